@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "marketdb/calendar/days.h"
+
+// The days on which the exchange is closed: those of holiday.idx in the home if there is one, else those of the
+// United States exchange calendar. Each year is read once, and again after platform::ReadQorParms.
+namespace tickvane::marketdb {
+
+struct Holiday {
+    CalendarDay day;
+    std::string name;
+};
+
+struct HolidayTable {
+    std::vector<Holiday> holidays;
+    bool fromFile = false;
+};
+
+// Years before 1970 have none.
+[[nodiscard]] HolidayTable LoadHolidays(int year);
+
+[[nodiscard]] CalendarDay GoodFridayDate(int year);
+
+[[nodiscard]] bool isBdayHoliday(BusinessDay day);
+
+// Weekday::Holiday for a holiday from Monday to Friday.
+[[nodiscard]] Weekday daywk(CalendarDay day);
+
+// The day `bars` bars before `day`, but not before `first`. Daily bars skip holidays; weekly ones are five days apart.
+[[nodiscard]] BusinessDay nAgo(bool weekly, BusinessDay day, int bars, BusinessDay first);
+
+// Likewise forwards, but not after `last`.
+[[nodiscard]] BusinessDay nAhead(bool weekly, BusinessDay day, int bars, BusinessDay last);
+
+}  // namespace tickvane::marketdb

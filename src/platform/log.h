@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include <fmt/printf.h>
+
+#include "platform/home.h"
+
+// The system message log, sysmsg.log in the home, to which all programs append.
+namespace tickvane::platform {
+
+[[nodiscard]] Path GetLogPath();
+
+// Appends `text` and a line feed, and tells the programs that follow the log.
+bool QOR_Log(std::string_view text);
+
+// Unattended runs turn this on: what is logged then goes to standard error too.
+void SetLogEcho(bool on);
+
+enum class Show : bool { No, Yes };
+
+// Logs `text` after the date and time, as one line: line breaks in it become blanks. Show::Yes also shows it in a box.
+void LogText(Show show, std::string_view text);
+
+// LogText of a printf-style text.
+template <typename... Args>
+void LogMessage(Show show, std::string_view format, const Args&... args) {
+    LogText(show, fmt::sprintf(format, args...));
+}
+
+template <typename... Args>
+void LogStringMessage(std::string_view format, const Args&... args) {
+    LogMessage(Show::No, format, args...);
+}
+
+}  // namespace tickvane::platform

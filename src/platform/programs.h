@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lock_file.h"
+
+// Finding, starting and closing the programs of the suite that run on this home. They are named as their files are,
+// such as "gazette", and lie beside the running one.
+namespace tickvane::platform {
+
+enum class RunMode { Interactive, Unattended };
+
+// Makes this process count as a running copy of `program` for as long as the object lives. A program that listens
+// makes its MessageListener first: whoever starts it may post as soon as it counts as running.
+class RunningProgram {
+public:
+    RunningProgram(std::string_view program, RunMode mode);
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram();
+
+private:
+    Path path_;
+    std::optional<LockFile> lock_;
+};
+
+// One running copy of a program.
+class WinApp {
+public:
+    WinApp(Path lock, int processId, RunMode mode) : lock_(std::move(lock)), processId_(processId), mode_(mode) {}
+
+    // Whether it still runs.
+    [[nodiscard]] bool IsValid() const;
+    [[nodiscard]] int ProcessId() const { return processId_; }
+    [[nodiscard]] RunMode Mode() const { return mode_; }
+
+private:
+    Path lock_;
+    int processId_;
+    RunMode mode_;
+};
+
+// A running copy of `program` other than this process; one with a window if there is one.
+[[nodiscard]] std::optional<WinApp> GetAppObject(std::string_view program);
+
+using Arguments = std::vector<std::string>;
+
+// Called many times a second during a wait, so that windows stay alive.
+using IdleHandler = std::function<void()>;
+
+// Starts `program` unless a copy with a window runs already, which then does not get the arguments. Returns once it
+// listens; false if it could not be started or failed while starting.
+[[nodiscard]] bool ExecApplication(std::string_view program, const Arguments& arguments = {},
+                                   const IdleHandler& idle = {});
+
+// Asks `program` to bring its window to the front; false if it does not listen.
+bool ActivateApplication(std::string_view program);
+
+// Asks every copy of `program` that has a window to close. False if one still runs ten seconds later.
+bool KillApplication(std::string_view program, const IdleHandler& idle = {});
+
+// Waits for any unattended run of `program`, then runs it to its end. Gives its exit status (128 plus the signal's
+// number if it was killed), or nothing if it could not be started.
+[[nodiscard]] std::optional<int> RunAndWait(std::string_view program, const Arguments& arguments,
+                                            const IdleHandler& idle = {});
+
+[[nodiscard]] Path GetProgramDirectory();
+[[nodiscard]] bool IsProgramInstalled(std::string_view program);
+
+// For executables that do not lie beside the programs they start, such as tests.
+void SetProgramDirectory(Path directory);
+
+}  // namespace tickvane::platform
