@@ -97,7 +97,7 @@ bool DateMask::IsValidChar(char key, int position) {
         case 'D':
             if (first) {
                 if (key >= '4') return false;
-                if ((key == '3' && next > '1' && platform::IsDigit(next)) || (key == '0' && next == '0')) {
+                if ((key == '3' && next > '1') || (key == '0' && next == '0')) {
                     Put(position + 1, ' ');
                 }
                 return true;
@@ -106,7 +106,7 @@ bool DateMask::IsValidChar(char key, int position) {
         case 'M':
             if (first) {
                 if (key > '1') return false;
-                if ((key == '1' && next > '2' && platform::IsDigit(next)) || (key == '0' && next == '0')) {
+                if ((key == '1' && next > '2') || (key == '0' && next == '0')) {
                     Put(position + 1, ' ');
                 }
                 return true;

@@ -45,13 +45,14 @@ std::optional<KeyOutcome> MaskModel::PressKey(EditKey key, Selection selection) 
 KeyOutcome MaskModel::Paste(std::string_view pasted, Selection selection) {
     if (readOnly_) return {.caret = selection.start};
     const std::string before = text_;
-    KeyOutcome outcome{.caret = selection.start};
+    const int start = selection.start;
+    KeyOutcome outcome{.caret = start};
     for (const char c : pasted) {
         if (c == separator_ || c == ' ' || c == '\n' || c == '\r') continue;
         outcome = TypeCharacter(c, selection);
         if (outcome.refused || outcome.caret == selection.start) {
             text_ = before;
-            return {.refused = true, .caret = selection.start};
+            return {.refused = true, .caret = start};
         }
         selection = {outcome.caret, outcome.caret};
     }

@@ -65,7 +65,7 @@ bool TimeMask::IsValidChar(char key, int position) {
     switch (position) {
         case kFirstHour:
             if (key > '2') return false;
-            if (key == '2' && At(kSecondHour) > '3' && platform::IsDigit(At(kSecondHour))) Put(kSecondHour, ' ');
+            if (key == '2' && At(kSecondHour) > '3') Put(kSecondHour, ' ');
             break;
         case kSecondHour:
             if (At(kFirstHour) == '2' && key > '3') return false;

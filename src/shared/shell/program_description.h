@@ -48,7 +48,7 @@ struct ProgramDescription {
     // Runs once the window shows, for what a program does at its first start.
     std::function<void(QMainWindow&)> firstRun;
 
-    // Lays out a home that has no profile yet; by default the profile and the data directories.
+    // Gives the home what it lacks; by default all that the suite's first start lays out.
     std::function<bool()> prepareHome;
 };
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "firststart/first_start.h"
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/profile.h"
@@ -43,12 +44,10 @@ void PrintQuery(Query query, const ProgramDescription& program) {
     fmt::print("\n  --help     shows this text\n  --version  shows the version\n");
 }
 
-// At the first start a home gets its profile and data directories; later starts add only what is missing.
+// At the first start a home is laid out; later starts add only what is missing.
 bool PrepareHome(const ProgramDescription& program) {
-    if (!platform::QOR_Access(platform::InHome(platform::GetProfileName()))) {
-        const bool prepared = program.prepareHome ? program.prepareHome() : platform::InitDefaultDataPaths();
-        if (!prepared) return false;
-    }
+    const bool prepared = program.prepareHome ? program.prepareHome() : firststart::PrepareHome();
+    if (!prepared) return false;
     platform::ReadQorParms();
     return true;
 }
