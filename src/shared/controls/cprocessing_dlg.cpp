@@ -12,6 +12,7 @@ namespace tickvane::shared {
 namespace {
 
 constexpr std::string_view kProcessing = "Processing...";
+constexpr int kTextWidthInCharacters = 40;
 
 }  // namespace
 
@@ -31,6 +32,7 @@ CProcessingDlg::CProcessingDlg(std::string_view title, QWidget* parent)
     layout->addWidget(text_, 0, 1);
     layout->addWidget(gauge_, 1, 1);
     layout->setColumnStretch(1, 1);
+    text_->setMinimumWidth(fontMetrics().averageCharWidth() * kTextWidthInCharacters);
     SetText(kProcessing);
     CentreOnOwner(*this, parent);
     show();

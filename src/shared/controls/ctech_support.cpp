@@ -13,6 +13,9 @@
 namespace tickvane::shared {
 namespace {
 
+// Wide enough for the caption.
+constexpr int kMinimumWidthInCharacters = 36;
+
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
@@ -64,6 +67,7 @@ CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons, 9, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(fontMetrics().averageCharWidth() * kMinimumWidthInCharacters);
     CentreOnOwner(*this, parent);
 }
 

@@ -53,9 +53,15 @@ public:
     CQORGauge& Gauge() { return *gauge_; }
 
 protected:
+    // Closing the box asks the work to stop; the work then ends the box. When the program is asked to quit, the
+    // box lets itself be closed so that the quit goes on once the work has stopped.
     void closeEvent(QCloseEvent* event) override {
         canceled_ = true;
-        event->ignore();
+        if (event->spontaneous()) {
+            event->ignore();
+        } else {
+            event->accept();
+        }
     }
 
     // A request to quit ends the work too, and still ends the program afterwards.

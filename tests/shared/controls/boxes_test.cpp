@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,21 @@ TEST(ModelessDlgUtil, ARequestToQuitCancelsTheWork) {
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
     EXPECT_TRUE(box.Canceled());
+}
+
+TEST(ModelessDlgUtil, TheProgramStillEndsWhenAskedToQuitDuringTheWork) {
+    ModelessDlgUtil box;
+    bool canceled = false;
+    QTimer::singleShot(0, [&] {
+        box.Create();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!canceled && std::chrono::steady_clock::now() < patience) canceled = box.Canceled();
+        box.Destroy();
+    });
+    QTimer::singleShot(10'000, [] { QCoreApplication::exit(99); });  // the quit was lost
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(canceled);
 }
 
 TEST(ModelessDlgUtil, ShowsFourLinesAndAGaugeOnceATotalIsKnown) {
