@@ -116,6 +116,7 @@ Started Spawn(const std::vector<std::string>& command, bool detached) {
     std::array<int, 2> report{};
     if (::pipe2(report.data(), O_CLOEXEC) != 0) return {.processId = -1, .error = errno};
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
