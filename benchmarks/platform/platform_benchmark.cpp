@@ -24,6 +24,23 @@ void BM_ReadRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRecords);
 
+// Under a lock of the whole file, as when a series is loaded at once, reads take no locks of their own.
+void BM_ReadRecordsUnderFileLock(benchmark::State& state) {
+    const test::TestHome home;
+    const Path path = home.Outside() / "prices.dta";
+    test::WriteFile(path, std::string(28 * 4096, 'x'));
+    File file = QOR_Open(path, OpenMode::Read);
+    const FileLock whole(file, LockKind::Shared);
+    std::array<std::byte, 28> bar{};
+    std::int64_t offset = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QOR_Read(file, offset, bar));
+        offset = (offset + 28) % (28 * 4096);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadRecordsUnderFileLock);
+
 // Settings are read often and from a file that another program may change at any time.
 void BM_IniGet(benchmark::State& state) {
     const test::TestHome home;
