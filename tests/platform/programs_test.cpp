@@ -123,6 +123,7 @@ TEST_F(Programs, TwoHomesDoNotHearEachOther) {
         const test::ScopedEnvironment other("TICKVANE_HOME", (home_.Outside() / "other home").string());
         EXPECT_EQ(GetAppObject(kPeer), std::nullopt);
         PostQORMessage(QORMSG_SHOWTICKER, "from the other home");
+        std::filesystem::remove_all(InRunDirectory("").parent_path());
     }
     PostQORMessage(QORMSG_SHOWTICKER, "from this home");
     ASSERT_TRUE(WaitForLines(record_, 1));
