@@ -84,7 +84,12 @@ TEST_F(Evlog32, PrintsATextFileUnderItsTitleAndWithoutAPrinterIntoTheHome) {
     const std::optional<std::string> text = PdfText(home_ / "printed" / pdfs[0]);
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("plotwise"), std::string::npos);
-    EXPECT_NE(text->find("IBM     +3"), std::string::npos) << *text;
+    // The tab stops line the columns up.
+    const std::size_t ibm = text->find("IBM");
+    const std::size_t msft = text->find("MSFT");
+    ASSERT_NE(ibm, std::string::npos);
+    ASSERT_NE(msft, std::string::npos);
+    EXPECT_EQ(text->find("+3") - ibm, text->find("-1") - msft) << *text;
     EXPECT_NE(home_.Log().find("No printer is set up"), std::string::npos);
 }
 

@@ -58,7 +58,9 @@ bool EraseLogStart(std::size_t printed) {
     if (!platform::QOR_Access(log)) return true;
     const std::optional<std::string> now = platform::ReadWholeFile(log);
     if (!now) return false;
-    const std::string rest = now->size() >= printed ? now->substr(printed) : *now;
+    const std::string rest = printed == std::string::npos ? std::string()
+                             : now->size() >= printed     ? now->substr(printed)
+                                                          : *now;
     if (!platform::ReplaceFile(log, rest)) return false;
     platform::PostQORMessage(platform::QORMSG_LOGCHANGED);
     return true;
