@@ -92,21 +92,28 @@ public:
         bool entered_ = false;
     };
 
+    // Where a walk stands: on entry `index` of a leaf (1 and up), on the key in front of the leaf (0), or past the
+    // last key (the leaf's count + 1). The key and value it stood on let it find its place again after changes.
+    struct Cursor {
+        std::uint32_t page = 0;
+        int index = -1;  // -1: none
+        Key key;
+        std::int32_t value = 0;
+        std::uint32_t leavesVisited = 0;
+    };
+
 protected:
     // For the table engine, whose data file changes within the same operations as the index.
+    TBtree(std::string_view name, OpenMode mode, const platform::Path& directory, std::string_view dataExtension);
     [[nodiscard]] PageStore& Store() const { return *store_; }
+    [[nodiscard]] Cursor& CursorOf(int tag) { return cursors_.at(static_cast<std::size_t>(tag)); }
+    [[nodiscard]] bool IsTag(int tag) const;
 
 private:
     friend class BtreeOperations;
 
     OpenMode mode_;
     std::unique_ptr<PageStore> store_;
-    struct Cursor {
-        std::uint32_t page = 0;
-        int index = -1;  // -1: none
-        Key key;
-        std::int32_t value = 0;
-    };
     std::array<Cursor, kMaxTags> cursors_{};
 };
 

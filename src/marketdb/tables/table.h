@@ -105,15 +105,38 @@ public:
     [[nodiscard]] Key KeyOfRecord(int tag) const;
 
 private:
-    friend class TableOperations;
+    struct Counts {
+        std::uint32_t indexes = 0;
+        std::uint32_t fields = 0;
+        std::uint16_t recordSize = 0;
+        std::uint32_t records = 0;
+    };
 
+    // Each public operation runs in a scope, which reads the counts afresh (and the descriptions when they changed).
+    class Operation;
+
+    [[nodiscard]] bool ReadCounts();
+    [[nodiscard]] bool SameDescriptions() const;
+    [[nodiscard]] bool WriteCounts();
+    [[nodiscard]] bool LoadDescriptions();
+    [[nodiscard]] std::optional<std::vector<std::vector<std::byte>>> ReadDescriptions(std::uint8_t kind,
+                                                                                      std::uint32_t count,
+                                                                                      std::size_t size);
+    [[nodiscard]] std::optional<std::vector<std::byte>> ReadSlot(std::int64_t offset, std::size_t size);
     [[nodiscard]] bool ReadRecordAt(std::int32_t offset);
+    [[nodiscard]] std::optional<std::int32_t> AllocateSlot(std::uint8_t kind, platform::ByteView record);
+    [[nodiscard]] bool FreeSlot(std::uint8_t kind, std::uint32_t number);
+    [[nodiscard]] bool IsLiveDataKey(int tag) const;
+    [[nodiscard]] bool WalkResult(std::optional<std::int32_t> offset, int tag);
+    [[nodiscard]] bool IsFieldIndex(int tag) const;
     void MarkBad(std::string_view what);
 
     platform::Path dataPath_;
     bool bad_ = false;
     bool atEnd_ = false;
     std::int32_t current_ = -1;
+    Counts counts_;
+    Counts loaded_;
     std::vector<FLDINFO> fields_;
     std::vector<NDXINFO> indexes_;
     std::vector<std::size_t> fieldOffsets_;
