@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,8 @@ private:
     };
 
     bool CloseMarket();
+    // The index whose prices the market shows, opened at first use.
+    Ticker* IndexTicker();
 
     platform::File data_;
     OpenMode dataMode_ = OpenMode::Read;
@@ -93,6 +97,7 @@ private:
     BusinessDay dataFirst_;
     BusinessDay dataLast_;
     BusinessDay dataLastInterday_;
+    std::unique_ptr<Ticker> index_;
     BreadthSource breadthSource_{*this};
     VMarketDataArray breadth_{breadthSource_};
 };

@@ -64,6 +64,7 @@ private:
     };
 
     Bar& BarAt(int barNumber);
+    [[nodiscard]] int BarNumberOf(BusinessDay day) const;
     [[nodiscard]] BusinessDay FirstDayOfPage(int page) const;
     void StoreSlot(Slot& slot);
 

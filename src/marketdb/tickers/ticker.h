@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "marketdb/tickers/price_data.h"
 #include "marketdb/tickers/sym_desc.h"
 #include "platform/file.h"
+#include "platform/replacement_file.h"
 
 // A ticker: a symbol with a class, the header of its price file, and its bars. Opened read-only it changes nothing
 // on disk; opened to write, its header, bars and master record are written back at Close (or destruction), bars
@@ -129,9 +131,16 @@ protected:
     void LoadBars(BusinessDay first, bool weekly, std::span<tagPriceData> bars) override;
     void StoreBars(BusinessDay first, bool weekly, std::span<const tagPriceData> bars) override;
 
-    // Writes the header, bars and master record; the file stays open.
+    // Writes the bars, then the header, then the master record; the file stays open.
     bool WriteBack();
     void MarkBad(std::string_view what);
+    // The file that reads and writes go to: a new file is written under another name until it is complete.
+    [[nodiscard]] platform::File& Io() { return creating_ ? creating_->GetFile() : file_; }
+    [[nodiscard]] bool IsOpen() const { return file_.IsOpen() || creating_ != nullptr; }
+    [[nodiscard]] bool ReadBlock(std::int64_t block, platform::ByteSpan bytes);
+    [[nodiscard]] bool WriteBlock(std::int64_t block, platform::ByteView bytes);
+    [[nodiscard]] std::vector<std::byte> ReadRecords(BusinessDay from, BusinessDay to, std::size_t recordSize);
+    void SetDefaults();
     [[nodiscard]] bool CanWrite() const { return mode_ != OpenMode::Read; }
     void SetUpPriceArray();
     void ApplyClassDefaults();
@@ -145,6 +154,7 @@ protected:
     friend class PriceFileAccess;
 
     platform::File file_;
+    std::unique_ptr<platform::ReplacementFile> creating_;
     bool bad_ = true;
     OpenMode mode_ = OpenMode::Read;
     bool changed_ = false;
