@@ -205,6 +205,7 @@ public:
 
     // The cursor of a search result: on a key, or where the key would go.
     [[nodiscard]] bool PlaceCursor(const Found& found) {
+        cursor_.leavesVisited = 0;
         TBtree::Cursor place{.page = found.page, .index = found.index};
         if (found.inBranch) {
             auto branch = Load(found.page);

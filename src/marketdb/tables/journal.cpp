@@ -81,7 +81,8 @@ bool Journal::Recover(std::span<platform::File* const> files) {
                                                 : platform::QOR_Write(file, record->offset, record->bytes);
         if (!done) return false;
     }
-    if (!records.empty()) platform::LogMessage(platform::Show::No, "Undid an unfinished change of %s.", path_.string());
+    if (!records.empty())
+        platform::LogMessage(platform::Show::No, "Undid an unfinished change recorded in %s.", path_.string());
     if (!file_.IsOpen()) {
         file_ = platform::OpenOrCreate(path_);
         if (!file_) return false;
