@@ -22,9 +22,9 @@ public:
 
     [[nodiscard]] bool isBad() const { return ticker_ == nullptr; }
 
-    // With `fromUnadjusted`, the adjusted prices are computed from the unadjusted ones (high); without, the
-    // unadjusted ones from the adjusted (close).
-    [[nodiscard]] bool DoIt(bool fromUnadjusted);
+    // With `fromAdjusted` the unadjusted prices (high) are computed from the adjusted ones (close); without, the
+    // adjusted ones from the unadjusted.
+    [[nodiscard]] bool DoIt(bool fromAdjusted);
 
     // Recomputes the composites that hold the ticker, from the distribution's day on.
     [[nodiscard]] bool RedoGroups();

@@ -4,6 +4,7 @@
 #include "marketdb/tickers/price_codec.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/log.h"
+#include "platform/replacement_file.h"
 
 namespace tickvane::marketdb {
 namespace {
@@ -173,6 +174,61 @@ std::vector<tagPriceData> Ticker::ReadBars(BusinessDay first, BusinessDay last) 
     std::vector<tagPriceData> bars(static_cast<std::size_t>(count));
     LoadBars(weekly ? FridayOfWeek(first) : first, weekly, bars);
     return bars;
+}
+
+}  // namespace tickvane::marketdb
+
+namespace tickvane::marketdb {
+
+bool Ticker::MoveFirstDateTo(BusinessDay day) {
+    if (bad_ || mode_ != OpenMode::ReadWrite || creating_ || day >= firstDate_) return day == firstDate_;
+    prices_.Flush();
+    const bool openInterest = (fieldMask_ & field_mask::kOpenInterest) != 0;
+    const auto recordSize = RecordSize(storage_, openInterest);
+    if (!recordSize) return false;
+    const int shift = firstDate_ - day;
+    const auto perBlock = static_cast<int>(kBlockSize / *recordSize);
+    const auto size = Io().Size().value_or(0);
+    const int stored = lastData_ < firstDate_ ? 0 : lastData_ - firstDate_ + 1;
+    std::vector<std::byte> old(static_cast<std::size_t>(std::max<std::int64_t>(size, 2 * kBlockSize)));
+    if (!platform::QOR_Read(Io(), 0, old)) return false;
+    const int blocks = (stored + shift + perBlock - 1) / perBlock;
+    std::vector<std::byte> moved((kFirstRecordBlock + static_cast<std::size_t>(blocks)) * kBlockSize);
+    std::copy_n(old.begin(), 2 * kBlockSize, moved.begin());
+    for (int i = 0; i < stored; ++i) {
+        const auto from = static_cast<std::size_t>(RecordOffset(i, *recordSize));
+        const auto to = static_cast<std::size_t>(RecordOffset(i + shift, *recordSize));
+        if (from + *recordSize > old.size()) break;
+        std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(from), *recordSize,
+                    moved.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    const BusinessDay before = firstDate_;
+    firstDate_ = day;
+    platform::ReplacementFile replacement(GetFilePath(), platform::Durability::Synced);
+    replacement.Append(platform::AsText(moved));
+    if (!replacement) {
+        firstDate_ = before;
+        return false;
+    }
+    {
+        // The new file's header, with the new first date.
+        platform::File& file = replacement.GetFile();
+        std::swap(file_, file);
+        const bool written = WriteHeader();
+        std::swap(file_, file);
+        if (!written || !replacement.Commit()) {
+            firstDate_ = before;
+            return false;
+        }
+    }
+    file_ = platform::QOR_Open(GetFilePath(), OpenMode::ReadWrite);
+    if (!file_) {
+        MarkBad("its price file could not be opened again");
+        return false;
+    }
+    changed_ = true;
+    SetUpPriceArray();
+    return true;
 }
 
 }  // namespace tickvane::marketdb

@@ -72,6 +72,9 @@ public:
     [[nodiscard]] virtual BusinessDay GetFirstDate() const;
     // Create mode only.
     virtual bool SetFirstDate(BusinessDay day);
+    // ReadWrite mode: moves the first date earlier, every stored bar keeping its day. The file is rewritten beside
+    // itself and renamed over it, so a crash leaves it as it was.
+    [[nodiscard]] bool MoveFirstDateTo(BusinessDay day);
     [[nodiscard]] virtual BusinessDay GetLastDate() const { return lastData_; }
     // ReadWrite and Create; in Create mode the last interday date becomes the day before.
     virtual bool SetLastDate(BusinessDay day);
