@@ -45,10 +45,6 @@ Series MoneyFlowLine(const BarSeries& bars) {
     return RunningSum(flow);
 }
 
-Series MacdLine(Values close, int fast, int slow) {
-    return Difference(Ema(close, fast), Ema(close, slow));
-}
-
 Lines MovingAverage(const ComputeInput& in) {
     return {Of(Ema(in.bars.Close(), Constant(in, 0)))};
 }
@@ -157,10 +153,13 @@ Lines RelativeStrengthIndex(const ComputeInput& in) {
     return {Of(Rsi(in.bars.Close(), Constant(in, 0))), Level(70), Level(30)};
 }
 
-Lines Macd(const ComputeInput& in) {
-    Series line = MacdLine(in.bars.Close(), Constant(in, 0), Constant(in, 1));
-    Series signal = Ema(line, Constant(in, 2));
-    return {Of(std::move(line)), Of(std::move(signal))};
+MacdLines MacdOf(const ComputeInput& in) {
+    return Macd(in.bars.Close(), Constant(in, 0), Constant(in, 1), Constant(in, 2));
+}
+
+Lines MacdIndicator(const ComputeInput& in) {
+    MacdLines macd = MacdOf(in);
+    return {Of(std::move(macd.line)), Of(std::move(macd.signal))};
 }
 
 Lines VolumeLines(const ComputeInput& in) {
@@ -169,14 +168,14 @@ Lines VolumeLines(const ComputeInput& in) {
 }
 
 Lines MacdOscillator(const ComputeInput& in) {
-    const Series line = MacdLine(in.bars.Close(), Constant(in, 0), Constant(in, 1));
-    return {Of(Difference(line, Ema(line, Constant(in, 2))))};
+    const MacdLines macd = MacdOf(in);
+    return {Of(Difference(macd.line, macd.signal))};
 }
 
 Lines PriceTurn(const ComputeInput& in) {
-    Series spread = MacdLine(in.bars.Close(), Constant(in, 0), Constant(in, 1));
-    Series turn = Ema(spread, Constant(in, 2));
-    return {Of(turn), Of(std::move(spread)), Of(turn), Of(turn)};
+    MacdLines macd = MacdOf(in);
+    const Series& turn = macd.signal;
+    return {Of(turn), Of(std::move(macd.line)), Of(turn), Of(turn)};
 }
 
 Lines MoneyFlow(const ComputeInput& in) {
@@ -311,7 +310,7 @@ std::vector<IndicatorSpec> MakeCatalogue() {
         {26, "SK-SD", {Period("Period", 14)}, 0, WholeNumbers, 6, SkAboveSd, Prices, false, lines, SkSd},
         {27, "Stochastic", {Period("Period", 14)}, 0, WholeNumbers, 8, AboveMiddle, Prices, false, lines, Stochastic},
         {25, "RSI", {Period("Period", 14)}, 0, WholeNumbers, 8, AboveMiddle, Prices, false, lines, RelativeStrengthIndex},
-        {14, "MACD", {Period("MACD Short", 12), Period("MACD Long", 26), Period("MACD Signal", 9)}, 0, Decimals, 14, LineAboveSignal, Prices, false, lines, Macd},
+        {14, "MACD", {Period("MACD Short", 12), Period("MACD Long", 26), Period("MACD Signal", 9)}, 0, Decimals, 14, LineAboveSignal, Prices, false, lines, MacdIndicator},
         {31, "Volume", {Period("Period", 21)}, 0, WholeNumbers, 10, None, Volume, false, lines, VolumeLines},
         {15, "MD Osc", {}, 14, Decimals, 7, AtOrAboveZero, Prices, false, lines, MacdOscillator},
         {22, "Price Turn", {Period("Short Period", 10), Period("Long Period", 30), Period("Signal Period", 3)}, 0, Decimals, 15, SkAboveSd, Prices, false, lines, PriceTurn},

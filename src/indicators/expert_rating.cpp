@@ -55,8 +55,8 @@ RuleInputs::RuleInputs(const BarSeries& bars)
     }
     stochastic = StochasticK(high, low, close, kStochasticPeriod);
     rsi = Rsi(close, kRsiPeriod);
-    const Series macd = Difference(Ema(close, kMacdFast), Ema(close, kMacdSlow));
-    macdHistogram = Difference(macd, Ema(macd, kMacdSignal));
+    const MacdLines macd = Macd(close, kMacdFast, kMacdSlow, kMacdSignal);
+    macdHistogram = Difference(macd.line, macd.signal);
     lowestClose = Lowest(close, kExtremePeriod);
     highestClose = Highest(close, kExtremePeriod);
     Series flow = CloseLocation(high, low, close);

@@ -11,13 +11,16 @@ std::size_t Period(int n) {
     return static_cast<std::size_t>(std::max(n, 1));
 }
 
+// average = keep x average + weight x value: the product with the new value does not wait for the last average, so
+// each step costs one multiply-add of latency.
 Series Smoothed(Values x, double weight) {
     Series out(x.size());
     if (x.empty()) return out;
+    const double keep = 1 - weight;
     double average = x[0];
     out[0] = x[0];
     for (std::size_t i = 1; i < x.size(); ++i) {
-        average += weight * (x[i] - average);
+        average = keep * average + weight * x[i];
         out[i] = static_cast<float>(average);
     }
     return out;
@@ -128,6 +131,27 @@ Series RunningSum(Values x) {
     return out;
 }
 
+MacdLines Macd(Values close, int fast, int slow, int signal) {
+    MacdLines lines{Series(close.size()), Series(close.size())};
+    if (close.empty()) return lines;
+    const auto weightOf = [](int period) { return 2.0 / (static_cast<double>(Period(period)) + 1); };
+    const double fastWeight = weightOf(fast);
+    const double slowWeight = weightOf(slow);
+    const double signalWeight = weightOf(signal);
+    double fastAverage = close[0];
+    double slowAverage = close[0];
+    double signalAverage = 0;
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        fastAverage = (1 - fastWeight) * fastAverage + fastWeight * close[i];
+        slowAverage = (1 - slowWeight) * slowAverage + slowWeight * close[i];
+        const auto line = static_cast<float>(fastAverage - slowAverage);
+        signalAverage = i == 0 ? line : (1 - signalWeight) * signalAverage + signalWeight * line;
+        lines.line[i] = line;
+        lines.signal[i] = static_cast<float>(signalAverage);
+    }
+    return lines;
+}
+
 Series Difference(Values a, Values b) {
     Series out(std::min(a.size(), b.size()));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = a[i] - b[i];
@@ -166,20 +190,16 @@ Series TrueRange(Values high, Values low, Values close) {
 
 Series Rsi(Values close, int n) {
     const double weight = 1.0 / static_cast<double>(Period(n));
+    const double keep = 1 - weight;
     Series out(close.size(), 50.0F);
-    double gains = 0;
-    double losses = 0;
-    for (std::size_t i = 1; i < close.size(); ++i) {
+    if (close.size() < 2) return out;
+    double gains = std::max(static_cast<double>(close[1]) - close[0], 0.0);
+    double losses = std::max(static_cast<double>(close[0]) - close[1], 0.0);
+    out[1] = Ratio(100.0 * gains, gains + losses, 50.0F);
+    for (std::size_t i = 2; i < close.size(); ++i) {
         const double change = static_cast<double>(close[i]) - close[i - 1];
-        const double gain = std::max(change, 0.0);
-        const double loss = std::max(-change, 0.0);
-        if (i == 1) {
-            gains = gain;
-            losses = loss;
-        } else {
-            gains += weight * (gain - gains);
-            losses += weight * (loss - losses);
-        }
+        gains = keep * gains + weight * std::max(change, 0.0);
+        losses = keep * losses + weight * std::max(-change, 0.0);
         out[i] = Ratio(100.0 * gains, gains + losses, 50.0F);
     }
     return out;
@@ -198,26 +218,39 @@ Series StochasticK(Values high, Values low, Values close, int n) {
 
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
-    Series plusMove(size);
-    Series minusMove(size);
-    for (std::size_t i = 1; i < size; ++i) {
-        const float up = high[i] - high[i - 1];
-        const float down = low[i - 1] - low[i];
-        plusMove[i] = up > down && up > 0 ? up : 0.0F;
-        minusMove[i] = down > up && down > 0 ? down : 0.0F;
-    }
-    const Series range = Wilder(TrueRange(high, low, close), n);
-    const Series plus = Wilder(plusMove, n);
-    const Series minus = Wilder(minusMove, n);
-    DirectionalLines lines{Series(size), Series(size), {}};
-    Series dx(size);
+    DirectionalLines lines{Series(size), Series(size), Series(size)};
+    if (size == 0) return lines;
+    const double weight = 1.0 / static_cast<double>(Period(n));
+    const double keep = 1 - weight;
+    // Wilder averages of the true range and of both moves, then of DX, all in one pass.
+    double range = static_cast<double>(high[0]) - low[0];
+    double plus = 0;
+    double minus = 0;
+    double adx = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        lines.plusDi[i] = Ratio(100.0 * plus[i], range[i], 0.0F);
-        lines.minusDi[i] = Ratio(100.0 * minus[i], range[i], 0.0F);
-        const double sum = static_cast<double>(lines.plusDi[i]) + lines.minusDi[i];
-        dx[i] = Ratio(100.0 * std::abs(static_cast<double>(lines.plusDi[i]) - lines.minusDi[i]), sum, 0.0F);
+        if (i > 0) {
+            const double up = static_cast<double>(high[i]) - high[i - 1];
+            const double down = static_cast<double>(low[i - 1]) - low[i];
+            const double previous = close[i - 1];
+            const double trueRange = std::max<double>(high[i], previous) - std::min<double>(low[i], previous);
+            range = keep * range + weight * trueRange;
+            // Multiplying by the tests instead of branching on them: the moves are as random as prices.
+            const double plusMove = static_cast<double>(up > down) * std::max(up, 0.0);
+            const double minusMove = static_cast<double>(down > up) * std::max(down, 0.0);
+            plus = keep * plus + weight * plusMove;
+            minus = keep * minus + weight * minusMove;
+        }
+        // The true range cancels out of DX, which leaves one division for each.
+        const double scale = range != 0 ? 100.0 / range : 0.0;
+        const auto plusDi = static_cast<float>(scale * plus);
+        const auto minusDi = static_cast<float>(scale * minus);
+        const double sum = plus + minus;
+        const double dx = sum > 0 ? 100.0 * std::abs(plus - minus) / sum : 0.0;
+        adx = i == 0 ? dx : keep * adx + weight * dx;
+        lines.plusDi[i] = plusDi;
+        lines.minusDi[i] = minusDi;
+        lines.adx[i] = static_cast<float>(adx);
     }
-    lines.adx = Wilder(dx, n);
     return lines;
 }
 

@@ -28,6 +28,12 @@ using Values = std::span<const float>;
 [[nodiscard]] Series Difference(Values a, Values b);  // a - b
 [[nodiscard]] Series Scaled(Values x, float factor);
 
+struct MacdLines {
+    Series line;    // EMA(close, fast) - EMA(close, slow)
+    Series signal;  // EMA(line, signal)
+};
+[[nodiscard]] MacdLines Macd(Values close, int fast, int slow, int signal);
+
 // The sign of each change of x: 1, -1 or 0; 0 for the first value.
 [[nodiscard]] Series ChangeSign(Values x);
 // Close location value (2C - H - L)/(H - L); 0 for a bar without range.

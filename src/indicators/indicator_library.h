@@ -14,10 +14,6 @@
 #include "indicators/preferences.h"
 #include "indicators/trend_score.h"
 
-namespace tickvane::marketdb {
-class Ticker;
-}
-
 namespace tickvane::indicators {
 
 // IndicatorId of a number that no indicator has.
@@ -48,9 +44,6 @@ public:
 
     // Every value is computed over these bars from now on.
     void SetBars(BarSeries bars, TickerTraits traits = {});
-    // The ticker's bars in its current period, its kind and its relative-strength index, which is asked for anew
-    // whenever relative strength is read. The ticker must outlive its use here; null drops the bars.
-    void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
     // Drops the bars; every value is 0 then.
     void Reset();
