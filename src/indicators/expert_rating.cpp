@@ -15,159 +15,145 @@ constexpr int kBandPeriod = 20;
 constexpr float kBandWidth = 2;
 constexpr int kStochasticPeriod = 14;
 constexpr float kStochasticLow = 20;
-constexpr float kStochasticHigh = 80;
 constexpr int kRsiPeriod = 14;
 constexpr float kRsiLow = 35;
-constexpr float kRsiHigh = 65;
 constexpr int kMacdFast = 12;
 constexpr int kMacdSlow = 26;
 constexpr int kMacdSignal = 9;
 constexpr int kExtremePeriod = 21;
 constexpr int kVolumePeriod = 21;
-constexpr double kBarThird = 1.0 / 3;
 constexpr int kTrendPeriod = 100;
 constexpr std::size_t kTrendLag = 20;
 constexpr float kTrendStochasticLow = 30;
-constexpr float kTrendStochasticHigh = 70;
 constexpr std::size_t kLately = 3;  // this bar and the two before it
 
-// The series that the rules read, computed once over all bars.
+// The series that the rules of a turn up read. The rules of a turn down are the same rules over the bars turned
+// upside down (each price negated, highs and lows swapped), which is what Mirrored gives without computing anew.
 struct RuleInputs {
-    explicit RuleInputs(const BarSeries& bars);
-
-    Values high, low, close, volume;
-    Series lowerBand, upperBand, stochastic, rsi, macdHistogram;
-    Series lowestClose, highestClose;
-    Series moneyFlow, lowestMoneyFlow, highestMoneyFlow;
-    Series balance, lowestBalance, highestBalance;
-    Series volumeAverage, trend;
+    Series high, low, close;
+    Values volume;
+    Series band;        // lower band
+    Series stochastic;  // %K
+    Series rsi;
+    Series macdHistogram;
+    Series closeExtreme;  // lowest close of the last bars
+    Series moneyFlow, moneyFlowExtreme;
+    Series balance, balanceExtreme;
+    Series volumeAverage;
+    Series trend;
 };
 
-RuleInputs::RuleInputs(const BarSeries& bars)
-    : high(bars.High()), low(bars.Low()), close(bars.Close()), volume(bars.Volume()) {
+Series Negated(Values x) {
+    Series out(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) out[i] = -x[i];
+    return out;
+}
+
+Series FromHundred(Values x) {
+    Series out(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) out[i] = 100 - x[i];
+    return out;
+}
+
+std::pair<RuleInputs, RuleInputs> UpAndDownInputs(const BarSeries& bars) {
+    RuleInputs up;
+    RuleInputs down;
+    const Values close = bars.Close();
+    const Values high = bars.High();
+    const Values low = bars.Low();
+    up.high.assign(high.begin(), high.end());
+    up.low.assign(low.begin(), low.end());
+    up.close.assign(close.begin(), close.end());
+    down.high = Negated(low);
+    down.low = Negated(high);
+    down.close = Negated(close);
+    up.volume = down.volume = bars.Volume();
+
     const Series middle = Sma(close, kBandPeriod);
     const Series deviation = StdDev(close, kBandPeriod);
-    lowerBand.resize(close.size());
-    upperBand.resize(close.size());
+    up.band.resize(close.size());
+    down.band.resize(close.size());
     for (std::size_t i = 0; i < close.size(); ++i) {
-        lowerBand[i] = middle[i] - kBandWidth * deviation[i];
-        upperBand[i] = middle[i] + kBandWidth * deviation[i];
+        up.band[i] = middle[i] - kBandWidth * deviation[i];
+        down.band[i] = -(middle[i] + kBandWidth * deviation[i]);
     }
-    stochastic = StochasticK(high, low, close, kStochasticPeriod);
-    rsi = Rsi(close, kRsiPeriod);
+    up.stochastic = StochasticK(high, low, close, kStochasticPeriod);
+    down.stochastic = FromHundred(up.stochastic);
+    up.rsi = Rsi(close, kRsiPeriod);
+    down.rsi = FromHundred(up.rsi);
     const MacdLines macd = Macd(close, kMacdFast, kMacdSlow, kMacdSignal);
-    macdHistogram = Difference(macd.line, macd.signal);
-    lowestClose = Lowest(close, kExtremePeriod);
-    highestClose = Highest(close, kExtremePeriod);
+    up.macdHistogram = Difference(macd.line, macd.signal);
+    down.macdHistogram = Negated(up.macdHistogram);
+    up.closeExtreme = Lowest(close, kExtremePeriod);
+    down.closeExtreme = Negated(Highest(close, kExtremePeriod));
+
     Series flow = CloseLocation(high, low, close);
     Series signedVolume = ChangeSign(close);
     for (std::size_t i = 0; i < close.size(); ++i) {
-        flow[i] *= volume[i];
-        signedVolume[i] *= volume[i];
+        flow[i] *= up.volume[i];
+        signedVolume[i] *= up.volume[i];
     }
-    moneyFlow = RunningSum(flow);
-    lowestMoneyFlow = Lowest(moneyFlow, kExtremePeriod);
-    highestMoneyFlow = Highest(moneyFlow, kExtremePeriod);
-    balance = RunningSum(signedVolume);
-    lowestBalance = Lowest(balance, kExtremePeriod);
-    highestBalance = Highest(balance, kExtremePeriod);
-    volumeAverage = Ema(volume, kVolumePeriod);
-    trend = Ema(close, kTrendPeriod);
+    up.moneyFlow = RunningSum(flow);
+    up.moneyFlowExtreme = Lowest(up.moneyFlow, kExtremePeriod);
+    down.moneyFlowExtreme = Negated(Highest(up.moneyFlow, kExtremePeriod));
+    down.moneyFlow = Negated(up.moneyFlow);
+    up.balance = RunningSum(signedVolume);
+    up.balanceExtreme = Lowest(up.balance, kExtremePeriod);
+    down.balanceExtreme = Negated(Highest(up.balance, kExtremePeriod));
+    down.balance = Negated(up.balance);
+    up.volumeAverage = Ema(up.volume, kVolumePeriod);
+    down.volumeAverage = up.volumeAverage;
+    up.trend = Ema(close, kTrendPeriod);
+    down.trend = Negated(up.trend);
+    return {std::move(up), std::move(down)};
 }
 
-// The rules of one direction. `side` is 1 for a turn up and -1 for a turn down: every test then reads mirrored.
-class DirectionRules {
-public:
-    DirectionRules(const RuleInputs& in, int side) : in_(in), side_(static_cast<float>(side)) {}
+// Marks where a test held on this bar or one of the two before it.
+std::vector<std::uint8_t> Lately(std::vector<std::uint8_t> held) {
+    for (std::size_t i = held.size(); i-- > kLately - 1;) held[i] = held[i] | held[i - 1] | held[i - 2];
+    return held;
+}
 
-    [[nodiscard]] std::uint16_t Fired(std::size_t i) const {
-        const std::array<bool, kRulesPerDirection> fired{
-            BandTouch(i),          StochasticTurn(i),        RsiTurn(i),      MacdTurn(i),
-            Divergence(i, Flow()), Divergence(i, Balance()), VolumeThrust(i), PullBack(i)};
-        std::uint16_t bits = 0;
-        for (std::size_t rule = 0; rule < fired.size(); ++rule) {
-            if (fired[rule]) bits |= static_cast<std::uint16_t>(1U << rule);
-        }
-        return bits;
+template <typename Test>
+std::vector<std::uint8_t> Holds(std::size_t size, Test test) {
+    std::vector<std::uint8_t> held(size);
+    for (std::size_t i = 0; i < size; ++i) held[i] = test(i) ? 1 : 0;
+    return held;
+}
+
+// The eight rules of a turn up, as bits 0 to 7 of each bar from the first rated one on. The tests combine with & and |
+// rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be guessed
+// wrong.
+std::vector<std::uint8_t> FireUpRules(const RuleInputs& in) {
+    const std::size_t size = in.close.size();
+    const auto touchedBand = Lately(Holds(size, [&](std::size_t i) { return in.low[i] <= in.band[i]; }));
+    const auto oversold = Lately(Holds(size, [&](std::size_t i) { return in.rsi[i] <= kRsiLow; }));
+    const auto closeLow = Lately(Holds(size, [&](std::size_t i) { return in.close[i] <= in.closeExtreme[i]; }));
+    const auto flowLow = Lately(Holds(size, [&](std::size_t i) { return in.moneyFlow[i] <= in.moneyFlowExtreme[i]; }));
+    const auto balanceLow = Lately(Holds(size, [&](std::size_t i) { return in.balance[i] <= in.balanceExtreme[i]; }));
+    std::vector<std::uint8_t> bits(size);
+    for (std::size_t i = kFirstRatedBar; i < size; ++i) {
+        const bool closeRose = in.close[i] > in.close[i - 1];
+        const double range = static_cast<double>(in.high[i]) - in.low[i];
+        const double fromLow = static_cast<double>(in.close[i]) - in.low[i];
+        const std::array<int, kRulesPerDirection> fired{
+            (touchedBand[i] != 0) & (in.close[i] > in.band[i]) & closeRose,
+            (in.stochastic[i - 1] <= kStochasticLow) & (in.stochastic[i] > kStochasticLow),
+            (oversold[i] != 0) & (in.rsi[i] > in.rsi[i - 1]),
+            (in.macdHistogram[i] < 0) & (in.macdHistogram[i] > in.macdHistogram[i - 1]) &
+                (in.macdHistogram[i - 1] <= in.macdHistogram[i - 2]),
+            (closeLow[i] != 0) & (flowLow[i] == 0),
+            (closeLow[i] != 0) & (balanceLow[i] == 0),
+            (range > 0) & closeRose & (3 * fromLow >= 2 * range) & (in.volume[i] > in.volumeAverage[i]),
+            (in.trend[i] > in.trend[i - kTrendLag]) & (in.stochastic[i] < kTrendStochasticLow),
+        };
+        std::uint8_t set = 0;
+        for (std::size_t rule = 0; rule < fired.size(); ++rule)
+            set |= static_cast<std::uint8_t>((fired[rule] != 0) << rule);
+        bits[i] = set;
     }
-
-private:
-    struct Extremes {
-        const Series& line;
-        const Series& lowest;
-        const Series& highest;
-    };
-
-    [[nodiscard]] bool Up() const { return side_ > 0; }
-    // Whether a is beyond b in this direction's adverse sense: lower for a turn up, higher for a turn down.
-    [[nodiscard]] bool Below(float a, float b) const { return Up() ? a < b : a > b; }
-    [[nodiscard]] bool AtOrBelow(float a, float b) const { return Up() ? a <= b : a >= b; }
-    [[nodiscard]] bool Rose(const Values x, std::size_t i) const { return Below(x[i - 1], x[i]); }
-
-    template <typename Test>
-    [[nodiscard]] static bool Lately(std::size_t i, Test test) {
-        for (std::size_t back = 0; back < kLately; ++back) {
-            if (test(i - back)) return true;
-        }
-        return false;
-    }
-
-    [[nodiscard]] bool BandTouch(std::size_t i) const {
-        const Series& band = Up() ? in_.lowerBand : in_.upperBand;
-        const Values extreme = Up() ? in_.low : in_.high;
-        return Lately(i, [&](std::size_t j) { return AtOrBelow(extreme[j], band[j]); }) &&
-               Below(band[i], in_.close[i]) && Rose(in_.close, i);
-    }
-
-    [[nodiscard]] bool StochasticTurn(std::size_t i) const {
-        const float level = Up() ? kStochasticLow : kStochasticHigh;
-        return AtOrBelow(in_.stochastic[i - 1], level) && Below(level, in_.stochastic[i]);
-    }
-
-    [[nodiscard]] bool RsiTurn(std::size_t i) const {
-        const float level = Up() ? kRsiLow : kRsiHigh;
-        return Lately(i, [&](std::size_t j) { return AtOrBelow(in_.rsi[j], level); }) && Rose(in_.rsi, i);
-    }
-
-    [[nodiscard]] bool MacdTurn(std::size_t i) const {
-        const Series& h = in_.macdHistogram;
-        return Below(h[i], 0) && Rose(h, i) && AtOrBelow(h[i - 1], h[i - 2]);
-    }
-
-    [[nodiscard]] Extremes Flow() const { return {in_.moneyFlow, in_.lowestMoneyFlow, in_.highestMoneyFlow}; }
-    [[nodiscard]] Extremes Balance() const { return {in_.balance, in_.lowestBalance, in_.highestBalance}; }
-
-    [[nodiscard]] bool MadeExtreme(const Values line, const Series& lowest, const Series& highest,
-                                   std::size_t j) const {
-        return Up() ? line[j] <= lowest[j] : line[j] >= highest[j];
-    }
-
-    // The close made a new 21-bar extreme lately and the volume line did not follow.
-    [[nodiscard]] bool Divergence(std::size_t i, const Extremes& volumeLine) const {
-        const bool priceExtreme =
-            Lately(i, [&](std::size_t j) { return MadeExtreme(in_.close, in_.lowestClose, in_.highestClose, j); });
-        const bool lineExtreme = Lately(
-            i, [&](std::size_t j) { return MadeExtreme(volumeLine.line, volumeLine.lowest, volumeLine.highest, j); });
-        return priceExtreme && !lineExtreme;
-    }
-
-    [[nodiscard]] bool VolumeThrust(std::size_t i) const {
-        const double range = static_cast<double>(in_.high[i]) - in_.low[i];
-        if (range <= 0 || !Rose(in_.close, i)) return false;
-        const double fromLow = (in_.close[i] - in_.low[i]) / range;
-        const double place = Up() ? fromLow : 1 - fromLow;
-        return place >= 1 - kBarThird && in_.volume[i] > in_.volumeAverage[i];
-    }
-
-    [[nodiscard]] bool PullBack(std::size_t i) const {
-        if (i < kTrendLag) return false;
-        const float level = Up() ? kTrendStochasticLow : kTrendStochasticHigh;
-        return Below(in_.trend[i - kTrendLag], in_.trend[i]) && Below(in_.stochastic[i], level);
-    }
-
-    const RuleInputs& in_;
-    float side_;
-};
+    return bits;
+}
 
 constexpr std::array<ExpertRuleText, 2 * kRulesPerDirection> kRuleTexts{{
     {1,
@@ -218,11 +204,11 @@ int RatingOfRuleCount(int fired) {
 RatingSeries ComputeRatings(const BarSeries& bars) {
     RatingSeries ratings(bars.Size());
     if (bars.Size() <= kFirstRatedBar) return ratings;
-    const RuleInputs inputs(bars);
-    const DirectionRules up(inputs, 1);
-    const DirectionRules down(inputs, -1);
-    for (std::size_t i = kFirstRatedBar; i < bars.Size(); ++i) {
-        ratings[i] = static_cast<std::uint16_t>(up.Fired(i) | (down.Fired(i) << kRulesPerDirection));
+    const auto [upInputs, downInputs] = UpAndDownInputs(bars);
+    const std::vector<std::uint8_t> up = FireUpRules(upInputs);
+    const std::vector<std::uint8_t> down = FireUpRules(downInputs);
+    for (std::size_t i = 0; i < bars.Size(); ++i) {
+        ratings[i] = static_cast<std::uint16_t>(up[i] | (down[i] << kRulesPerDirection));
     }
     return ratings;
 }

@@ -26,20 +26,27 @@ Series Smoothed(Values x, double weight) {
     return out;
 }
 
-// The extreme of each window of n values, kept as a queue of candidates so that the cost does not grow with n.
-template <typename Better>
-Series WindowExtreme(Values x, int n, Better better) {
+// The extreme of each window of n values, by van Herk and Gil-Werman: the series is cut into blocks of n, and each
+// window spans the end of one block and the start of the next, whose extremes are kept running from either side.
+// Three passes without branches, whatever n is.
+template <typename Extreme>
+Series WindowExtreme(Values x, int n, Extreme extreme) {
     const std::size_t period = Period(n);
-    Series out(x.size());
-    std::vector<std::size_t> queue(x.size());
-    std::size_t head = 0;
-    std::size_t tail = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        while (tail > head && !better(x[queue[tail - 1]], x[i])) --tail;
-        queue[tail++] = i;
-        if (queue[head] + period <= i) ++head;
-        out[i] = x[queue[head]];
+    const std::size_t size = x.size();
+    Series out(size);
+    if (size == 0) return out;
+    Series fromStart(size);  // extreme from the start of the value's block to the value
+    Series toEnd(size);      // extreme from the value to the end of its block
+    for (std::size_t start = 0; start < size; start += period) {
+        const std::size_t end = std::min(start + period, size);
+        fromStart[start] = x[start];
+        for (std::size_t i = start + 1; i < end; ++i) fromStart[i] = extreme(fromStart[i - 1], x[i]);
+        toEnd[end - 1] = x[end - 1];
+        for (std::size_t i = end - 1; i-- > start;) toEnd[i] = extreme(toEnd[i + 1], x[i]);
     }
+    float sofar = x[0];
+    for (std::size_t i = 0; i < std::min(period - 1, size); ++i) out[i] = sofar = extreme(sofar, x[i]);
+    for (std::size_t i = period - 1; i < size; ++i) out[i] = extreme(toEnd[i + 1 - period], fromStart[i]);
     return out;
 }
 
@@ -105,11 +112,11 @@ Series SampleStdDev(Values x, int n) {
 }
 
 Series Highest(Values x, int n) {
-    return WindowExtreme(x, n, [](float kept, float added) { return kept > added; });
+    return WindowExtreme(x, n, [](float a, float b) { return std::max(a, b); });
 }
 
 Series Lowest(Values x, int n) {
-    return WindowExtreme(x, n, [](float kept, float added) { return kept < added; });
+    return WindowExtreme(x, n, [](float a, float b) { return std::min(a, b); });
 }
 
 Series WindowSum(Values x, int n) {
