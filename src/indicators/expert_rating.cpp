@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 
 #include "indicators/formulas.h"
+#include "platform/file.h"
+#include "platform/home.h"
+#include "platform/replacement_file.h"
 
 namespace tickvane::indicators {
 namespace {
@@ -181,6 +184,7 @@ constexpr std::array<ExpertRuleText, 2 * kRulesPerDirection> kRuleTexts{{
 }};
 
 constexpr std::size_t kRulesFileLineLimit = 127;
+constexpr std::string_view kRulesFileName = "rules.txt";
 
 // Breaks a sentence into lines of at most the file's limit, at blanks.
 void AppendWrapped(std::string& out, std::string_view text) {
@@ -239,6 +243,14 @@ std::string ExpertRulesFile() {
         AppendWrapped(out, rule.text);
     }
     return out;
+}
+
+bool InstallRulesFile() {
+    const platform::Path path = platform::InHome(kRulesFileName);
+    if (platform::QOR_Access(path)) return true;
+    platform::ReplacementFile file(path);
+    file.Append(ExpertRulesFile());
+    return file.CommitIfAbsent() || platform::QOR_Access(path);
 }
 
 }  // namespace tickvane::indicators

@@ -47,4 +47,8 @@ struct ExpertRuleText {
 // The rules file that the charts show fired rules from: "[n]" and the rule's text, for each rule.
 [[nodiscard]] std::string ExpertRulesFile();
 
+// Writes rules.txt into the home unless it is there already (a user may have reworded it). False if it could not be
+// written.
+[[nodiscard]] bool InstallRulesFile();
+
 }  // namespace tickvane::indicators

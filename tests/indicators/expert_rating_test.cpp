@@ -7,6 +7,7 @@
 #include "indicators/indicator_library.h"
 #include "platform/text.h"
 #include "series_fixture.h"
+#include "support/test_home.h"
 
 namespace tickvane::indicators {
 namespace {
@@ -109,6 +110,16 @@ TEST(ExpertRulesFile, HoldsEveryRuleInReadableSections) {
     for (const ExpertRuleText& rule : ExpertRuleTexts()) {
         EXPECT_EQ(texts[static_cast<std::size_t>(rule.number - 1)], rule.text);
     }
+}
+
+TEST(ExpertRulesFile, IsLaidOutOnceAndNeverOverwritten) {
+    tickvane::test::TestHome home;
+    std::filesystem::remove(home / "rules.txt");
+    ASSERT_TRUE(InstallRulesFile());
+    EXPECT_EQ(tickvane::test::ReadFile(home / "rules.txt"), ExpertRulesFile());
+    tickvane::test::WriteFile(home / "rules.txt", "[1]\nMy own words.\n");
+    ASSERT_TRUE(InstallRulesFile());
+    EXPECT_EQ(tickvane::test::ReadFile(home / "rules.txt"), "[1]\nMy own words.\n");
 }
 
 }  // namespace
