@@ -189,6 +189,14 @@ float Slope(const Indicator& indicator, BusinessDay day, int bars, int /*flag*/)
     return static_cast<float>(RegressionSlope(line.values, *index, bars));
 }
 
+PointAndFigureChart PointAndFigureOf(const Indicator& indicator) {
+    const BarSeries& bars = indicator.Library().Bars();
+    if (bars.Empty() || indicator.Number() != kPointAndFigureNumber) return {};
+    const auto settings = PointAndFigureSettings::FromConstants(indicator.ConstantValues());
+    const AnchorSpan span = indicator.AnchoredSpan();
+    return BuildPointAndFigure(bars, settings, settings.BoxSize(bars.Close()[span.last]), span.first, span.last);
+}
+
 std::int16_t PointAndFigureBreakout(const Indicator& indicator, BusinessDay day, int value) {
     const BarSeries& bars = indicator.Library().Bars();
     const auto index = bars.IndexOf(day);

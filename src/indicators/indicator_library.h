@@ -11,6 +11,7 @@
 #include "indicators/bar_series.h"
 #include "indicators/expert_rating.h"
 #include "indicators/indicator.h"
+#include "indicators/point_and_figure.h"
 #include "indicators/preferences.h"
 #include "indicators/trend_score.h"
 
@@ -96,6 +97,10 @@ private:
 // The least-squares slope per bar of the indicator's first line over the `bars` bars that end at `day`; 0 with fewer.
 // The flag is not used.
 [[nodiscard]] float Slope(const Indicator& indicator, BusinessDay day, int bars, int flag = 0);
+
+// The columns of the point-and-figure indicator over its anchored span, with the box of the close on the anchor day.
+// No columns for another indicator.
+[[nodiscard]] PointAndFigureChart PointAndFigureOf(const Indicator& indicator);
 
 // The breakout signal of the point-and-figure indicator at `day` over the last `value` bars (1 for 0 or less).
 [[nodiscard]] std::int16_t PointAndFigureBreakout(const Indicator& indicator, BusinessDay day, int value);

@@ -76,6 +76,11 @@ TEST(PointAndFigure, IndicatorGivesEndPricesAndTheBreakout) {
     EXPECT_EQ(figure.GetSignal(last), SignalState::Positive);
     EXPECT_EQ(PointAndFigureBreakout(figure, last, 0), 1);
     EXPECT_EQ(PointAndFigureBreakout(*library.GetIndicator(11), last, 1), 0);
+    figure.SetAnchor(library.Bars().Days()[2], library.Bars().Days()[8]);
+    const PointAndFigureChart chart = PointAndFigureOf(figure);
+    ASSERT_EQ(chart.columns.size(), 2U);  // 12 up to 13, then down to 9
+    EXPECT_EQ(chart.firstDay, library.Bars().Days()[2]);
+    EXPECT_EQ(chart.columns[0].low, 9);
 }
 
 }  // namespace
