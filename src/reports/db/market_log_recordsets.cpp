@@ -1,0 +1,197 @@
+#include "reports/db/market_log_recordsets.h"
+
+#include <fmt/printf.h>
+
+#include "reports/db/recordset.h"
+#include "reports/db/report_layouts.h"
+
+namespace tickvane::reports::db {
+
+namespace {
+
+constexpr std::string_view kNoData = "No Data";
+constexpr std::string_view kBearish = "\u00ab";  // «
+constexpr std::string_view kBullish = "\u00bb";  // »
+constexpr int kUnitsPerReading = 4;
+
+struct LogRow {
+    std::string_view left;
+    std::string_view indicator;
+    std::string_view right;
+    std::string_view breadth;
+};
+
+// The indicator pairs on the left and the breadth pairs on the right, row by row.
+constexpr std::array<LogRow, 16> kLogRows{{
+    {"MACD", "Macdi", "MACD", "A_Macdi"},
+    {"MD Osc", "MDOsc", "MD Osc", "A_MD_Osc"},
+    {"DirMov", "DirMov", "DirMov", "A_DirMov"},
+    {"VA Pct", "VApct", "VA Pct", "A_VApct"},
+    {"OBV Pct", "OBVpct", "OBV Pct", "A_OBVpct"},
+    {"P-Vol", "PVol", "P-Vol", "A_PVol"},
+    {"N-Vol", "NVol", "N-Vol", "A_NVol"},
+    {"MF Rsi", "MFRsi", "MF Rsi", "A_MF_Rsi"},
+    {"SVMA", "SVMA", "MnyFlow", "A_MnyFlw"},
+    {"AD Line", "ADLine", "OBV", "A_OBV"},
+    {"AD Ind", "ADInd", "MA 21", "A_MA_21"},
+    {"AD Osc", "ADOsc", "MA 100", "A_MA_100"},
+    {"SK-SD", "SKSD", "MA 200", "A_MA_200"},
+    {"SumInd", "SumInd", "Index", "A_Index"},
+    {"HI/LO", "HILO", "Raw Scr", "A_Raw_Score"},
+    {"RS ", "RS", "HILO21", "A_HILO21"},
+}};
+
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+
+std::string Bar(int units, std::string_view mark, bool fromRight) {
+    const std::size_t filled = units <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(units), kBarWidth);
+    std::string marks;
+    for (std::size_t i = 0; i < filled; ++i) marks += mark;
+    const std::string blanks(kBarWidth - filled, ' ');
+    return fromRight ? blanks + marks : marks + blanks;
+}
+
+bool IsNull(const Value& value) {
+    return std::holds_alternative<Null>(value);
+}
+
+std::string WeekdayOf(const Value& date) {
+    const auto* day = std::get_if<marketdb::CalendarDay>(&date);
+    if (day == nullptr) return std::string(kWeekdays.back());
+    // Day 0 is a Monday.
+    const int fromMonday = ((day->Number() % 7) + 7) % 7;
+    return std::string(kWeekdays[(fromMonday + 1) % 7]);
+}
+
+// "%d - %d" of two values; blank when either is missing.
+std::string Pair(const Value& first, const Value& second) {
+    if (IsNull(first) || IsNull(second)) return {};
+    return fmt::sprintf("%d - %d", AsInt(first), AsInt(second));
+}
+
+// A share and its complement to 100; blank when missing or above 100.
+std::string Share(const Value& value, std::string_view format) {
+    if (IsNull(value) || AsInt(value) > 100) return {};
+    return fmt::sprintf(format, AsInt(value), 100 - AsInt(value));
+}
+
+std::string Price(const Value& value) {
+    if (IsNull(value)) return {};
+    return fmt::sprintf("%7.2f", AsFloat(value));
+}
+
+}  // namespace
+
+std::string BearishBar(int units) {
+    return Bar(units, kBearish, true);
+}
+
+std::string BullishBar(int units) {
+    return Bar(units, kBullish, false);
+}
+
+Status CMarketLog::FillReportList(platform::Show show, ReportList& list, int) {
+    return Read(show, &list, show == platform::Show::No ? Layout::Print : Layout::Screen);
+}
+
+Status CMarketLog::PrintLog(platform::Show show) {
+    return Read(show, nullptr, Layout::Print);
+}
+
+Status CMarketLog::Read(platform::Show show, ReportList* list, Layout layout) {
+    rowsRead_ = 0;
+    const std::vector<Column> columns = BoundColumns(LayoutId::MarketLog);
+    return Attempt(show, "11", [&] {
+        const auto rows = ReadRows(Target(), "SELECT * FROM \"11\"", columns);
+        if (rows.empty()) {
+            headers_ = {std::string(kNoData), {}, {}, {}};
+            return;
+        }
+        rowsRead_ = 1;
+        const Row& row = rows.front();
+        const auto field = [&](std::string_view name) -> const Value& { return Field(columns, row, name); };
+        const auto reading = [&](std::string_view name, std::string_view side) {
+            return AsInt(field(fmt::format("{}_{}", name, side))) * kUnitsPerReading;
+        };
+        if (list != nullptr) {
+            for (const LogRow& logRow : kLogRows) {
+                std::string left(logRow.left);
+                if (logRow.indicator == "RS") left += AsText(field("SP_name"));
+                list->PutListItem(0, left);
+                list->PutListItem(1, BearishBar(reading(logRow.indicator, "bear")));
+                list->PutListItem(2, BullishBar(reading(logRow.indicator, "bull")));
+                list->PutListItem(3, std::string(logRow.right));
+                list->PutListItem(4, BearishBar(reading(logRow.breadth, "bear")));
+                list->PutListItem(5, BullishBar(reading(logRow.breadth, "bull")));
+            }
+        }
+        const std::string date = VariantToText(field("Date"), 0);
+        const std::string weekday = WeekdayOf(field("Date"));
+        const std::string er = Pair(field("UpER"), field("DnER"));
+        const std::string last = Pair(field("LastUpER"), field("LastDnER"));
+        const int days = AsInt(field("DaysSinceSig"));
+        const std::string djiaName = AsText(field("DJIA_name"));
+        const std::string spName = AsText(field("SP_name"));
+        const std::string wal = Share(field("WAL"), "%d - %d");
+        const std::string us = Share(field("US"), "%d - %d");
+        const std::string score = Share(field("GroupScoreUp"), "%d+ %d-");
+        const std::string delta = Share(field("GroupDeltaUp"), "%d+ %d-");
+        if (layout == Layout::Screen) {
+            headers_[0] = fmt::sprintf("Date  %s     %s                            %8s  %s %8s  %s", date, weekday,
+                                       djiaName, Price(field("DJIA")), spName, Price(field("SP")));
+            headers_[1] = fmt::sprintf("ER    %s     %s  Days  %d         Change %8s  %s %8s  %s", er, last, days,
+                                       djiaName, Price(field("DJIA_change")), spName, Price(field("SP_change")));
+            headers_[2] =
+                fmt::sprintf("WAL   %s        US  %s         Group Score  %s   Group Delta  %s", wal, us, score, delta);
+            return;
+        }
+        headers_[0] = fmt::sprintf("Date   %s     %s       Time __:__   PA (   )      %8s   %s %8s  %s", date, weekday,
+                                   djiaName, Price(field("DJIA")), spName, Price(field("SP")));
+        headers_[1] = fmt::sprintf("ER    %s     %s   Days  %d                       Change %8s   %s %8s  %s", er, last,
+                                   days, djiaName, Price(field("DJIA_change")), spName, Price(field("SP_change")));
+        headers_[2] = fmt::sprintf("WAL   %s          US  %s                Group Score  %s      Group Delta  %s", wal,
+                                   us, score, delta);
+        headers_[3] = "stop (   )       p_index (   )       wal (   )       ea (   )";
+    });
+}
+
+Status CSectorRotation::FillReportList(platform::Show show, ReportList& list, int, std::span<const int> formats) {
+    rowsRead_ = 0;
+    const std::vector<Column> columns = BoundColumns(LayoutId::SectorRotation);
+    const auto formatAt = [&](int column) {
+        return static_cast<std::size_t>(column) < formats.size() ? formats[column] : -1;
+    };
+    return Attempt(show, "28", [&] {
+        const auto rows = ReadRows(Target(), "SELECT * FROM \"28\"", columns);
+        for (const Row& row : rows) {
+            ++rowsRead_;
+            const auto sum = [&](std::string_view side) {
+                int units = 0;
+                for (std::string_view part : {"d", "p", "t", "u"}) {
+                    units += AsInt(Field(columns, row, fmt::format("ML_{}{}", part, side)));
+                }
+                return units;
+            };
+            int listColumn = 0;
+            for (std::size_t field = 0; field < columns.size(); ++field) {
+                if (columns[field].name == kDateColumn) {
+                    reportDate_ = VariantToText(row[field], 0);
+                    break;
+                }
+                list.PutListItem(listColumn, VariantToText(row[field], formatAt(listColumn)));
+                ++listColumn;
+                if (listColumn == 1) {
+                    list.PutListItem(listColumn++, BearishBar(sum("bear")));
+                    list.PutListItem(listColumn++, BullishBar(sum("bull")));
+                }
+            }
+        }
+    });
+}
+
+std::string CSectorRotation::GetReportTitle() const {
+    return rowsRead_ == 0 ? std::string(kNoData) : reportDate_;
+}
+
+}  // namespace tickvane::reports::db
