@@ -26,7 +26,9 @@ constexpr std::string_view kActionFrom =
     "StockRpts.Date = GroupRptSub.Date AND StockRpts.StockID = GroupRptSub.StockID) LEFT JOIN GroupRpt ON "
     "GroupRptSub.Date = GroupRpt.Date AND GroupRptSub.GroupID = GroupRpt.GroupID";
 
-constexpr Source kStock{ReportKind::Stock, kStockFrom, {}, "StockRpts", "StockRpts.StockID", "StockRpts.GPrChg"};
+// A stock of two groups has a row for each; the group orders them.
+constexpr Source kStock{ReportKind::Stock, kStockFrom, {}, "StockRpts", "StockRpts.StockID, GroupRpt.GroupID",
+                        "StockRpts.GPrChg"};
 constexpr Source kGroup{ReportKind::Group, "GroupRpt",         "GroupRpt.RecType = 'G'",
                         "GroupRpt",        "GroupRpt.GroupID", "GroupRpt.GPrChg"};
 constexpr Source kSector{ReportKind::Sector, "GroupRpt",         "GroupRpt.RecType <> 'G'",

@@ -91,15 +91,15 @@ std::string BullishBar(int units) {
     return Bar(units, kBullish, false);
 }
 
-Status CMarketLog::FillReportList(platform::Show show, ReportList& list, int) {
-    return Read(show, &list, show == platform::Show::No ? Layout::Print : Layout::Screen);
+Status CMarketLog::FillReportList(platform::Show show, ReportList& list, int, HeaderLayout layout) {
+    return Read(show, &list, layout);
 }
 
 Status CMarketLog::PrintLog(platform::Show show) {
-    return Read(show, nullptr, Layout::Print);
+    return Read(show, nullptr, HeaderLayout::Print);
 }
 
-Status CMarketLog::Read(platform::Show show, ReportList* list, Layout layout) {
+Status CMarketLog::Read(platform::Show show, ReportList* list, HeaderLayout layout) {
     rowsRead_ = 0;
     const std::vector<Column> columns = BoundColumns(LayoutId::MarketLog);
     return Attempt(show, "11", [&] {
@@ -137,7 +137,7 @@ Status CMarketLog::Read(platform::Show show, ReportList* list, Layout layout) {
         const std::string us = Share(field("US"), "%d - %d");
         const std::string score = Share(field("GroupScoreUp"), "%d+ %d-");
         const std::string delta = Share(field("GroupDeltaUp"), "%d+ %d-");
-        if (layout == Layout::Screen) {
+        if (layout == HeaderLayout::Screen) {
             headers_[0] = fmt::sprintf("Date  %s     %s                            %8s  %s %8s  %s", date, weekday,
                                        djiaName, Price(field("DJIA")), spName, Price(field("SP")));
             headers_[1] = fmt::sprintf("ER    %s     %s  Days  %d         Change %8s  %s %8s  %s", er, last, days,

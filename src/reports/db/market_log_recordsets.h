@@ -18,12 +18,15 @@ inline constexpr std::size_t kBarWidth = 12;
 [[nodiscard]] std::string BearishBar(int units);
 [[nodiscard]] std::string BullishBar(int units);
 
+// The header lines of the screen (three) or of the printer (four).
+enum class HeaderLayout { Screen, Print };
+
 // The market log: 16 rows of indicator bars and the header lines above them.
 class CMarketLog : public RecordsetBase {
 public:
-    // Fills the rows and the header lines: the screen's three with Show::Yes, the printer's four otherwise.
-    // A day without a record leaves the list empty and the first header line "No Data".
-    Status FillReportList(platform::Show show, ReportList& list, int code);
+    // Fills the rows and the header lines. A day without a record leaves the list empty and the first header line
+    // "No Data".
+    Status FillReportList(platform::Show show, ReportList& list, int code, HeaderLayout layout = HeaderLayout::Screen);
 
     // Only the printer's four header lines.
     Status PrintLog(platform::Show show);
@@ -34,8 +37,7 @@ public:
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::MarketLog; }
 
 private:
-    enum class Layout { Screen, Print };
-    Status Read(platform::Show show, ReportList* list, Layout layout);
+    Status Read(platform::Show show, ReportList* list, HeaderLayout layout);
 
     std::array<std::string, 4> headers_;
     int rowsRead_ = 0;
