@@ -61,7 +61,7 @@ std::array<int, kMaxListColumns> ColumnSetup::Formats() const {
 int CColumnHeadings::SetupColumns(platform::Show show, int code, ColumnSetup& setup) {
     const std::string query = QueryName(code, 'h');
     std::vector<Row> rows;
-    if (Attempt(show, query, [&] {
+    if (Run(show, query, [&] {
             rows = ReadRows(Target(), fmt::format("SELECT * FROM \"{}\"", query), kHeadingColumns);
         }) != Status::Ok) {
         return 0;
@@ -81,7 +81,7 @@ int CColumnHeadings::SetupColumns(platform::Show show, int code, ColumnSetup& se
 
 Status CColumnHeadings::SaveColumnSizes(platform::Show show, int code, std::span<const int> sizes) {
     const std::string query = QueryName(code, 'h');
-    return Attempt(show, query, [&] {
+    return Run(show, query, [&] {
         Database& database = Target();
         const auto rows = ReadRows(database, fmt::format("SELECT * FROM \"{}\"", query), kHeadingColumns);
         InTransaction(database, [&] {
@@ -107,7 +107,7 @@ int ColumnSizeOfWidth(int pixels, int letterWidth) {
 
 int CReportsByType::FillTree(int folder, std::vector<ReportTreeItem>& items) {
     std::vector<Row> rows;
-    if (Attempt(platform::Show::Yes, FolderQuery(folder), [&] { rows = FolderRows(Target(), folder); }) != Status::Ok) {
+    if (Run(platform::Show::Yes, FolderQuery(folder), [&] { rows = FolderRows(Target(), folder); }) != Status::Ok) {
         return 0;
     }
     int marked = 0;
@@ -126,7 +126,7 @@ int CReportsByType::FillTree(int folder, std::vector<ReportTreeItem>& items) {
 }
 
 Status CReportsByType::GetPrintList(platform::Show show, int folder, std::vector<PrintEntry>& entries) {
-    return Attempt(show, FolderQuery(folder), [&] {
+    return Run(show, FolderQuery(folder), [&] {
         for (const Row& row : FolderRows(Target(), folder)) {
             const int code = AsInt(row[0]);
             const int pages = AsInt(row[7]);
@@ -137,7 +137,7 @@ Status CReportsByType::GetPrintList(platform::Show show, int folder, std::vector
 }
 
 Status CRptPrintSet::GetPrintOptions(platform::Show show, int code, PrintOptions& options) {
-    return Attempt(show, PrintSelect(code), [&] {
+    return Run(show, PrintSelect(code), [&] {
         const Row row = ReportRow(Target(), code);
         options = {AsText(row[3]),     AsInt(row[2]),  AsInt(row[5]) != 0,
                    AsInt(row[4]) != 0, AsText(row[6]), AsText(row[1])};
@@ -145,7 +145,7 @@ Status CRptPrintSet::GetPrintOptions(platform::Show show, int code, PrintOptions
 }
 
 Status CRptPrintSet::SetPrintOptions(platform::Show show, int code, int pages, bool upper, bool lower) {
-    return Attempt(show, PrintSelect(code), [&] {
+    return Run(show, PrintSelect(code), [&] {
         Database& database = Target();
         (void)ReportRow(database, code);
         const std::array<Value, 4> parameters{static_cast<std::int32_t>(pages), static_cast<std::int32_t>(upper),
@@ -158,7 +158,7 @@ Status CRptPrintSet::SetPrintOptions(platform::Show show, int code, int pages, b
 }
 
 Status CRptPrintSet::GetPages(platform::Show show, int code, int& pages) {
-    return Attempt(show, PrintSelect(code), [&] { pages = AsInt(ReportRow(Target(), code)[2]); });
+    return Run(show, PrintSelect(code), [&] { pages = AsInt(ReportRow(Target(), code)[2]); });
 }
 
 }  // namespace tickvane::reports::db

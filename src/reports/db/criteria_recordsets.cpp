@@ -157,21 +157,21 @@ std::string CriteriaSelect(Generation generation, int code, int folder) {
 }
 
 Status CGlobalSet::LoadRow(platform::Show show, Period period, GlobalCriteria& row) {
-    return Attempt(show, "[GlobalCriteria]",
-                   [&] { LoadGlobal(Target(), "GlobalCriteria", kLastGenerationGlobalColumns, period, row); });
+    return Run(show, "[GlobalCriteria]",
+               [&] { LoadGlobal(Target(), "GlobalCriteria", kLastGenerationGlobalColumns, period, row); });
 }
 
 Status CGlobalSet::SaveRow(platform::Show show, Period period, const GlobalCriteria& row) {
-    return Attempt(show, "[GlobalCriteria]", [&] { SaveGlobal(Target(), "GlobalCriteria", false, period, row); });
+    return Run(show, "[GlobalCriteria]", [&] { SaveGlobal(Target(), "GlobalCriteria", false, period, row); });
 }
 
 Status CNewGlobalSet::LoadRow(platform::Show show, Period period, GlobalCriteria& row) {
-    return Attempt(show, "[NewGlobalCriteria]",
-                   [&] { LoadGlobal(Target(), "NewGlobalCriteria", kGlobalColumns.size(), period, row); });
+    return Run(show, "[NewGlobalCriteria]",
+               [&] { LoadGlobal(Target(), "NewGlobalCriteria", kGlobalColumns.size(), period, row); });
 }
 
 Status CNewGlobalSet::SaveRow(platform::Show show, Period period, const GlobalCriteria& row) {
-    return Attempt(show, "[NewGlobalCriteria]", [&] { SaveGlobal(Target(), "NewGlobalCriteria", true, period, row); });
+    return Run(show, "[NewGlobalCriteria]", [&] { SaveGlobal(Target(), "NewGlobalCriteria", true, period, row); });
 }
 
 Status CNewGlobalSet::LoadPeriod(platform::Show show, Period period) {
@@ -191,7 +191,7 @@ Status CNewGlobalSet::GetPrintOptions(platform::Show show, int& printCriteria, i
 
 Status CCurrentCriteriaSet::FillCriteriaList(platform::Show show, std::vector<CriteriaListRow>& rows, int code,
                                              int folder) {
-    return Attempt(show, CriteriaSelect(Generation::Last, code, folder), [&] {
+    return Run(show, CriteriaSelect(Generation::Last, code, folder), [&] {
         for (const Row& row : CriteriaRowsOf(Target(), Generation::Last, code, folder)) {
             const int constant = AsInt(row[kConstant]);
             rows.push_back({AsText(row[kDescription]), constant < 0 ? " " : fmt::format("{}", constant)});
@@ -201,7 +201,7 @@ Status CCurrentCriteriaSet::FillCriteriaList(platform::Show show, std::vector<Cr
 
 Status CRptCriteriaSet::LoadConstants(platform::Show show, std::vector<std::string>& descriptions, int code, int folder,
                                       std::vector<CriterionLimits>& values, int& lastIndex) {
-    return Attempt(show, CriteriaSelect(Generation::Next, code, folder), [&] {
+    return Run(show, CriteriaSelect(Generation::Next, code, folder), [&] {
         const auto rows = CriteriaRowsOf(Target(), Generation::Next, code, folder);
         std::size_t index = code == kAccessConstantsCode ? kAccessConstantsFirstIndex : 0;
         for (const Row& row : rows) {
@@ -215,7 +215,7 @@ Status CRptCriteriaSet::LoadConstants(platform::Show show, std::vector<std::stri
 }
 
 Status CRptCriteriaSet::SaveConstants(platform::Show show, int code, int folder, std::span<const short> constants) {
-    return Attempt(show, CriteriaSelect(Generation::Next, code, folder), [&] {
+    return Run(show, CriteriaSelect(Generation::Next, code, folder), [&] {
         Database& database = Target();
         const auto rows = CriteriaRowsOf(database, Generation::Next, code, folder);
         const std::string update = fmt::format("UPDATE {} SET Constant = ? WHERE ID = ?", NextTableOf(code, folder));
@@ -232,7 +232,7 @@ Status CRptCriteriaSet::SaveConstants(platform::Show show, int code, int folder,
 
 Status CRptCriteriaSet::GetCriteriaText(platform::Show show, std::vector<std::string>& descriptions,
                                         std::vector<std::string>& values, int code, int folder) {
-    return Attempt(show, CriteriaSelect(Generation::Next, code, folder), [&] {
+    return Run(show, CriteriaSelect(Generation::Next, code, folder), [&] {
         const auto rows = CriteriaRowsOf(Target(), Generation::Next, code, folder);
         descriptions.assign(1, {});
         values.assign(1, {});
@@ -251,7 +251,7 @@ Status CRptCriteriaSet::GetERCriterion(platform::Show show, int code, bool upper
     constexpr int kUpExactly = 16;
     constexpr int kDownExactly = 17;
     const int folder = code == 25 ? 1000 : 1004;
-    return Attempt(show, CriteriaSelect(Generation::Next, code, folder), [&] {
+    return Run(show, CriteriaSelect(Generation::Next, code, folder), [&] {
         std::array<int, kDownExactly + 1> byId{};
         for (const Row& row : CriteriaRowsOf(Target(), Generation::Next, code, folder)) {
             const int id = AsInt(row[kId]);

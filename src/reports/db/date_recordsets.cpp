@@ -107,7 +107,7 @@ constexpr std::array kPurges{
 
 Status CRptDateSet::RecordRun(platform::Show show, bool weekly, std::string_view letter, marketdb::CalendarDay date,
                               bool intraday, bool alsoTrendline) {
-    return Attempt(show, kReportDateLabel, [&] {
+    return Run(show, kReportDateLabel, [&] {
         Database& database = Target();
         InTransaction(database, [&] {
             WriteRun(database, weekly, letter, date, intraday);
@@ -118,7 +118,7 @@ Status CRptDateSet::RecordRun(platform::Show show, bool weekly, std::string_view
 
 bool CRptDateSet::IsRunDue(platform::Show show, bool weekly, std::string_view letter, marketdb::CalendarDay date) {
     bool due = true;
-    (void)Attempt(show, kReportDateLabel, [&] {
+    (void)Run(show, kReportDateLabel, [&] {
         const std::vector<Row> rows = ReportDates(Target());
         if (const Row* row = FirstMatch(rows, weekly, letter)) {
             due = (*row)[kDate] != Value{date} || AsInt((*row)[kIntraday]) != 0;
@@ -128,7 +128,7 @@ bool CRptDateSet::IsRunDue(platform::Show show, bool weekly, std::string_view le
 }
 
 Status CRptDateSet::PurgePeriods(platform::Show show, bool daily, bool weekly) {
-    return Attempt(show, kReportDateLabel, [&] {
+    return Run(show, kReportDateLabel, [&] {
         Database& database = Target();
         InTransaction(database, [&] {
             if (daily) Execute(database, "DELETE FROM REPORTDATE WHERE Database <> 'L' And Period = 'D'");
@@ -138,7 +138,7 @@ Status CRptDateSet::PurgePeriods(platform::Show show, bool daily, bool weekly) {
 }
 
 Status CRptDateSet::PurgeLetters(platform::Show show, std::string_view letters) {
-    return Attempt(show, kReportDateLabel, [&] {
+    return Run(show, kReportDateLabel, [&] {
         Database& database = Target();
         InTransaction(database, [&] {
             for (const char letter : letters) {
@@ -152,7 +152,7 @@ Status CRptDateSet::PurgeLetters(platform::Show show, std::string_view letters) 
 
 Status CRptDateSet::GetReportDate(platform::Show show, int folder, int code, std::string& text) {
     text.clear();
-    return Attempt(show, kReportDateLabel, [&] {
+    return Run(show, kReportDateLabel, [&] {
         const std::optional<SetOfFolder> set = SetOf(folder, code);
         if (!set) return;
         for (const Row& row : ReportDates(Target())) {
@@ -171,7 +171,7 @@ Status CRptDateSet::GetMarketLogDate(platform::Show show, std::string& text) {
 Status CSelectDatesSet::FillDateList(platform::Show show, std::vector<std::string>& dates, int code) {
     static constexpr std::array<Column, 1> kColumns{{{"Date", ColumnKind::DateTime}}};
     const std::string_view query = code == 11 ? "MarketDates" : "RotationDates";
-    return Attempt(show, query, [&] {
+    return Run(show, query, [&] {
         for (const Row& row : ReadRows(Target(), fmt::format("SELECT * FROM \"{}\"", query), kColumns)) {
             dates.push_back(VariantToText(row[0], 0));
         }
@@ -183,7 +183,7 @@ Status CSelectedDate::StoreDate(platform::Show show, std::string_view text) {
 }
 
 Status CSelectedDate::StoreDay(platform::Show show, marketdb::CalendarDay day) {
-    return Attempt(show, "SelectDate", [&] {
+    return Run(show, "SelectDate", [&] {
         Database& database = Target();
         const std::array<Value, 1> parameters{day};
         InTransaction(database, [&] {

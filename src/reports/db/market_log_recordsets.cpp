@@ -102,7 +102,7 @@ Status CMarketLog::PrintLog(platform::Show show) {
 Status CMarketLog::Read(platform::Show show, ReportList* list, HeaderLayout layout) {
     rowsRead_ = 0;
     const std::vector<Column> columns = BoundColumns(LayoutId::MarketLog);
-    return Attempt(show, "11", [&] {
+    return Run(show, "11", [&] {
         const auto rows = ReadRows(Target(), "SELECT * FROM \"11\"", columns);
         if (rows.empty()) {
             headers_ = {std::string(kNoData), {}, {}, {}};
@@ -162,7 +162,7 @@ Status CSectorRotation::FillReportList(platform::Show show, ReportList& list, in
     const auto formatAt = [&](int column) {
         return static_cast<std::size_t>(column) < formats.size() ? formats[column] : -1;
     };
-    return Attempt(show, "28", [&] {
+    return Run(show, "28", [&] {
         const auto rows = ReadRows(Target(), "SELECT * FROM \"28\"", columns);
         for (const Row& row : rows) {
             ++rowsRead_;

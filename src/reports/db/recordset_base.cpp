@@ -16,4 +16,10 @@ Database& RecordsetBase::Target() {
     return *own_;
 }
 
+Status RecordsetBase::Run(platform::Show show, std::string_view label, const std::function<void()>& work) {
+    const Status status = Attempt(show, label, work);
+    own_.reset();
+    return status;
+}
+
 }  // namespace tickvane::reports::db

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "platform/log.h"
 #include "reports/db/database.h"
+#include "reports/db/database_error.h"
 #include "reports/db/database_files.h"
 
 namespace tickvane::reports::db {
@@ -24,6 +28,10 @@ public:
 protected:
     // The database to work on. Throws DatabaseFailure when the default database does not open.
     [[nodiscard]] Database& Target();
+
+    // One operation: runs `work`, reports what it throws as message 35 with `label`, and closes the default
+    // database if the operation opened it.
+    Status Run(platform::Show show, std::string_view label, const std::function<void()>& work);
 
 private:
     Database* database_ = nullptr;

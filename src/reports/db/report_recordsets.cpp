@@ -48,7 +48,7 @@ Status ReportRecordset::FillReportList(platform::Show show, ReportList& list, in
     code_ = code;
     rowsRead_ = 0;
     const std::string label = GetDefaultSQL();
-    return Attempt(show, label, [&] {
+    return Run(show, label, [&] {
         const std::vector<Row> rows = ReadRows(Target(), SelectStatement(), columns_);
         for (const Row& row : rows) {
             ++rowsRead_;
@@ -140,7 +140,7 @@ Status CGSStats::FormatStats(platform::Show show, int code, Period period, std::
     period_ = period;
     text.clear();
     const std::string query = QueryName(code, 'e');
-    return Attempt(show, query, [&] {
+    return Run(show, query, [&] {
         const auto rows = ReadRows(Target(), SelectFromQuery(query), kColumns);
         if (rows.empty()) return;
         const Row& row = rows.front();
@@ -156,7 +156,7 @@ Status CWALsignal::FormatSignalRatio(platform::Show show, int code, Period perio
     period_ = period;
     text.clear();
     const std::string query = QueryName(code, 'e');
-    return Attempt(show, query, [&] {
+    return Run(show, query, [&] {
         const auto rows = ReadRows(Target(), SelectFromQuery(query), kColumns);
         if (rows.empty()) return;
         const int wal = AsInt(rows.front()[0]);

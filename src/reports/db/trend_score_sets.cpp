@@ -56,7 +56,7 @@ std::size_t SlotOf(const Row& row, Period period) {
 }  // namespace
 
 Status CNewTrendScoreSet::LoadConstants(Period period, TrendConstantsPage& page) {
-    return Attempt(platform::Show::Yes, "[NewTrendScoreConstants]", [&] {
+    return Run(platform::Show::Yes, "[NewTrendScoreConstants]", [&] {
         const auto rows = TrendRows(Target(), "NewTrendScoreConstants", period);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             page.descriptions.push_back(AsText(rows[i][kDescription]));
@@ -72,7 +72,7 @@ Status CNewTrendScoreSet::LoadConstants(Period period, TrendConstantsPage& page)
 
 Status CNewTrendScoreSet::SaveConstants(Period period, const TrendSlots& stock, const TrendSlots& group,
                                         const TrendSlots& sector) {
-    return Attempt(platform::Show::Yes, "[NewTrendScoreConstants]", [&] {
+    return Run(platform::Show::Yes, "[NewTrendScoreConstants]", [&] {
         Database& database = Target();
         const auto rows = TrendRows(database, "NewTrendScoreConstants", period);
         WriteValues(database, "NewTrendScoreConstants", rows, [&](std::size_t i, const Row&) {
@@ -82,7 +82,7 @@ Status CNewTrendScoreSet::SaveConstants(Period period, const TrendSlots& stock, 
 }
 
 Status CNewTrendScoreSet::LoadPeriod(platform::Show show, Period period, TrendWeights& weights) {
-    return Attempt(show, "[NewTrendScoreConstants]", [&] {
+    return Run(show, "[NewTrendScoreConstants]", [&] {
         for (const Row& row : TrendRows(Target(), "NewTrendScoreConstants", period)) {
             const std::size_t slot = SlotOf(row, period);
             if (slot >= kTrendComponents) continue;
@@ -107,7 +107,7 @@ Status CTrndScoreConSet::FillConstantsList(platform::Show show, std::vector<std:
     };
     const auto listing = std::ranges::find(listings, folder, &Listing::folder);
     if (listing == listings.end()) return Status::Ok;
-    return Attempt(show, "[TrendScoreConstants]", [&] {
+    return Run(show, "[TrendScoreConstants]", [&] {
         const std::string_view letter = listing->period == Period::Daily ? "D" : "W";
         for (const Row& row :
              ReadRows(Target(), SelectAll(kTrendColumns, "TrendScoreConstants") + " ORDER BY rowid", kTrendColumns)) {
@@ -120,7 +120,7 @@ Status CTrndScoreConSet::FillConstantsList(platform::Show show, std::vector<std:
 }
 
 Status CTrndScoreConSet::SaveWeights(platform::Show show, Period period, const TrendWeights& weights) {
-    return Attempt(show, "[TrendScoreConstants]", [&] {
+    return Run(show, "[TrendScoreConstants]", [&] {
         Database& database = Target();
         std::vector<Row> rows;
         for (Row& row : TrendRows(database, "TrendScoreConstants", period)) {

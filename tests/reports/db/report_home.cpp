@@ -23,3 +23,12 @@ void ReportHome::Run(ReportFile file, std::string_view sql) const {
 }
 
 }  // namespace tickvane::reports::db
+
+namespace tickvane::reports::db {
+
+std::string ReportHome::Query(ReportFile file, std::string_view sql) const {
+    SQLite::Database database(PathOf(file).string(), SQLite::OPEN_READONLY);
+    return database.execAndGet(std::string(sql)).getString();
+}
+
+}  // namespace tickvane::reports::db

@@ -17,6 +17,9 @@ public:
 
     // Runs SQL on one of the databases, past the code under test.
     void Run(ReportFile file, std::string_view sql) const;
+
+    // The first value that a query gives, as text.
+    [[nodiscard]] std::string Query(ReportFile file, std::string_view sql) const;
 };
 
 }  // namespace tickvane::reports::db
