@@ -54,7 +54,7 @@ Path RunDirectory() {
     const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
     const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
     const Path home = GetProjectPath().lexically_normal();
-    const Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
+    Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
     if (!MakePrivateDirectory(base) || !MakePrivateDirectory(directory)) {
         WriteToStandardError(fmt::format("Cannot make the private directory {}", directory.string()));
     }
