@@ -149,6 +149,40 @@ std::string_view NextTableOf(int code, int folder) {
 
 }  // namespace
 
+Status CCriteriaTable::LoadRows(platform::Show show, Period period, std::vector<CriteriaTableRow>& rows) {
+    static constexpr std::array<Column, 8> kColumns{{{"ID", ColumnKind::Short},
+                                                     {"Description", ColumnKind::Text},
+                                                     {"High", ColumnKind::Short},
+                                                     {"Low", ColumnKind::Short},
+                                                     {"Default", ColumnKind::Short},
+                                                     {"Constant", ColumnKind::Short},
+                                                     {"RptCode", ColumnKind::Text},
+                                                     {"Type", ColumnKind::Text}}};
+    const std::string_view table = CriteriaTable(generation_, period == Period::Daily ? 'D' : 'W');
+    return Run(show, fmt::format("[{}]", table), [&] {
+        for (const Row& row : ReadRows(Target(), SelectAll(kColumns, table) + " ORDER BY ID", kColumns)) {
+            const auto number = [&](std::size_t field) { return static_cast<short>(AsInt(row[field])); };
+            rows.push_back({number(0), AsText(row[1]), number(2), number(3), number(4), number(5), AsText(row[6]),
+                            AsText(row[7])});
+        }
+    });
+}
+
+Status CCriteriaTable::SaveConstants(platform::Show show, Period period,
+                                     std::span<const std::pair<short, short>> constants) {
+    const std::string_view table = CriteriaTable(generation_, period == Period::Daily ? 'D' : 'W');
+    return Run(show, fmt::format("[{}]", table), [&] {
+        Database& database = Target();
+        const std::string update = fmt::format("UPDATE {} SET Constant = ? WHERE ID = ?", table);
+        InTransaction(database, [&] {
+            for (const auto& [id, constant] : constants) {
+                const std::array<Value, 2> parameters{std::int16_t{constant}, std::int16_t{id}};
+                Execute(database, update, parameters);
+            }
+        });
+    });
+}
+
 std::string CriteriaSelect(Generation generation, int code, int folder) {
     if (folder == static_cast<int>(Folder::Summary)) return SummarySelect(generation, code);
     const auto letters = LettersOfFolder(folder);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -11,6 +13,9 @@
 // The global and per-report criteria: for the next generation (edited by the viewer, read by the generator) and
 // those that the last generation ran with.
 namespace tickvane::reports::db {
+
+// Whether the criteria of the last or of the next generation are meant.
+enum class Generation { Last, Next };
 
 // One row of GlobalCriteria or NewGlobalCriteria; the last two fields are the new table's alone.
 struct GlobalCriteria {
@@ -101,8 +106,35 @@ public:
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
 
-// Whether the criteria of the last or of the next generation are meant.
-enum class Generation { Last, Next };
+// A row of a per-report criteria table, as the generator reads it.
+struct CriteriaTableRow {
+    short id = 0;
+    std::string description;
+    short high = 0;
+    short low = 0;
+    short defaultValue = 0;
+    short constant = 0;
+    std::string rptCode;
+    std::string type;
+};
+
+// A whole per-report criteria table of one period: the generator's constant n is the constant of its n-th row,
+// and after a run it stores the constants it used into the last generation's table.
+class CCriteriaTable : public RecordsetBase {
+public:
+    explicit CCriteriaTable(Generation generation) : generation_(generation) {}
+
+    // Every row, in table order.
+    Status LoadRows(platform::Show show, Period period, std::vector<CriteriaTableRow>& rows);
+
+    // Sets the constant of each row named by its ID, in one transaction.
+    Status SaveConstants(platform::Show show, Period period, std::span<const std::pair<short, short>> constants);
+
+    [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
+
+private:
+    Generation generation_;
+};
 
 // The SELECT of a report's criteria; empty for a folder and code that have none.
 [[nodiscard]] std::string CriteriaSelect(Generation generation, int code, int folder);

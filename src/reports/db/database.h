@@ -27,6 +27,13 @@ inline constexpr int kErrorFileLocked = 3045;
 inline constexpr int kErrorNotOpen = 3420;
 inline constexpr int kErrorColumnMissing = 3265;
 
+// The engine's code for a row that breaks a key: a second row for the same ticker, in any case.
+inline constexpr int kErrorConstraint = 19;
+
+[[nodiscard]] inline bool IsDuplicate(const DatabaseError& error) {
+    return error.code == kErrorConstraint;
+}
+
 // Exclusive access keeps every other program out while this one rewrites the file; shared access lets any number of
 // shared holders in. Both are held through a lock file beside the database, so they work between processes.
 enum class Access { Shared, Exclusive };

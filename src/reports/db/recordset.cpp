@@ -122,15 +122,21 @@ void InTransaction(Database& database, const std::function<void()>& work) {
     transaction.commit();
 }
 
-Status Attempt(platform::Show show, std::string_view label, const std::function<void()>& work) {
+std::optional<DatabaseError> Try(const std::function<void()>& work) {
     try {
         work();
-        return Status::Ok;
+        return std::nullopt;
     } catch (const DatabaseFailure& failure) {
-        ReportDaoError(show, label, failure.error);
+        return failure.error;
     } catch (const SQLite::Exception& error) {
-        ReportDaoError(show, label, {error.getErrorCode(), error.what()});
+        return DatabaseError{error.getErrorCode(), error.what()};
     }
+}
+
+Status Attempt(platform::Show show, std::string_view label, const std::function<void()>& work) {
+    const std::optional<DatabaseError> error = Try(work);
+    if (!error) return Status::Ok;
+    ReportDaoError(show, label, *error);
     return Status::Failed;
 }
 

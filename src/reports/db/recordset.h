@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ void Execute(Database& database, std::string_view sql, std::span<const Value> pa
 
 // Runs `work` in one transaction, which is rolled back when it throws.
 void InTransaction(Database& database, const std::function<void()>& work);
+
+// Runs `work` and gives what it throws, reporting nothing: for callers that treat some errors, such as a duplicate
+// row, in their own way.
+[[nodiscard]] std::optional<DatabaseError> Try(const std::function<void()>& work);
 
 // Runs `work` and reports what it throws through ReportDaoError with `label`: Status::Failed then.
 Status Attempt(platform::Show show, std::string_view label, const std::function<void()>& work);

@@ -168,6 +168,26 @@ TEST(ReportCriteria, TheViewerShowsTheRowsTheGeneratorReads) {
     EXPECT_THAT(home.Log(), ::testing::HasSubstr(" Data Base Error."));
 }
 
+TEST(ReportCriteria, TheGeneratorStoresTheConstantsItRanWith) {
+    ReportHome home;
+    CCriteriaTable next(Generation::Next);
+    std::vector<CriteriaTableRow> rows;
+    ASSERT_EQ(next.LoadRows(kQuiet, Period::Weekly, rows), Status::Ok);
+    ASSERT_EQ(rows.size(), CriteriaRows(Period::Weekly).size());
+    EXPECT_EQ(rows[8].constant, 4);
+    EXPECT_EQ(rows[8].rptCode, "PS");
+    EXPECT_EQ(rows[33].type, "Y");
+
+    CCriteriaTable last(Generation::Last);
+    const std::pair<short, short> used[] = {{18, 6}};
+    ASSERT_EQ(last.SaveConstants(kQuiet, Period::Daily, used), Status::Ok);
+    CCurrentCriteriaSet shown;
+    std::vector<CriteriaListRow> list;
+    ASSERT_EQ(shown.FillCriteriaList(kQuiet, list, 29, 1000), Status::Ok);
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0].value, "6");
+}
+
 TEST(ReportCriteria, TheRatingCriterionAndTheTexts) {
     ReportHome home;
     CRptCriteriaSet criteria;

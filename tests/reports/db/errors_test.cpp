@@ -3,6 +3,7 @@
 #include "report_home.h"
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/date_recordsets.h"
+#include "reports/db/recordset.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/report_loader.h"
 
@@ -72,6 +73,24 @@ TEST_F(DatabaseErrors, AQueryWithoutABoundColumnFailsTheFill) {
     EXPECT_THAT(home_.Log(), HasSubstr("29u Data Base Error."));
     EXPECT_THAT(home_.Log(), HasSubstr("(Error = 3265)"));
     EXPECT_EQ(recordset.RowsRead(), 0);
+}
+
+TEST_F(DatabaseErrors, ASecondRowForATickerIsADuplicateWhateverItsCase) {
+    Database& database = databases_.GetReportDb();
+    const auto insert = [&](std::string_view sql) { return Try([&] { Execute(database, sql); }); };
+    EXPECT_EQ(insert("INSERT INTO StockRpts (StockID) VALUES ('AAA')"), std::nullopt);
+    const auto stock = insert("INSERT INTO StockRpts (StockID) VALUES ('aaa')");
+    ASSERT_NE(stock, std::nullopt);
+    EXPECT_TRUE(IsDuplicate(*stock));
+    EXPECT_EQ(insert("INSERT INTO TrendlineBreakout (TickerID, TicType) VALUES ('AAA', 'S')"), std::nullopt);
+    EXPECT_EQ(insert("INSERT INTO TrendlineBreakout (TickerID, TicType) VALUES ('AAA', 'M')"), std::nullopt);
+    const auto breakout = insert("INSERT INTO TrendlineBreakout (TickerID, TicType) VALUES ('Aaa', 'S')");
+    ASSERT_NE(breakout, std::nullopt);
+    EXPECT_TRUE(IsDuplicate(*breakout));
+    const auto missing = insert("INSERT INTO NoSuchTable VALUES (1)");
+    ASSERT_NE(missing, std::nullopt);
+    EXPECT_FALSE(IsDuplicate(*missing));
+    EXPECT_EQ(home_.Log(), "") << "a caller that tries reports nothing";
 }
 
 TEST_F(DatabaseErrors, AFailedSaveWritesNothing) {
