@@ -145,7 +145,8 @@ std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout) {
     return nullptr;
 }
 
-LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice) {
+LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
+                        std::optional<marketdb::CalendarDay> day) {
     LoadedReport report;
     const platform::Show show = databases.GetShowErrors();
     const ReportDefinition* definition = FindReport(code);
@@ -165,6 +166,16 @@ LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice) {
         return report;
     }
     report.code = code;
+    const bool ofMarketLog = definition->database == ReportFile::MarketLog;
+    if (ofMarketLog && day) {
+        CSelectedDate selected;
+        selected.SetDatabase(databases.GetMarketLogDb());
+        if (selected.StoreDay(show, *day) != Status::Ok) {
+            databases.CloseMarketLogDb();
+            report.code = 0;
+            return report;
+        }
+    }
     switch (definition->layout) {
         case LayoutId::MarketLog:
             LoadMarketLog(databases, report);

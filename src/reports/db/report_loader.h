@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "marketdb/calendar/days.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/report_layouts.h"
@@ -26,9 +28,10 @@ struct LoadedReport {
     std::array<std::string, 3> titleLines;
 };
 
-// The market log and the sector rotation show the day that SelectDate of the market log database holds; the
-// caller stores the chosen day first (CSelectedDate).
-[[nodiscard]] LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice);
+// The market log and the sector rotation show `day` when one is given, else the day last chosen; the other reports
+// show their last generation.
+[[nodiscard]] LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
+                                      std::optional<marketdb::CalendarDay> day = std::nullopt);
 
 // The recordset of a list layout.
 [[nodiscard]] std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout);

@@ -185,6 +185,13 @@ TEST_F(ReportsWithRows, SummaryReports) {
               (Rows{{"SEC2", std::string(12, ' '), std::string(12, ' '), " 2.50 ", " 0.00 "},
                     {"SEC1", "««««««««««««", "»»          ", " 1.50 ", "(0.50)"}}));
     EXPECT_EQ(rotation.title, "12/31/14");
+
+    const LoadedReport earlier = LoadReport(databases_, 28, ListChoice::Report, marketdb::dmy_to_j(30, 12, 2014));
+    ASSERT_EQ(earlier.list.rows.size(), 1U);
+    EXPECT_EQ(earlier.list.rows[0][0], "SEC3");
+    const LoadedReport empty = LoadReport(databases_, 11, ListChoice::Report, marketdb::dmy_to_j(30, 12, 2014));
+    EXPECT_TRUE(empty.list.rows.empty());
+    EXPECT_EQ(empty.titleLines[0], "No Data");
     EXPECT_EQ(home_.Log(), "");
 }
 
