@@ -74,6 +74,10 @@ TEST_F(ReportsWithRows, StockReports) {
                ('2014-12-31', 'W', 'AAA', 95, 'U', 80), ('2014-12-31', 'W', 'BBB', 96, 'U', 90),
                ('2014-12-31', 'N', 'CCC', 97, 'U', NULL);
         INSERT INTO WALstats VALUES ('2014-12-31', 62, 50, 3);
+        INSERT INTO SignalReview VALUES
+               ('2014-12-31', 'AAA', '2014-12-01', 95.5, '9.50', NULL, NULL, NULL, 5.25, 1),
+               ('2014-12-31', 'CCC', '2014-12-15', 97, '28.00', '2014-12-17', '29.00', 3.4, 7.1, 1),
+               ('2014-12-31', 'bbb', '2014-12-10', 92, '21.00', NULL, NULL, NULL, -4.8, -1);
     )sql");
     Check({
         // Price change: the stock of two groups has a row for each, a stock of none shows empty group cells.
@@ -89,6 +93,12 @@ TEST_F(ReportsWithRows, StockReports) {
         // Rating: the next generation's threshold, 95 and up.
         {25, ListChoice::Upper, {{"CCC", "Gamma", " 97 "}, {"AAA", "Alpha", " 96 "}, {"AAA", "Alpha", " 96 "}}},
         {25, ListChoice::Lower, {{"bbb", "Beta", " 97 "}}},
+        // Signal review: by direction, newest first, with the stock's price text.
+        {141,
+         ListChoice::Upper,
+         {{"CCC", " 97 ", "12/15/14", "28.00", "12/17/14", "29.00", " 3.40 ", "30.00", " 7.10 "},
+          {"AAA", " 96 ", "12/01/14", "9.50", "", "", "", "10.00", " 5.25 "}}},
+        {141, ListChoice::Lower, {{"bbb"}}},
         // Volatility: rounded, with the price range beside it.
         {38, ListChoice::Upper, {{"bbb", "Beta", " 31 ", " 9 "}, {"AAA", "Alpha", " 20 ", " 7 "}, {"AAA"}, {"CCC"}}},
     });
@@ -116,6 +126,13 @@ TEST_F(ReportsWithRows, GroupAndSectorReports) {
                ('2014-12-31', 'SEC1', NULL, 0.5, 0, 'S', 2.5, 'Sector One', 6, 0, 0, 0, 0, 0),
                ('2014-12-31', 'TOP', NULL, 0.1, 0, 'A', 0.75, 'Top', 6, 0, 0, 0, 0, 0);
         INSERT INTO GSstats VALUES ('2014-12-31', 'G', 62, 48, 3, 2), ('2014-12-31', 'S', 10, 20, 1, 1);
+        UPDATE GroupRpt SET MasPctST = 1.5 * TS, GPrChg = 2 * TS;
+    )sql");
+    home_.Run(ReportFile::Weekly, R"sql(
+        INSERT INTO GroupRpt (Date, GroupID, RecType, Description, M1chg, Q1chg, Q2chg, Q3chg, Q4chg) VALUES
+               ('2014-12-26', 'GRP1', 'G', 'Group One', 1, -3, 5, 7, 9),
+               ('2014-12-26', 'GRP2', 'G', 'Group Two', 2, 4, 6, 8, 10),
+               ('2014-12-26', 'SEC1', 'S', 'Sector One', 0, 0, 0, 0, 0);
     )sql");
     Check({
         {12, ListChoice::Upper, {{"GRP1", "Group One", " 1.50 ", " 2.00 ", " 0.25 ", "SEC1"}}},
@@ -123,6 +140,11 @@ TEST_F(ReportsWithRows, GroupAndSectorReports) {
         {131, ListChoice::Upper, {{"SEC1", "Sector One", " 2.50 "}, {"TOP", "Top", " 0.75 "}}},
         {131, ListChoice::Lower, {}},
         {140, ListChoice::Upper, {{"SEC1"}, {"TOP"}}},
+        {64, ListChoice::Upper, {{"GRP1", "Group One", " 3.00 ", " 4.00 ", " 2.00 ", " 0.25 ", "SEC1"}}},
+        {72, ListChoice::Lower, {}},
+        {72, ListChoice::Upper, {{"SEC1", "Sector One", " 0.75 ", " 1.00 ", " 0.50 "}, {"TOP"}}},
+        // Period returns: every group by its first quarter, from the weekly database.
+        {91, ListChoice::Report, {{"GRP2", "Group Two", " 2 ", " 4 ", " 6 ", " 8 ", " 10 "}, {"GRP1"}}},
     });
     LoadedReport analysis;
     EXPECT_EQ(Load(134, ListChoice::Upper, 10, &analysis),
@@ -133,14 +155,16 @@ TEST_F(ReportsWithRows, GroupAndSectorReports) {
 
 TEST_F(ReportsWithRows, FundReports) {
     home_.Run(ReportFile::Daily, R"sql(
-        INSERT INTO MutualFundData (Date, Ticker, Description, PrChgST, Price, "1WpChg", "1WRank", "2WRank")
-        VALUES ('2014-12-31', 'FND1', 'Fund One', 4.0, '12.34', 1.5, 2, 1),
-               ('2014-12-31', 'FND2', 'Fund Two', -1.0, '9.87', 2.5, 1, 2);
+        INSERT INTO MutualFundData (Date, Ticker, Description, PrChgST, Price, "1WpChg", "1WRank", "2WRank",
+                                    STmaDiff, GPrChg)
+        VALUES ('2014-12-31', 'FND1', 'Fund One', 4.0, '12.34', 1.5, 2, 1, -0.5, 1.5),
+               ('2014-12-31', 'FND2', 'Fund Two', -1.0, '9.87', 2.5, 1, 2, 2.75, -1.25);
     )sql");
     home_.Run(ReportFile::Weekly, R"sql(
-        INSERT INTO MutualFundData (Date, Ticker, Description, M1pChg, Q1pChg, Q2pChg, Grade, VAR, Return, RS)
-        VALUES ('2014-12-31', 'FND1', 'Fund One', 2.8, 2, 5, 'ABCDF', 0.5, 12.5, 104),
-               ('2014-12-31', 'FND2', 'Fund Two', -2.8, 7, -5, NULL, 1.5, -3, 96);
+        INSERT INTO MutualFundData (Date, Ticker, Description, M1pChg, Q1pChg, Q2pChg, Grade, VAR, Return, RS,
+                                    PrChgST, Volatility, RCC, STmaDiff, GPrChg)
+        VALUES ('2014-12-31', 'FND1', 'Fund One', 2.8, 2, 5, 'ABCDF', 0.5, 12.5, 104, 3.5, 1.2, -250, 0.5, 1),
+               ('2014-12-31', 'FND2', 'Fund Two', -2.8, 7, -5, NULL, 1.5, -3, 96, -1, 2.4, 900, -0.25, 2);
     )sql");
     Check({
         {112, ListChoice::Upper, {{"FND1", "Fund One", " 4.00 ", "12.34"}}},
@@ -148,6 +172,13 @@ TEST_F(ReportsWithRows, FundReports) {
         // Period returns: all funds by the first quarter; the month's change is cut to a whole number.
         {22, ListChoice::Report, {{"FND2", "Fund Two", "(2)", " 7 ", "(5)"}, {"FND1", "Fund One", " 2 ", " 2 "}}},
         {21, ListChoice::Report, {{"FND2", "Fund Two", " 1.50 ", "(3.00)"}, {"FND1"}}},
+        {110, ListChoice::Upper, {{"FND2", "Fund Two", " 2.75 ", "(1.25)", "9.87"}}},
+        {122,
+         ListChoice::Upper,
+         {{"FND1", "Fund One", " 3.50 ", " 12.50 ", " 0.50 ", " 1.20 ", " 104 ", "(250)", "ABCDF"}}},
+        {19,
+         ListChoice::Lower,
+         {{"FND2", "Fund Two", "(0.25)", " 2.00 ", "(3.00)", " 1.50 ", " 2.40 ", " 96 ", " 900 ", ""}}},
     });
     EXPECT_EQ(Load(22, ListChoice::Report, 10)[0][7], "") << "a null grade shows an empty cell";
     EXPECT_EQ(home_.Log(), "");
