@@ -41,7 +41,7 @@ std::string PrintSelect(int code) {
 // The report's catalogue row; throws when there is none.
 Row ReportRow(Database& database, int code) {
     auto rows = ReadRows(database, PrintSelect(code), kPrintColumns);
-    if (rows.empty()) throw DatabaseFailure{{kErrorNotOpen, fmt::format("No report {} in the catalogue.", code)}};
+    if (rows.empty()) throw DatabaseFailure{{kErrorNoRecord, fmt::format("No report {} in the catalogue.", code)}};
     return std::move(rows.front());
 }
 

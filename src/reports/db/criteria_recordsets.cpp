@@ -40,7 +40,7 @@ std::int32_t RowIdOf(Database& database, std::string_view table, Period period) 
     const auto rows = ReadRows(database, fmt::format("SELECT rowid FROM {} ORDER BY rowid", table), kRowId);
     const std::size_t index = period == Period::Daily ? 0 : 1;
     if (rows.size() <= index)
-        throw DatabaseFailure{{kErrorNotOpen, fmt::format("{} has no row {}.", table, index + 1)}};
+        throw DatabaseFailure{{kErrorNoRecord, fmt::format("{} has no row {}.", table, index + 1)}};
     return AsInt(rows[index][0]);
 }
 
@@ -138,7 +138,7 @@ std::string SummarySelect(Generation generation, int code) {
 
 std::vector<Row> CriteriaRowsOf(Database& database, Generation generation, int code, int folder) {
     const std::string sql = CriteriaSelect(generation, code, folder);
-    if (sql.empty()) throw DatabaseFailure{{kErrorNotOpen, "There are no criteria for this report."}};
+    if (sql.empty()) throw DatabaseFailure{{kErrorInvalidArgument, "There are no criteria for this report."}};
     return ReadRows(database, sql, kCriteriaColumns);
 }
 

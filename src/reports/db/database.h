@@ -22,6 +22,8 @@ struct DatabaseError {
 };
 
 // Codes of our own, beside the engine's, for what happens before the engine sees the file.
+inline constexpr int kErrorInvalidArgument = 3001;
+inline constexpr int kErrorNoRecord = 3021;
 inline constexpr int kErrorFileMissing = 3024;
 inline constexpr int kErrorFileLocked = 3045;
 inline constexpr int kErrorNotOpen = 3420;

@@ -39,7 +39,7 @@ void ReportList::PutListItem(int column, std::string text) {
     row[column] = std::move(text);
 }
 
-ReportRecordset::ReportRecordset(LayoutId layout) : layout_(layout), columns_(BoundColumns(layout)) {}
+ReportRecordset::ReportRecordset(LayoutId layout) : columns_(BoundColumns(layout)) {}
 
 Status ReportRecordset::FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
                                        std::span<const int> formats) {
@@ -107,7 +107,8 @@ std::string CTrendline::CellText(std::string_view column, const Value& value, in
 Status CStockERRpt::FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
                                    std::span<const int> formats, std::string_view comparison, int threshold) {
     if (comparison != ">=" && comparison != "=") {
-        ReportDaoError(show, "[StockRpts]", {kErrorColumnMissing, fmt::format("Invalid comparison '{}'.", comparison)});
+        ReportDaoError(show, "[StockRpts]",
+                       {kErrorInvalidArgument, fmt::format("Invalid comparison '{}'.", comparison)});
         return Status::Failed;
     }
     comparison_ = comparison;

@@ -52,7 +52,6 @@ protected:
     [[nodiscard]] Period GetPeriod() const { return period_; }
 
 private:
-    LayoutId layout_;
     std::vector<Column> columns_;
     Period period_ = Period::Daily;
     bool upper_ = true;

@@ -20,16 +20,6 @@ struct Null {
 // Short and Long are held as std::int16_t and std::int32_t, so that both keep their kind.
 using Value = std::variant<Null, bool, std::int16_t, std::int32_t, float, double, std::string, marketdb::CalendarDay>;
 
-// Display format codes of column headings.
-enum class ValueFormat : int {
-    Unsigned = 0,       // whole number, sign dropped
-    Bracketed = 1,      // whole number, negatives in parentheses
-    BracketedAlso = 2,  // the same
-    UnsignedAlso = 3,   // whole number, sign dropped
-    ThreeDecimals = 4,  // sign dropped
-    TwoDecimals = 5,    // negatives in parentheses
-};
-
 // The text of a cell: empty for a null; numbers rounded as a float by the format; a date as the user's date text
 // whatever the format; text as it is; a boolean as "TRUE" or "FALSE". Formats other than 0 to 5 (-1 for a column
 // without heading) show a whole number without sign.

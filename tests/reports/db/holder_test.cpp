@@ -50,5 +50,13 @@ TEST(ReportDatabaseHolder, ACleanCopyReplacesTheDatabaseOnlyWhenNobodyHoldsIt) {
     EXPECT_EQ(home.Query(ReportFile::Daily, "SELECT count(*) FROM sqlite_master WHERE name = '29u'"), "1");
 }
 
+TEST(ConstantLimits, BothLimitsAreAllowed) {
+    test::TestHome home;
+    EXPECT_TRUE(CheckConstantLimits(1000, 5, 5, 1));
+    EXPECT_TRUE(CheckConstantLimits(1001, 1, 5, 1));
+    EXPECT_FALSE(CheckConstantLimits(1002, 6, 5, 1));
+    EXPECT_FALSE(CheckConstantLimits(1003, 0, 5, 1));
+}
+
 }  // namespace
 }  // namespace tickvane::reports::db
