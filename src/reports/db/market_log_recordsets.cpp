@@ -81,6 +81,65 @@ std::string Price(const Value& value) {
     return fmt::sprintf("%7.2f", AsFloat(value));
 }
 
+// The market log's one record, read by column name.
+struct LogRecord {
+    std::span<const Column> columns;
+    const Row& row;
+
+    [[nodiscard]] const Value& operator[](std::string_view name) const { return Field(columns, row, name); }
+
+    // The bar length of a reading: four characters to the unit.
+    [[nodiscard]] int Units(std::string_view name, std::string_view side) const {
+        return AsInt((*this)[fmt::format("{}_{}", name, side)]) * kUnitsPerReading;
+    }
+};
+
+void AddBars(const LogRecord& record, ReportList& list) {
+    for (const LogRow& logRow : kLogRows) {
+        std::string left(logRow.left);
+        if (logRow.indicator == "RS") left += AsText(record["SP_name"]);
+        list.PutListItem(0, left);
+        list.PutListItem(1, BearishBar(record.Units(logRow.indicator, "bear")));
+        list.PutListItem(2, BullishBar(record.Units(logRow.indicator, "bull")));
+        list.PutListItem(3, std::string(logRow.right));
+        list.PutListItem(4, BearishBar(record.Units(logRow.breadth, "bear")));
+        list.PutListItem(5, BullishBar(record.Units(logRow.breadth, "bull")));
+    }
+}
+
+std::array<std::string, 4> HeaderLinesOf(const LogRecord& record, HeaderLayout layout) {
+    const std::string date = VariantToText(record["Date"], 0);
+    const std::string weekday = WeekdayOf(record["Date"]);
+    const std::string er = Pair(record["UpER"], record["DnER"]);
+    const std::string last = Pair(record["LastUpER"], record["LastDnER"]);
+    const int days = AsInt(record["DaysSinceSig"]);
+    const std::string djiaName = AsText(record["DJIA_name"]);
+    const std::string spName = AsText(record["SP_name"]);
+    const std::string djia = Price(record["DJIA"]);
+    const std::string sp = Price(record["SP"]);
+    const std::string djiaChange = Price(record["DJIA_change"]);
+    const std::string spChange = Price(record["SP_change"]);
+    const std::string wal = Share(record["WAL"], "%d - %d");
+    const std::string us = Share(record["US"], "%d - %d");
+    const std::string score = Share(record["GroupScoreUp"], "%d+ %d-");
+    const std::string delta = Share(record["GroupDeltaUp"], "%d+ %d-");
+    if (layout == HeaderLayout::Screen) {
+        return {fmt::sprintf("Date  %s     %s                            %8s  %s %8s  %s", date, weekday, djiaName,
+                             djia, spName, sp),
+                fmt::sprintf("ER    %s     %s  Days  %d         Change %8s  %s %8s  %s", er, last, days, djiaName,
+                             djiaChange, spName, spChange),
+                fmt::sprintf("WAL   %s        US  %s         Group Score  %s   Group Delta  %s", wal, us, score, delta),
+                {}};
+    }
+    return {fmt::sprintf("Date   %s     %s       Time __:__   PA (   )      %8s   %s %8s  %s", date, weekday, djiaName,
+                         djia, spName, sp),
+            fmt::sprintf("ER    %s     %s   Days  %d                       Change %8s   %s %8s  %s", er, last, days,
+                         djiaName, djiaChange, spName, spChange),
+            fmt::sprintf("WAL   %s          US  %s                Group Score  %s      Group Delta  %s", wal, us, score,
+                         delta),
+            "stop (   )       p_index (   )       wal (   )       ea (   )"};
+}
+
 }  // namespace
 
 std::string BearishBar(int units) {
@@ -109,50 +168,9 @@ Status CMarketLog::Read(platform::Show show, ReportList* list, HeaderLayout layo
             return;
         }
         rowsRead_ = 1;
-        const Row& row = rows.front();
-        const auto field = [&](std::string_view name) -> const Value& { return Field(columns, row, name); };
-        const auto reading = [&](std::string_view name, std::string_view side) {
-            return AsInt(field(fmt::format("{}_{}", name, side))) * kUnitsPerReading;
-        };
-        if (list != nullptr) {
-            for (const LogRow& logRow : kLogRows) {
-                std::string left(logRow.left);
-                if (logRow.indicator == "RS") left += AsText(field("SP_name"));
-                list->PutListItem(0, left);
-                list->PutListItem(1, BearishBar(reading(logRow.indicator, "bear")));
-                list->PutListItem(2, BullishBar(reading(logRow.indicator, "bull")));
-                list->PutListItem(3, std::string(logRow.right));
-                list->PutListItem(4, BearishBar(reading(logRow.breadth, "bear")));
-                list->PutListItem(5, BullishBar(reading(logRow.breadth, "bull")));
-            }
-        }
-        const std::string date = VariantToText(field("Date"), 0);
-        const std::string weekday = WeekdayOf(field("Date"));
-        const std::string er = Pair(field("UpER"), field("DnER"));
-        const std::string last = Pair(field("LastUpER"), field("LastDnER"));
-        const int days = AsInt(field("DaysSinceSig"));
-        const std::string djiaName = AsText(field("DJIA_name"));
-        const std::string spName = AsText(field("SP_name"));
-        const std::string wal = Share(field("WAL"), "%d - %d");
-        const std::string us = Share(field("US"), "%d - %d");
-        const std::string score = Share(field("GroupScoreUp"), "%d+ %d-");
-        const std::string delta = Share(field("GroupDeltaUp"), "%d+ %d-");
-        if (layout == HeaderLayout::Screen) {
-            headers_[0] = fmt::sprintf("Date  %s     %s                            %8s  %s %8s  %s", date, weekday,
-                                       djiaName, Price(field("DJIA")), spName, Price(field("SP")));
-            headers_[1] = fmt::sprintf("ER    %s     %s  Days  %d         Change %8s  %s %8s  %s", er, last, days,
-                                       djiaName, Price(field("DJIA_change")), spName, Price(field("SP_change")));
-            headers_[2] =
-                fmt::sprintf("WAL   %s        US  %s         Group Score  %s   Group Delta  %s", wal, us, score, delta);
-            return;
-        }
-        headers_[0] = fmt::sprintf("Date   %s     %s       Time __:__   PA (   )      %8s   %s %8s  %s", date, weekday,
-                                   djiaName, Price(field("DJIA")), spName, Price(field("SP")));
-        headers_[1] = fmt::sprintf("ER    %s     %s   Days  %d                       Change %8s   %s %8s  %s", er, last,
-                                   days, djiaName, Price(field("DJIA_change")), spName, Price(field("SP_change")));
-        headers_[2] = fmt::sprintf("WAL   %s          US  %s                Group Score  %s      Group Delta  %s", wal,
-                                   us, score, delta);
-        headers_[3] = "stop (   )       p_index (   )       wal (   )       ea (   )";
+        const LogRecord record{columns, rows.front()};
+        if (list != nullptr) AddBars(record, *list);
+        headers_ = HeaderLinesOf(record, layout);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "report_home.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/db/date_recordsets.h"
+#include "reports/db/market_log_recordsets.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/report_loader.h"
 
@@ -210,6 +211,13 @@ TEST_F(ReportsWithRows, SummaryReports) {
     EXPECT_EQ(bars[15][2], "»»»»        ");
     EXPECT_EQ(log.titleLines[1].substr(0, 30), "ER    60 - 40     70 - 30  Day");
     EXPECT_EQ(log.titleLines[2], "WAL           US  55 - 45         Group Score  62+ 38-   Group Delta  ");
+
+    CMarketLog printed;
+    printed.SetDatabase(databases_.GetMarketLogDb());
+    ASSERT_EQ(printed.PrintLog(platform::Show::No), Status::Ok);
+    EXPECT_EQ(printed.HeaderLines()[0].substr(0, 51), "Date   12/31/14     Wednesday       Time __:__   PA");
+    EXPECT_EQ(printed.HeaderLines()[3], "stop (   )       p_index (   )       wal (   )       ea (   )");
+    databases_.CloseMarketLogDb();
 
     LoadedReport rotation;
     EXPECT_EQ(Load(28, ListChoice::Report, 5, &rotation),
