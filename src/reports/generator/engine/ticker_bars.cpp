@@ -1,0 +1,69 @@
+#include "reports/generator/engine/ticker_bars.h"
+
+#include "indicators/trend_crossover.h"
+#include "marketdb/calendar/price_text.h"
+#include "marketdb/tickers/get_ticker.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::BusinessDay last) {
+    indicators::BarSeries bars(weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily, {});
+    const auto prices = ticker.ReadBars(ticker.GetFirstDate(), last);
+    bars.Reserve(prices.size());
+    for (const auto& price : prices) {
+        if (price.weekday == marketdb::Weekday::Holiday) continue;
+        bars.Append({.day = marketdb::ctbday(price.day),
+                     .open = price.open,
+                     .high = price.high,
+                     .low = price.low,
+                     .close = price.close,
+                     .volume = static_cast<float>(price.volume)});
+    }
+    return bars;
+}
+
+}  // namespace
+
+OpenedTicker::OpenedTicker(const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker,
+                           indicators::BarSeries bars)
+    : record_(record), ticker_(std::move(ticker)), bars_(std::move(bars)) {}
+
+std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record, bool weekly,
+                                                 marketdb::BusinessDay reportDay) {
+    auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
+    if (!ticker || ticker->isBad()) return nullptr;
+    if (ticker->IsWeekly() != weekly) (void)ticker->SetWeekly(weekly);
+    auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(reportDay) : reportDay);
+    return std::unique_ptr<OpenedTicker>(new OpenedTicker(record, std::move(ticker), std::move(bars)));
+}
+
+marketdb::PriceFormat OpenedTicker::Format() const {
+    return marketdb::ToPriceFormat(static_cast<char>(ticker_->GetDisplayType()))
+        .value_or(marketdb::PriceFormat::TwoDecimals);
+}
+
+std::string OpenedTicker::PriceText(float close) const {
+    constexpr std::size_t kLongestPrice = 10;
+    return marketdb::dbl2str(close, Format(), kLongestPrice);
+}
+
+void OpenedTicker::Feed(indicators::IndicatorLibrary& library) const {
+    const bool stock = record_.type == marketdb::ClassType::Stock;
+    library.SetBars(bars_, {.type = std::string(marketdb::ClassName(record_.type)), .rated = stock});
+}
+
+bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to) const {
+    drawings::TickerAttributes attributes(record_.ticker);
+    if (attributes.IsEmpty()) return false;
+    std::vector<const drawings::Attribute*> lines;
+    drawings::AttributeCursor cursor;
+    for (auto* attribute = attributes.GetFirstAttribute(cursor); attribute != nullptr;
+         attribute = attributes.GetNextAttribute(cursor)) {
+        lines.push_back(attribute);
+    }
+    return indicators::FindTrendCrossover(bars_, lines, from, to).has_value();
+}
+
+}  // namespace tickvane::reports::generator
