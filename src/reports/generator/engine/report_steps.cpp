@@ -48,6 +48,11 @@ bool Belongs(ReportKind kind, bool daily, const db::CriteriaTableRow& row) {
 
 }  // namespace
 
+ReportDay ReportDayOfRun(bool weekly, marketdb::BusinessDay day) {
+    if (!weekly || db::isEndofWeek(day)) return {day, false};
+    return {marketdb::FridayOfWeek(day), true};
+}
+
 ReportLetters GetProfileReportLetters(marketdb::BusinessDay reportDay) {
     const bool weeklyDue = db::ShouldWeeklyReportPrint(marketdb::bdate2str(reportDay));
     std::string letters;

@@ -15,6 +15,13 @@ namespace tickvane::reports::generator {
 // ones only when the day ends a report week.
 [[nodiscard]] ReportLetters GetProfileReportLetters(marketdb::BusinessDay reportDay);
 
+// The day a generator reports: a weekly run off a week's end reports the Friday of its week, as intraday data.
+struct ReportDay {
+    marketdb::BusinessDay day;
+    bool intraday = false;
+};
+[[nodiscard]] ReportDay ReportDayOfRun(bool weekly, marketdb::BusinessDay day);
+
 // The constants of the period's criteria table for the next generation, in table order, into the context.
 [[nodiscard]] db::Status LoadCriteriaConstants(GenerationContext& context);
 // The run criteria and the trend-score weights of the period, into the context.

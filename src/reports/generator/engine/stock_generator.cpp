@@ -20,17 +20,6 @@ constexpr int kUpVolume = 23;
 constexpr int kDownVolume = 24;
 constexpr std::int16_t kMostWeight = 99;
 
-// The report day of a run: a weekly run off a week's end reports the Friday of its week, as intraday data.
-struct ReportDay {
-    BusinessDay day;
-    bool intraday = false;
-};
-
-ReportDay WeeklyReportDay(BusinessDay day) {
-    if (db::isEndofWeek(day)) return {day, false};
-    return {marketdb::FridayOfWeek(day), true};
-}
-
 class StockRun {
 public:
     StockRun(GenerationContext& context, ReportDay day)
@@ -222,7 +211,7 @@ private:
 }  // namespace
 
 db::Status GenerateStockReports(GenerationContext& context, marketdb::BusinessDay reportDay) {
-    const ReportDay day = context.IsWeekly() ? WeeklyReportDay(reportDay) : ReportDay{reportDay, false};
+    const ReportDay day = ReportDayOfRun(context.IsWeekly(), reportDay);
     StockRun run(context, day);
     return run.Run();
 }

@@ -52,6 +52,7 @@ TEST_F(Gazette, RebuildsAndGeneratesBothPeriodsWithoutADisplay) {
     const auto result = Run({"X", "03/13/98"});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2");
+    EXPECT_EQ(Query(ReportFile::Daily, "SELECT PrChgST FROM StockRpts WHERE StockID = 'RISE'"), "10.0");
     EXPECT_EQ(Query(ReportFile::Weekly, "SELECT COUNT(*) FROM StockRpts"), "2");
     EXPECT_EQ(Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'S'"), "2");
     EXPECT_EQ(Query(ReportFile::Catalog, "SELECT StockList FROM GlobalCriteria LIMIT 1"), "All Tickers");
