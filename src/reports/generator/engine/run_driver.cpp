@@ -5,6 +5,7 @@
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/date_recordsets.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/engine/group_generator.h"
 #include "reports/generator/engine/mutual_generator.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/stock_generator.h"
@@ -152,10 +153,8 @@ private:
 }  // namespace
 
 GeneratorTable BuiltGenerators() {
-    return {{'S', GenerateStockReports},
-            {'s', GenerateStockReports},
-            {'M', GenerateMutualFundReports},
-            {'m', GenerateMutualFundReports}};
+    return {{'S', GenerateStockReports}, {'s', GenerateStockReports},      {'G', GenerateGroupReports},
+            {'g', GenerateGroupReports}, {'M', GenerateMutualFundReports}, {'m', GenerateMutualFundReports}};
 }
 
 bool RunCommandLine(const GeneratorCommandLine& line, platform::Progress& progress, const DriverServices& services) {

@@ -50,8 +50,11 @@ std::string OpenedTicker::PriceText(float close) const {
 }
 
 void OpenedTicker::Feed(indicators::IndicatorLibrary& library) const {
-    const bool stock = record_.type == marketdb::ClassType::Stock;
-    library.SetBars(bars_, {.type = std::string(marketdb::ClassName(record_.type)), .rated = stock});
+    // Stocks are rated, and groups and sectors, whose ratings their sectors count.
+    const auto type = record_.type;
+    const bool rated =
+        type == marketdb::ClassType::Stock || type == marketdb::ClassType::Group || type == marketdb::ClassType::Sector;
+    library.SetBars(bars_, {.type = std::string(marketdb::ClassName(type)), .rated = rated});
 }
 
 bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to) const {

@@ -27,7 +27,7 @@ public:
     // The close as the ticker shows its prices.
     [[nodiscard]] std::string PriceText(float close) const;
 
-    // Hands the bars to the library, with the expert rating for stocks.
+    // Hands the bars to the library, with the expert rating for stocks, groups and sectors.
     void Feed(indicators::IndicatorLibrary& library) const;
 
     // The latest trend-line breakout of the close in (from, to], over the ticker's chart drawings.
