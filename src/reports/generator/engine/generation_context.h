@@ -62,6 +62,10 @@ public:
     // press that is not confirmed is forgotten; without a prompt it is never confirmed.
     [[nodiscard]] bool CheckCancel(std::string_view prompt);
 
+    // A step that failed without ending the run; the run then does not count as a success.
+    void NoteFailure() { failed_ = true; }
+    [[nodiscard]] bool HasFailures() const { return failed_; }
+
     [[nodiscard]] RunConstants& Constants() { return constants_; }
     [[nodiscard]] const RunConstants& Constants() const { return constants_; }
     [[nodiscard]] db::GlobalCriteria& Criteria() { return criteria_; }
@@ -76,6 +80,7 @@ private:
     RunConstants constants_;
     db::GlobalCriteria criteria_;
     db::TrendWeights trendWeights_;
+    bool failed_ = false;
 };
 
 // A generator's stop flag: once a step has failed or a cancel was confirmed, every later test answers stop.

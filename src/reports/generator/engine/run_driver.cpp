@@ -6,6 +6,7 @@
 #include "reports/db/date_recordsets.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/group_generator.h"
+#include "reports/generator/engine/market_log_generator.h"
 #include "reports/generator/engine/mutual_generator.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/stock_generator.h"
@@ -66,7 +67,7 @@ public:
             }
         }
         if (line_.Prints()) (void)Print(plan_.weekly);
-        return ok_;
+        return ok_ && !context_.HasFailures();
     }
 
 private:

@@ -1,25 +1,52 @@
 #include "reports/generator/engine/ticker_bars.h"
 
+#include <algorithm>
+#include <map>
+
 #include "indicators/trend_crossover.h"
 #include "marketdb/calendar/price_text.h"
 #include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
 
 namespace tickvane::reports::generator {
 
 namespace {
 
+// A market's breadth by calendar day; empty for other tickers.
+std::map<std::int16_t, marketdb::tagMarketData> BreadthOf(marketdb::Ticker& ticker, marketdb::BusinessDay last) {
+    std::map<std::int16_t, marketdb::tagMarketData> breadth;
+    auto* market = dynamic_cast<marketdb::Market*>(&ticker);
+    if (market == nullptr) return breadth;
+    for (const auto& day : market->ReadBreadth(ticker.GetFirstDate(), last)) {
+        if (day.weekday != marketdb::Weekday::Holiday) breadth[day.day.Number()] = day;
+    }
+    return breadth;
+}
+
 indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::BusinessDay last) {
-    indicators::BarSeries bars(weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily, {});
+    const auto breadth = BreadthOf(ticker, last);
+    indicators::BarSeries bars(weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily,
+                               {.breadth = !breadth.empty()});
     const auto prices = ticker.ReadBars(ticker.GetFirstDate(), last);
     bars.Reserve(prices.size());
     for (const auto& price : prices) {
         if (price.weekday == marketdb::Weekday::Holiday) continue;
-        bars.Append({.day = marketdb::ctbday(price.day),
-                     .open = price.open,
-                     .high = price.high,
-                     .low = price.low,
-                     .close = price.close,
-                     .volume = static_cast<float>(price.volume)});
+        indicators::Bar bar{.day = marketdb::ctbday(price.day),
+                            .open = price.open,
+                            .high = price.high,
+                            .low = price.low,
+                            .close = price.close,
+                            .volume = static_cast<float>(price.volume)};
+        if (const auto found = breadth.find(price.day.Number()); found != breadth.end()) {
+            const auto& b = found->second;
+            bar.advances = b.advancing;
+            bar.declines = b.declining;
+            bar.upVolume = static_cast<float>(b.advancingVolume);
+            bar.downVolume = static_cast<float>(b.decliningVolume);
+            bar.newHighs = b.newHighs;
+            bar.newLows = b.newLows;
+        }
+        bars.Append(bar);
     }
     return bars;
 }
@@ -35,7 +62,9 @@ std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record
     auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
     if (!ticker || ticker->isBad()) return nullptr;
     if (ticker->IsWeekly() != weekly) (void)ticker->SetWeekly(weekly);
-    auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(reportDay) : reportDay);
+    // Days past the stored data read as zeros: the bars end with the data.
+    const marketdb::BusinessDay last = std::min(reportDay, ticker->GetLastDate());
+    auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(last) : last);
     return std::unique_ptr<OpenedTicker>(new OpenedTicker(record, std::move(ticker), std::move(bars)));
 }
 

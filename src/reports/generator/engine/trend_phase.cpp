@@ -11,6 +11,8 @@ namespace {
 constexpr int kShortSlope = 5;
 constexpr int kLongSlope = 10;
 constexpr int kLastRisingPhase = 3;
+constexpr float kBandLow = 15;
+constexpr float kBandHigh = 75;
 
 template <typename Number>
 float SlopeOf(std::span<const Number> values) {
@@ -71,6 +73,43 @@ int TrendPhaseBySignal(const PriceHistory& prices, const indicators::Indicator& 
     const float slope10 = RegressionSlope(values);
     const float slope5 = RegressionSlope(std::span<const float>(values).last(kShortSlope));
     return ClassifyPhase(indicator.Value(day) >= indicator.Value2(day), slope5, slope10);
+}
+
+// Between the 15 and 75 lines the slopes tell the phase; beyond them only the short slope's sign.
+int TrendPhaseBand(const indicators::Indicator& indicator, BusinessDay day) {
+    const float s5 = indicators::Slope(indicator, day, 5);
+    const float s10 = indicators::Slope(indicator, day, 10);
+    const float value = indicator.Value(day);
+    if (value > kBandLow && value < kBandHigh) {
+        if (s5 >= 0) return s10 > s5 ? 3 : 2;
+        return s10 >= s5 ? 5 : 6;
+    }
+    return s5 >= 0 ? 1 : 4;
+}
+
+// The signal line against its smoothing, by the slopes of the signal line.
+int TrendPhaseBySignalLine(const PriceHistory& prices, const indicators::Indicator& indicator, BusinessDay day) {
+    const auto at = prices.BarAt(day);
+    if (!at || *at < 1) return 0;
+    std::array<float, 10> values{};
+    float slope5 = 0;
+    float slope10 = 0;
+    if (*at >= values.size() - 1) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = indicator.Value2(prices.Day(*at + 1 - values.size() + i));
+        }
+        slope10 = RegressionSlope(values);
+        slope5 = RegressionSlope(std::span<const float>(values).last(5));
+    }
+    const float line = indicator.Value2(day);
+    const float before = indicator.Value2(prices.Day(*at - 1));
+    const float smoothed = indicator.Value4(day);
+    if (smoothed < line) {
+        if (before > line) return 1;
+        return slope5 > 0 && slope5 < slope10 ? 3 : 2;
+    }
+    if (before < line) return 4;
+    return slope5 < 0 && slope5 > slope10 ? 6 : 5;
 }
 
 PhaseColumns SplitPhase(int phase) {

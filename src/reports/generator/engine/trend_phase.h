@@ -27,6 +27,12 @@ namespace tickvane::reports::generator {
 [[nodiscard]] int TrendPhaseBySignal(const PriceHistory& prices, const indicators::Indicator& indicator,
                                      BusinessDay day);
 
+// Between the 15 and 75 lines by the slopes; beyond them 1 while the short slope rises, else 4.
+[[nodiscard]] int TrendPhaseBand(const indicators::Indicator& indicator, BusinessDay day);
+// The second line against the fourth, by the slopes of the second line over its last 5 and 10 bars.
+[[nodiscard]] int TrendPhaseBySignalLine(const PriceHistory& prices, const indicators::Indicator& indicator,
+                                         BusinessDay day);
+
 // A phase as a bull/bear pair of columns: the other column is 0.
 struct PhaseColumns {
     std::int16_t bull = 0;
