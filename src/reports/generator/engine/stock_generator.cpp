@@ -2,6 +2,7 @@
 
 #include "indicators/indicator_library.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/engine/access_computation.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/stock_measures.h"
@@ -32,6 +33,8 @@ public:
           intraday_(day.intraday) {
         report_.date = marketdb::cfbday(day_);
         report_.daily = !weekly_;
+        // The daily interest rate switches the breadth of the whole market on.
+        if (!weekly_ && criteria_.interest != 0) access_.emplace(c_, day_);
     }
 
     db::Status Run() {
@@ -66,10 +69,16 @@ public:
             return db::Status::Failed;
         }
         if (report_.rows.empty()) return db::Status::Ok;
-        if (RecordRun(context_, "S", day_, intraday_, !report_.breakouts.empty()) != db::Status::Ok) {
+        if (RecordRun(context_, "S", day_, intraday_, !report_.breakouts.empty()) != db::Status::Ok ||
+            StoreReportCriteria(context_, ReportKind::Stock, c_.Values()) != db::Status::Ok) {
             return db::Status::Failed;
         }
-        return StoreReportCriteria(context_, ReportKind::Stock, c_.Values());
+        if (access_) {
+            progress.SetLine1("Storing Access Values...");
+            if (access_->Store(context_.MarketLogDb(), context_.Show()) != db::Status::Ok) context_.NoteFailure();
+            context_.Databases().CloseMarketLogDb();
+        }
+        return db::Status::Ok;
     }
 
 private:
@@ -106,6 +115,7 @@ private:
         row.format = ticker.PriceText(close);
         row.volume = static_cast<std::int32_t>(volume);
 
+        if (access_) access_->AddTicker(prices, library_);
         const StockMeasures measures(prices, library_, c_, day_, weekly_);
         measures.Fill(row);
         row.gPrChg = PercentChange(prices, day_, criteria_.percentChg);
@@ -206,6 +216,7 @@ private:
     WeightRange volAD_;
     WeightRange volIndUp_;
     WeightRange volIndDown_;
+    std::optional<AccessComputation> access_;
 };
 
 }  // namespace

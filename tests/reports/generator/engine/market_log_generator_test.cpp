@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
+#include "reports/generator/engine/access_computation.h"
 #include "reports/generator/engine/stock_generator.h"
 
 namespace tickvane::reports::generator {
@@ -67,6 +68,35 @@ TEST_F(MarketLog, AMissingMarketTickerIsLoggedAndFailsTheRunWithoutEndingIt) {
     EXPECT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_TRUE(fixture.context.HasFailures());
     EXPECT_NE(fixture.home.Log().find("NOSUCH cannot be opened"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator
+
+namespace tickvane::reports::generator {
+namespace {
+
+TEST(ClassifyDay, FollowsTheTableOfSlopesGapAndValue) {
+    struct Case {
+        float s7, gap, value, s8;
+        int kind;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 3},   {1, 1, 1, -1, 2},  {1, 1, -1, 1, 4}, {1, 1, -1, -1, 5}, {1, -1, 1, 1, 3},  {1, -1, 1, 0, 1},
+        {1, -1, -1, 1, 1}, {1, 0, -1, 0, 5},  {0, 1, 1, 1, 2},  {0, 1, 1, 0, 1},   {-1, 1, -1, 1, 1}, {-1, 1, 0, 0, 4},
+        {-1, 0, 1, 1, 2},  {-1, 0, 1, -1, 1}, {0, 0, 0, 1, 1},  {0, 0, 0, 0, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClassifyDay(c.s7, c.gap, c.value, c.s8), c.kind) << c.s7 << c.gap << c.value;
+}
+
+TEST_F(MarketLog, TheStockRunCountsTheMarketsBreadth) {
+    fixture.market.Stock("FALL", kFirst, Line(90, -0.1));
+    fixture.context.Criteria().interest = 5;
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_FALSE(fixture.context.HasFailures());
+    EXPECT_EQ(Log("A_DBcount"), "2");
+    // One stock above its averages, one below: the counts stand still, and each pair holds one phase.
+    EXPECT_EQ(Log("(A_MA_21_bull > 0) + (A_MA_21_bear > 0) + (A_Index_bull > 0) + (A_Index_bear > 0)"), "2");
 }
 
 }  // namespace
