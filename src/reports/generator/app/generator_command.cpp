@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/progress.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/app/report_printer.h"
 #include "reports/generator/engine/command_line.h"
 #include "reports/generator/engine/run_driver.h"
 
@@ -37,7 +38,7 @@ int RunGeneratorCommand(const platform::Arguments& arguments) {
     const DriverServices services{
         .generators = BuiltGenerators(),
         .closeViewer = [] { return platform::KillApplication(kViewer); },
-        .print = {},
+        .print = PrintMarkedReports,
         .endsWeek = [](BusinessDay day) { return db::isEndofWeek(day); },
     };
     return RunCommandLine(*parsed.line, progress, services) ? 0 : 1;

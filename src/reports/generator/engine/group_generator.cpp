@@ -206,9 +206,14 @@ public:
             return db::Status::Failed;
         }
         const std::string& name = context_.Criteria().groupList;
+        if (name.empty()) {
+            platform::LogMessage(context_.Show(), "No group list is chosen: the %s Group Reports are not made.",
+                                 weekly_ ? "Weekly" : "Daily");
+            return db::Status::Ok;
+        }
         marketdb::UserList list(name, platform::OpenMode::Read);
         marketdb::NODEKEEPER top;
-        if (name.empty() || list.isBad() || !list.TopSymbol(top)) {
+        if (list.isBad() || !list.TopSymbol(top)) {
             platform::LogMessage(context_.Show(), "The %s user list cannot be found.  Create it.", name);
             return db::Status::Ok;
         }

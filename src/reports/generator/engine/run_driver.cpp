@@ -154,8 +154,11 @@ private:
 }  // namespace
 
 GeneratorTable BuiltGenerators() {
-    return {{'S', GenerateStockReports}, {'s', GenerateStockReports},      {'G', GenerateGroupReports},
-            {'g', GenerateGroupReports}, {'M', GenerateMutualFundReports}, {'m', GenerateMutualFundReports}};
+    return {
+        {'S', GenerateStockReports},      {'G', GenerateGroupReports}, {'L', GenerateMarketLog},
+        {'M', GenerateMutualFundReports}, {'s', GenerateStockReports}, {'g', GenerateGroupReports},
+        {'m', GenerateMutualFundReports},
+    };
 }
 
 bool RunCommandLine(const GeneratorCommandLine& line, platform::Progress& progress, const DriverServices& services) {

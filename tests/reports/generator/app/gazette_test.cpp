@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
@@ -67,11 +69,16 @@ TEST_F(Gazette, RefusesADateThatIsNoneBeforeTouchingAnything) {
     EXPECT_EQ(Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'S'"), "1");
 }
 
-TEST_F(Gazette, FailsARunThatItCannotMake) {
-    const auto result = Run({"03/13/98", "SG"});
+TEST_F(Gazette, AMissingMarketTickerFailsTheRunButNotTheOtherReports) {
+    {
+        SQLite::Database catalogue(db::GetReportDbPath(ReportFile::Catalog).string(), SQLite::OPEN_READWRITE);
+        catalogue.exec("UPDATE NewGlobalCriteria SET MktList = 'NOSUCH'");
+    }
+    const auto result = Run({"03/13/98", "SLs"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2") << "the stock reports are made";
-    EXPECT_NE(result.errors.find("group/sector"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("NOSUCH"), std::string::npos) << result.errors;
+    EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2");
+    EXPECT_EQ(Query(ReportFile::Weekly, "SELECT COUNT(*) FROM StockRpts"), "2") << "the weekly pass still runs";
 }
 
 TEST_F(Gazette, KilledMidRunLeavesTheTablesOfTheRunBefore) {
@@ -84,6 +91,28 @@ TEST_F(Gazette, KilledMidRunLeavesTheTablesOfTheRunBefore) {
     }
     EXPECT_EQ(Run({"03/13/98", "S"}).status, 0);
     EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2");
+}
+
+TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
+    ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
+    {
+        SQLite::Database catalogue(db::GetReportDbPath(ReportFile::Catalog).string(), SQLite::OPEN_READWRITE);
+        catalogue.exec("UPDATE AllReports SET SelPrintUpper = 1, SelPrintLower = 1 WHERE ID = 29");
+        catalogue.exec("UPDATE AllReports SET SelPrintUpper = 1 WHERE ID IN (11, 40)");
+    }
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", (home.Outside() / "pdf").string());
+    const test::ScopedEnvironment now("TICKVANE_NOW", "1998-03-12T20:00");
+    std::filesystem::create_directories(home.Outside() / "pdf");
+    const auto result = Run({"PA"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Outside() / "pdf")) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    // Both lists of report 29 and the market log; the weekly report waits for the week's end.
+    ASSERT_EQ(files.size(), 3U) << ::testing::PrintToString(files);
+    EXPECT_EQ(test::ReadFile(home.Outside() / "pdf" / files[0]).substr(0, 5), "%PDF-");
 }
 
 }  // namespace
