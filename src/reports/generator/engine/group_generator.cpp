@@ -336,7 +336,7 @@ private:
         const auto last = ticker->Bars().IndexOf(day_);
         if (last) {
             const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(k.breakoutBars, 0)));
-            if (ticker->HasTrendCrossover(prices.Day(from.value_or(0)), day_)) {
+            if (ticker->HasTrendCrossover(prices.Day(from.value_or(0)), day_, drawings_)) {
                 breakouts_.push_back({.tickerId = record.ticker,
                                       .type = sector ? "C" : "G",
                                       .price = ticker->PriceText(close),
@@ -505,6 +505,7 @@ private:
     bool weekly_;
     bool intraday_;
     indicators::IndicatorLibrary library_;
+    DrawingIndex drawings_;
     marketdb::MasterList* master_ = nullptr;
     marketdb::UserList* list_ = nullptr;
     int deepest_ = -1;

@@ -186,7 +186,7 @@ private:
         const auto last = fund->Bars().IndexOf(day_);
         if (last) {
             const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(9), 0))).value_or(0);
-            if (fund->HasTrendCrossover(prices.Day(from), day_)) {
+            if (fund->HasTrendCrossover(prices.Day(from), day_, drawings_)) {
                 breakouts_.push_back({.tickerId = record.ticker,
                                       .type = "M",
                                       .price = fund->PriceText(close),
@@ -343,6 +343,7 @@ private:
     WeekEndTest endsWeek_;
     FundConstants c_;
     indicators::IndicatorLibrary library_;
+    DrawingIndex drawings_;
     WeeklyCloses index_{};
     FundGrades grades_;
     std::vector<FundRow> rows_;

@@ -169,7 +169,7 @@ private:
         const auto last = ticker.Bars().IndexOf(day_);
         if (!last) return;
         const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(34), 0))).value_or(0);
-        if (!ticker.HasTrendCrossover(prices.Day(from), day_)) return;
+        if (!ticker.HasTrendCrossover(prices.Day(from), day_, drawings_)) return;
         const auto& record = ticker.Record();
         const std::string type = record.type == ClassType::Stock ? "S" : record.type == ClassType::Index ? "I" : "F";
         report_.breakouts.push_back({.tickerId = record.ticker,
@@ -206,6 +206,7 @@ private:
     bool weekly_;
     bool intraday_;
     indicators::IndicatorLibrary library_;
+    DrawingIndex drawings_;
     StockReport report_;
     int actionsUp_ = 0;
     int actionsDown_ = 0;

@@ -1,12 +1,15 @@
 #include "reports/generator/engine/ticker_bars.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "indicators/trend_crossover.h"
 #include "marketdb/calendar/price_text.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
+#include "marketdb/tickers/master_list.h"
+#include "platform/directory.h"
 
 namespace tickvane::reports::generator {
 
@@ -86,7 +89,31 @@ void OpenedTicker::Feed(indicators::IndicatorLibrary& library) const {
     library.SetBars(bars_, {.type = std::string(marketdb::ClassName(type)), .rated = rated});
 }
 
-bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to) const {
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+}  // namespace
+
+DrawingIndex::DrawingIndex() {
+    constexpr std::string_view kDrawingsExtension = ".ATR";
+    for (const auto& name : platform::FindFiles(marketdb::MasterTableDirectory(), "*.atr")) {
+        const std::string upper = Upper(name);
+        symbols_.insert(upper.substr(0, upper.size() - kDrawingsExtension.size()));
+    }
+}
+
+bool DrawingIndex::HasDrawings(std::string_view symbol) const {
+    return symbols_.contains(Upper(symbol));
+}
+
+bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to,
+                                     const DrawingIndex& drawings) const {
+    if (!drawings.HasDrawings(record_.ticker)) return false;
     drawings::TickerAttributes attributes(record_.ticker);
     if (attributes.IsEmpty()) return false;
     std::vector<const drawings::Attribute*> lines;

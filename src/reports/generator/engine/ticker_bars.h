@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "drawings/ticker_attributes.h"
@@ -12,6 +14,16 @@
 
 // One ticker opened for a report run: its master record, its price file and its bars up to the report day.
 namespace tickvane::reports::generator {
+
+// The tickers that have chart drawings, found once for a run, so that a ticker without any costs no file lookup.
+class DrawingIndex {
+public:
+    DrawingIndex();
+    [[nodiscard]] bool HasDrawings(std::string_view symbol) const;
+
+private:
+    std::set<std::string> symbols_;  // upper case
+};
 
 class OpenedTicker {
 public:
@@ -31,7 +43,8 @@ public:
     void Feed(indicators::IndicatorLibrary& library) const;
 
     // The latest trend-line breakout of the close in (from, to], over the ticker's chart drawings.
-    [[nodiscard]] bool HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to) const;
+    [[nodiscard]] bool HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to,
+                                         const DrawingIndex& drawings) const;
 
 private:
     OpenedTicker(const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker, indicators::BarSeries bars);
