@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "marketdb/calendar/date_text.h"
+#include "platform/profile.h"
+#include "reports/db/report_settings.h"
 #include "reports/generator/engine/run_plan.h"
+#include "support/test_home.h"
 
 namespace tickvane::reports::generator {
 namespace {
@@ -118,6 +121,19 @@ TEST(RunPlan, DecidesResetsPurgesAndPasses) {
         EXPECT_EQ(plan.purgePeriods, c.purgePeriods) << c.commandLine;
         EXPECT_EQ(plan.purgeLetters, c.purgeLetters) << c.commandLine;
     }
+}
+
+TEST(RunPlan, TheEveOfGoodFridayEndsTheWeek) {
+    const tickvane::test::TestHome home;
+    platform::ReadQorParms();
+    // Good Friday 1998 fell on 10 April.
+    const auto line = Parse("X 04/09/98");
+    const RunPlan plan = PlanRun(line, ReportLetters("SGMLsgm"), [](BusinessDay day) { return db::isEndofWeek(day); });
+    EXPECT_TRUE(plan.weekly);
+    EXPECT_TRUE(plan.resetWeekly);
+    EXPECT_FALSE(PlanRun(Parse("X 04/08/98"), ReportLetters("SGMLsgm"), [](BusinessDay day) {
+                     return db::isEndofWeek(day);
+                 }).weekly);
 }
 
 }  // namespace
