@@ -9,6 +9,7 @@ void GenerationContext::SetPeriod(db::Period period) {
     if (period == databases_.GetPeriod()) return;
     databases_.CloseReportDb();
     databases_.SetPeriod(period);
+    memberSignals_.Clear();
 }
 
 void GenerationContext::SetShow(platform::Show show) {

@@ -8,6 +8,7 @@
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/trend_score_sets.h"
+#include "reports/generator/engine/member_signals.h"
 
 // What one generation or print run shares between the driver, the generators, the shared steps and the printer.
 namespace tickvane::reports::generator {
@@ -66,6 +67,8 @@ public:
     void NoteFailure() { failed_ = true; }
     [[nodiscard]] bool HasFailures() const { return failed_; }
 
+    [[nodiscard]] MemberSignalCache& MemberSignalsOfPass() { return memberSignals_; }
+
     [[nodiscard]] RunConstants& Constants() { return constants_; }
     [[nodiscard]] const RunConstants& Constants() const { return constants_; }
     [[nodiscard]] db::GlobalCriteria& Criteria() { return criteria_; }
@@ -80,6 +83,7 @@ private:
     RunConstants constants_;
     db::GlobalCriteria criteria_;
     db::TrendWeights trendWeights_;
+    MemberSignalCache memberSignals_;
     bool failed_ = false;
 };
 

@@ -28,7 +28,6 @@ constexpr int kDeepestLevel = 5;
 constexpr int kSectorsUnderATier = 3;
 constexpr int kMacd = 14;
 constexpr int kDirectionalMovement = 8;
-constexpr int kMoneyFlowOscillator = 18;
 constexpr int kPositiveVolume = 23;
 constexpr int kRotationDays = 15;
 constexpr int kFirstGroupConstant = 68;
@@ -46,7 +45,7 @@ struct GroupConstants {
     int highLow[2];
     int chart[10];
     int crossover[3];
-    int signals[3];  // bars, up rating, down rating
+    int counting[3];  // member signals: bars, up rating, down rating
 };
 
 GroupConstants ConstantsOf(const RunConstants& c, bool sector) {
@@ -92,6 +91,15 @@ struct MemberCounts {
     int macd = 0;
     int directional = 0;
     int moneyFlow = 0;
+
+    void Add(const MemberSignals& measured) {
+        ++members;
+        up += measured.up ? 1 : 0;
+        down += measured.down ? 1 : 0;
+        macd += measured.macd ? 1 : 0;
+        directional += measured.directional ? 1 : 0;
+        moneyFlow += measured.moneyFlow ? 1 : 0;
+    }
 };
 
 std::int16_t Share(int count, int members) {
@@ -262,6 +270,13 @@ private:
         const Eligibility current{.reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock}};
         if (!current.Admits(record)) return;
         if (!members_.insert(group + '\n' + record.ticker).second) return;
+        auto& counts = levels_[static_cast<std::size_t>(level)];
+        // The stock run of this pass measured most members already.
+        if (const auto known = context_.MemberSignalsOfPass().Find(record.ticker)) {
+            memberships_.emplace_back(group, record.ticker);
+            counts.Add(*known);
+            return;
+        }
         auto stock = OpenedTicker::Open(record, weekly_, day_);
         if (!stock) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
@@ -271,26 +286,15 @@ private:
         stock->Feed(library_);
         const PriceHistory prices(stock->Bars());
         const ScopedTrendWeights weights(library_, context_.TrendWeights(), ClassType::Stock);
-        CountSignals(prices, ConstantsOf(c_, false), levels_[static_cast<std::size_t>(level)]);
+        const MemberSignals measured = MeasureMemberSignals(prices, library_, day_, StockSignalThresholds(c_));
+        context_.MemberSignalsOfPass().Store(record.ticker, measured);
+        counts.Add(measured);
     }
 
     void CountSignals(const PriceHistory& prices, const GroupConstants& k, MemberCounts& counts) {
-        ++counts.members;
-        bool up = false;
-        bool down = false;
-        if (const auto at = prices.BarAt(day_)) {
-            for (std::size_t back = 0; static_cast<int>(back) < k.signals[0] && back <= *at; ++back) {
-                const auto rating = library_.Expert_Rating(prices.Day(*at - back));
-                up = up || rating.up >= k.signals[1];
-                down = down || rating.down >= k.signals[2];
-            }
-        }
-        counts.up += up ? 1 : 0;
-        counts.down += down ? 1 : 0;
-        const auto rising = [&](int number) { return indicators::Slope(Required(library_, number), day_, 5) > 0; };
-        counts.macd += rising(kMacd) ? 1 : 0;
-        counts.directional += rising(kDirectionalMovement) ? 1 : 0;
-        counts.moneyFlow += rising(kMoneyFlowOscillator) ? 1 : 0;
+        const SignalThresholds thresholds{
+            .bars = k.counting[0], .upRating = k.counting[1], .downRating = k.counting[2]};
+        counts.Add(MeasureMemberSignals(prices, library_, day_, thresholds));
     }
 
     void ProcessGroup(const marketdb::SymDesc& record, const std::string& parent, int level) {
@@ -521,6 +525,10 @@ private:
 };
 
 }  // namespace
+
+SignalThresholds StockSignalThresholds(const RunConstants& constants) {
+    return {.bars = constants(68), .upRating = constants(69), .downRating = constants(70)};
+}
 
 db::Status GenerateGroupReports(GenerationContext& context, marketdb::BusinessDay reportDay) {
     GroupRun run(context, ReportDayOfRun(context.IsWeekly(), reportDay));

@@ -3,6 +3,7 @@
 #include "indicators/indicator_library.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/access_computation.h"
+#include "reports/generator/engine/group_generator.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/stock_measures.h"
@@ -124,6 +125,9 @@ private:
             const auto score = library_.Trend_Score(day_);
             row.ts = score.ts;
             row.dts = score.dts;
+            // Kept for the group run of this pass, which counts the stock the same way.
+            context_.MemberSignalsOfPass().Store(
+                record.ticker, MeasureMemberSignals(prices, library_, day_, StockSignalThresholds(c_)));
         }
         if (row.prVolDiv != 0) prVolDiv_.Record(row.prVolDiv);
         if (row.volChg != 0) volChg_.Record(row.volChg);

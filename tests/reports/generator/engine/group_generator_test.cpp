@@ -6,6 +6,7 @@
 
 #include "marketdb/tickers/get_ticker.h"
 #include "report_fixture.h"
+#include "reports/generator/engine/stock_generator.h"
 
 namespace tickvane::reports::generator {
 namespace {
@@ -67,6 +68,17 @@ TEST_F(GroupReports, SharesOfMembersAreTruncatedAfterAddingAHundredth) {
     EXPECT_EQ(Daily("SELECT MACDI_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "50");
     // Of the sector's three groups, the rising one rises.
     EXPECT_EQ(Daily("SELECT MACDI_s FROM GroupRpt WHERE GroupID = 'TECH'"), "33");
+}
+
+TEST_F(GroupReports, CountsTheSameAfterTheStockRunOfThePass) {
+    const std::string counts =
+        "SELECT group_concat(GroupID || Count_s || MACDI_s || DMI_s || MFO_s || UpER || DownER, "
+        "' ') FROM (SELECT * FROM GroupRpt ORDER BY GroupID)";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string alone = Daily(counts);
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Daily(counts), alone);
 }
 
 TEST_F(GroupReports, AMemberThatCannotBeOpenedIsLoggedAndSkipped) {
