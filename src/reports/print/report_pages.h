@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPageLayout>
 #include <array>
 #include <string>
 #include <vector>
@@ -71,5 +72,8 @@ private:
     int firstPage_ = 1;
     int lastPage_ = 0;
 };
+
+// How many rows a page of `report` holds on paper of `layout`; no printer is needed.
+[[nodiscard]] int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout);
 
 }  // namespace tickvane::reports::print
