@@ -17,18 +17,13 @@ constexpr int kLongestCell = 63;
 constexpr int kFooterLines = 3;
 constexpr int kBlankLinesAfterHeader = 2;
 constexpr int kLabelSpacing = 10;
-constexpr int kTwoColumnTrendWidth = 11;
+constexpr int kTightLabelSpacing = 2;
+constexpr int kTwoColumnTrendWidth = 11;  // "Stk     Grp"
 constexpr int kTrendWidth = 5;
 constexpr double kHundredthsPerInch = 100;
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-int Longest(const std::vector<std::string>& texts) {
-    std::size_t longest = 0;
-    for (const std::string& text : texts) longest = std::max(longest, static_cast<std::size_t>(Text(text).size()));
-    return static_cast<int>(longest);
 }
 
 int AlignmentOf(int format) {
@@ -166,11 +161,25 @@ void ReportPages::PaintCriteria(QPainter& painter, const QRectF& area, const Met
     y += metrics.textHeight;
     painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     y += metrics.textHeight / 4;
-    const double leftValueX = area.left() + metrics.charWidth * (Longest(criteria.leftLabels) + kLabelSpacing);
-    const int rightLongest = Longest(criteria.rightLabels);
-    const int trendWidth = criteria.twoTrendColumns ? kTwoColumnTrendWidth : kTrendWidth;
-    const double rightX = area.left() + area.width() - metrics.charWidth * (trendWidth + rightLongest + kLabelSpacing);
-    const double rightValueX = rightX + metrics.charWidth * (rightLongest + kLabelSpacing);
+    // Labels stand ten letters before their values, less when the two columns would otherwise meet.
+    const QFontMetricsF font(painter.font(), painter.device());
+    const auto widest = [&font](const std::vector<std::string>& texts) {
+        double width = 0;
+        for (const std::string& text : texts) width = std::max(width, font.horizontalAdvance(Text(text)));
+        return width;
+    };
+    const double leftLabels = widest(criteria.leftLabels);
+    const double leftValues = widest(criteria.leftValues);
+    const double rightLabels = widest(criteria.rightLabels);
+    const double rightValues =
+        std::max(widest(criteria.rightValues),
+                 metrics.charWidth * (criteria.twoTrendColumns ? kTwoColumnTrendWidth : kTrendWidth));
+    const double needed = leftLabels + leftValues + rightLabels + rightValues + 3 * kLabelSpacing * metrics.charWidth;
+    const double spacing = metrics.charWidth * (needed <= area.width() ? kLabelSpacing : kTightLabelSpacing);
+    const double leftValueX = area.left() + leftLabels + spacing;
+    const double rightX =
+        std::max(leftValueX + leftValues + spacing, area.right() - rightValues - rightLabels - spacing);
+    const double rightValueX = rightX + rightLabels + spacing;
     const std::size_t lines = std::max(criteria.leftLabels.size(), criteria.rightLabels.size());
     const auto draw = [&](double x, const std::string& text) {
         painter.drawText(QRectF(x, y, area.right() - x, metrics.textHeight), AlignmentOf(0), Text(text));
