@@ -21,15 +21,19 @@ namespace {
 
 constexpr int kShortPriceChange = 29;
 
-// Accepts the next modal dialog or box once it shows.
-void AcceptNextDialog() {
-    QTimer::singleShot(0, [] {
+// Accepts, or rejects, the next modal dialog or box once it shows.
+void AnswerNextDialog(bool accept = true) {
+    QTimer::singleShot(0, [accept] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->accept();
+            accept ? dialog->accept() : dialog->reject();
         } else {
-            AcceptNextDialog();
+            AnswerNextDialog(accept);
         }
     });
+}
+
+void AcceptNextDialog() {
+    AnswerNextDialog(true);
 }
 
 // A home with its report databases, the stand-ins for the programs that the viewer starts, and the window.
@@ -211,6 +215,31 @@ TEST_F(ViewerWindow, TwoHundredRowsPrintEachOnceWithTheCriteriaLast) {
     EXPECT_NE(packed.find("-2-"), std::string::npos);
     EXPECT_NE(text.output.find("QOR Tickvane"), std::string::npos);
     EXPECT_GT(text.output.find("Trend Score Constants"), text.output.find("F199"));
+}
+
+TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
+    db::CRptDateSet dates;
+    ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "L", marketdb::dmy_to_j(31, 12, 2014), false, false),
+              db::Status::Ok);
+    home_.Run(db::ReportFile::MarketLog, R"sql(
+        INSERT INTO MarketLog (Date, UpER, DnER, LastUpER, LastDnER, DaysSinceSig, DJIA, DJIA_change, Macdi_bull,
+                               Macdi_bear, A_Macdi_bull, A_Macdi_bear, RS_bull, WAL, US, GroupScoreUp, DJIA_name,
+                               SP_name)
+        VALUES ('2014-12-31', 60, 40, 70, 30, 5, 1234.5, -3.25, 2, 0, 0, 3, 1, 101, 55, 62, 'DJIA', 'SPX');
+    )sql");
+    AcceptNextDialog();
+    Select(Item(11));
+    const auto& model = frame_->List().Model();
+    ASSERT_EQ(model.rowCount(), 16) << home_.Log();
+    EXPECT_EQ(model.Cell(0, 0), "MACD");
+    EXPECT_EQ(frame_->Document().Titles()[1].substr(0, 6), "ER    ");
+    EXPECT_FALSE(frame_->List().CanChart());
+
+    // Asked again and cancelled: the columns stay, without rows.
+    AnswerNextDialog(false);
+    frame_->Tree().itemDoubleClicked(Item(11), 0);
+    EXPECT_GT(model.columnCount(), 0);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(ViewerWindow, TheMarketLogOffersNoTickerCommands) {

@@ -5,6 +5,7 @@
 
 #include "marketdb/lists/user_list.h"
 #include "platform/directory.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 
 namespace tickvane::reports::viewer {
@@ -68,6 +69,7 @@ bool WriteReportList(std::string_view name, std::span<const std::string> tickers
     (void)platform::QOR_Delete(*draft);
     bool written = false;
     {
+        const platform::QuietLibErrors quiet;
         marketdb::UserList list(name, platform::OpenMode::Create, building);
         written = !list.isBad();
         std::int16_t order = 0;

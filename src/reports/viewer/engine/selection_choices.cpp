@@ -2,10 +2,13 @@
 
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 
 namespace tickvane::reports::viewer {
 
 SelectionChoices GatherSelectionChoices() {
+    // A missing master table or an unreadable list only leaves its choices out.
+    const platform::QuietLibErrors quiet;
     SelectionChoices choices;
     for (std::string& name : marketdb::AllListNames()) {
         if (marketdb::IsAGSList(name)) choices.groupLists.push_back(name);
