@@ -21,6 +21,7 @@ namespace tickvane::reports::viewer {
 namespace {
 
 constexpr int kMostPages = 100;
+constexpr int kSheetWidthInLetters = 80;
 constexpr std::array<int, 3> kKinds{1000, 1001, 1002};  // stock, group, sector for the limits message
 
 QString Text(std::string_view text) {
@@ -275,6 +276,7 @@ bool CGlobalPropertySheet::Load() {
     AddPage(new CGlobalSelectionPage(db::Period::Weekly, weekly_, choices, this));
     AddPage(new CGlobalConstantsPage(db::Period::Weekly, weekly_, this));
     AddPage(new CGlobalPrintPage(daily_, weekly_, this));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kSheetWidthInLetters);
     return true;
 }
 

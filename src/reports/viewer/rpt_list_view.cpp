@@ -297,8 +297,9 @@ void CRptListView::OnPrint() {
     if (busy_) return;
     SaveColumnWidths();
     print::ReportPages pages(PrintedReport());
-    const std::string& name = document_.Titles()[0];
-    (void)shared::PrintWithDialog(this, name.empty() ? std::string("QOR Reports") : name, pages);
+    // The job is named for the report, whatever its first title line says.
+    const db::ReportDefinition* report = db::FindReport(currentCode_);
+    (void)shared::PrintWithDialog(this, report != nullptr ? report->name : std::string("QOR Reports"), pages);
 }
 
 }  // namespace tickvane::reports::viewer
