@@ -1,0 +1,275 @@
+#include "transfer/engine/response_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <queue>
+
+#include "platform/bytes.h"
+#include "platform/replacement_file.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+using platform::Load;
+using platform::Store;
+
+// A record in a run: the fixed part, then the texts.
+constexpr std::size_t kKindOffset = 0;
+constexpr std::size_t kSeriesOffset = 1;
+constexpr std::size_t kDateOffset = 2;
+constexpr std::size_t kOpenOffset = 4;
+constexpr std::size_t kHighOffset = 8;
+constexpr std::size_t kLowOffset = 12;
+constexpr std::size_t kCloseOffset = 16;
+constexpr std::size_t kVolumeOffset = 20;
+constexpr std::size_t kOpenInterestOffset = 28;
+constexpr std::size_t kPreviousOpenInterestOffset = 36;
+constexpr std::size_t kDistributionOffset = 44;
+constexpr std::size_t kBreadthValueOffset = 52;
+constexpr std::size_t kSequenceOffset = 60;
+constexpr std::size_t kTextLengthsOffset = 68;  // four 16-bit lengths
+constexpr std::size_t kFixedSize = 76;
+
+constexpr std::size_t kReadBlock = std::size_t{256} << 10;
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+
+std::size_t HeapBytes(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;
+}
+
+void Encode(const ResponseRecord& r, std::uint64_t sequence, std::string& out) {
+    std::array<std::byte, kFixedSize> fixed{};
+    Store<std::uint8_t>(fixed, kKindOffset, static_cast<std::uint8_t>(r.kind));
+    Store<std::uint8_t>(fixed, kSeriesOffset, static_cast<std::uint8_t>(r.series));
+    Store<std::int16_t>(fixed, kDateOffset, r.date.Number());
+    Store<float>(fixed, kOpenOffset, r.open);
+    Store<float>(fixed, kHighOffset, r.high);
+    Store<float>(fixed, kLowOffset, r.low);
+    Store<float>(fixed, kCloseOffset, r.close);
+    Store<std::int64_t>(fixed, kVolumeOffset, r.volume);
+    Store<std::int64_t>(fixed, kOpenInterestOffset, r.openInterest);
+    Store<std::int64_t>(fixed, kPreviousOpenInterestOffset, r.previousOpenInterest);
+    Store<std::int64_t>(fixed, kDistributionOffset, r.distribution);
+    Store<std::int64_t>(fixed, kBreadthValueOffset, r.breadthValue);
+    Store<std::uint64_t>(fixed, kSequenceOffset, sequence);
+    const std::array<const std::string*, 4> texts{&r.ticker, &r.marketCode, &r.sourceSymbol, &r.description};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Store<std::uint16_t>(fixed, kTextLengthsOffset + 2 * i, static_cast<std::uint16_t>(texts[i]->size()));
+    }
+    out.append(platform::AsText(fixed));
+    for (const std::string* text : texts) out += *text;
+}
+
+// The record that `bytes` begins with, and its size; nothing if `bytes` holds less than the whole record.
+std::optional<std::size_t> Decode(platform::ByteView bytes, ResponseRecord& r, std::uint64_t& sequence) {
+    if (bytes.size() < kFixedSize) return std::nullopt;
+    std::array<std::uint16_t, 4> lengths{};
+    std::size_t size = kFixedSize;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        lengths[i] = Load<std::uint16_t>(bytes, kTextLengthsOffset + 2 * i);
+        size += lengths[i];
+    }
+    if (bytes.size() < size) return std::nullopt;
+    r.kind = static_cast<RecordKind>(Load<std::uint8_t>(bytes, kKindOffset));
+    r.series = static_cast<BreadthSeries>(Load<std::uint8_t>(bytes, kSeriesOffset));
+    r.date = marketdb::CalendarDay(Load<std::int16_t>(bytes, kDateOffset));
+    r.open = Load<float>(bytes, kOpenOffset);
+    r.high = Load<float>(bytes, kHighOffset);
+    r.low = Load<float>(bytes, kLowOffset);
+    r.close = Load<float>(bytes, kCloseOffset);
+    r.volume = Load<std::int64_t>(bytes, kVolumeOffset);
+    r.openInterest = Load<std::int64_t>(bytes, kOpenInterestOffset);
+    r.previousOpenInterest = Load<std::int64_t>(bytes, kPreviousOpenInterestOffset);
+    r.distribution = Load<std::int64_t>(bytes, kDistributionOffset);
+    r.breadthValue = Load<std::int64_t>(bytes, kBreadthValueOffset);
+    sequence = Load<std::uint64_t>(bytes, kSequenceOffset);
+    std::size_t offset = kFixedSize;
+    const std::array<std::string*, 4> texts{&r.ticker, &r.marketCode, &r.sourceSymbol, &r.description};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i]->assign(platform::AsText(bytes.subspan(offset, lengths[i])));
+        offset += lengths[i];
+    }
+    return size;
+}
+
+}  // namespace
+
+// Reads one sorted run back, a block at a time.
+class ResponseStore::RunReader {
+public:
+    RunReader(platform::File& file, Run run) : file_(file), next_(run.offset), end_(run.offset + run.size) {}
+
+    // Moves to the next record; false at the end of the run or on a read error (then `failed`).
+    [[nodiscard]] bool Advance(bool& failed) {
+        for (;;) {
+            const auto bytes = std::as_bytes(std::span(buffer_)).subspan(position_);
+            if (const auto size = Decode(bytes, head_, sequence_)) {
+                position_ += *size;
+                return true;
+            }
+            if (next_ >= end_) return false;
+            if (!Refill()) {
+                failed = true;
+                return false;
+            }
+        }
+    }
+
+    [[nodiscard]] const ResponseRecord& Head() const { return head_; }
+    [[nodiscard]] ResponseRecord& Head() { return head_; }
+    [[nodiscard]] std::uint64_t Sequence() const { return sequence_; }
+
+private:
+    [[nodiscard]] bool Refill() {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+        position_ = 0;
+        const std::size_t kept = buffer_.size();
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, end_ - next_));
+        buffer_.resize(kept + wanted);
+        const auto room = std::as_writable_bytes(std::span(buffer_)).subspan(kept);
+        const auto count = platform::QOR_Read(file_, next_, room);
+        if (!count || *count != wanted) return false;
+        next_ += static_cast<std::int64_t>(wanted);
+        return true;
+    }
+
+    platform::File& file_;
+    std::int64_t next_;
+    std::int64_t end_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    ResponseRecord head_;
+    std::uint64_t sequence_ = 0;
+};
+
+// Merges the runs by key; among equal keys the record added last comes out, alone.
+class ResponseStore::Merger {
+public:
+    Merger(platform::File& file, const std::vector<Run>& runs) {
+        readers_.reserve(runs.size());
+        for (const Run& run : runs) readers_.emplace_back(file, run);
+        for (std::size_t i = 0; i < readers_.size(); ++i) {
+            if (readers_[i].Advance(failed_)) heap_.push(i);
+        }
+    }
+
+    [[nodiscard]] std::optional<ResponseRecord> Next() {
+        while (!heap_.empty() && !failed_) {
+            const std::size_t index = heap_.top();
+            heap_.pop();
+            ResponseRecord record = std::move(readers_[index].Head());
+            if (readers_[index].Advance(failed_)) heap_.push(index);
+            // A later record with the same key replaces this one.
+            if (!heap_.empty() && SameStoreKey(readers_[heap_.top()].Head(), record)) continue;
+            return record;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool Failed() const { return failed_; }
+
+private:
+    struct Later {
+        const std::vector<RunReader>* readers;
+        bool operator()(std::size_t a, std::size_t b) const {
+            const RunReader& x = (*readers)[a];
+            const RunReader& y = (*readers)[b];
+            if (PrecedesInStore(x.Head(), y.Head())) return false;
+            if (PrecedesInStore(y.Head(), x.Head())) return true;
+            return x.Sequence() > y.Sequence();
+        }
+    };
+
+    std::vector<RunReader> readers_;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, Later> heap_{Later{&readers_}};
+    bool failed_ = false;
+};
+
+ResponseStore::ResponseStore(platform::Path scratchDirectory, std::size_t memoryBudget)
+    : scratchDirectory_(std::move(scratchDirectory)), memoryBudget_(memoryBudget) {}
+
+ResponseStore::~ResponseStore() = default;
+
+bool ResponseStore::Add(ResponseRecord record) {
+    if (failed_ || reading_) return false;
+    bufferBytes_ += sizeof(Entry) + HeapBytes(record.description) + HeapBytes(record.sourceSymbol);
+    buffer_.push_back({std::move(record), sequence_++});
+    ++added_;
+    if (bufferBytes_ >= memoryBudget_ && !SpillBuffer()) failed_ = true;
+    return !failed_;
+}
+
+// Sorted by key and, within a key, in the order added.
+void ResponseStore::SortBuffer() {
+    std::sort(buffer_.begin(), buffer_.end(), [](const Entry& a, const Entry& b) {
+        if (PrecedesInStore(a.record, b.record)) return true;
+        if (PrecedesInStore(b.record, a.record)) return false;
+        return a.sequence < b.sequence;
+    });
+}
+
+bool ResponseStore::SpillBuffer() {
+    if (buffer_.empty()) return true;
+    if (!scratch_) {
+        scratch_ = platform::OpenScratchFile(scratchDirectory_);
+        if (!scratch_) return false;
+    }
+    SortBuffer();
+    const Run run{.offset = scratchSize_};
+    std::string block;
+    block.reserve(kWriteBlock + 1024);
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+        const bool replaced = i + 1 < buffer_.size() && SameStoreKey(buffer_[i].record, buffer_[i + 1].record);
+        if (!replaced) Encode(buffer_[i].record, buffer_[i].sequence, block);
+        if (block.size() >= kWriteBlock || i + 1 == buffer_.size()) {
+            if (!platform::QOR_Write(scratch_, scratchSize_, platform::AsBytes(block))) return false;
+            scratchSize_ += static_cast<std::int64_t>(block.size());
+            block.clear();
+        }
+    }
+    runs_.push_back({.offset = run.offset, .size = scratchSize_ - run.offset});
+    buffer_ = {};
+    bufferBytes_ = 0;
+    return true;
+}
+
+bool ResponseStore::StartReading() {
+    if (failed_) return false;
+    reading_ = true;
+    if (runs_.empty()) {
+        SortBuffer();
+        memoryPosition_ = 0;
+        return true;
+    }
+    if (!SpillBuffer()) {
+        failed_ = true;
+        return false;
+    }
+    merger_ = std::make_unique<Merger>(scratch_, runs_);
+    failed_ = merger_->Failed();
+    return !failed_;
+}
+
+std::optional<ResponseRecord> ResponseStore::Next() {
+    if (!reading_ || failed_) return std::nullopt;
+    return merger_ ? NextFromRuns() : NextFromMemory();
+}
+
+std::optional<ResponseRecord> ResponseStore::NextFromMemory() {
+    while (memoryPosition_ < buffer_.size()) {
+        const std::size_t i = memoryPosition_++;
+        if (i + 1 < buffer_.size() && SameStoreKey(buffer_[i].record, buffer_[i + 1].record)) continue;
+        return std::move(buffer_[i].record);
+    }
+    return std::nullopt;
+}
+
+std::optional<ResponseRecord> ResponseStore::NextFromRuns() {
+    auto record = merger_->Next();
+    if (merger_->Failed()) failed_ = true;
+    return failed_ ? std::nullopt : record;
+}
+
+}  // namespace tickvane::transfer
