@@ -100,10 +100,13 @@ function(tickvane_benchmark name)
     endif()
 endfunction()
 
-# Adds every folder below `directory` that has a CMakeLists.txt, in name order.
+# Adds `directory`, then every folder below it that has a CMakeLists.txt, in name order.
 function(tickvane_subdirectories directory)
     cmake_path(ABSOLUTE_PATH directory NORMALIZE)
     file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${directory}/*/CMakeLists.txt)
+    if(EXISTS ${directory}/CMakeLists.txt)
+        list(PREPEND lists ${directory}/CMakeLists.txt)
+    endif()
     foreach(list IN LISTS lists)
         cmake_path(GET list PARENT_PATH folder)
         get_property(added GLOBAL PROPERTY TICKVANE_FOLDERS)

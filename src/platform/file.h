@@ -49,6 +49,7 @@ public:
 private:
     friend class FileAccess;
     friend class FileLock;
+    friend class LockFile;
 
     int descriptor_ = -1;
     bool writable_ = false;

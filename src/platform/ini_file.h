@@ -38,9 +38,14 @@ private:
         std::string value;
     };
     struct Section {
-        std::string name;  // empty for what precedes the first heading
+        std::string name;     // empty for what precedes the first heading
+        std::string heading;  // the heading line as it stands
         std::vector<Line> lines;
     };
+
+    [[nodiscard]] const Section* FindSection(std::string_view name) const;
+    [[nodiscard]] Section* FindSection(std::string_view name);
+    [[nodiscard]] bool Refuse();
 
     std::vector<Section> sections_;
     std::string_view lineEnd_ = "\n";

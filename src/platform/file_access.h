@@ -1,0 +1,27 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/file.h"
+
+namespace tickvane::platform {
+
+// What the free functions need of File's insides.
+class FileAccess {
+public:
+    static File Make(int descriptor, bool writable, Path path) {
+        File file;
+        file.descriptor_ = descriptor;
+        file.writable_ = writable;
+        file.path_ = std::move(path);
+        return file;
+    }
+    static int Descriptor(const File& file) { return file.descriptor_; }
+    static bool HoldsLock(const File& file) { return file.held_.has_value(); }
+    static int Release(File& file) {
+        file.held_.reset();
+        return std::exchange(file.descriptor_, -1);
+    }
+};
+
+}  // namespace tickvane::platform

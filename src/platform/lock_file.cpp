@@ -1,0 +1,70 @@
+#include "platform/lock_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "platform/file_locks.h"
+#include "platform/system.h"
+
+namespace tickvane::platform {
+
+LockFile::LockFile(const Path& path, LockKind kind) : LockFile(path, kind, [] { return false; }) {}
+
+LockFile::LockFile(const Path& path, LockKind kind, std::chrono::milliseconds patience)
+    : LockFile(path, kind, detail::WaitAtMost(patience)) {}
+
+LockFile::LockFile(const Path& path, LockKind kind, const std::function<bool()>& keepWaiting) {
+    file_ = OpenOrCreate(path);
+    if (!file_) return;
+    if (!detail::WaitForLock(file_.descriptor_, kind, {}, keepWaiting)) {
+        file_ = File();
+        return;
+    }
+    file_.held_ = kind;
+}
+
+namespace {
+
+// 64-bit FNV-1a: a short, stable name for a home of any length, as socket paths are short.
+std::uint64_t HashOf(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// A directory that this user owns and only this user can enter.
+bool MakePrivateDirectory(const Path& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return false;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
+    if ((status.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+Path RunDirectory() {
+    const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
+    const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
+    const Path home = GetProjectPath().lexically_normal();
+    const Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
+    if (!MakePrivateDirectory(base) || !MakePrivateDirectory(directory)) {
+        WriteToStandardError(fmt::format("Cannot make the private directory {}", directory.string()));
+    }
+    return directory;
+}
+
+}  // namespace
+
+Path InRunDirectory(std::string_view name) {
+    return RunDirectory() / name;
+}
+
+}  // namespace tickvane::platform

@@ -1,0 +1,53 @@
+#include "platform/log.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/file.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "platform/system.h"
+
+namespace tickvane::platform {
+
+namespace {
+
+bool& Echo() {
+    static bool echo = false;
+    return echo;
+}
+
+}  // namespace
+
+Path GetLogPath() {
+    return InHome("sysmsg.log");
+}
+
+bool QOR_Log(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    if (!AppendToFile(GetLogPath(), line)) return false;
+    if (Echo()) WriteToStandardError(text);
+    PostQORMessage(QORMSG_LOGCHANGED);
+    return true;
+}
+
+void SetLogEcho(bool on) {
+    Echo() = on;
+}
+
+void LogText(Show show, std::string_view text) {
+    std::string message(text);
+    std::ranges::replace_if(
+        message, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    const std::chrono::local_seconds now = Now();
+    const auto today = std::chrono::floor<std::chrono::days>(now);
+    const std::string line =
+        GetDateFormat().Format(std::chrono::year_month_day(today)) + " " + FormatTime(now - today) + " " + message;
+    (void)QOR_Log(line);
+    if (show == Show::Yes && CanShowMessageBoxes()) StringMessageBox("", text, BoxStyle::Plain);
+}
+
+}  // namespace tickvane::platform

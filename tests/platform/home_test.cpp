@@ -1,0 +1,109 @@
+#include "platform/home.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/colors.h"
+#include "platform/profile.h"
+#include "support/test_home.h"
+
+namespace tickvane::platform {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class Home : public testing::Test {
+protected:
+    test::TestHome home_;
+};
+
+TEST_F(Home, TheHomeComesFromTheEnvironment) {
+    EXPECT_EQ(GetProjectPath(), home_.GetPath());
+    const test::ScopedEnvironment noHome("TICKVANE_HOME", std::nullopt);
+    {
+        const test::ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(GetProjectPath(), Path("/srv/data/tickvane"));
+    }
+    const test::ScopedEnvironment noData("XDG_DATA_HOME", std::nullopt);
+    const test::ScopedEnvironment user("HOME", "/home/someone");
+    EXPECT_EQ(GetProjectPath(), Path("/home/someone/.local/share/tickvane"));
+}
+
+TEST_F(Home, NamesAreFoundWithoutRegardToCase) {
+    WriteFile(home_ / "TData/Ibm.dta", "");
+    WriteFile(home_ / "lists/Tech.lis", "");
+    WriteFile(home_ / "lists/tech.LIS", "");
+    EXPECT_EQ(InHome("tdata\\IBM.DTA"), home_ / "TData/Ibm.dta");
+    EXPECT_EQ(InHome("LISTS/tech.LIS"), home_ / "lists/tech.LIS");  // the exact name comes first
+    EXPECT_EQ(InHome("tdata/new.dta"), home_ / "TData/new.dta");
+    EXPECT_EQ(InHome("./nowhere/new.dta"), home_ / "nowhere/new.dta");
+    WriteFile(home_ / "TData/prn_.dta", "");
+    EXPECT_EQ(InHome("tdata/PRN.dta"), home_ / "TData/prn.dta");
+}
+
+TEST_F(Home, DirectoriesInTheHomeAreStoredRelativeToIt) {
+    EXPECT_EQ(StoredDirectory(home_ / "TDATA"), "TDATA/");
+    EXPECT_EQ(StoredDirectory(home_.GetPath()), "./");
+    EXPECT_EQ(StoredDirectory("/data/prices"), "/data/prices/");
+    EXPECT_EQ(StoredDirectory(home_ / "../elsewhere"), (home_.GetPath().parent_path() / "elsewhere/").string());
+    EXPECT_EQ(ResolveDirectory("TDATA\\"), home_ / "TDATA");
+    EXPECT_EQ(ResolveDirectory(".\\"), home_.GetPath());
+    EXPECT_EQ(ResolveDirectory("/data/prices/"), Path("/data/prices"));
+}
+
+TEST_F(Home, SafeFileNames) {
+    for (const std::string_view name : {"IBM", "BRK.A", "S&P 500", "ünï"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
+    for (const std::string_view name :
+         std::initializer_list<std::string_view>{"", ".", "..", "a/b", "a\\b", "tab\t", std::string_view("nul\0", 4)}) {
+        EXPECT_FALSE(IsSafeFileName(name)) << name;
+    }
+}
+
+TEST_F(Home, DataDirectoriesComeFromTheProfile) {
+    EXPECT_EQ(GetMarketPaths(), PathList{home_ / "MDATA"});
+    WriteFile(home_ / "qor32.ini", "[PATHS]\nEquityPath=TDATA\\; /data/prices/ ;\nGroupPath=\n");
+    ReadQorParms();
+    EXPECT_EQ(GetEquityPaths(), (PathList{home_ / "TDATA", "/data/prices"}));
+    EXPECT_EQ(FirstLocalPath(GetEquityPaths()), home_ / "TDATA");
+    // Missing and empty keys name the home itself, and are written so.
+    EXPECT_EQ(GetGroupPaths(), PathList{home_.GetPath()});
+    EXPECT_EQ(GetNewsPaths(), PathList{home_.GetPath()});
+    EXPECT_NE(ReadFile(home_ / "qor32.ini").find("GroupPath=./\nMarketPath=./\n"), std::string::npos);
+
+    const int generation = ProfileGeneration();
+    ASSERT_TRUE(SetNotePaths({home_ / "my notes", "/shared/notes"}));
+    EXPECT_NE(ReadFile(home_ / "qor32.ini").find("NotePath=my notes/;/shared/notes/"), std::string::npos);
+    EXPECT_EQ(GetNotePaths(), (PathList{home_ / "my notes", "/shared/notes"}));
+    EXPECT_FALSE(SetReportPaths({"/odd;name"}));
+    EXPECT_EQ(GetReportPaths(), PathList{home_.GetPath()});
+    ReadQorParms();
+    EXPECT_GT(ProfileGeneration(), generation);
+}
+
+TEST_F(Home, ColoursComeFromTheProfile) {
+    WriteFile(home_ / "qor32.ini",
+              "[DEFAULT COLORS]\nBackground=16\nGrids=0\nBands=17\n[DEFAULT PALETTE]\n1=10,20,30\n2=40,50\n");
+    LoadSysColors();
+    EXPECT_EQ(GetQORSysColorIndex(ColorItem::Background), 15);
+    EXPECT_EQ(GetQORSysColorIndex(ColorItem::Grids), 1);  // out of range: the built-in one stays
+    EXPECT_EQ(GetQORSysColorIndex(ColorItem::Bands), 7);
+    EXPECT_EQ(GetQORColor(0), (Rgb{10, 20, 30}));
+    EXPECT_EQ(GetQORColor(1), (Rgb{40, 50, 30}));  // blue from the entry before
+    EXPECT_EQ(GetQORColor(15), (Rgb{255, 255, 255}));
+    EXPECT_EQ(GetQORColor(99), GetQORColor(15));
+    EXPECT_EQ(GetQORSysColorName(ColorItem::ScalesText), "Scales/Text");
+    EXPECT_EQ(GetQORSysColor(ColorItem::HiLoBars), (Rgb{255, 0, 0}));
+
+    SetQORSysColor(ColorItem::Closes, 4);
+    EXPECT_EQ(GetQORSysColorIndex(ColorItem::Closes), 4);
+    EXPECT_EQ(GetDefQORSysColorIndex(ColorItem::Closes), 15);
+
+    const std::string profile = ReadFile(home_ / "qor32.ini");
+    EXPECT_NE(profile.find("Trendlines=3\n"), std::string::npos);
+    EXPECT_NE(profile.find("16=255,255,255\n"), std::string::npos);
+    EXPECT_NE(profile.find("Grids=0\n"), std::string::npos);
+    EXPECT_EQ(profile.find("Closes=5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::platform
