@@ -67,13 +67,15 @@ double ChildrenPeakMegabytes() {
 
 // The seconds that sqlite3 takes to import the same files into a table keyed on symbol and date; 0 on failure.
 double SqliteSeconds(const platform::Path& work, int files) {
-    std::string script = "CREATE TABLE prices(symbol TEXT, date TEXT, open REAL, high REAL, low REAL, close REAL, "
-                         "volume INTEGER, PRIMARY KEY(symbol, date)) WITHOUT ROWID;\n.mode csv\n";
+    std::string script =
+        "CREATE TABLE prices(symbol TEXT, date TEXT, open REAL, high REAL, low REAL, close REAL, "
+        "volume INTEGER, PRIMARY KEY(symbol, date)) WITHOUT ROWID;\n.mode csv\n";
     for (int file = 0; file < files; ++file) {
-        script += fmt::format("CREATE TEMP TABLE staging(date, open, high, low, close, volume);\n"
-                              ".import --skip 1 in/T{0:04}.csv staging\n"
-                              "INSERT INTO prices SELECT 'T{0:04}', * FROM staging;\nDROP TABLE staging;\n",
-                              file);
+        script += fmt::format(
+            "CREATE TEMP TABLE staging(date, open, high, low, close, volume);\n"
+            ".import --skip 1 in/T{0:04}.csv staging\n"
+            "INSERT INTO prices SELECT 'T{0:04}', * FROM staging;\nDROP TABLE staging;\n",
+            file);
     }
     WriteFile(work / "import.sql", "BEGIN;\n" + script + "COMMIT;\n");
     std::filesystem::remove(work / "prices.db");

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "firststart/first_start.h"
+#include "marketdb/tickers/market_database.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/profile.h"
@@ -23,7 +24,7 @@ int RunUnattended(const std::vector<std::string>& arguments) {
         return 1;
     }
     const platform::RunningProgram running("ferrex", platform::RunMode::Unattended);
-    if (!firststart::PrepareHome() || !transfer::PrepareTransferFiles()) return 1;
+    if (!firststart::PrepareHome() || !marketdb::PrepareMarketDatabase() || !transfer::PrepareTransferFiles()) return 1;
     platform::ReadQorParms();
     platform::QuietProgress progress;
     return transfer::RunBatchCommand(*parsed.command, progress) ? 0 : 1;

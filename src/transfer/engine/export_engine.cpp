@@ -213,21 +213,24 @@ bool Export(const platform::Path& runFile, platform::Progress& progress) {
         platform::LogStringMessage("%s", loaded.error);
         return false;
     }
-    const ExportRun& run = *loaded.run;
+    return Export(*loaded.run, progress);
+}
+
+bool Export(const ExportRun& run, platform::Progress& progress) {
     switch (run.destination) {
         case Destination::Dif:
-            platform::LogStringMessage("%s: DIF files cannot be exported; nothing was written.", runFile.string());
+            platform::LogStringMessage("%s: DIF files cannot be exported; nothing was written.", run.exportFile);
             return false;
         case Destination::MetaStock:
         case Destination::TeleChart:
-            platform::LogStringMessage("%s: this program does not export to that charting package.", runFile.string());
+            platform::LogStringMessage("%s: this program does not export to that charting package.", run.exportFile);
             return false;
         default:
             break;
     }
     const auto spec = run.specName.empty() ? std::nullopt : ReadExportSpec(SpecPath(run.specName));
     if (!spec) {
-        platform::LogStringMessage("%s: the export specification %s cannot be read.", runFile.string(), run.specName);
+        platform::LogStringMessage("%s: the export specification %s cannot be read.", run.exportFile, run.specName);
         return false;
     }
     progress.SetTitle("Exporting Data");

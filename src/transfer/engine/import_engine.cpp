@@ -62,22 +62,25 @@ bool Import(const platform::Path& runFile, platform::Progress& progress) {
         platform::LogStringMessage("%s", loaded.error);
         return false;
     }
-    const ImportRun& run = *loaded.run;
+    return Import(*loaded.run, progress);
+}
+
+bool Import(const ImportRun& run, platform::Progress& progress) {
     if (!IsTextFamily(run.type)) {
-        platform::LogStringMessage("%s: this program does not import %s data.", runFile.string(),
+        platform::LogStringMessage("%s: this program does not import %s data.", run.source,
                                    kTypeNames[static_cast<int>(run.type)]);
         return false;
     }
-    const auto spec = ReadFieldSpec(SpecPath(run.specName));
-    if (run.specName.empty() || !spec) {
-        platform::LogStringMessage("%s: the field specification %s cannot be read.", runFile.string(), run.specName);
+    const auto spec = run.specName.empty() ? std::nullopt : ReadFieldSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the field specification %s cannot be read.", run.source, run.specName);
         return false;
     }
     progress.SetTitle("Importing Data");
     const platform::LockFile lock(platform::InRunDirectory(kImportLock), platform::LockKind::Exclusive,
                                   [&progress] { return !progress.Canceled(); });
     if (!lock) {
-        platform::LogStringMessage("%s: the import did not start; another import runs on this home.", runFile.string());
+        platform::LogStringMessage("%s: the import did not start; another import runs on this home.", run.source);
         return false;
     }
     bool succeeded = ImportTextFiles(run, *spec, progress);

@@ -76,14 +76,18 @@ TEST_F(Program, ImportsAndExportsInABareHome) {
     ASSERT_EQ(imported.status, 0) << imported.errors;
     const auto exported = Ferrex("e", "exp.run");
     ASSERT_EQ(exported.status, 0) << exported.errors;
-    EXPECT_THAT(ReadFile(work_ / "out/AAA.csv"), HasSubstr("\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n"));
+    EXPECT_THAT(ReadFile(work_ / "out/AAA.csv"),
+                HasSubstr("\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n"));
     EXPECT_EQ(ReadFile(home_ / "PVK/OHLCV.PVI"), Lines("DOHLCV|2|0"));
     EXPECT_EQ(ReadFile(home_ / "ferrex.ini"), Lines("[NewFile]|BeginDate=30|StorageType=4"));
 }
 
 TEST_F(Program, FailuresExitWithOneAndALogLine) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"i", "none.run"}, {"e", "none.run"}, {"x", "imp.run"}, {"i", ""},
+        {"i", "none.run"},
+        {"e", "none.run"},
+        {"x", "imp.run"},
+        {"i", ""},
     };
     for (const auto& [mode, name] : cases) {
         const auto result = Ferrex(mode, name);

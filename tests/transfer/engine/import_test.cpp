@@ -4,6 +4,8 @@
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
+#include "platform/progress.h"
+#include "transfer/engine/import_engine.h"
 #include "transfer_home.h"
 
 namespace tickvane::transfer {
@@ -26,6 +28,7 @@ protected:
     std::string ImportAndExport(std::string_view ticker) {
         EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())))
             << home_.Log();
+        std::filesystem::create_directories(home_.Outside("out"));
         EXPECT_TRUE(home_.Export(fmt::format("0||0|||0|0|1|{}|OHLCV.PVE", home_.Outside("out/*.csv").string())))
             << home_.Log();
         return test::ReadFile(home_.Outside(fmt::format("out/{}.csv", ticker)));
@@ -139,8 +142,9 @@ TEST_F(Imports, RowsBeforeTheFirstDateAreCountedOnce) {
 
 TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
     home_.Settings("[NewFile]|BeginDate=30|StorageType=D");
-    home_.Source("big.csv", "2014-12-29,40000,40000,40000,40000,1\n2014-12-30,40001,40001,40001,40001,1\n"
-                            "2014-12-31,5,5,5,5,1\n");
+    home_.Source("big.csv",
+                 "2014-12-29,40000,40000,40000,40000,1\n2014-12-30,40001,40001,40001,40001,1\n"
+                 "2014-12-31,5,5,5,5,1\n");
     EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|BIG||00000", home_.Outside("big.csv").string())));
     EXPECT_EQ(home_.Bars("BIG").size(), 1);
     const std::string log = home_.Log();
@@ -160,7 +164,8 @@ TEST_F(Imports, DifFilesEachHaveTheirHeader) {
     home_.Spec("DIF.PVI", "SDC|0|0");
     const auto dif = [](std::string_view symbol, std::string_view date, std::string_view close) {
         return fmt::format(
-            "TABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Symbol\"\r\n1,0\r\n\"Date\"\r\n1,0\r\n"
+            "TABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Symbol\"\r\n1,0\r\n\"Date\"\r\n1,"
+            "0\r\n"
             "\"Close\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"{}\"\r\n1,0\r\n\"{}\"\r\n0,{}\r\nV\r\n-1,0\r\nEOD\r\n",
             symbol, date, close);
     };

@@ -25,8 +25,13 @@ protected:
     }
 
     static ResponseRecord Day(int day, int month, float open, float close, std::int64_t volume = 0) {
-        return {.ticker = "IBM", .date = dmy_to_j(day, month, 2014), .open = open, .high = close, .low = close,
-                .close = close, .volume = volume};
+        return {.ticker = "IBM",
+                .date = dmy_to_j(day, month, 2014),
+                .open = open,
+                .high = close,
+                .low = close,
+                .close = close,
+                .volume = volume};
     }
 
     test::TransferHome home_;
@@ -93,8 +98,11 @@ TEST_F(Merges, BreadthTotalsFollowTheirParts) {
     const BusinessDay day = ctbday(dmy_to_j(1, 12, 2014));
     market->Breadth()[day].advancingVolume = 4000;
     market->Breadth()[day].decliningVolume = 3500;
-    const ResponseRecord record{.kind = RecordKind::Breadth, .ticker = "NYSE", .date = dmy_to_j(1, 12, 2014),
-                                .series = BreadthSeries::TotalVolume, .breadthValue = 1'000'000};
+    const ResponseRecord record{.kind = RecordKind::Breadth,
+                                .ticker = "NYSE",
+                                .date = dmy_to_j(1, 12, 2014),
+                                .series = BreadthSeries::TotalVolume,
+                                .breadthValue = 1'000'000};
     ASSERT_EQ(MergeBreadthRecord(*market, record, merge_), MergeResult::Stored);
     EXPECT_EQ(market->Breadth()[day].totalVolume, 10000);
     EXPECT_EQ(market->Breadth()[day].unchangedVolume, 2500);

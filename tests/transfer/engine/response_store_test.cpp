@@ -11,7 +11,10 @@ namespace {
 
 ResponseRecord Record(RecordKind kind, std::string ticker, int day, float close,
                       BreadthSeries series = BreadthSeries::None) {
-    return {.kind = kind, .ticker = std::move(ticker), .date = marketdb::CalendarDay(day), .close = close,
+    return {.kind = kind,
+            .ticker = std::move(ticker),
+            .date = marketdb::CalendarDay(day),
+            .close = close,
             .series = series};
 }
 
