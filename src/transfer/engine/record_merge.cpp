@@ -121,8 +121,10 @@ MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& rec
         return Refuse(ticker.GetSymbol(), merge, "a volume or open interest does not fit its field");
     }
 
-    const BusinessDay previousDay = PreviousDay(day, first);
+    // The day before matters only for a missing open or the previous day's values; finding it asks the calendar.
+    const bool needsPrevious = !fund && (!(record.open > 0) || record.previousOpenInterest != 0);
     const bool hadData = first <= ticker.GetLastDate();
+    const BusinessDay previousDay = needsPrevious && hadData ? PreviousDay(day, first) : first;
     const bool atStart = previousDay <= first || !hadData;
     ClearGap(ticker, day, record);
     auto& prices = ticker.Prices();

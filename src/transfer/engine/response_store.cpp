@@ -194,6 +194,8 @@ ResponseStore::~ResponseStore() = default;
 
 bool ResponseStore::Add(ResponseRecord record) {
     if (failed_ || reading_) return false;
+    // The buffer is made once at its full size, so that growing it never holds twice the budget.
+    if (buffer_.capacity() == 0) buffer_.reserve(memoryBudget_ / sizeof(Entry) + 1);
     bufferBytes_ += sizeof(Entry) + HeapBytes(record.description) + HeapBytes(record.sourceSymbol);
     buffer_.push_back({std::move(record), sequence_++});
     ++added_;
@@ -202,12 +204,14 @@ bool ResponseStore::Add(ResponseRecord record) {
 }
 
 // Sorted by key and, within a key, in the order added.
+// Files mostly come in ticker and date order, which needs no sorting.
 void ResponseStore::SortBuffer() {
-    std::sort(buffer_.begin(), buffer_.end(), [](const Entry& a, const Entry& b) {
+    const auto inOrder = [](const Entry& a, const Entry& b) {
         if (PrecedesInStore(a.record, b.record)) return true;
         if (PrecedesInStore(b.record, a.record)) return false;
         return a.sequence < b.sequence;
-    });
+    };
+    if (!std::is_sorted(buffer_.begin(), buffer_.end(), inOrder)) std::sort(buffer_.begin(), buffer_.end(), inOrder);
 }
 
 bool ResponseStore::SpillBuffer() {
@@ -230,7 +234,7 @@ bool ResponseStore::SpillBuffer() {
         }
     }
     runs_.push_back({.offset = run.offset, .size = scratchSize_ - run.offset});
-    buffer_ = {};
+    buffer_.clear();
     bufferBytes_ = 0;
     return true;
 }
