@@ -96,7 +96,31 @@ bool StartsLikeANumber(std::string_view text) {
     return platform::IsDigit(c) || c == '.';
 }
 
+// Digits with at most one point, as most price files write them. Both parts are exact in a double, so their
+// quotient is the correctly rounded value, as from_chars gives it.
+std::optional<double> PlainDecimal(std::string_view text) {
+    constexpr std::array<double, 16> kPowers{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (platform::IsDigit(c) && count < 15) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return static_cast<double>(digits) / kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+}
+
 std::optional<double> WholeDecimal(std::string_view text) {
+    if (const auto plain = PlainDecimal(text)) return plain;
     if (!StartsLikeANumber(text)) return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

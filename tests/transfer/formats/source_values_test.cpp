@@ -1,5 +1,8 @@
 #include "transfer/formats/source_values.h"
 
+#include <charconv>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "transfer/formats/source_fields.h"
@@ -50,6 +53,18 @@ TEST(SourceNumbers, ReadDecimalsExponentsAndFractions) {
         {"inf", std::nullopt}, {"12.5x", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseSourcePrice(text), expected) << text;
+}
+
+TEST(SourceNumbers, PlainDecimalsReadAsTheStandardConversionReadsThem) {
+    for (std::uint64_t i = 0; i < 20000; ++i) {
+        const std::uint64_t scrambled = i * 2654435761U % 100000000000ULL;
+        for (const std::string& text : {fmt::format("{}.{:06}", scrambled / 1000000, scrambled % 1000000),
+                                        fmt::format("{}.{}", scrambled % 1000, scrambled % 97), fmt::format("{}", i)}) {
+            double expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            ASSERT_EQ(ParseSourcePrice(text), expected) << text;
+        }
+    }
 }
 
 TEST(SourceNumbers, CountsKeepSixtyFourBitsAndAppendZeros) {
