@@ -1,19 +1,25 @@
+#include <QApplication>
 #include <string>
 #include <vector>
 
 #include "firststart/first_start.h"
 #include "marketdb/tickers/market_database.h"
-#include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/programs.h"
 #include "platform/progress.h"
+#include "shared/shell/error_box_hook.h"
+#include "transfer/app/main_window.h"
 #include "transfer/engine/batch_command.h"
 #include "transfer/engine/shipped_files.h"
 
 namespace {
 
 using namespace tickvane;
+
+[[nodiscard]] bool PrepareHome() {
+    return firststart::PrepareHome() && marketdb::PrepareMarketDatabase() && transfer::PrepareTransferFiles();
+}
 
 // A command line runs one import, export or symbol list unattended, and the exit status tells how it went.
 int RunUnattended(const std::vector<std::string>& arguments) {
@@ -24,15 +30,26 @@ int RunUnattended(const std::vector<std::string>& arguments) {
         return 1;
     }
     const platform::RunningProgram running("ferrex", platform::RunMode::Unattended);
-    if (!firststart::PrepareHome() || !marketdb::PrepareMarketDatabase() || !transfer::PrepareTransferFiles()) return 1;
+    if (!PrepareHome()) return 1;
     platform::ReadQorParms();
     platform::QuietProgress progress;
     return transfer::RunBatchCommand(*parsed.command, progress) ? 0 : 1;
+}
+
+int RunInteractive(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setStyle("Fusion");
+    shared::InstallErrorBoxHook();
+    const platform::RunningProgram running("ferrex", platform::RunMode::Interactive);
+    if (!PrepareHome()) return 1;
+    platform::ReadQorParms();
+    transfer::CMainFrame frame;
+    return QApplication::exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return RunUnattended(arguments);
+    return arguments.empty() ? RunInteractive(argc, argv) : RunUnattended(arguments);
 }

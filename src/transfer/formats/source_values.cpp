@@ -99,8 +99,8 @@ bool StartsLikeANumber(std::string_view text) {
 // Digits with at most one point, as most price files write them. Both parts are exact in a double, so their
 // quotient is the correctly rounded value, as from_chars gives it.
 std::optional<double> PlainDecimal(std::string_view text) {
-    constexpr std::array<double, 16> kPowers{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr std::array<double, 16> kPowers{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t digits = 0;
     int count = 0;
     int decimals = -1;
