@@ -136,10 +136,12 @@ QWidget* ExportDialog::MakeDestination() {
     layout->addLayout(row);
     auto* modeRow = new QGridLayout;
     modes_ = Radios(box, modeRow, {"A&ppend", "Re&place"}, 2);
+    modes_->button(1)->setObjectName("replace");
     layout->addLayout(modeRow);
     auto* form = new QFormLayout;
     auto* fileRow = new QHBoxLayout;
     file_ = new QLineEdit(box);
+    file_->setObjectName("exportFile");
     file_->setPlaceholderText("out/*.csv");
     file_->setToolTip("A * stands for each ticker, which then gets a file of its own");
     auto* browse = new QPushButton("&Browse...", box);
@@ -148,6 +150,7 @@ QWidget* ExportDialog::MakeDestination() {
     form->addRow("File &Name:", fileRow);
     auto* specRow = new QHBoxLayout;
     specs_ = new QComboBox(box);
+    specs_->setObjectName("specification");
     specs_->setMinimumContentsLength(12);
     auto* edit = new QPushButton("E&dit...", box);
     specRow->addWidget(specs_, 1);

@@ -39,10 +39,12 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     names_ = new QComboBox(this);
+    names_->setObjectName("specificationName");
     names_->setEditable(true);
     names_->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
     order_ = new QLineEdit(this);
+    order_->setObjectName("order");
     order_->setMaxLength(static_cast<int>(kMaxExportOrder));
     form->addRow("&Specification Name:", names_);
     form->addRow("Export &Order:", order_);
@@ -53,6 +55,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     int index = 0;
     for (const OfferedField& field : OfferedFields(filter)) {
         auto* box = new QCheckBox(ToQString(field.caption), fields);
+        box->setObjectName(QString("letter") + QChar(field.letter));
         letters_.emplace_back(field.letter, box);
         grid->addWidget(box, index / kLetterColumns, index % kLetterColumns);
         connect(box, &QCheckBox::clicked, this, [this, letter = field.letter](bool on) { LetterToggled(letter, on); });

@@ -55,6 +55,7 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
 
     auto* form = new QFormLayout;
     names_ = new QComboBox(this);
+    names_->setObjectName("specificationName");
     names_->setEditable(true);
     names_->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
@@ -101,11 +102,13 @@ QWidget* FieldSpecDialog::MakeFields() {
         const int row = static_cast<int>(field) / kFieldColumns;
         const int column = static_cast<int>(field) % kFieldColumns * 3;
         auto* button = new QToolButton(box);
+        button->setObjectName(QString("number%1").arg(field));
         button->setText(ToQString(kFieldChoices[field].caption));
         button->setToolTip("Gives the field the next position, or takes its position away");
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* edit = new QLineEdit(box);
+        edit->setObjectName(QString("position%1").arg(field));
         edit->setMaxLength(2);
         edit->setValidator(new QIntValidator(1, FieldPositions::kMaxPosition, edit));
         edit->setAlignment(Qt::AlignRight);

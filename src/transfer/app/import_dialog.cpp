@@ -93,6 +93,7 @@ QWidget* ImportDialog::MakeSource() {
 
     auto* sourceRow = new QHBoxLayout;
     source_ = new QLineEdit(box);
+    source_->setObjectName("source");
     source_->setPlaceholderText("prices/*.csv");
     auto* browse = new QPushButton("&Browse...", box);
     sourceRow->addWidget(source_);
@@ -101,6 +102,7 @@ QWidget* ImportDialog::MakeSource() {
 
     auto* specRow = new QHBoxLayout;
     specs_ = new QComboBox(box);
+    specs_->setObjectName("specification");
     specs_->setMinimumContentsLength(12);
     auto* edit = new QPushButton("E&dit...", box);
     specRow->addWidget(specs_, 1);
@@ -108,6 +110,7 @@ QWidget* ImportDialog::MakeSource() {
     form->addRow("Specificatio&n:", specRow);
 
     defaultSymbol_ = new QLineEdit(box);
+    defaultSymbol_->setObjectName("defaultSymbol");
     defaultSymbol_->setMaxLength(8);
     defaultSymbol_->setToolTip("The symbol of files without a symbol field; * takes each file's name");
     form->addRow("Default S&ymbol:", defaultSymbol_);
@@ -130,6 +133,7 @@ QWidget* ImportDialog::MakeNewTickers() {
     auto* modeRow = new QHBoxLayout;
     auto* ignore = new QRadioButton("&Ignore", box);
     create_ = new QRadioButton("&Create", box);
+    create_->setObjectName("create");
     ignore->setChecked(true);
     modeRow->addWidget(ignore);
     modeRow->addWidget(create_);
