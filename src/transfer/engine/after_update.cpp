@@ -9,8 +9,10 @@ namespace tickvane::transfer {
 namespace {
 
 // Runs a program to its end; false, with a log line, unless it ended well.
-bool RunProgram(std::string_view program, const platform::Arguments& arguments, std::string_view cannotStart) {
-    const auto status = platform::RunAndWait(program, arguments);
+bool RunProgram(std::string_view program, const platform::Arguments& arguments, std::string_view cannotStart,
+                platform::Progress& progress) {
+    // Polling keeps the windows alive while the program runs.
+    const auto status = platform::RunAndWait(program, arguments, [&progress] { (void)progress.Canceled(); });
     if (!status) {
         platform::LogStringMessage("%s", cannotStart);
         return false;
@@ -39,15 +41,15 @@ bool RunAfterUpdateActions(const AfterUpdate& actions, const std::string& groupL
     }
     if (actions.generateReports || actions.printReports) {
         progress.SetLine1("Generating reports...");
-        succeeded =
-            RunProgram(kReportGenerator, {actions.printReports ? "P" : "X"}, "Unable to start report generation") &&
-            succeeded;
+        succeeded = RunProgram(kReportGenerator, {actions.printReports ? "P" : "X"},
+                               "Unable to start report generation", progress) &&
+                    succeeded;
     }
     if (actions.printMessages || actions.eraseMessages) {
         platform::Arguments arguments;
         if (actions.printMessages) arguments.emplace_back("/p");
         if (actions.eraseMessages) arguments.emplace_back("/e");
-        succeeded = RunProgram(kMessageViewer, arguments, "Unable to print system messages") && succeeded;
+        succeeded = RunProgram(kMessageViewer, arguments, "Unable to print system messages", progress) && succeeded;
     }
     return succeeded;
 }
