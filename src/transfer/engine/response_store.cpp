@@ -1,6 +1,7 @@
 #include "transfer/engine/response_store.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <numeric>
 #include <queue>
@@ -34,10 +35,6 @@ constexpr std::size_t kFixedSize = 76;
 
 constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-
-std::size_t HeapBytes(const std::string& text) {
-    return text.capacity() > 15 ? text.capacity() + 1 : 0;
-}
 
 void Encode(const ResponseRecord& r, std::uint64_t sequence, std::string& out) {
     std::array<std::byte, kFixedSize> fixed{};
@@ -192,50 +189,91 @@ ResponseStore::ResponseStore(platform::Path scratchDirectory, std::size_t memory
 
 ResponseStore::~ResponseStore() = default;
 
+namespace {
+
+bool KeyPrecedes(const auto& a, const auto& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (const int order = std::memcmp(a.ticker.data(), b.ticker.data(), a.ticker.size()); order != 0) return order < 0;
+    if (a.series != b.series) return a.series < b.series;
+    return a.date < b.date;
+}
+
+bool SameKey(const auto& a, const auto& b) {
+    return !KeyPrecedes(a, b) && !KeyPrecedes(b, a);
+}
+
+}  // namespace
+
 bool ResponseStore::Add(ResponseRecord record) {
     if (failed_ || reading_) return false;
-    // The buffer is made once at its full size, so that growing it never holds twice the budget.
-    if (buffer_.capacity() == 0) buffer_.reserve(memoryBudget_ / sizeof(Entry) + 1);
-    bufferBytes_ += sizeof(Entry) + HeapBytes(record.description) + HeapBytes(record.sourceSymbol);
-    buffer_.push_back({std::move(record), sequence_++});
+    if (buffer_.capacity() == 0) {
+        // Made once at full size, so that growing never holds twice the budget.
+        buffer_.reserve(memoryBudget_);
+        keys_.reserve(memoryBudget_ / (kFixedSize + sizeof(Key)) + 1);
+    }
+    Key key{.kind = record.kind,
+            .series = record.series,
+            .date = record.date.Number(),
+            .offset = static_cast<std::uint32_t>(buffer_.size()),
+            .sequence = sequence_};
+    assert(record.ticker.size() < key.ticker.size());
+    std::memcpy(key.ticker.data(), record.ticker.data(), std::min(record.ticker.size(), key.ticker.size() - 1));
+    Encode(record, sequence_++, buffer_);
+    keys_.push_back(key);
     ++added_;
-    if (bufferBytes_ >= memoryBudget_ && !SpillBuffer()) failed_ = true;
+    if (buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_ && !SpillBuffer()) failed_ = true;
     return !failed_;
 }
 
-// Sorted by key and, within a key, in the order added.
-// Files mostly come in ticker and date order, which needs no sorting.
-void ResponseStore::SortBuffer() {
-    const auto inOrder = [](const Entry& a, const Entry& b) {
-        if (PrecedesInStore(a.record, b.record)) return true;
-        if (PrecedesInStore(b.record, a.record)) return false;
+ResponseRecord ResponseStore::DecodeAt(const Key& key) const {
+    ResponseRecord record;
+    std::uint64_t sequence = 0;
+    (void)Decode(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
+    return record;
+}
+
+// Files mostly come in ticker and date order, which needs no sorting. Within a key, the order added stays.
+bool ResponseStore::SortKeys() {
+    bool ordered = true;
+    for (std::size_t i = 1; i < keys_.size() && ordered; ++i) ordered = KeyPrecedes(keys_[i - 1], keys_[i]);
+    if (ordered) return true;
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+        if (KeyPrecedes(a, b)) return true;
+        if (KeyPrecedes(b, a)) return false;
         return a.sequence < b.sequence;
-    };
-    if (!std::is_sorted(buffer_.begin(), buffer_.end(), inOrder)) std::sort(buffer_.begin(), buffer_.end(), inOrder);
+    });
+    return false;
 }
 
 bool ResponseStore::SpillBuffer() {
-    if (buffer_.empty()) return true;
+    if (keys_.empty()) return true;
     if (!scratch_) {
         scratch_ = platform::OpenScratchFile(scratchDirectory_);
         if (!scratch_) return false;
     }
-    SortBuffer();
     const Run run{.offset = scratchSize_};
-    std::string block;
-    block.reserve(kWriteBlock + 1024);
-    for (std::size_t i = 0; i < buffer_.size(); ++i) {
-        const bool replaced = i + 1 < buffer_.size() && SameStoreKey(buffer_[i].record, buffer_[i + 1].record);
-        if (!replaced) Encode(buffer_[i].record, buffer_[i].sequence, block);
-        if (block.size() >= kWriteBlock || i + 1 == buffer_.size()) {
-            if (!platform::QOR_Write(scratch_, scratchSize_, platform::AsBytes(block))) return false;
-            scratchSize_ += static_cast<std::int64_t>(block.size());
-            block.clear();
+    const auto write = [this](std::string_view bytes) {
+        if (!platform::QOR_Write(scratch_, scratchSize_, platform::AsBytes(bytes))) return false;
+        scratchSize_ += static_cast<std::int64_t>(bytes.size());
+        return true;
+    };
+    if (SortKeys()) {
+        if (!write(buffer_)) return false;
+    } else {
+        std::string block;
+        block.reserve(kWriteBlock + 1024);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
+            if (!replaced) Encode(DecodeAt(keys_[i]), keys_[i].sequence, block);
+            if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
+                if (!write(block)) return false;
+                block.clear();
+            }
         }
     }
     runs_.push_back({.offset = run.offset, .size = scratchSize_ - run.offset});
     buffer_.clear();
-    bufferBytes_ = 0;
+    keys_.clear();
     return true;
 }
 
@@ -243,7 +281,7 @@ bool ResponseStore::StartReading() {
     if (failed_) return false;
     reading_ = true;
     if (runs_.empty()) {
-        SortBuffer();
+        (void)SortKeys();
         memoryPosition_ = 0;
         return true;
     }
@@ -251,6 +289,8 @@ bool ResponseStore::StartReading() {
         failed_ = true;
         return false;
     }
+    std::string().swap(buffer_);
+    std::vector<Key>().swap(keys_);
     merger_ = std::make_unique<Merger>(scratch_, runs_);
     failed_ = merger_->Failed();
     return !failed_;
@@ -262,10 +302,10 @@ std::optional<ResponseRecord> ResponseStore::Next() {
 }
 
 std::optional<ResponseRecord> ResponseStore::NextFromMemory() {
-    while (memoryPosition_ < buffer_.size()) {
+    while (memoryPosition_ < keys_.size()) {
         const std::size_t i = memoryPosition_++;
-        if (i + 1 < buffer_.size() && SameStoreKey(buffer_[i].record, buffer_[i + 1].record)) continue;
-        return std::move(buffer_[i].record);
+        if (i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1])) continue;
+        return DecodeAt(keys_[i]);
     }
     return std::nullopt;
 }

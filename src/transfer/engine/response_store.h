@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -24,6 +26,9 @@ public:
 
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
 
+    // The ticker of a record has at most 16 characters.
+    static constexpr std::size_t kMaxTicker = 16;
+
     // False once the scratch file could not be written; the store is then of no use.
     [[nodiscard]] bool Add(ResponseRecord record);
 
@@ -39,8 +44,13 @@ public:
     [[nodiscard]] bool Failed() const { return failed_; }
 
 private:
-    struct Entry {
-        ResponseRecord record;
+    // Where a record lies in the buffer, with what orders it.
+    struct Key {
+        RecordKind kind = RecordKind::Price;
+        BreadthSeries series = BreadthSeries::None;
+        std::int16_t date = 0;
+        std::array<char, kMaxTicker + 1> ticker{};
+        std::uint32_t offset = 0;
         std::uint64_t sequence = 0;
     };
     struct Run {
@@ -51,14 +61,16 @@ private:
     class Merger;
 
     [[nodiscard]] bool SpillBuffer();
-    void SortBuffer();
+    // True if the keys were in order already, without a key twice.
+    bool SortKeys();
+    [[nodiscard]] ResponseRecord DecodeAt(const Key& key) const;
     [[nodiscard]] std::optional<ResponseRecord> NextFromMemory();
     [[nodiscard]] std::optional<ResponseRecord> NextFromRuns();
 
     platform::Path scratchDirectory_;
     std::size_t memoryBudget_;
-    std::vector<Entry> buffer_;
-    std::size_t bufferBytes_ = 0;
+    std::string buffer_;  // the records added since the last run, encoded
+    std::vector<Key> keys_;
     std::uint64_t sequence_ = 0;
     std::int64_t added_ = 0;
     platform::File scratch_;
