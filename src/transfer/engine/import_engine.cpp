@@ -37,12 +37,16 @@ bool ImportTextFiles(const ImportRun& run, const FieldSpec& spec, platform::Prog
     ResponseStore store(platform::GetProjectPath());
     TextImport reader(run, spec, symbols, store, progress);
     const TextReadSummary read = reader.Read();
-    bool succeeded = !read.failed && symbols.RecordedAll();
+    const bool succeeded = !read.failed && symbols.RecordedAll();
     if (read.canceled) {
         platform::LogStringMessage("%s: the import was canceled; nothing was applied.", run.source);
         return false;
     }
-    if (read.storeFailed || !store.StartReading()) return false;
+    if (read.storeFailed) return false;
+    if (!store.StartReading()) {
+        platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
+        return false;
+    }
     const ApplyOptions options{.createMissing = run.createMissing,
                                .takeDescriptions = spec.Has('N'),
                                .fileGivesAdjustedPrices = spec.Has('P'),

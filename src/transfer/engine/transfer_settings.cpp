@@ -1,5 +1,6 @@
 #include "transfer/engine/transfer_settings.h"
 
+#include <algorithm>
 #include <array>
 
 #include "marketdb/calendar/date_text.h"
@@ -26,6 +27,7 @@ constexpr std::array kClassParts{
 };
 
 constexpr int kDefaultBeginYears = 5;
+constexpr int kFirstYear = 1891;
 
 }  // namespace
 
@@ -77,8 +79,9 @@ NewTickerDefaults ReadNewTickerDefaults(const platform::IniFile& settings) {
 
 marketdb::BusinessDay NewTickerStartDay(int years) {
     const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());
-    // 29 February of a year without one is 1 March.
-    return marketdb::ctbday(marketdb::dmy_to_j(today.day, today.month, today.year - years));
+    // Day numbers reach back to 1890; 29 February of a year without one is 1 March.
+    const int year = std::clamp(today.year - years, kFirstYear, today.year);
+    return marketdb::ctbday(marketdb::dmy_to_j(today.day, today.month, year));
 }
 
 }  // namespace tickvane::transfer
