@@ -8,88 +8,15 @@
 
 #include "platform/bytes.h"
 #include "platform/replacement_file.h"
+#include "transfer/engine/record_codec.h"
 
 namespace tickvane::transfer {
 
 namespace {
 
-using platform::Load;
-using platform::Store;
-
-// A record in a run: the fixed part, then the texts.
-constexpr std::size_t kKindOffset = 0;
-constexpr std::size_t kSeriesOffset = 1;
-constexpr std::size_t kDateOffset = 2;
-constexpr std::size_t kOpenOffset = 4;
-constexpr std::size_t kHighOffset = 8;
-constexpr std::size_t kLowOffset = 12;
-constexpr std::size_t kCloseOffset = 16;
-constexpr std::size_t kVolumeOffset = 20;
-constexpr std::size_t kOpenInterestOffset = 28;
-constexpr std::size_t kPreviousOpenInterestOffset = 36;
-constexpr std::size_t kDistributionOffset = 44;
-constexpr std::size_t kBreadthValueOffset = 52;
-constexpr std::size_t kSequenceOffset = 60;
-constexpr std::size_t kTextLengthsOffset = 68;  // four 16-bit lengths
-constexpr std::size_t kFixedSize = 76;
-
 constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-
-void Encode(const ResponseRecord& r, std::uint64_t sequence, std::string& out) {
-    std::array<std::byte, kFixedSize> fixed{};
-    Store<std::uint8_t>(fixed, kKindOffset, static_cast<std::uint8_t>(r.kind));
-    Store<std::uint8_t>(fixed, kSeriesOffset, static_cast<std::uint8_t>(r.series));
-    Store<std::int16_t>(fixed, kDateOffset, r.date.Number());
-    Store<float>(fixed, kOpenOffset, r.open);
-    Store<float>(fixed, kHighOffset, r.high);
-    Store<float>(fixed, kLowOffset, r.low);
-    Store<float>(fixed, kCloseOffset, r.close);
-    Store<std::int64_t>(fixed, kVolumeOffset, r.volume);
-    Store<std::int64_t>(fixed, kOpenInterestOffset, r.openInterest);
-    Store<std::int64_t>(fixed, kPreviousOpenInterestOffset, r.previousOpenInterest);
-    Store<std::int64_t>(fixed, kDistributionOffset, r.distribution);
-    Store<std::int64_t>(fixed, kBreadthValueOffset, r.breadthValue);
-    Store<std::uint64_t>(fixed, kSequenceOffset, sequence);
-    const std::array<const std::string*, 4> texts{&r.ticker, &r.marketCode, &r.sourceSymbol, &r.description};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        Store<std::uint16_t>(fixed, kTextLengthsOffset + 2 * i, static_cast<std::uint16_t>(texts[i]->size()));
-    }
-    out.append(platform::AsText(fixed));
-    for (const std::string* text : texts) out += *text;
-}
-
-// The record that `bytes` begins with, and its size; nothing if `bytes` holds less than the whole record.
-std::optional<std::size_t> Decode(platform::ByteView bytes, ResponseRecord& r, std::uint64_t& sequence) {
-    if (bytes.size() < kFixedSize) return std::nullopt;
-    std::array<std::uint16_t, 4> lengths{};
-    std::size_t size = kFixedSize;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        lengths[i] = Load<std::uint16_t>(bytes, kTextLengthsOffset + 2 * i);
-        size += lengths[i];
-    }
-    if (bytes.size() < size) return std::nullopt;
-    r.kind = static_cast<RecordKind>(Load<std::uint8_t>(bytes, kKindOffset));
-    r.series = static_cast<BreadthSeries>(Load<std::uint8_t>(bytes, kSeriesOffset));
-    r.date = marketdb::CalendarDay(Load<std::int16_t>(bytes, kDateOffset));
-    r.open = Load<float>(bytes, kOpenOffset);
-    r.high = Load<float>(bytes, kHighOffset);
-    r.low = Load<float>(bytes, kLowOffset);
-    r.close = Load<float>(bytes, kCloseOffset);
-    r.volume = Load<std::int64_t>(bytes, kVolumeOffset);
-    r.openInterest = Load<std::int64_t>(bytes, kOpenInterestOffset);
-    r.previousOpenInterest = Load<std::int64_t>(bytes, kPreviousOpenInterestOffset);
-    r.distribution = Load<std::int64_t>(bytes, kDistributionOffset);
-    r.breadthValue = Load<std::int64_t>(bytes, kBreadthValueOffset);
-    sequence = Load<std::uint64_t>(bytes, kSequenceOffset);
-    std::size_t offset = kFixedSize;
-    const std::array<std::string*, 4> texts{&r.ticker, &r.marketCode, &r.sourceSymbol, &r.description};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i]->assign(platform::AsText(bytes.subspan(offset, lengths[i])));
-        offset += lengths[i];
-    }
-    return size;
-}
+constexpr std::size_t kSmallestRecord = 12;
 
 }  // namespace
 
@@ -102,7 +29,7 @@ public:
     [[nodiscard]] bool Advance(bool& failed) {
         for (;;) {
             const auto bytes = std::as_bytes(std::span(buffer_)).subspan(position_);
-            if (const auto size = Decode(bytes, head_, sequence_)) {
+            if (const auto size = DecodeRecord(bytes, head_, sequence_)) {
                 position_ += *size;
                 return true;
             }
@@ -209,7 +136,7 @@ bool ResponseStore::Add(ResponseRecord record) {
     if (buffer_.capacity() == 0) {
         // Made once at full size, so that growing never holds twice the budget.
         buffer_.reserve(memoryBudget_);
-        keys_.reserve(memoryBudget_ / (kFixedSize + sizeof(Key)) + 1);
+        keys_.reserve(memoryBudget_ / (kSmallestRecord + sizeof(Key)) + 1);
     }
     Key key{.kind = record.kind,
             .series = record.series,
@@ -218,7 +145,7 @@ bool ResponseStore::Add(ResponseRecord record) {
             .sequence = sequence_};
     assert(record.ticker.size() < key.ticker.size());
     std::memcpy(key.ticker.data(), record.ticker.data(), std::min(record.ticker.size(), key.ticker.size() - 1));
-    Encode(record, sequence_++, buffer_);
+    EncodeRecord(record, sequence_++, buffer_);
     keys_.push_back(key);
     ++added_;
     if (buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_ && !SpillBuffer()) failed_ = true;
@@ -228,7 +155,7 @@ bool ResponseStore::Add(ResponseRecord record) {
 ResponseRecord ResponseStore::DecodeAt(const Key& key) const {
     ResponseRecord record;
     std::uint64_t sequence = 0;
-    (void)Decode(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
+    (void)DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
     return record;
 }
 
@@ -264,7 +191,7 @@ bool ResponseStore::SpillBuffer() {
         block.reserve(kWriteBlock + 1024);
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
-            if (!replaced) Encode(DecodeAt(keys_[i]), keys_[i].sequence, block);
+            if (!replaced) EncodeRecord(DecodeAt(keys_[i]), keys_[i].sequence, block);
             if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
                 if (!write(block)) return false;
                 block.clear();

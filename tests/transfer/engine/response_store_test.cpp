@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_home.h"
+#include "transfer/engine/record_codec.h"
 
 namespace tickvane::transfer {
 namespace {
@@ -78,6 +79,37 @@ TEST_P(Store, AnyOrderGivesTheSameRecords) {
 
 INSTANTIATE_TEST_SUITE_P(InMemory, Store, testing::Values(ResponseStore::kDefaultBudget));
 INSTANTIATE_TEST_SUITE_P(InRuns, Store, testing::Values(std::size_t{4096}));
+
+TEST(RecordCodec, KeepsEveryValueAndKnowsAShortRecord) {
+    const ResponseRecord full{.kind = RecordKind::Breadth,
+                              .ticker = "NYSE",
+                              .marketCode = "NY",
+                              .sourceSymbol = "ADV.NYSE",
+                              .description = std::string(35, 'd'),
+                              .date = marketdb::CalendarDay(-5),
+                              .open = 1.5F,
+                              .high = -2.25F,
+                              .low = 1e-5F,
+                              .close = 3e38F,
+                              .volume = 3372969600LL * 1000,
+                              .openInterest = -7,
+                              .previousOpenInterest = 1,
+                              .distribution = INT64_MIN,
+                              .series = BreadthSeries::TotalVolume,
+                              .breadthValue = INT64_MAX};
+    for (const ResponseRecord& record : {full, ResponseRecord{.ticker = "A"}}) {
+        std::string bytes;
+        EncodeRecord(record, 123456789, bytes);
+        ResponseRecord decoded;
+        std::uint64_t sequence = 0;
+        EXPECT_EQ(DecodeRecord(platform::AsBytes(bytes), decoded, sequence), bytes.size());
+        EXPECT_EQ(decoded, record);
+        EXPECT_EQ(sequence, 123456789);
+        for (std::size_t size = 0; size < bytes.size(); ++size) {
+            EXPECT_FALSE(DecodeRecord(platform::AsBytes(std::string_view(bytes).substr(0, size)), decoded, sequence));
+        }
+    }
+}
 
 TEST(StoreFaults, AScratchFileThatCannotBeWrittenFailsTheStore) {
     test::TestHome home;
