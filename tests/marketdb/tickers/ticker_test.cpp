@@ -320,7 +320,7 @@ TEST_F(Tickers, KilledWriterEndsLikeOneNeverKilled) {
         { MasterList fresh(OpenMode::Create); }
         for (int kill = 0; kill < 4; ++kill) {
             tickvane::test::ChildProcess writer([] { return WriteTickers(kCount); });
-            std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 300000));
             writer.Kill();
         }
         ASSERT_EQ(WriteTickers(kCount), 0) << "round " << round;
@@ -330,6 +330,7 @@ TEST_F(Tickers, KilledWriterEndsLikeOneNeverKilled) {
         std::erase_if(wanted, [](const SymDesc& d) { return d.ticker == "NYSE"; });
         ASSERT_EQ(actual, wanted) << "round " << round;
     }
+    EXPECT_NE(home_.Log().find("Undid an unfinished change"), std::string::npos) << "no kill fell inside a change";
 }
 
 TEST_F(Tickers, DamagedMarketFilesNeverCrash) {
