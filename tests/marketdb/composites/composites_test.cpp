@@ -39,7 +39,9 @@ protected:
 
 TEST_F(Composites, GroupMovesByTheMeanChangeOfItsMembers) {
     ScopedEnvironment now("TICKVANE_NOW", Evening(kMonday + 2));
-    market_.Stock("AAA", kMonday, {10, 11, 11}).Stock("BBB", kMonday, {20, 19, 19}).Group("GRP", ClassType::Group, kMonday);
+    market_.Stock("AAA", kMonday, {10, 11, 11})
+        .Stock("BBB", kMonday, {20, 19, 19})
+        .Group("GRP", ClassType::Group, kMonday);
     market_.List("GROUPS", {{"GROUPS", "GRP"}, {"GRP", "AAA"}, {"GRP", "BBB"}});
     CompGroup groups(nullptr, CompMode::All);
     ASSERT_TRUE(groups.ComputeAList("GROUPS.lis"));
@@ -48,7 +50,7 @@ TEST_F(Composites, GroupMovesByTheMeanChangeOfItsMembers) {
     EXPECT_FLOAT_EQ(group->Prices()[kMonday].close, 100);
     EXPECT_FLOAT_EQ(group->Prices()[kMonday + 1].close, 102.5F);  // (1.1 + 0.95) / 2
     EXPECT_FLOAT_EQ(group->Prices()[kMonday + 2].close, 102.5F);
-    EXPECT_FLOAT_EQ(group->Prices()[kMonday + 1].high, 102.5F * 1.01F);
+    EXPECT_NEAR(group->Prices()[kMonday + 1].high, 103.53, 1e-4) << "102.5 x 1.01 in hundredths";
     EXPECT_EQ(group->Prices()[kMonday + 1].volume, 1000U);
     EXPECT_EQ(group->GetLastDate(), kMonday + 2);
     EXPECT_TRUE(group->IsActive());
@@ -96,7 +98,8 @@ TEST_F(Composites, SinceUpdateComputesNothingWhenCurrent) {
         CompGroup groups(nullptr, CompMode::All);
         ASSERT_TRUE(groups.ComputeAList("L"));
     }
-    const std::string before = tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetGroupPaths()) / "GRP.idd");
+    const std::string before =
+        tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetGroupPaths()) / "GRP.idd");
     {
         auto member = GetTicker("AAA", OpenMode::ReadWrite);
         member->Prices()[kMonday + 1].close = 50;
@@ -106,7 +109,8 @@ TEST_F(Composites, SinceUpdateComputesNothingWhenCurrent) {
     EXPECT_EQ(tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetGroupPaths()) / "GRP.idd"), before);
 }
 
-// Members gain one day each night; on one of those days the exchange was closed without the holiday table knowing.
+// Members gain one day each night; on one of those days the exchange was closed without the holiday table knowing,
+// and the night before it the composites were not run, so that one run ends on the day without data.
 TEST_F(Composites, NightByNightAcrossADayWithoutDataEqualsOneGo) {
     const std::vector<double> a{10, 10.5, 10.2, 0, 10.8, 11.0, 10.9, 11.4};
     const std::vector<double> b{20, 19.5, 19.9, 0, 20.4, 20.2, 20.9, 21.0};
@@ -127,12 +131,13 @@ TEST_F(Composites, NightByNightAcrossADayWithoutDataEqualsOneGo) {
         for (const auto& [symbol, closes] : {std::pair{"AAA", &a}, std::pair{"BBB", &b}}) {
             auto member = GetTicker(symbol, OpenMode::ReadWrite);
             const auto close = static_cast<float>((*closes)[static_cast<std::size_t>(night)]);
-            member->Prices()[day] = close == 0 ? tagPriceData{}
-                                               : tagPriceData{.open = close, .high = close, .low = close, .close = close,
-                                                              .volume = 100};
+            member->Prices()[day] =
+                close == 0 ? tagPriceData{}
+                           : tagPriceData{.open = close, .high = close, .low = close, .close = close, .volume = 100};
             ASSERT_TRUE(member->SetLastDate(day));
             ASSERT_TRUE(member->SetLastInterdayDate(day));
         }
+        if (night == 2) continue;
         CompGroup groups(nullptr, CompMode::SinceUpdate);
         ASSERT_TRUE(groups.ComputeAList("N"));
     }
@@ -157,15 +162,15 @@ TEST_F(Composites, NightByNightAcrossADayWithoutDataEqualsOneGo) {
 TEST_F(Composites, DistributionScalesTheDaysBeforeIt) {
     market_.Fund("FUND", kMonday, {9.5, 9.8, 10, 10.4});
     auto fund = GetTicker("FUND", OpenMode::ReadWrite);
-    for (int d = 0; d < 4; ++d) fund->Prices()[kMonday + d].high = fund->Prices()[kMonday + d].close;
     CompDistribution distribution(nullptr, *fund, kMonday + 2, 0.50);
     ASSERT_FALSE(distribution.isBad());
     ASSERT_TRUE(distribution.DoIt(false));
     EXPECT_EQ(fund->Prices()[kMonday + 2].volume, 500U);
     EXPECT_FLOAT_EQ(fund->Prices()[kMonday + 3].close, 10.4F);
     EXPECT_FLOAT_EQ(fund->Prices()[kMonday + 2].close, 10.0F);
-    EXPECT_NEAR(fund->Prices()[kMonday + 1].close, 9.8 * 10 / 10.5, 1e-5);
-    EXPECT_NEAR(fund->Prices()[kMonday].close, 9.5 * 10 / 10.5, 1e-5);
+    // Stored in hundredths.
+    EXPECT_NEAR(fund->Prices()[kMonday + 1].close, 9.8 * 10 / 10.5, 0.005);
+    EXPECT_NEAR(fund->Prices()[kMonday].close, 9.5 * 10 / 10.5, 0.005);
     EXPECT_FLOAT_EQ(fund->Prices()[kMonday].high, 9.5F) << "the unadjusted price stays";
     EXPECT_EQ(fund->GetSplitInfo().day, cfbday(kMonday + 2));
     ASSERT_TRUE(CompDistribution(nullptr, *fund, kMonday + 3, 0.29).DoIt(false));
@@ -175,8 +180,9 @@ TEST_F(Composites, DistributionScalesTheDaysBeforeIt) {
         tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetEquityPaths()) / "FUND.dta").substr(512, 512);
     // Rebuilding from the stored amounts alone leaves the split block as it is.
     ASSERT_TRUE(CompDistribution(nullptr, "FUND", kNoDate, 0).DoIt(true));
-    EXPECT_EQ(tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetEquityPaths()) / "FUND.dta").substr(512, 512),
-              splitBlock);
+    EXPECT_EQ(
+        tickvane::test::ReadFile(platform::FirstLocalPath(platform::GetEquityPaths()) / "FUND.dta").substr(512, 512),
+        splitBlock);
     EXPECT_TRUE(CompDistribution(nullptr, "NOFUND", kNoDate, 0).isBad());
 }
 
@@ -201,10 +207,11 @@ TEST_F(Composites, SplitDividesPricesAndMultipliesVolumesBeforeItsDay) {
     EXPECT_FLOAT_EQ(stock->GetSplitInfo().value, 2.0F);
     EXPECT_FLOAT_EQ(CloseOf("GRP", kMonday + 2), 105) << "the group no longer sees a fall";
 
+    GetTicker("SFND", OpenMode::ReadWrite)->Prices()[kMonday + 1].volume = 500;  // a distribution of 0.50
     ASSERT_TRUE(CompSplit(nullptr, "SFND", kMonday + 30, 2.0).DoIt()) << "a day after the last bar";
     auto fund = GetTicker("SFND", OpenMode::Read);
     EXPECT_FLOAT_EQ(fund->Prices()[kMonday + 1].close, 5);
-    EXPECT_EQ(fund->Prices()[kMonday + 1].volume, 500U) << "a fund's volume holds distributions";
+    EXPECT_EQ(fund->Prices()[kMonday + 1].volume, 250U) << "a fund's volume holds distributions per share";
     EXPECT_FALSE(CompSplit(nullptr, "SPLT", kMonday, 0).DoIt());
     EXPECT_FALSE(CompSplit(nullptr, "SPLT", kMonday + 3, 1.0 / 2000).DoIt()) << "prices would not fit";
     EXPECT_FLOAT_EQ(CloseOf("SPLT", kMonday), 20) << "a refused split changes nothing";
