@@ -101,6 +101,17 @@ TEST_F(Tickers, NewHomeHasAnEmptyNyseMarket) {
     EXPECT_EQ(market.GetName0(), "DJIA");
     EXPECT_TRUE(market.GetSourceFlag());
     EXPECT_TRUE(market.HasHeaderBlock());
+    const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
+    const std::string mkt = ReadFile(directory / "NYSE.mkt");
+    ASSERT_EQ(mkt.size(), 512U);
+    EXPECT_EQ(mkt.substr(0, 28), std::string("DJIA\0\0\0\0NYSE\0\0\0\0NYSE\0\0\0\0NYDA", 28));
+    EXPECT_EQ(mkt.substr(28, 23), "New York Stock Exchange");
+    EXPECT_EQ(mkt.find_first_not_of('\0', 51), std::string::npos);
+    const std::string dat = ReadFile(directory / "NYSE.dat");
+    ASSERT_EQ(dat.size(), 512U);
+    // Monday 1 December 1969 is calendar day -3682 = -14 x 256 - 98: bytes 0x9E (-98) and 0xF2 (-14). The last dates
+    // of an empty file are the business day before, Friday 28 November: -3685, bytes 0x9B and 0xF2.
+    EXPECT_EQ(dat.substr(0, 8), std::string("\x9E\xF2\x9B\xF2\x9B\xF2\x55\xAA", 8));
     EXPECT_TRUE(PrepareMarketDatabase()) << "a second start changes nothing";
     EXPECT_EQ(MasterList(OpenMode::Read).AllTickers().size(), 1U);
 }
