@@ -254,6 +254,21 @@ TEST_F(PriceFiles, UnreadableFilesAndNamesAreRefused) {
     EXPECT_NE(home_.Log().find("too long for the master table"), std::string::npos);
 }
 
+TEST_F(PriceFiles, StructuralDamageIsReported) {
+    market_.Stock("CUT", kMonday, {10, 11}).Stock("ODD", kMonday, {10, 11});
+    const std::string good = FileOf("CUT.dta");
+    tickvane::test::WriteFile(equity_ / "CUT.dta", good.substr(0, 100));
+    EXPECT_EQ(GetTicker("CUT", OpenMode::Read), nullptr) << "a header cut short";
+    std::string odd = FileOf("ODD.dta");
+    odd[44] = 'X';
+    tickvane::test::WriteFile(equity_ / "ODD.dta", odd);
+    auto ticker = GetTicker("ODD", OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    EXPECT_TRUE(ticker->ReadBars(kMonday, kMonday + 1)[0].close == 0);
+    EXPECT_TRUE(ticker->isBad()) << "an unknown storage type";
+    EXPECT_NE(home_.Log().find("The ticker ODD is unusable: its storage type 'X' is unknown"), std::string::npos);
+}
+
 TEST_F(PriceFiles, DamagedFilesNeverCrash) {
     market_.Stock("DMG", kMonday, std::vector<double>(300, 10.0));
     const std::string good = FileOf("DMG.dta");

@@ -148,6 +148,15 @@ TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
     EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
 }
 
+TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {
+    market_.Stock("ONE", kMonday, {10}).Group("GRP", ClassType::Group, kMonday);
+    auto ticker = GetTicker("ONE", OpenMode::Read);
+    ASSERT_TRUE(ticker->ChangeToTicker("GRP"));
+    EXPECT_EQ(ticker->GetClass(), ClassType::Group);
+    EXPECT_EQ(ticker->GetDescription(), "GRP test composite");
+    EXPECT_FALSE(ticker->ChangeToTicker("MISSING"));
+}
+
 TEST_F(Tickers, ReadOnlyFileOpensForReading) {
     market_.Stock("RO", kMonday, {10, 11});
     const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "RO.dta";
