@@ -7,8 +7,10 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # Qt asks for -fPIC. Giving it to everything lets libraries and programs share precompiled headers.
 add_compile_options(-fPIC -fno-semantic-interposition)
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual)
-# Designated initializers leave fields out on purpose; GCC 12 misreports string concatenation under -Wrestrict.
+# Designated initializers leave fields out on purpose; GCC 12 misreports string concatenation under -Wrestrict, and
+# with optimisation also under -Warray-bounds and -Wstringop-overflow.
 add_compile_options(-Wno-missing-field-initializers -Wno-restrict)
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overflow>)
 
 if(TICKVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

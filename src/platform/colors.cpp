@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/home_key.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -61,7 +62,7 @@ struct ColorState {
     std::array<Rgb, kPaletteSize> palette = kPalette;
     std::array<int, kColorItemCount> current{};
     std::array<int, kColorItemCount> defaults{};
-    Path home;
+    std::size_t home = 0;
     bool loaded = false;
 };
 
@@ -71,7 +72,7 @@ ColorState& State() {
 }
 
 ColorState& Loaded() {
-    if (!State().loaded || State().home != GetProjectPath()) LoadSysColors();
+    if (!State().loaded || State().home != detail::HomeKey()) LoadSysColors();
     return State();
 }
 
@@ -120,7 +121,7 @@ void ReadItems(const IniText& profile, ColorState& state, IniText& missing) {
 
 void LoadSysColors() {
     ColorState& state = State();
-    state.home = GetProjectPath();
+    state.home = detail::HomeKey();
     state.loaded = true;
     IniFile profile = SuiteProfile();
     IniText missing;

@@ -323,10 +323,12 @@ bool MakeDirectory(const Path& path) {
 std::optional<FileAttributes> QOR_GetFileAttr(const Path& path) {
     const Path disk = detail::OnDisk(path);
     struct stat status {};
-    const bool found = WithRetry(FileOperation::Open, path, Caption(path), [&] {
-        return stat(disk.c_str(), &status) == 0 || errno == ENOENT || errno == ENOTDIR;
+    bool exists = false;
+    (void)WithRetry(FileOperation::Open, path, Caption(path), [&] {
+        exists = stat(disk.c_str(), &status) == 0;
+        return exists || errno == ENOENT || errno == ENOTDIR;
     });
-    if (!found || status.st_ino == 0) return std::nullopt;
+    if (!exists) return std::nullopt;
     constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
     return FileAttributes{
         .isDirectory = S_ISDIR(status.st_mode),

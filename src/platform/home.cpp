@@ -1,8 +1,11 @@
 #include "platform/home.h"
 
+#include <cstdlib>
+#include <functional>
 #include <system_error>
 
 #include "platform/device_names.h"
+#include "platform/home_key.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -31,6 +34,15 @@ std::string FindComponent(const Path& directory, std::string_view component, boo
 }
 
 }  // namespace
+
+std::size_t detail::HomeKey() {
+    std::size_t key = 0;
+    for (const char* name : {kHomeVariable.data(), "XDG_DATA_HOME", "HOME"}) {
+        const char* value = std::getenv(name);
+        key = key * 31 + std::hash<std::string_view>()(value != nullptr ? value : "");
+    }
+    return key;
+}
 
 Path GetProjectPath() {
     if (const auto home = GetEnvironment(kHomeVariable.data())) return std::filesystem::absolute(*home);

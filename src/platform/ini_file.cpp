@@ -58,6 +58,12 @@ bool IsReadableKey(std::string_view key) {
 }  // namespace
 
 IniText::IniText(std::string_view text) {
+    // Files saved by some editors begin with a byte order mark, which would hide the first heading.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        byteOrderMark_ = kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     sections_.push_back({});
     if (text.find("\r\n") != std::string_view::npos) lineEnd_ = "\r\n";
     for (const std::string_view line : SplitLines(text)) {
@@ -162,7 +168,7 @@ void IniText::DeleteSection(std::string_view section) {
 }
 
 std::string IniText::ToString() const {
-    std::string text;
+    std::string text(byteOrderMark_);
     for (const Section& section : sections_) {
         if (!section.heading.empty()) {
             // A new section after unended text still starts on a line of its own.

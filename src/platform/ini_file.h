@@ -48,6 +48,7 @@ private:
     [[nodiscard]] bool Refuse();
 
     std::vector<Section> sections_;
+    std::string_view byteOrderMark_;
     std::string_view lineEnd_ = "\n";
     bool refused_ = false;
 };

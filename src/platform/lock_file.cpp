@@ -54,11 +54,15 @@ Path RunDirectory() {
     const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
     const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
     const Path home = GetProjectPath().lexically_normal();
-    const Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
-    if (!MakePrivateDirectory(base) || !MakePrivateDirectory(directory)) {
-        WriteToStandardError(fmt::format("Cannot make the private directory {}", directory.string()));
+    Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
+    if (MakePrivateDirectory(base) && MakePrivateDirectory(directory)) return directory;
+    // Someone else holds that name. The home is the user's own, though its longer paths may not fit every socket.
+    Path fallback = home / ".run";
+    if (!MakePrivateDirectory(fallback)) {
+        WriteToStandardError(fmt::format("Cannot make a private directory for locks, neither {} nor {}",
+                                         directory.string(), fallback.string()));
     }
-    return directory;
+    return fallback;
 }
 
 }  // namespace

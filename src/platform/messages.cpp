@@ -15,6 +15,7 @@
 
 #include "platform/bytes.h"
 #include "platform/lock_file.h"
+#include "platform/message_sockets.h"
 #include "platform/text.h"
 
 namespace tickvane::platform {
@@ -36,11 +37,12 @@ constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kLargestDatagram = 1 << 16;
 
 // How long a sender waits for room in the queue of a receiver that is slow to read.
-constexpr int kPatienceMilliseconds = 100;
+constexpr int kPatienceMilliseconds = 20;
 
 struct Receiver {
     Path path;
     std::string program;
+    int processId = 0;
     bool followsLog = false;
 };
 
@@ -50,7 +52,10 @@ std::optional<Receiver> ParseSocketName(const Path& path) {
     std::vector<std::string_view> parts = Split(std::string_view(name).substr(kSocketPrefix.size()), '.');
     constexpr std::size_t kParts = 4;
     if (parts.size() != kParts || parts[3].size() != 1) return std::nullopt;
-    return Receiver{.path = path, .program = std::string(parts[0]), .followsLog = parts[3][0] == kFollowsLog};
+    return Receiver{.path = path,
+                    .program = std::string(parts[0]),
+                    .processId = ParseNumber<int>(parts[1]).value_or(0),
+                    .followsLog = parts[3][0] == kFollowsLog};
 }
 
 std::vector<Receiver> Receivers() {
@@ -184,6 +189,12 @@ bool IsMessageMine(const QORMessage& message) {
 
 bool SendToProgram(std::string_view program, const Delivery& delivery) {
     return SendToEach(delivery, [&](const Receiver& receiver) { return receiver.program == program; }) > 0;
+}
+
+bool detail::SendToProcess(std::string_view program, int processId, const Delivery& delivery) {
+    return SendToEach(delivery, [&](const Receiver& receiver) {
+               return receiver.program == program && receiver.processId == processId;
+           }) > 0;
 }
 
 MessageListener::MessageListener(std::string_view program, LogChanges logChanges) {

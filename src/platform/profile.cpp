@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "platform/home_key.h"
 #include "platform/text.h"
 
 namespace tickvane::platform {
@@ -29,7 +30,7 @@ constexpr std::array kPathKeys = {
 };
 
 struct ProfileState {
-    Path home;
+    std::size_t home = 0;
     std::array<PathList, kPathKeys.size()> paths;
     DateFormat dateFormat;
     int generation = 0;
@@ -52,7 +53,7 @@ PathList ParsePathList(std::string_view stored) {
 // The home may change under a running process only in tests, which then expect its settings.
 ProfileState& Loaded() {
     ProfileState& state = State();
-    if (!state.loaded || state.home != GetProjectPath()) ReadQorParms();
+    if (!state.loaded || state.home != detail::HomeKey()) ReadQorParms();
     return state;
 }
 
@@ -89,7 +90,7 @@ IniFile SuiteProfile() {
 
 void ReadQorParms() {
     ProfileState& state = State();
-    state.home = GetProjectPath();
+    state.home = detail::HomeKey();
     IniFile profile = SuiteProfile();
     for (const PathKey& key : kPathKeys) {
         std::string stored(Trim(profile.GetString(kPathsSection, key.key)));

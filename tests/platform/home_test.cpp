@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/colors.h"
+#include "platform/lock_file.h"
 #include "platform/profile.h"
 #include "support/test_home.h"
 
@@ -103,6 +104,27 @@ TEST_F(Home, ColoursComeFromTheProfile) {
     EXPECT_NE(profile.find("16=255,255,255\n"), std::string::npos);
     EXPECT_NE(profile.find("Grids=0\n"), std::string::npos);
     EXPECT_EQ(profile.find("Closes=5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::platform
+
+namespace tickvane::platform {
+namespace {
+
+TEST(RunDirectory, IsPrivateAndNeverOneThatSomeoneElseMade) {
+    const test::TestHome home;
+    const Path runtime = home.Outside() / "runtime";
+    std::filesystem::create_directories(runtime);
+    const test::ScopedEnvironment variable("XDG_RUNTIME_DIR", runtime.string());
+    const Path mine = InRunDirectory("x").parent_path();
+    EXPECT_EQ(mine.parent_path(), runtime / "tickvane");
+    EXPECT_EQ(std::filesystem::status(mine).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    std::filesystem::remove_all(runtime / "tickvane");
+    std::filesystem::create_directory_symlink(home.Outside(), runtime / "tickvane");
+    EXPECT_EQ(InRunDirectory("x").parent_path(), home / ".run");
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ TEST(IniText, KeepsWhatItDoesNotChange) {
     EXPECT_EQ(text.Sections(), (std::vector<std::string>{"GraphOns", "Window"}));
 }
 
+TEST(IniText, AByteOrderMarkHidesNoHeading) {
+    IniText text("\xEF\xBB\xBF[PATHS]\nEquityPath=TDATA/\n");
+    EXPECT_EQ(text.Get("paths", "equitypath"), "TDATA/");
+    ASSERT_TRUE(text.Set("PATHS", "NewsPath", "NEWS/"));
+    EXPECT_EQ(text.ToString(), "\xEF\xBB\xBF[PATHS]\nEquityPath=TDATA/\nNewsPath=NEWS/\n");
+}
+
 TEST(IniText, ChangesInPlaceAndAddsAtTheEndOfTheSection) {
     IniText text(kSample);
     ASSERT_TRUE(text.Set("GRAPHONS", "colors", "4"));

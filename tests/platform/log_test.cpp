@@ -62,3 +62,34 @@ TEST(Log, EachLineIsOneAppendWithDateAndTime) {
 
 }  // namespace
 }  // namespace tickvane::platform
+
+namespace tickvane::platform {
+namespace {
+
+TEST(Messages, RequestsReachOnlyTheProgramNamed) {
+    const test::TestHome home;
+    MessageListener chart("plotwise");
+    MessageListener viewer("lectern");
+    ASSERT_TRUE(chart);
+    const std::string record("\x01\x00\x02 bytes", 9);
+    ASSERT_TRUE(SendToProgram("plotwise", CopyData{.bytes = record}));
+    ASSERT_TRUE(SendToProgram("plotwise", CloseRequest{}));
+    EXPECT_FALSE(SendToProgram("gazette", ActivateRequest{}));
+    PostQORMessage(QORMSG_LISTCHANGED, "Tech");
+
+    auto copy = chart.Receive();
+    ASSERT_TRUE(copy && std::holds_alternative<CopyData>(*copy));
+    EXPECT_EQ(std::get<CopyData>(*copy).bytes, record);
+    const auto close = chart.Receive();
+    EXPECT_TRUE(close && std::holds_alternative<CloseRequest>(*close));
+    const auto inOrder = chart.Receive();
+    EXPECT_TRUE(inOrder && std::holds_alternative<QORMessage>(*inOrder));
+    const auto posted = viewer.Receive();
+    ASSERT_TRUE(posted && std::holds_alternative<QORMessage>(*posted));
+    EXPECT_EQ(std::get<QORMessage>(*posted).text, "Tech");
+    EXPECT_TRUE(IsMessageMine(std::get<QORMessage>(*posted)));
+    EXPECT_EQ(viewer.Receive(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tickvane::platform

@@ -15,6 +15,7 @@ namespace {
 using platform::IsDigit;
 
 constexpr int kFieldCount = 3;
+constexpr std::size_t kLongestField = 4;  // a year written in full
 
 std::chrono::year_month_day ToYmd(CalendarDay day) {
     const Date date = j_to_dmy(day);
@@ -99,10 +100,9 @@ std::optional<CalendarDay> ParseDate(std::string_view text) {
     std::array<int, kFieldCount> fields{};
     std::array<std::size_t, kFieldCount> widths{};
     std::size_t field = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         if (IsDigit(c)) {
-            if (++widths[field] > 4) return std::nullopt;
+            if (++widths[field] > kLongestField) return std::nullopt;
             fields[field] = fields[field] * 10 + (c - '0');
         } else if (widths[field] == 0 || ++field == kFieldCount || c == ' ') {
             // A separator needs a number on each side; blanks belong only around the date.

@@ -1,5 +1,6 @@
 #include "marketdb/calendar/holidays.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -26,6 +27,9 @@ constexpr std::size_t kNamesOffset = 2;
 constexpr std::size_t kNameWidth = 20;
 constexpr std::size_t kDatesOffset = kNamesOffset + kSlots * kNameWidth;
 constexpr std::string_view kHolidayFile = "holiday.idx";
+
+// Day 0 is never a holiday: the file stores it for an unused slot.
+constexpr CalendarDay kNoDay{0};
 
 CalendarDay DayOf(year_month_day date) {
     return dmy_to_j(static_cast<int>(static_cast<unsigned>(date.day())),
@@ -97,25 +101,41 @@ std::vector<Holiday> FileHolidays(const platform::Path& path, int year) {
 struct HolidayCache {
     int generation = -1;
     std::map<int, HolidayTable> years;
+    // The days that may be holidays of the year last asked for: a year's table may list a day of a year beside it,
+    // such as New Year's Day kept on 31 December.
+    int windowYear = 0;
+    std::vector<CalendarDay> window;
 };
 
-const HolidayTable& CachedYear(int year) {
+HolidayCache& Cache() {
     static HolidayCache cache;
     const int generation = platform::ProfileGeneration();
     if (cache.generation != generation) {
         cache.years.clear();
+        cache.window.clear();
         cache.generation = generation;
     }
+    return cache;
+}
+
+const HolidayTable& CachedYear(HolidayCache& cache, int year) {
     auto found = cache.years.find(year);
     if (found == cache.years.end()) found = cache.years.emplace(year, LoadHolidays(year)).first;
     return found->second;
 }
 
-bool IsListed(const HolidayTable& table, CalendarDay day) {
-    for (const Holiday& holiday : table.holidays) {
-        if (holiday.day == day) return true;
+bool IsListed(CalendarDay day, int year) {
+    HolidayCache& cache = Cache();
+    if (cache.window.empty() || cache.windowYear != year) {
+        cache.window.clear();
+        for (const int near : {year - 1, year, year + 1}) {
+            for (const Holiday& holiday : CachedYear(cache, near).holidays) cache.window.push_back(holiday.day);
+        }
+        // Never empty once made, so that a year without holidays is not loaded again.
+        cache.window.push_back(kNoDay);
+        cache.windowYear = year;
     }
-    return false;
+    return std::ranges::find(cache.window, day) != cache.window.end();
 }
 
 }  // namespace
@@ -141,12 +161,7 @@ CalendarDay GoodFridayDate(int year) {
 Weekday daywk(CalendarDay day) {
     const auto weekday = static_cast<Weekday>(((day.Number() % 7) + 7) % 7);
     if (weekday == Weekday::Saturday || weekday == Weekday::Sunday) return weekday;
-    // A year's table may list a day of the years beside it, such as New Year's Day kept on 31 December.
-    const Date date = j_to_dmy(day);
-    for (const int year : {date.year, date.year - 1, date.year + 1}) {
-        if (IsListed(CachedYear(year), day)) return Weekday::Holiday;
-    }
-    return weekday;
+    return IsListed(day, j_to_dmy(day).year) && day != kNoDay ? Weekday::Holiday : weekday;
 }
 
 bool isBdayHoliday(BusinessDay day) {

@@ -17,7 +17,7 @@ std::string FractionText(double value) {
     const std::size_t point = fixed.find('.');
     long long whole = std::stoll(fixed.substr(0, point));
     const int tenThousandths = std::stoi(fixed.substr(point + 1));
-    int numerator = static_cast<int>(tenThousandths * 0.0032 + 0.5);
+    int numerator = static_cast<int>(std::lround(tenThousandths * 0.0032));
     if (numerator >= kThirtySeconds) {
         numerator -= kThirtySeconds;
         ++whole;
