@@ -128,6 +128,30 @@ TEST_F(Lists, ReplaceSymbolMovesItsLinksAndChildren) {
     EXPECT_FALSE(list.FindSymbol("OLD", node));
 }
 
+// Lists of older versions have no order numbers: their one tag sorts children by symbol.
+TEST_F(Lists, OldListsAreReadAndKeptInTheirLayout) {
+    {
+        TBtree old((home_ / "OLD.lis").string(), OpenMode::Create);
+        const int tag = old.CreateNdx("links", true, 20);
+        const auto link = [&](const char* parent, const char* child, std::int8_t kind) {
+            ASSERT_TRUE(old.Insert(tag, old.MakeKey(tag, KeyBuilder().Char(0).String(parent).String(child)), 1));
+            ASSERT_TRUE(old.Insert(tag, old.MakeKey(tag, KeyBuilder().Char(kind).String(child).String(parent)), 1));
+        };
+        link("", "OLD", 1);
+        link("OLD", "ZED", 1);
+        link("OLD", "ABC", 2);
+    }
+    UserList list("OLD", OpenMode::ReadWrite);
+    EXPECT_FALSE(list.IsOrdered());
+    const auto children = list.Children("OLD");
+    ASSERT_EQ(children.size(), 2U);
+    EXPECT_EQ(children[0], (NODEKEEPER{"OLD", false, "ABC", 0}));
+    EXPECT_EQ(children[1], (NODEKEEPER{"OLD", true, "ZED", 0}));
+    ASSERT_TRUE(list.SetParentChild("OLD", "MID", true, 9));
+    ASSERT_TRUE(list.DelParentChild("OLD", "ZED"));
+    EXPECT_EQ(ChildSymbols(list, "OLD"), (std::vector<std::string>{"ABC", "MID"}));
+}
+
 TEST_F(Lists, NamesMustBeFileNames) {
     EXPECT_FALSE(ListPath("../evil"));
     EXPECT_EQ(ListPath("Tech.lis")->filename(), "Tech.lis");
