@@ -272,42 +272,6 @@ std::optional<int> RunAndWait(std::string_view program, const Arguments& argumen
     }
 }
 
-std::optional<EditorProcess> StartNotepad(const Path& file) {
-    const std::string setting =
-        GetEnvironment("TICKVANE_EDITOR").value_or(GetEnvironment("VISUAL").value_or("xdg-open"));
-    std::vector<std::string> command;
-    for (const std::string_view word : Split(setting, ' ')) {
-        if (!word.empty()) command.emplace_back(word);
-    }
-    if (command.empty()) return std::nullopt;
-    // A bare name is looked for in PATH, as a shell would.
-    if (command.front().find('/') == std::string::npos) {
-        for (const std::string_view directory : Split(GetEnvironment("PATH").value_or("/usr/bin:/bin"), ':')) {
-            const Path candidate = Path(directory) / command.front();
-            if (!directory.empty() && ::access(candidate.c_str(), X_OK) == 0) {
-                command.front() = candidate.string();
-                break;
-            }
-        }
-    }
-    command.push_back(file.string());
-    const Started started = Spawn(command, true);
-    if (started.error != 0 || started.processId <= 0) {
-        ReportStartFailure(command.front(), started.error != 0 ? started.error : ECHILD);
-        return std::nullopt;
-    }
-    return EditorProcess{.processId = started.processId, .file = file};
-}
-
-void KillNotepad(const EditorProcess& editor) {
-    if (editor.processId <= 0 || !IsAlive(editor.processId)) return;
-    // The process id may have passed to another program since; the editor has the file among its arguments.
-    std::ifstream arguments(fmt::format("/proc/{}/cmdline", editor.processId));
-    const std::string line((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
-    if (line.find(editor.file.string()) == std::string::npos) return;
-    ::kill(editor.processId, SIGTERM);
-}
-
 Path GetProgramDirectory() {
     if (!ProgramDirectoryOverride().empty()) return ProgramDirectoryOverride();
     std::error_code error;

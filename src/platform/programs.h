@@ -68,20 +68,6 @@ bool KillApplication(std::string_view program, const IdleHandler& idle = {});
 [[nodiscard]] std::optional<int> RunAndWait(std::string_view program, const Arguments& arguments,
                                             const IdleHandler& idle = {});
 
-// A text editor started on a file.
-struct EditorProcess {
-    int processId = 0;
-    Path file;
-};
-
-// Opens `file` in $TICKVANE_EDITOR, else $VISUAL, else the desktop's editor for it (xdg-open). The setting is a
-// command and its arguments separated by blanks, run without a shell; the file is the last argument.
-[[nodiscard]] std::optional<EditorProcess> StartNotepad(const Path& file);
-
-// Closes the editor if it still runs on that file. An editor that handed the file to another process and ended is
-// out of reach.
-void KillNotepad(const EditorProcess& editor);
-
 [[nodiscard]] Path GetProgramDirectory();
 [[nodiscard]] bool IsProgramInstalled(std::string_view program);
 

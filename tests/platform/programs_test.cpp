@@ -154,27 +154,3 @@ TEST_F(Programs, FailedStartsAreReported) {
 
 }  // namespace
 }  // namespace tickvane::platform
-
-namespace tickvane::platform {
-namespace {
-
-TEST(Editor, StartsTheChosenEditorOnTheFileAndClosesIt) {
-    const test::TestHome home;
-    const Path note = home.Outside() / "IBM note.txt";
-    const Path record = home.Outside() / "editor.txt";
-    const test::ScopedEnvironment editor(
-        "TICKVANE_EDITOR", (GetProgramDirectory() / kPeer).string() + " unattended --record " + record.string());
-    const auto started = StartNotepad(note);
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(test::WaitUntil([&] { return !test::ReadFile(record).empty(); }));
-    const std::string arguments = test::ReadFile("/proc/" + std::to_string(started->processId) + "/cmdline");
-    EXPECT_NE(arguments.find(std::string("--record") + '\0' + record.string() + '\0' + note.string()),
-              std::string::npos);
-
-    KillNotepad(*started);
-    EXPECT_TRUE(test::WaitUntil([&] { return !GetAppObject(kPeer); }, std::chrono::seconds(10)));
-    EXPECT_EQ(SplitLines(test::ReadFile(record)).size(), 1u);  // it was closed, and did not end by itself
-}
-
-}  // namespace
-}  // namespace tickvane::platform
