@@ -147,7 +147,7 @@ QWidget* ExportDialog::MakeDestination() {
     auto* browse = new QPushButton("&Browse...", box);
     fileRow->addWidget(file_);
     fileRow->addWidget(browse);
-    form->addRow("File &Name:", fileRow);
+    form->addRow(BuddyLabel("File &Name:", file_), fileRow);
     auto* specRow = new QHBoxLayout;
     specs_ = new QComboBox(box);
     specs_->setObjectName("specification");
@@ -155,7 +155,7 @@ QWidget* ExportDialog::MakeDestination() {
     auto* edit = new QPushButton("E&dit...", box);
     specRow->addWidget(specs_, 1);
     specRow->addWidget(edit);
-    form->addRow("Specificatio&n:", specRow);
+    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
     layout->addLayout(form);
     connect(destinations_, &QButtonGroup::idClicked, this, &ExportDialog::FillSpecs);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);

@@ -88,6 +88,8 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     if (!specName.empty() && specName != kNewSpec) {
         names_->setCurrentText(ToQString(specName));
         LoadSpec(ToQString(specName));
+    } else {
+        names_->setCurrentText({});
     }
     const bool sampled = !sampleFile.empty() && sample_.Open(sampleFile);
     beginning->setEnabled(sampled);

@@ -98,7 +98,7 @@ QWidget* ImportDialog::MakeSource() {
     auto* browse = new QPushButton("&Browse...", box);
     sourceRow->addWidget(source_);
     sourceRow->addWidget(browse);
-    form->addRow("&Source File:", sourceRow);
+    form->addRow(BuddyLabel("&Source File:", source_), sourceRow);
 
     auto* specRow = new QHBoxLayout;
     specs_ = new QComboBox(box);
@@ -107,7 +107,7 @@ QWidget* ImportDialog::MakeSource() {
     auto* edit = new QPushButton("E&dit...", box);
     specRow->addWidget(specs_, 1);
     specRow->addWidget(edit);
-    form->addRow("Specificatio&n:", specRow);
+    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
 
     defaultSymbol_ = new QLineEdit(box);
     defaultSymbol_->setObjectName("defaultSymbol");

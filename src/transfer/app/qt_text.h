@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@ namespace tickvane::transfer {
 
 [[nodiscard]] inline std::string ToText(const QString& text) {
     return text.toStdString();
+}
+
+// A label whose mnemonic moves the focus to `buddy`, for form rows that hold more than one control.
+[[nodiscard]] inline QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
 }
 
 }  // namespace tickvane::transfer
