@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
+#include "transfer/engine/shipped_files.h"
 
 namespace tickvane::firststart {
 
@@ -34,6 +35,7 @@ constexpr std::array kSteps = {
     Step{"the market database", marketdb::PrepareMarketDatabase},
     Step{"the report databases", [] { return reports::db::CreateMissingDatabases(reports::db::ReportDirectory()); }},
     Step{"the expert rating's rules", indicators::InstallRulesFile},
+    Step{"the transfer program's settings and field specifications", transfer::PrepareTransferFiles},
 };
 
 // Programs that start together wait for each other's first start.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "firststart/first_start.h"
-#include "marketdb/tickers/market_database.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/programs.h"
@@ -11,14 +10,13 @@
 #include "shared/shell/error_box_hook.h"
 #include "transfer/app/main_window.h"
 #include "transfer/engine/batch_command.h"
-#include "transfer/engine/shipped_files.h"
 
 namespace {
 
 using namespace tickvane;
 
 [[nodiscard]] bool PrepareHome() {
-    return firststart::PrepareHome() && marketdb::PrepareMarketDatabase() && transfer::PrepareTransferFiles();
+    return firststart::PrepareHome();
 }
 
 // A command line runs one import, export or symbol list unattended, and the exit status tells how it went.
