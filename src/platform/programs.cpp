@@ -213,6 +213,7 @@ std::optional<WinApp> GetAppObject(std::string_view program) {
 }
 
 bool ExecApplication(std::string_view program, const Arguments& arguments, const IdleHandler& idle) {
+    // Whoever starts a program wants a window: an unattended run has none to show, so a copy with one is started.
     if (const auto running = GetAppObject(program); running && running->Mode() == RunMode::Interactive) return true;
     const Started started = Spawn(CommandLine(program, arguments), true);
     if (started.error != 0 || started.processId <= 0) {
