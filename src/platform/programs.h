@@ -60,6 +60,10 @@ public:
     template <std::invocable Handler>
     requires(!std::same_as<std::remove_cvref_t<Handler>, IdleHandler>)
         IdleHandler(Handler handler) {  // NOLINT(google-explicit-constructor): callers pass lambdas
+        // An empty std::function is no handler.
+        if constexpr (IsFunction<Handler>::value) {
+            if (!handler) return;
+        }
         if constexpr (std::is_void_v<std::invoke_result_t<Handler&>>) {
             keepWaiting_ = [handler = std::move(handler)]() mutable {
                 handler();
@@ -74,6 +78,11 @@ public:
     [[nodiscard]] bool operator()() const { return !keepWaiting_ || keepWaiting_(); }
 
 private:
+    template <typename T>
+    struct IsFunction : std::false_type {};
+    template <typename Result>
+    struct IsFunction<std::function<Result()>> : std::true_type {};
+
     std::function<bool()> keepWaiting_;
 };
 

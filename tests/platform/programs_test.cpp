@@ -179,7 +179,8 @@ TEST_F(Programs, TwoHomesDoNotHearEachOther) {
 TEST_F(Programs, RunAndWaitWaitsForAnUnattendedRunThenGivesTheExitStatus) {
     test::ChildProcess earlier(Command(Peer("unattended", record_, {"--exit-after", "300"})));
     ASSERT_TRUE(WaitForLines(record_, 0));
-    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_, {"--exit-after", "0", "--status", "7"})), 7);
+    const std::function<void()> noHandler;
+    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_, {"--exit-after", "0", "--status", "7"}), noHandler), 7);
     const std::vector<std::string> lines = Lines(record_);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "end " + std::to_string(earlier.Id()));
