@@ -268,19 +268,26 @@ FileLock::~FileLock() {
     file_.held_ = outer_;
 }
 
-bool QOR_Access(const Path& path) {
+namespace {
+
+// Whether the file exists; nothing if that could not be found out.
+std::optional<bool> Exists(const Path& path) {
     const Path disk = detail::OnDisk(path);
     bool exists = false;
-    (void)WithRetry(FileOperation::Open, path, Caption(path), [&] {
+    const bool known = WithRetry(FileOperation::Open, path, Caption(path), [&] {
         struct stat status {};
-        if (stat(disk.c_str(), &status) == 0) {
-            exists = true;
-            return true;
-        }
+        exists = stat(disk.c_str(), &status) == 0;
         // That it is missing is an answer, not a failure.
-        return errno == ENOENT || errno == ENOTDIR;
+        return exists || errno == ENOENT || errno == ENOTDIR;
     });
+    if (!known) return std::nullopt;
     return exists;
+}
+
+}  // namespace
+
+bool QOR_Access(const Path& path) {
+    return Exists(path).value_or(false);
 }
 
 bool QOR_Delete(const Path& path) {
@@ -348,19 +355,6 @@ std::optional<FileAttributes> QOR_GetFileAttr(const Path& path) {
 }
 
 namespace {
-
-// Whether the file exists; nothing if that could not be found out.
-std::optional<bool> Exists(const Path& path) {
-    const Path disk = detail::OnDisk(path);
-    bool exists = false;
-    const bool known = WithRetry(FileOperation::Open, path, Caption(path), [&] {
-        struct stat status {};
-        exists = stat(disk.c_str(), &status) == 0;
-        return exists || errno == ENOENT || errno == ENOTDIR;
-    });
-    if (!known) return std::nullopt;
-    return exists;
-}
 
 std::optional<std::string> ReadContents(File& file) {
     std::string contents;
