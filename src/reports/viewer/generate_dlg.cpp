@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "marketdb/calendar/date_text.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "shared/controls/fmt_date_edit.h"
 

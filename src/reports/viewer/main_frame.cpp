@@ -97,7 +97,10 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The views use the document until they are gone, so they go first.
+    delete takeCentralWidget();
+}
 
 QAction* CMainFrame::Command(const QString& text, const QString& tip, void (CMainFrame::*slot)()) {
     auto* action = new QAction(text, this);

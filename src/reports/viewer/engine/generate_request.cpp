@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "marketdb/calendar/date_text.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 
 namespace tickvane::reports::viewer {
