@@ -11,6 +11,8 @@
 namespace tickvane::reports::viewer {
 namespace {
 
+constexpr int kWidthInLetters = 44;
+
 constexpr const char* kListExists =
     "The list, %1, already exists.  Do you want to delete this list to build another list?\n         ";
 
@@ -18,6 +20,7 @@ constexpr const char* kListExists =
 
 CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("List Name"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
     name_->setText(QString::fromUtf8(kDefaultListName.data(), static_cast<int>(kDefaultListName.size())));
     name_->setMaxLength(static_cast<int>(kLongestListName));
     name_->selectAll();

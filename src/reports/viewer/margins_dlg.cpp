@@ -14,6 +14,8 @@
 namespace tickvane::reports::viewer {
 namespace {
 
+constexpr int kWidthInLetters = 44;
+
 constexpr double kHundredths = 100;
 constexpr double kWidest = 3.0;
 constexpr double kWidestSide = 2.0;
@@ -36,6 +38,7 @@ std::optional<double> ReadInches(const QLineEdit& edit) {
 
 CMarginsDlg::CMarginsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Page Setup"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
     const db::Margins margins = db::GetProfileMargins();
     top_ = MarginEdit(this, margins.top);
     bottom_ = MarginEdit(this, margins.bottom);

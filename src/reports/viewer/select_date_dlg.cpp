@@ -8,10 +8,16 @@
 #include "reports/db/date_recordsets.h"
 
 namespace tickvane::reports::viewer {
+namespace {
+
+constexpr int kWidthInLetters = 44;
+
+}  // namespace
 
 CSelectDateDlg::CSelectDateDlg(int code, db::CRptDatabases& databases, QWidget* parent)
     : QDialog(parent), databases_(databases), dates_(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Select Date"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);

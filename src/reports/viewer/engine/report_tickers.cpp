@@ -60,6 +60,8 @@ bool ListExists(std::string_view name) {
 }
 
 bool WriteReportList(std::string_view name, std::span<const std::string> tickers) {
+    // What goes wrong is the caller's to say; the library's own boxes stay off meanwhile.
+    const platform::QuietLibErrors quiet;
     const auto target = marketdb::ListPath(name);
     if (CheckListName(name) != ListNameCheck::Usable || !target) return false;
     const platform::Path building = platform::GetProjectPath() / kBuildingDirectory;
@@ -69,7 +71,6 @@ bool WriteReportList(std::string_view name, std::span<const std::string> tickers
     (void)platform::QOR_Delete(*draft);
     bool written = false;
     {
-        const platform::QuietLibErrors quiet;
         marketdb::UserList list(name, platform::OpenMode::Create, building);
         written = !list.isBad();
         std::int16_t order = 0;
