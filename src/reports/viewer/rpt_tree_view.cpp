@@ -68,6 +68,10 @@ int CRptTreeView::ItemData(const QTreeWidgetItem* item) {
     return item == nullptr ? 0 : item->data(0, kDataRole).toInt();
 }
 
+bool CRptTreeView::IsMarked(const QTreeWidgetItem* item) {
+    return item != nullptr && item->data(0, kMarkedRole).toBool();
+}
+
 void CRptTreeView::SetMarked(QTreeWidgetItem* item, bool marked) {
     item->setData(0, kMarkedRole, marked);
     const int data = ItemData(item);
@@ -207,7 +211,7 @@ void CRptTreeView::UpdatePrintIcons(QTreeWidgetItem* report, bool upper, bool lo
     }
     QTreeWidgetItem* folder = report->parent();
     bool any = false;
-    for (int i = 0; i < folder->childCount() && !any; ++i) any = folder->child(i)->data(0, kMarkedRole).toBool();
+    for (int i = 0; i < folder->childCount() && !any; ++i) any = IsMarked(folder->child(i));
     SetMarked(folder, any);
 }
 

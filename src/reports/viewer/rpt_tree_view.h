@@ -39,6 +39,8 @@ public:
 
     // The data of an item: 0 the root, 1 and 2 a report's lists, 11 to 999 a report, 1000 to 1008 a folder.
     [[nodiscard]] static int ItemData(const QTreeWidgetItem* item);
+    // Whether the item carries the print icon: it, or a list in it, is printed by Print All.
+    [[nodiscard]] static bool IsMarked(const QTreeWidgetItem* item);
 
 signals:
     void SelectionMoved();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/main_frame.h"
 #include "reports/viewer/rpt_list_view.h"
+#include "reports/viewer/rpt_property_sheet.h"
 #include "reports/viewer/rpt_tree_view.h"
 #include "support/child_process.h"
 
@@ -240,6 +242,29 @@ TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
     frame_->Tree().itemDoubleClicked(Item(11), 0);
     EXPECT_GT(model.columnCount(), 0);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ViewerWindow, MarkingOnlyTheLowerListMarksItsReportAndFolder) {
+    QTreeWidgetItem* report = Item(kShortPriceChange);
+    ASSERT_FALSE(CRptTreeView::IsMarked(report));
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        const auto boxes = sheet->findChild<CRptPrintPage*>()->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 2);
+        boxes[1]->setChecked(true);
+        sheet->accept();
+    });
+    Select(report->child(1));
+    frame_->Tree().OnReportProperties();
+    EXPECT_TRUE(CRptTreeView::IsMarked(report));
+    EXPECT_FALSE(CRptTreeView::IsMarked(report->child(0)));
+    EXPECT_TRUE(CRptTreeView::IsMarked(report->child(1)));
+    EXPECT_TRUE(CRptTreeView::IsMarked(report->parent()));
+    EXPECT_EQ(home_.Query(db::ReportFile::Catalog,
+                          fmt::format("SELECT SelPrintUpper || SelPrintLower FROM AllReports WHERE ID = {}",
+                                      kShortPriceChange)),
+              "01");
 }
 
 TEST_F(ViewerWindow, TheMarketLogOffersNoTickerCommands) {
