@@ -1,7 +1,9 @@
 #include "reports/print/report_pages.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,22 @@ TEST(ReportPages, ARangeOfOnePagePaintsThatPageAlone) {
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0], every[1]);
     EXPECT_NE(one[0], every[0]);
+}
+
+TEST(ReportPages, TakesTheRangeThatThePrinterAsksFor) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    QPageRanges ranges;
+    ranges.addRange(2, 3);
+    writer.setPageRanges(ranges);
+    QPainter painter(&writer);
+    ReportPages pages(TwoHundredRows());
+    const QRectF area(0, 0, writer.width(), writer.height());
+    pages.Begin(painter, area);
+    ASSERT_GT(pages.Pages().size(), 3u);
+    EXPECT_TRUE(pages.PaintPage(painter, area, 0));   // page 2, and page 3 follows
+    EXPECT_FALSE(pages.PaintPage(painter, area, 1));  // page 3, the last asked for
 }
 
 TEST(ReportPages, APageLimitEndsTheJobThere) {
