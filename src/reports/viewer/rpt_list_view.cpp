@@ -88,6 +88,7 @@ CRptListView::CRptListView(CLecternDoc& document, QWidget* parent) : QTreeView(p
         if (CanChart()) OnChart();
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CRptListView::SelectionChanged);
+    connect(&document_, &CLecternDoc::Refreshing, this, &CRptListView::ClearList);
     LoadScreenFont();
 }
 

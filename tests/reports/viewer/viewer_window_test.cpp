@@ -124,6 +124,13 @@ TEST_F(ViewerWindow, AFallenStockShowsInTheLowerListOfTheShortPriceChange) {
     Select(Item(kShortPriceChange, 1));
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.Cell(0, 0), "RISE");
+
+    // A new document empties the list and the title and refills the tree.
+    frame_->Document().Refresh();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_EQ(frame_->Document().Titles(), TitleLines{});
+    EXPECT_EQ(frame_->Tree().topLevelItem(0)->childCount(), 9);
 }
 
 TEST_F(ViewerWindow, AWidenedColumnIsKeptForThatReportAlone) {
