@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include "reports/db/database_builder.h"
 #include "reports/db/report_settings.h"
 #include "reports/print/report_font.h"
 #include "reports/print/report_pages.h"
@@ -90,8 +89,6 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     connect(list_, &CRptListView::TitleLinesWanted, this, &CMainFrame::SetTitleLines);
     connect(list_, &CRptListView::SelectionChanged, this, &CMainFrame::UpdateCommands);
     connect(tree_, &CRptTreeView::SelectionMoved, this, &CMainFrame::UpdateCommands);
-    // A home that no generation has run on yet still shows every report, without rows.
-    (void)db::CreateMissingDatabases(db::ReportDirectory());
     document_->Refresh();
     SetTitleLines(titleLines_);
     UpdateCommands();
