@@ -10,6 +10,7 @@
 #include "companions/message_viewer/log_follower.h"
 #include "companions/message_viewer/log_jobs.h"
 #include "shared/controls/ctool_bar_ex.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
-
-QString FromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace
 
@@ -80,9 +77,9 @@ void MessageViewerWindow::Refresh() {
     if (update.kind == LogUpdate::Kind::Append) {
         QTextCursor cursor(view_->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(FromText(update.text));
+        cursor.insertText(ToQString(update.text));
     } else if (update.kind == LogUpdate::Kind::Replace) {
-        view_->setPlainText(FromText(update.text));
+        view_->setPlainText(ToQString(update.text));
     }
     shown_ = std::move(now);
     if (atEnd || update.kind == LogUpdate::Kind::Replace) scroll->setValue(scroll->maximum());

@@ -11,6 +11,7 @@
 
 #include "shared/controls/ctech_support.h"
 #include "shared/controls/cver_about.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/program_requests.h"
 
 namespace tickvane::shared {
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view kMainProgram = "winruv32";
 
 QString HelpResource(std::string_view program) {
-    return QStringLiteral(":/help/%1.html").arg(QString::fromUtf8(program.data(), static_cast<int>(program.size())));
+    return QStringLiteral(":/help/%1.html").arg(ToQString(program));
 }
 
 }  // namespace

@@ -9,13 +9,10 @@
 
 #include "shared/controls/modeless_dlg_util.h"
 #include "shared/printing/print_destination.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
                         const std::function<PrintOutcome(platform::Progress&)>& job) {
@@ -26,7 +23,7 @@ PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
     PrintOutcome outcome = job(box);
     box.Destroy();
     if (outcome.result == PrintResult::Failed) {
-        QMessageBox::warning(parent, FromView(title), QString::fromStdString(outcome.error));
+        QMessageBox::warning(parent, ToQString(title), QString::fromStdString(outcome.error));
     }
     return outcome;
 }
@@ -73,7 +70,7 @@ PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource
     }
     QPrinter& printer = ProgramPrinter();
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print %1").arg(FromView(title)));
+    dialog.setWindowTitle(QStringLiteral("Print %1").arg(ToQString(title)));
     if (dialog.exec() != QDialog::Accepted) return {.result = PrintResult::Canceled};
     return RunWithBox(parent, title, [&](platform::Progress& progress) { return job.Run(printer, pages, progress); });
 }

@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/system.h"
 #include "shared/controls/product_info.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/error_box_hook.h"
 #include "shared/shell/help_menu.h"
 #include "shared/shell/message_receiver.h"
@@ -53,12 +54,11 @@ bool PrepareHome(const ProgramDescription& program) {
 }
 
 void SetUpApplication(const ProgramDescription& program) {
-    QApplication::setApplicationName(QString::fromUtf8(program.name.data(), static_cast<int>(program.name.size())));
-    QApplication::setApplicationDisplayName(
-        QString::fromUtf8(program.title.data(), static_cast<int>(program.title.size())));
+    QApplication::setApplicationName(ToQString(program.name));
+    QApplication::setApplicationDisplayName(ToQString(program.title));
     QApplication::setApplicationVersion(QString::fromUtf8(GetProductInfo().version.data()));
     QApplication::setOrganizationName(QStringLiteral("Tickvane"));
-    QApplication::setStyle(QStyleFactory::create(QString::fromUtf8(kStyle.data(), kStyle.size())));
+    QApplication::setStyle(QStyleFactory::create(ToQString(kStyle)));
     QApplication::setWindowIcon(ProgramIcon(program.name));
 }
 
