@@ -21,6 +21,8 @@ namespace {
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
+using shared::ToQString;
+
 }  // namespace
 
 MessageViewerWindow::MessageViewerWindow(shared::MessageReceiver& messages, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "companions/quick_launch/mnemonics.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
@@ -15,17 +16,22 @@ namespace {
 
 constexpr int kIconScale = 2;
 
+using shared::ToQString;
+
 }  // namespace
 
 QuickLaunchWindow::QuickLaunchWindow(std::span<const SuiteProgram> programs, QWidget* parent) : QMainWindow(parent) {
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize) * kIconScale;
+    std::vector<std::string_view> titles;
+    for (const SuiteProgram& program : programs) titles.push_back(program.title);
+    const std::vector<std::string> labels = WithMnemonics(titles);
     int row = 0;
     for (const SuiteProgram& program : programs) {
         auto* icon = new QLabel(central);
         icon->setPixmap(shared::ProgramIcon(program.name).pixmap(iconSize, iconSize));
-        auto* button = new QPushButton(ToQString(program.title), central);
+        auto* button = new QPushButton(ToQString(labels[static_cast<std::size_t>(row)]), central);
         button->setStatusTip(QStringLiteral("Starts %1").arg(ToQString(program.title)));
         button->setToolTip(ToQString(program.name));
         auto* text = new QLabel(ToQString(program.description), central);

@@ -50,7 +50,8 @@ QMenu* AddHelpMenu(QMainWindow& window, std::string_view program) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = menu->addAction(QStringLiteral("&Contents"));
     contents->setShortcut(QKeySequence::HelpContents);
-    contents->setShortcutContext(Qt::ApplicationShortcut);
+    // A window's own F1 would make an application-wide one ambiguous, and then neither would run.
+    contents->setShortcutContext(Qt::WindowShortcut);
     contents->setStatusTip(QStringLiteral("Shows how to use this program"));
     QObject::connect(contents, &QAction::triggered, &window,
                      [&window, name = std::string(program)] { ShowHelpPage(&window, name); });

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -46,17 +48,32 @@ TEST(NoteEditor, KeepsTheEditorOpenWhenTheNotesCannotBeSaved) {
     EXPECT_TRUE(KillNotepad(editor));
 }
 
-TEST(PlacementSetting, AWindowComesBackWhereItWasStored) {
+TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
     const TestHome home;
     const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
     test::WriteFile(home / "viewer.ini", "[Settings]\nWindow=1,40,560,30,430\n");
     QMainWindow window;
     RestorePlacement(window, setting);
     EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(window.geometry(), QRect(40, 30, 520, 400));
+    EXPECT_EQ(window.frameGeometry(), QRect(40, 30, 520, 400));
     window.setGeometry(50, 60, 600, 500);
     ASSERT_TRUE(SavePlacement(window, setting));
-    EXPECT_EQ(test::ReadFile(home / "viewer.ini"), "[Settings]\nWindow=1,50,650,60,560\n");
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(test::ReadFile(home / "viewer.ini"),
+              fmt::format("[Settings]\nWindow=1,{},{},{},{}\n", frame.left(), frame.left() + frame.width(), frame.top(),
+                          frame.top() + frame.height()));
+}
+
+TEST(PlacementSetting, AStoredWholeScreenKeepsTheFrameOnTheScreen) {
+    const TestHome home;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
+    test::WriteFile(home / "viewer.ini",
+                    fmt::format("[Settings]\nWindow=1,{},{},{},{}\n", screen.left(), screen.left() + screen.width(),
+                                screen.top(), screen.top() + screen.height()));
+    QMainWindow window;
+    RestorePlacement(window, setting);
+    EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x();
 }
 
 // Holds back while `holding` says so.
@@ -86,6 +103,32 @@ TEST(MessageReceiver, MessagesWaitInOrderWhileAModalDialogShows) {
     EXPECT_TRUE(received.empty());
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t{2}, 5000);
     EXPECT_EQ(received, (std::vector<std::string>{"IBM", "MSFT"}));
+}
+
+TEST(MessageReceiver, RequestsToComeForwardOrCloseDoNotWaitForAModalDialog) {
+    const TestHome home;
+    MessageReceiver receiver;
+    ASSERT_TRUE(receiver.Listen("kittest", platform::LogChanges::Ignore));
+    QSignalSpy messages(&receiver, &MessageReceiver::QORMessageReceived);
+    QSignalSpy activated(&receiver, &MessageReceiver::ActivateRequested);
+    QSignalSpy closing(&receiver, &MessageReceiver::CloseRequested);
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "IBM");
+        ASSERT_TRUE(platform::SendToProgram("kittest", platform::ActivateRequest{}));
+        ASSERT_TRUE(platform::SendToProgram("kittest", platform::CloseRequest{}));
+    });
+    QTimer::singleShot(5000, &dialog, &QDialog::reject);  // the requests were lost
+    int messagesWhileShown = -1;
+    QObject::connect(&receiver, &MessageReceiver::CloseRequested, &dialog, [&] {
+        messagesWhileShown = static_cast<int>(messages.count());
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(messagesWhileShown, 0);  // the suite's message waits for the dialog
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);
 }
 
 }  // namespace
