@@ -1,5 +1,6 @@
 #include "shared/shell/print_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 
 #include "shared/controls/modeless_dlg_util.h"
+#include "shared/printing/page_setup_store.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/qt_text.h"
 
@@ -28,6 +30,10 @@ PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
     return outcome;
 }
 
+platform::Path SettingsFile() {
+    return ProgramSettingsFile(QApplication::applicationName().toStdString());
+}
+
 // The printer must go before the application object does.
 std::unique_ptr<QPrinter>& PrinterSlot() {
     static std::unique_ptr<QPrinter> printer;
@@ -40,6 +46,7 @@ QPrinter& ProgramPrinter() {
     std::unique_ptr<QPrinter>& printer = PrinterSlot();
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto stored = LoadPageSetup(SettingsFile())) printer->setPageLayout(*stored);
         qAddPostRoutine([] { PrinterSlot().reset(); });
     }
     return *printer;
@@ -47,11 +54,16 @@ QPrinter& ProgramPrinter() {
 
 void ShowPageSetup(QWidget* parent) {
     QPageSetupDialog dialog(&ProgramPrinter(), parent);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!SavePageSetup(SettingsFile(), ProgramPrinter().pageLayout())) {
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(),
+                             QStringLiteral("The page setup could not be stored for the next start."));
+    }
 }
 
 PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
     PrintJob job{std::string(title)};
+    // Where no print dialog shows, the page setup decides the paper.
     job.SetPageLayout(ProgramPrinter().pageLayout());
     const bool hasPrinter = HasRealPrinter();
     if (const auto pdf = AutomaticPdfDestination(title, platform::RunMode::Interactive, hasPrinter)) {
