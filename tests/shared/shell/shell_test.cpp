@@ -5,11 +5,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "platform/messages.h"
+#include "shared/shell/help_menu.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
 #include "shared/shell/placement_setting.h"
@@ -46,6 +48,49 @@ TEST(NoteEditor, KeepsTheEditorOpenWhenTheNotesCannotBeSaved) {
     EXPECT_TRUE(editor->isVisible());
     editor->Editor().document()->setModified(false);
     EXPECT_TRUE(KillNotepad(editor));
+}
+
+TEST(NoteEditor, WritesANoteBackInTheEncodingItWasReadIn) {
+    const TestHome home;
+    struct Case {
+        std::string_view stored;
+        QString shown;
+        QString added;
+        std::string_view saved;
+    };
+    const Case cases[] = {
+        {"Caf\xc3\xa9 \xe2\x82\xac\n", QStringLiteral("Caf\u00e9 \u20ac\n"), QStringLiteral("\u00fc"),
+         "Caf\xc3\xa9 \xe2\x82\xac\n\n\xc3\xbc"},  // UTF-8 stays UTF-8
+        {"Caf\xe9 \xb5\n", QStringLiteral("Caf\u00e9 \u00b5\n"), QStringLiteral("\u00fc"),
+         "Caf\xe9 \xb5\n\n\xfc"},  // Latin-1 stays
+        {"Caf\xe9\n", QStringLiteral("Caf\u00e9\n"), QStringLiteral("\u20ac"),
+         "Caf\xc3\xa9\n\n\xe2\x82\xac"},  // unless it cannot
+    };
+    for (const Case& c : cases) {
+        const platform::Path notes = home / "IBM.txt";
+        test::WriteFile(notes, c.stored);
+        NotepadHandle editor = StartNotepad(notes);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Editor().toPlainText(), c.shown);
+        editor->Editor().appendPlainText(c.added);
+        EXPECT_TRUE(KillNotepad(editor));
+        EXPECT_EQ(test::ReadFile(notes), c.saved) << c.stored;
+    }
+}
+
+TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
+    QMainWindow main;
+    (void)AddHelpMenu(main, "kittest");
+    main.show();
+    QWidget other;
+    QAction own(QStringLiteral("Own help"), &other);
+    own.setShortcut(Qt::Key_F1);
+    other.addAction(&own);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QSignalSpy triggered(&own, &QAction::triggered);
+    QTest::keyClick(&other, Qt::Key_F1);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
