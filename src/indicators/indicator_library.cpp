@@ -1,0 +1,208 @@
+#include "indicators/indicator_library.h"
+
+#include <algorithm>
+
+#include "indicators/point_and_figure.h"
+
+namespace tickvane::indicators {
+namespace {
+
+constexpr int kMacdNumber = 14;
+constexpr int kAccumulationNumber = 30;
+constexpr int kDirectionalNumber = 8;
+constexpr int kBalancePercentNumber = 21;
+constexpr int kPositiveVolumeNumber = 23;
+constexpr int kAdxNumber = 7;
+
+IndicatorPreferences& PreferencesOf(PreferenceSource source) {
+    return source == PreferenceSource::Stored ? ProcessPreferences() : BuiltInPreferences();
+}
+
+}  // namespace
+
+IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
+    for (const IndicatorSpec& spec : BuiltInIndicators())
+        indicators_.push_back(std::make_unique<Indicator>(spec, *this));
+}
+
+IndicatorLibrary::~IndicatorLibrary() = default;
+
+void IndicatorLibrary::SetBars(BarSeries bars, TickerTraits traits) {
+    bars_ = std::move(bars);
+    traits_ = std::move(traits);
+    ratings_.reset();
+    for (const auto& indicator : indicators_) indicator->Invalidate();
+    ApplyPreferences();
+}
+
+void IndicatorLibrary::SetIndexSource(IndexSource source) {
+    indexSource_ = std::move(source);
+}
+
+void IndicatorLibrary::Reset() {
+    SetBars(BarSeries{}, {});
+}
+
+IndexBars IndicatorLibrary::CurrentIndex() const {
+    return indexSource_ ? indexSource_() : IndexBars{};
+}
+
+void IndicatorLibrary::ApplyPreferences() {
+    if (source_ != PreferenceSource::Stored || traits_.type.empty()) return;
+    IndicatorPreferences& preferences = PreferencesOf(source_);
+    preferences.LoadType(traits_.type);
+    for (const auto& indicator : indicators_) {
+        const auto settings = preferences.Settings(traits_.type, indicator->Number());
+        if (!settings) continue;
+        indicator->SetConstantValues(settings->constants);
+        indicator->SetColors(settings->colors[0], settings->colors[1], settings->colors[2]);
+        indicator->SetLineStyle(settings->stepped ? 1 : 0);
+    }
+}
+
+int IndicatorLibrary::IndicatorId(int number) const {
+    for (std::size_t id = 0; id < indicators_.size(); ++id) {
+        if (indicators_[id]->Number() == number) return static_cast<int>(id);
+    }
+    return kUnknownIndicator;
+}
+
+int IndicatorLibrary::GetIndicatorClass(int id) const {
+    const Indicator* indicator = (*this)[id];
+    return indicator != nullptr ? indicator->Number() : 0;
+}
+
+Indicator* IndicatorLibrary::GetIndicator(int number) {
+    return (*this)[IndicatorId(number)];
+}
+
+const Indicator* IndicatorLibrary::GetIndicator(int number) const {
+    return (*this)[IndicatorId(number)];
+}
+
+Indicator* IndicatorLibrary::operator[](int id) {
+    return id >= 0 && id < Count() ? indicators_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+const Indicator* IndicatorLibrary::operator[](int id) const {
+    return id >= 0 && id < Count() ? indicators_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+std::string_view IndicatorLibrary::IndicatorName(int id) const {
+    const Indicator* indicator = (*this)[id];
+    return indicator != nullptr ? indicator->GetName() : std::string_view{};
+}
+
+bool IndicatorLibrary::isSelectable(int id) const {
+    const Indicator* indicator = (*this)[id];
+    if (indicator == nullptr) return false;
+    switch (indicator->Spec().needs) {
+        case Needs::Prices:
+            return true;
+        case Needs::Volume:
+            return bars_.Fields().volume;
+        case Needs::Breadth:
+            return bars_.Fields().breadth;
+        case Needs::EndOfDay:
+            return bars_.Period() != BarPeriod::Live;
+    }
+    return false;
+}
+
+bool IndicatorLibrary::isSelected(int id, Selection which) const {
+    return PreferencesOf(source_).IsSelected(id, which);
+}
+
+int IndicatorLibrary::GetFirstIndID(Selection which) const {
+    const auto& order = PreferencesOf(source_).Order(which);
+    return order.empty() ? -1 : order.front();
+}
+
+int IndicatorLibrary::GetNextIndID(Selection which, int id) const {
+    const auto& order = PreferencesOf(source_).Order(which);
+    const auto found = std::ranges::find(order, id);
+    if (found == order.end() || found + 1 == order.end()) return -1;
+    return *(found + 1);
+}
+
+void IndicatorLibrary::SetIndSelect(int id, bool on, Selection which) {
+    PreferencesOf(source_).Select(id, on, which);
+}
+
+void IndicatorLibrary::SetIndOrder(int id, int position, Selection which) {
+    PreferencesOf(source_).SetOrder(id, position, which);
+}
+
+void IndicatorLibrary::CopyIndicatorsToPrefs() {
+    if (traits_.type.empty()) return;
+    IndicatorPreferences& preferences = PreferencesOf(source_);
+    for (const auto& indicator : indicators_) {
+        const auto values = indicator->ConstantValues();
+        preferences.SetSettings(
+            traits_.type, indicator->Number(),
+            {{values.begin(), values.end()}, indicator->GetColors(), indicator->GetLineStyle() != 0});
+    }
+}
+
+bool IndicatorLibrary::SaveTkrPrefs() {
+    return source_ == PreferenceSource::Stored && PreferencesOf(source_).SaveType(traits_.type);
+}
+
+const RatingSeries& IndicatorLibrary::Ratings() const {
+    if (!ratings_) ratings_ = traits_.rated ? ComputeRatings(bars_) : RatingSeries(bars_.Size());
+    return *ratings_;
+}
+
+ExpertRating IndicatorLibrary::Expert_Rating(BusinessDay day) const {
+    const auto index = bars_.IndexOf(day);
+    return index ? RatingAt(Ratings(), *index) : ExpertRating{};
+}
+
+ExpertRating IndicatorLibrary::Expert_Rating(BusinessDay day, TimeOfDay time) const {
+    const auto index = bars_.IndexOf(day, time);
+    return index ? RatingAt(Ratings(), *index) : ExpertRating{};
+}
+
+TrendScore IndicatorLibrary::Trend_Score(BusinessDay day) const {
+    const auto index = bars_.IndexOf(day);
+    if (!index) return {};
+    const Lines& macd = GetIndicator(kMacdNumber)->Computed();
+    const Lines& adx = GetIndicator(kAdxNumber)->Computed();
+    const Lines& directional = GetIndicator(kDirectionalNumber)->Computed();
+    const Series range = Wilder(TrueRange(bars_.High(), bars_.Low(), bars_.Close()), kTrendScoreRangePeriod);
+    TrendScoreInputs inputs{
+        macd[0].values, macd[1].values, directional[0].values, adx[0].values, range, {}, {}, {}, {}};
+    if (bars_.Fields().volume) {
+        const Lines& positive = GetIndicator(kPositiveVolumeNumber)->Computed();
+        inputs.volumeAccumulation = GetIndicator(kAccumulationNumber)->Computed()[0].values;
+        inputs.balancePercent = GetIndicator(kBalancePercentNumber)->Computed()[0].values;
+        inputs.positiveVolume = positive[0].values;
+        inputs.positiveVolumeAverage = positive[1].values;
+    }
+    return TrendScoreWithChange(inputs, *index);
+}
+
+float Slope(const Indicator& indicator, BusinessDay day, int bars, int /*flag*/) {
+    const Line& line = indicator.Computed()[0];
+    const auto index = indicator.Library().Bars().IndexOf(day);
+    if (!index || line.values.empty()) return 0;
+    return static_cast<float>(RegressionSlope(line.values, *index, bars));
+}
+
+PointAndFigureChart PointAndFigureOf(const Indicator& indicator) {
+    const BarSeries& bars = indicator.Library().Bars();
+    if (bars.Empty() || indicator.Number() != kPointAndFigureNumber) return {};
+    const auto settings = PointAndFigureSettings::FromConstants(indicator.ConstantValues());
+    const AnchorSpan span = indicator.AnchoredSpan();
+    return BuildPointAndFigure(bars, settings, settings.BoxSize(bars.Close()[span.last]), span.first, span.last);
+}
+
+std::int16_t PointAndFigureBreakout(const Indicator& indicator, BusinessDay day, int value) {
+    const BarSeries& bars = indicator.Library().Bars();
+    const auto index = bars.IndexOf(day);
+    if (!index || indicator.Number() != kPointAndFigureNumber) return 0;
+    const auto settings = PointAndFigureSettings::FromConstants(indicator.ConstantValues());
+    return static_cast<std::int16_t>(PointAndFigureBreakout(bars, settings, *index, value));
+}
+
+}  // namespace tickvane::indicators

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "indicators/bar_series.h"
+#include "indicators/expert_rating.h"
+#include "indicators/indicator.h"
+#include "indicators/point_and_figure.h"
+#include "indicators/preferences.h"
+#include "indicators/trend_score.h"
+
+namespace tickvane::indicators {
+
+// IndicatorId of a number that no indicator has.
+inline constexpr int kUnknownIndicator = 0x8000;
+
+// What the library knows of the ticker beside its bars.
+struct TickerTraits {
+    std::string type;    // names the preferences of its kind of ticker, as "STOCK"; empty for none
+    bool rated = false;  // whether the expert rating applies
+};
+
+// The relative-strength index: its name, and its bars when it could be read. Asked for each time indicator 33 is read.
+struct IndexBars {
+    std::string name;
+    std::shared_ptr<const BarSeries> bars;
+};
+using IndexSource = std::function<IndexBars()>;
+
+// All indicators over one ticker's bars, with the expert rating and the trend score. The selection and order of the
+// indicators are those of the process (see preferences.h); constants and colours are the library's own, taken from
+// the preferences of the ticker's kind when the bars are set.
+class IndicatorLibrary {
+public:
+    explicit IndicatorLibrary(PreferenceSource source = PreferenceSource::Stored);
+    IndicatorLibrary(const IndicatorLibrary&) = delete;
+    IndicatorLibrary& operator=(const IndicatorLibrary&) = delete;
+    ~IndicatorLibrary();
+
+    // Every value is computed over these bars from now on.
+    void SetBars(BarSeries bars, TickerTraits traits = {});
+    void SetIndexSource(IndexSource source);
+    // Drops the bars; every value is 0 then.
+    void Reset();
+
+    [[nodiscard]] const BarSeries& Bars() const { return bars_; }
+    [[nodiscard]] const TickerTraits& Traits() const { return traits_; }
+    [[nodiscard]] IndexBars CurrentIndex() const;
+
+    // Ids run from 0 to Count() - 1 and are stored; numbers name an indicator in drawings and reports.
+    [[nodiscard]] int Count() const { return static_cast<int>(indicators_.size()); }
+    [[nodiscard]] int IndicatorId(int number) const;
+    [[nodiscard]] int GetIndicatorClass(int id) const;  // the number; 0 for an unknown id
+    [[nodiscard]] Indicator* GetIndicator(int number);
+    [[nodiscard]] const Indicator* GetIndicator(int number) const;
+    [[nodiscard]] Indicator* operator[](int id);
+    [[nodiscard]] const Indicator* operator[](int id) const;
+    [[nodiscard]] std::string_view IndicatorName(int id) const;
+
+    // Whether the ticker has what the indicator needs.
+    [[nodiscard]] bool isSelectable(int id) const;
+    [[nodiscard]] bool isSelected(int id, Selection which) const;
+    // Ids in display order; negative after the last.
+    [[nodiscard]] int GetFirstIndID(Selection which) const;
+    [[nodiscard]] int GetNextIndID(Selection which, int id) const;
+    void SetIndSelect(int id, bool on, Selection which);
+    void SetIndOrder(int id, int position, Selection which);
+
+    // This library's constants and colours become the preferences of its ticker's kind; SaveTkrPrefs stores them.
+    void CopyIndicatorsToPrefs();
+    [[nodiscard]] bool SaveTkrPrefs();
+
+    // Both 0 for a ticker that is not rated.
+    [[nodiscard]] ExpertRating Expert_Rating(BusinessDay day) const;
+    [[nodiscard]] ExpertRating Expert_Rating(BusinessDay day, TimeOfDay time) const;
+    // Over the current constants of indicators 14, 30, 8, 21, 23 and 7.
+    [[nodiscard]] TrendScore Trend_Score(BusinessDay day) const;
+
+private:
+    void ApplyPreferences();
+    [[nodiscard]] const RatingSeries& Ratings() const;
+
+    PreferenceSource source_;
+    BarSeries bars_;
+    TickerTraits traits_;
+    IndexSource indexSource_;
+    std::vector<std::unique_ptr<Indicator>> indicators_;
+    mutable std::optional<RatingSeries> ratings_;
+};
+
+// The least-squares slope per bar of the indicator's first line over the `bars` bars that end at `day`; 0 with fewer.
+// The flag is not used.
+[[nodiscard]] float Slope(const Indicator& indicator, BusinessDay day, int bars, int flag = 0);
+
+// The columns of the point-and-figure indicator over its anchored span, with the box of the close on the anchor day.
+// No columns for another indicator.
+[[nodiscard]] PointAndFigureChart PointAndFigureOf(const Indicator& indicator);
+
+// The breakout signal of the point-and-figure indicator at `day` over the last `value` bars (1 for 0 or less).
+[[nodiscard]] std::int16_t PointAndFigureBreakout(const Indicator& indicator, BusinessDay day, int value);
+
+}  // namespace tickvane::indicators

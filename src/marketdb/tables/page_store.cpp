@@ -1,0 +1,364 @@
+#include "marketdb/tables/page_store.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+using platform::ByteView;
+using platform::File;
+using platform::LockKind;
+using platform::OpenMode;
+
+constexpr std::size_t kMagicOffset = 0;
+constexpr std::size_t kFreeListOffset = 2;
+constexpr std::size_t kNextPageOffset = 6;
+constexpr std::size_t kTagsOffset = 10;
+constexpr std::size_t kTagSize = 50;
+constexpr std::size_t kTagNameSize = 32;
+constexpr std::size_t kUniqueOffset = 32;
+constexpr std::size_t kRootOffset = 34;
+constexpr std::size_t kKeyLengthOffset = 38;
+constexpr std::size_t kPerPageOffset = 40;
+constexpr std::size_t kFirstLeafOffset = 42;
+constexpr std::size_t kLastLeafOffset = 46;
+constexpr std::size_t kFreeLinkOffset = 2;
+
+constexpr std::uint8_t kIndexFile = 0;
+constexpr std::uint8_t kDataFile = 1;
+
+// Keys may be as long as this; a longer stated length is damage.
+constexpr std::uint16_t kLongestKey = 64;
+
+platform::Path JournalPath(const platform::Path& path) {
+    platform::Path journal = path;
+    journal += "-journal";
+    return journal;
+}
+
+IndexHeader ParseHeader(ByteView page) {
+    IndexHeader header;
+    header.freeList = platform::Load<std::uint32_t>(page, kFreeListOffset);
+    header.nextPage = platform::Load<std::uint32_t>(page, kNextPageOffset);
+    for (std::size_t t = 0; t < header.tags.size(); ++t) {
+        const std::size_t at = kTagsOffset + t * kTagSize;
+        TagDescriptor& tag = header.tags[t];
+        tag.name = platform::LoadText(page, at, kTagNameSize);
+        tag.unique = platform::Load<std::uint16_t>(page, at + kUniqueOffset);
+        tag.root = platform::Load<std::uint32_t>(page, at + kRootOffset);
+        tag.keyLength = platform::Load<std::uint16_t>(page, at + kKeyLengthOffset);
+        tag.perPage = platform::Load<std::uint16_t>(page, at + kPerPageOffset);
+        tag.firstLeaf = platform::Load<std::uint32_t>(page, at + kFirstLeafOffset);
+        tag.lastLeaf = platform::Load<std::uint32_t>(page, at + kLastLeafOffset);
+    }
+    return header;
+}
+
+void StoreHeader(const IndexHeader& header, PageBytes& page) {
+    platform::Store<std::uint16_t>(page, kMagicOffset, kIndexMagic);
+    platform::Store<std::uint32_t>(page, kFreeListOffset, header.freeList);
+    platform::Store<std::uint32_t>(page, kNextPageOffset, header.nextPage);
+    for (std::size_t t = 0; t < header.tags.size(); ++t) {
+        const std::size_t at = kTagsOffset + t * kTagSize;
+        const TagDescriptor& tag = header.tags[t];
+        platform::StoreText(page, at, kTagNameSize, tag.name);
+        platform::Store<std::uint16_t>(page, at + kUniqueOffset, tag.unique);
+        platform::Store<std::uint32_t>(page, at + kRootOffset, tag.root);
+        platform::Store<std::uint16_t>(page, at + kKeyLengthOffset, tag.keyLength);
+        platform::Store<std::uint16_t>(page, at + kPerPageOffset, tag.perPage);
+        platform::Store<std::uint32_t>(page, at + kFirstLeafOffset, tag.firstLeaf);
+        platform::Store<std::uint32_t>(page, at + kLastLeafOffset, tag.lastLeaf);
+    }
+}
+
+// What is wrong with a header, or nothing.
+std::optional<std::string> CheckHeader(const IndexHeader& header, std::int64_t fileSize) {
+    const auto pages = static_cast<std::uint64_t>(fileSize) / kPageSize;
+    if (header.nextPage == 0 || header.nextPage > pages + 1) return "its page count exceeds its size";
+    if (header.freeList >= header.nextPage) return "its free list leads outside the file";
+    for (const TagDescriptor& tag : header.tags) {
+        if (!tag.IsUsed()) continue;
+        if (tag.keyLength == 0 || tag.keyLength > kLongestKey || tag.perPage != EntriesPerPage(tag.keyLength))
+            return "tag " + tag.name + " has an impossible key length";
+        if (tag.root >= header.nextPage || tag.firstLeaf >= header.nextPage || tag.lastLeaf >= header.nextPage)
+            return "tag " + tag.name + " leads outside the file";
+        if ((tag.root == 0) != (tag.firstLeaf == 0) || (tag.root == 0) != (tag.lastLeaf == 0))
+            return "tag " + tag.name + " is half empty";
+    }
+    return std::nullopt;
+}
+
+bool IsFreePage(const PageBytes& page) {
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (i >= kFreeLinkOffset && i < kFreeLinkOffset + 4) continue;
+        if (page[i] != std::byte{0}) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint16_t EntriesPerPage(std::uint16_t keyLength) {
+    return static_cast<std::uint16_t>(kIndexPayload / (keyLength + 4U));
+}
+
+PageStore::PageStore(platform::Path path, OpenMode mode, std::optional<platform::Path> dataPath)
+    : path_(std::move(path)), mode_(mode), journal_(JournalPath(path_)) {
+    const bool opened = mode == OpenMode::Create ? Make(dataPath) : Open(dataPath);
+    if (opened && Begin(LockKind::Shared)) End();
+}
+
+bool PageStore::Make(const std::optional<platform::Path>& dataPath) {
+    mode_ = OpenMode::ReadWrite;
+    for (const platform::Path& old : {path_, journal_.GetPath(), dataPath.value_or(platform::Path{})}) {
+        if (!old.empty() && platform::QOR_Access(old) && !platform::QOR_Delete(old)) {
+            Fail("it could not be replaced");
+            return false;
+        }
+    }
+    file_ = platform::QOR_Open(path_, OpenMode::Create);
+    if (dataPath) data_ = platform::QOR_Open(*dataPath, OpenMode::Create);
+    if (!file_ || (dataPath && !data_)) {
+        Fail("it could not be made");
+        return false;
+    }
+    PageBytes page{};
+    StoreHeader(IndexHeader{}, page);
+    if (!platform::QOR_Write(file_, 0, page)) {
+        Fail("it could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool PageStore::Open(const std::optional<platform::Path>& dataPath) {
+    file_ = platform::QOR_Open(path_, mode_);
+    if (dataPath) data_ = platform::QOR_Open(*dataPath, mode_);
+    if (!file_ || (dataPath && !data_)) {
+        bad_ = true;  // the open reported why
+        return false;
+    }
+    return true;
+}
+
+void PageStore::Fail(std::string_view what) {
+    failed_ = true;
+    if (!bad_) platform::LogMessage(platform::Show::No, "The index %s is unusable: %s.", path_.string(), what);
+    bad_ = true;
+}
+
+void PageStore::MarkBad(std::string_view what) {
+    Fail(what);
+}
+
+bool PageStore::Begin(LockKind kind) {
+    if (bad_) return false;
+    if (depth_ > 0) {
+        ++depth_;
+        return true;
+    }
+    if (kind == LockKind::Exclusive && !IsWritable()) kind = LockKind::Shared;
+    failed_ = false;
+    lock_.emplace(file_, kind);
+    if (!*lock_) Fail("it stayed locked by another program");
+    if (failed_ || !RecoverIfPending() || !ReadHeader()) {
+        lock_.reset();
+        return false;
+    }
+    for (CachedPage& cached : cache_) cached.number = 0;
+    sizeSaved_ = {};
+    pagesSaved_.clear();
+    depth_ = 1;
+    return true;
+}
+
+bool PageStore::RecoverIfPending() {
+    if (!journal_.IsPending()) return true;
+    if (IsWritable()) {
+        std::array<File*, 2> files{&file_, data_ ? &data_ : nullptr};
+        if (!journal_.Recover(files)) Fail("an unfinished change could not be undone");
+        return !failed_;
+    }
+    // A reader may not write, so it undoes the change through files of its own, under the writers' lock.
+    lock_.reset();
+    {
+        File index = platform::QOR_Open(path_, OpenMode::ReadWrite);
+        File data = data_ ? platform::QOR_Open(data_.GetPath(), OpenMode::ReadWrite) : File{};
+        if (index) {
+            platform::FileLock exclusive(index, LockKind::Exclusive);
+            std::array<File*, 2> files{&index, data ? &data : nullptr};
+            if (exclusive && journal_.IsPending() && !journal_.Recover(files))
+                platform::LogMessage(platform::Show::No, "An unfinished change of %s could not be undone.",
+                                     path_.string());
+        }
+    }
+    lock_.emplace(file_, LockKind::Shared);
+    if (!*lock_) Fail("it stayed locked by another program");
+    return !failed_;
+}
+
+bool PageStore::ReadHeader() {
+    indexSize_ = file_.Size().value_or(0);
+    const auto read = platform::QOR_Read(file_, 0, headerPage_);
+    if (!read || *read != kPageSize) {
+        Fail("its header is short");
+        return false;
+    }
+    if (platform::Load<std::uint16_t>(headerPage_, kMagicOffset) != kIndexMagic) {
+        Fail("it is not an index file");
+        return false;
+    }
+    header_ = ParseHeader(headerPage_);
+    if (const auto damage = CheckHeader(header_, indexSize_)) {
+        Fail(*damage);
+        return false;
+    }
+    headerAtBegin_ = header_;
+    return true;
+}
+
+bool PageStore::WriteHeader() {
+    PageBytes page = headerPage_;
+    StoreHeader(header_, page);
+    if (!SaveBefore(kIndexFile, file_, 0, kPageSize) || !platform::QOR_Write(file_, 0, page)) {
+        Fail("its header could not be written");
+        return false;
+    }
+    headerPage_ = page;
+    headerAtBegin_ = header_;
+    return true;
+}
+
+void PageStore::End() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (IsWritable() && !failed_ && header_ != headerAtBegin_) (void)WriteHeader();
+    if (IsWritable()) {
+        if (failed_) {
+            std::array<File*, 2> files{&file_, data_ ? &data_ : nullptr};
+            (void)journal_.Recover(files);
+        } else if (!journal_.Finish()) {
+            Fail("its journal could not be emptied");
+        }
+    }
+    lock_.reset();
+}
+
+bool PageStore::ReadPage(std::uint32_t number, PageBytes& page) {
+    if (bad_) return false;
+    if (number == 0 || number >= header_.nextPage) {
+        Fail(fmt::format("a link leads to page {}", number));
+        return false;
+    }
+    for (CachedPage& cached : cache_) {
+        if (cached.number == number) {
+            ++cached.hits;
+            page = cached.bytes;
+            return true;
+        }
+    }
+    const auto read = platform::QOR_Read(file_, static_cast<std::int64_t>(number) * kPageSize, page);
+    if (!read || *read != kPageSize) {
+        Fail(fmt::format("page {} lies past its end", number));
+        return false;
+    }
+    auto slot = std::ranges::min_element(cache_, {}, &CachedPage::hits);
+    for (CachedPage& cached : cache_) cached.hits = 0;
+    slot->number = number;
+    slot->hits = 1;
+    slot->bytes = page;
+    return true;
+}
+
+bool PageStore::SaveBefore(std::uint8_t id, File& file, std::int64_t offset, std::size_t length) {
+    if (!sizeSaved_[id]) {
+        const std::int64_t size = file.Size().value_or(0);
+        if (!journal_.SaveSize(id, size)) return false;
+        sizeSaved_[id] = size;
+    }
+    const std::int64_t savedSize = *sizeSaved_[id];
+    if (offset >= savedSize) return true;
+    std::vector<std::byte> old(static_cast<std::size_t>(std::min<std::int64_t>(length, savedSize - offset)));
+    const auto read = platform::QOR_Read(file, offset, old);
+    if (!read) return false;
+    old.resize(*read);
+    return journal_.SaveRange(id, offset, old);
+}
+
+bool PageStore::WritePage(std::uint32_t number, const PageBytes& page) {
+    if (bad_ || !IsWritable() || depth_ == 0) return false;
+    if (number == 0 || number >= header_.nextPage) {
+        Fail(fmt::format("page {} was to be written outside the file", number));
+        return false;
+    }
+    const auto offset = static_cast<std::int64_t>(number) * kPageSize;
+    if (std::ranges::find(pagesSaved_, number) == pagesSaved_.end()) {
+        if (!SaveBefore(kIndexFile, file_, offset, kPageSize)) {
+            Fail("its journal could not be written");
+            return false;
+        }
+        pagesSaved_.push_back(number);
+    }
+    if (!platform::QOR_Write(file_, offset, page)) {
+        Fail(fmt::format("page {} could not be written", number));
+        return false;
+    }
+    for (CachedPage& cached : cache_) {
+        if (cached.number == number) cached.bytes = page;
+    }
+    return true;
+}
+
+std::uint32_t PageStore::AllocatePage() {
+    if (bad_ || !IsWritable()) return 0;
+    if (header_.freeList != 0) {
+        const std::uint32_t number = header_.freeList;
+        PageBytes page;
+        if (!ReadPage(number, page)) return 0;
+        if (!IsFreePage(page)) {
+            Fail(fmt::format("its free list holds page {}, which is in use", number));
+            return 0;
+        }
+        const auto next = platform::Load<std::uint32_t>(page, kFreeLinkOffset);
+        if (next >= header_.nextPage || next == number) {
+            Fail("its free list leads outside the file");
+            return 0;
+        }
+        header_.freeList = next;
+        return number;
+    }
+    return header_.nextPage++;
+}
+
+bool PageStore::FreePage(std::uint32_t number) {
+    PageBytes page{};
+    platform::Store<std::uint32_t>(page, kFreeLinkOffset, header_.freeList);
+    if (!WritePage(number, page)) return false;
+    header_.freeList = number;
+    return true;
+}
+
+std::optional<std::size_t> PageStore::ReadData(std::int64_t offset, platform::ByteSpan bytes) {
+    if (!data_ || bad_) return std::nullopt;
+    return platform::QOR_Read(data_, offset, bytes);
+}
+
+bool PageStore::WriteData(std::int64_t offset, ByteView bytes) {
+    if (!data_ || bad_ || !IsWritable() || depth_ == 0) return false;
+    if (!SaveBefore(kDataFile, data_, offset, bytes.size())) {
+        Fail("its journal could not be written");
+        return false;
+    }
+    if (!platform::QOR_Write(data_, offset, bytes)) {
+        Fail("its data file could not be written");
+        return false;
+    }
+    return true;
+}
+
+std::int64_t PageStore::DataSize() {
+    return data_ ? data_.Size().value_or(0) : 0;
+}
+
+}  // namespace tickvane::marketdb

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marketdb/tables/journal.h"
+#include "platform/bytes.h"
+#include "platform/file.h"
+
+// The files of one index, and of the table over it if there is one, as operations see them: each operation holds
+// the index file's lock, starts from the header on disk and an empty page cache, and saves to the journal what it is
+// about to overwrite.
+namespace tickvane::marketdb {
+
+inline constexpr std::size_t kPageSize = 512;
+using PageBytes = std::array<std::byte, kPageSize>;
+
+struct TagDescriptor {
+    std::string name;
+    std::uint16_t unique = 0;
+    std::uint32_t root = 0;
+    std::uint16_t keyLength = 0;
+    std::uint16_t perPage = 0;
+    std::uint32_t firstLeaf = 0;
+    std::uint32_t lastLeaf = 0;
+
+    [[nodiscard]] bool IsUsed() const { return !name.empty(); }
+    friend bool operator==(const TagDescriptor&, const TagDescriptor&) = default;
+};
+
+struct IndexHeader {
+    std::uint32_t freeList = 0;
+    std::uint32_t nextPage = 1;
+    std::array<TagDescriptor, 5> tags;
+
+    friend bool operator==(const IndexHeader&, const IndexHeader&) = default;
+};
+
+inline constexpr std::uint16_t kIndexMagic = 329;
+inline constexpr std::size_t kIndexPayload = 492;
+
+[[nodiscard]] std::uint16_t EntriesPerPage(std::uint16_t keyLength);
+
+class PageStore {
+public:
+    // Opens or, with Create, makes the index file, and the table's data file when there is one (Create makes it
+    // empty). Check isBad.
+    PageStore(platform::Path path, platform::OpenMode mode, std::optional<platform::Path> dataPath = std::nullopt);
+
+    [[nodiscard]] bool isBad() const { return bad_; }
+    // Logs the damage or failure once, naming the file, and makes the store bad.
+    void MarkBad(std::string_view what);
+    [[nodiscard]] const platform::Path& GetPath() const { return path_; }
+    [[nodiscard]] bool IsWritable() const { return mode_ != platform::OpenMode::Read; }
+
+    [[nodiscard]] bool HasDataFile() const { return data_.IsOpen(); }
+    [[nodiscard]] const platform::Path& GetDataPath() const { return data_.GetPath(); }
+
+    // An operation: the outermost Begin takes the lock, finishes a crashed operation, and reads the header.
+    [[nodiscard]] bool Begin(platform::LockKind kind);
+    // The outermost End writes a changed header and empties the journal; after a failure it undoes the operation.
+    void End();
+    [[nodiscard]] bool InOperation() const { return depth_ > 0; }
+
+    [[nodiscard]] IndexHeader& Header() { return header_; }
+
+    // False (and the store bad) for a page outside the file or a failed read.
+    [[nodiscard]] bool ReadPage(std::uint32_t number, PageBytes& page);
+    [[nodiscard]] bool WritePage(std::uint32_t number, const PageBytes& page);
+    // A free page, or a new one at the end; 0 on failure.
+    [[nodiscard]] std::uint32_t AllocatePage();
+    [[nodiscard]] bool FreePage(std::uint32_t number);
+
+    // The data file: reads may be short only at its end; writes are saved to the journal first.
+    [[nodiscard]] std::optional<std::size_t> ReadData(std::int64_t offset, platform::ByteSpan bytes);
+    [[nodiscard]] bool WriteData(std::int64_t offset, platform::ByteView bytes);
+    [[nodiscard]] std::int64_t DataSize();
+
+    // Writes the header at once (a new file, a deleted tag).
+    [[nodiscard]] bool WriteHeader();
+
+private:
+    [[nodiscard]] bool Open(const std::optional<platform::Path>& dataPath);
+    [[nodiscard]] bool Make(const std::optional<platform::Path>& dataPath);
+    [[nodiscard]] bool ReadHeader();
+    [[nodiscard]] bool RecoverIfPending();
+    [[nodiscard]] bool SaveBefore(std::uint8_t id, platform::File& file, std::int64_t offset, std::size_t length);
+    void Fail(std::string_view what);
+
+    struct CachedPage {
+        std::uint32_t number = 0;
+        int hits = 0;
+        PageBytes bytes{};
+    };
+
+    platform::Path path_;
+    platform::OpenMode mode_;
+    platform::File file_;
+    platform::File data_;
+    Journal journal_;
+    bool bad_ = false;
+    bool failed_ = false;  // within the present operation
+    int depth_ = 0;
+    std::optional<platform::FileLock> lock_;
+    IndexHeader header_;
+    IndexHeader headerAtBegin_;
+    PageBytes headerPage_{};
+    std::int64_t indexSize_ = 0;
+    std::array<std::optional<std::int64_t>, 2> sizeSaved_;
+    std::vector<std::uint32_t> pagesSaved_;
+    std::array<CachedPage, 3> cache_{};
+};
+
+}  // namespace tickvane::marketdb

@@ -1,0 +1,244 @@
+#include "marketdb/tickers/get_ticker.h"
+
+#include <sys/statfs.h>
+
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/price_codec.h"
+#include "platform/log.h"
+#include "platform/text.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+// Header bytes that describe a ticker found only as a file.
+namespace equity {
+constexpr std::size_t kCusip = 0;
+constexpr std::size_t kDescription = 8;
+constexpr std::size_t kClassLetter = 43;
+constexpr std::size_t kMarket = 46;
+constexpr std::size_t kUrc = 48;
+constexpr std::size_t kOptions = 54;
+constexpr std::size_t kActive = 55;
+constexpr std::size_t kFirstDate = 72;
+constexpr std::size_t kLastData = 74;
+constexpr std::size_t kLastInterday = 76;
+}  // namespace equity
+namespace group {
+constexpr std::size_t kDescription = 5;
+constexpr std::size_t kClassLetter = 40;
+constexpr std::size_t kActive = 41;
+constexpr std::size_t kFirstDate = 47;
+constexpr std::size_t kLastData = 49;
+constexpr std::size_t kLastInterday = 51;
+}  // namespace group
+namespace market {
+constexpr std::size_t kMarketCode = 24;
+constexpr std::size_t kActive = 27;
+constexpr std::size_t kDescription = 28;
+constexpr std::size_t kName1 = 8;
+constexpr std::size_t kName2 = 16;
+constexpr std::size_t kSource = 26;
+}  // namespace market
+
+char LetterAt(platform::ByteView block, std::size_t offset) {
+    return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
+}
+
+std::optional<std::array<std::byte, kBlockSize>> ReadFirstBlock(const platform::Path& path) {
+    platform::File file = platform::QOR_Open(path, OpenMode::Read);
+    if (!file) return std::nullopt;
+    std::array<std::byte, kBlockSize> block{};
+    if (!platform::QOR_Read(file, 0, block)) return std::nullopt;
+    return block;
+}
+
+ClassType EquityClass(char letter) {
+    switch (letter) {
+        case 'F':
+            return ClassType::Futures;
+        case 'I':
+            return ClassType::Index;
+        case 'M':
+            return ClassType::MutualFund;
+        case 'S':
+            return ClassType::Stock;
+        case 'W':
+            return ClassType::Warrant;
+        default:
+            return ClassType::Undefined;
+    }
+}
+
+ClassType GroupClass(char letter) {
+    switch (letter) {
+        case 'G':
+            return ClassType::Group;
+        case 'M':
+            return ClassType::MFundGroup;
+        case 'P':
+            return ClassType::PortFGroup;
+        case 'S':
+            return ClassType::Sector;
+        default:
+            return ClassType::Undefined;
+    }
+}
+
+SymDesc Found(std::string_view symbol, const platform::Path& directory) {
+    return {.ticker = std::string(symbol),
+            .path = platform::StoredDirectory(directory),
+            .netdrive = IsNetworkDrive(directory)};
+}
+
+std::optional<SymDesc> FromEquityFile(std::string_view symbol, const platform::Path& directory,
+                                      platform::ByteView block) {
+    SymDesc desc = Found(symbol, directory);
+    desc.type = EquityClass(LetterAt(block, equity::kClassLetter));
+    desc.cusip = platform::LoadText(block, equity::kCusip, kMaxCusipLength);
+    if (platform::EqualsIgnoringCase(desc.cusip, symbol)) desc.cusip.clear();
+    desc.description = platform::LoadText(block, equity::kDescription, kMaxDescriptionLength);
+    desc.market = platform::LoadText(block, equity::kMarket, kMarketCodeLength);
+    desc.urc = platform::LoadText(block, equity::kUrc, kMaxUrcLength);
+    desc.options = LetterAt(block, equity::kOptions) == 'Y';
+    desc.active = LetterAt(block, equity::kActive) == 'A';
+    desc.firstDate = ctbday(LoadHeaderDay(block, equity::kFirstDate));
+    desc.lastData = ctbday(LoadHeaderDay(block, equity::kLastData));
+    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, equity::kLastInterday));
+    return desc;
+}
+
+std::optional<SymDesc> FromGroupFile(std::string_view symbol, const platform::Path& directory,
+                                     platform::ByteView block) {
+    SymDesc desc = Found(symbol, directory);
+    desc.type = GroupClass(LetterAt(block, group::kClassLetter));
+    desc.description = platform::LoadText(block, group::kDescription, kMaxDescriptionLength);
+    desc.active = LetterAt(block, group::kActive) == 'A';
+    desc.firstDate = ctbday(LoadHeaderDay(block, group::kFirstDate));
+    desc.lastData = ctbday(LoadHeaderDay(block, group::kLastData));
+    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, group::kLastInterday));
+    return desc;
+}
+
+std::optional<SymDesc> FromMarketFile(std::string_view symbol, const platform::Path& directory,
+                                      platform::ByteView block) {
+    SymDesc desc = Found(symbol, directory);
+    desc.type = ClassType::Market;
+    desc.description = platform::LoadText(block, market::kDescription, kMaxDescriptionLength);
+    desc.market = platform::LoadText(block, market::kMarketCode, kMarketCodeLength);
+    desc.active = LetterAt(block, market::kActive) == 'A';
+    const std::string dataName = platform::LoadText(
+        block, LetterAt(block, market::kSource) == 'D' ? market::kName1 : market::kName2, kMaxSymbolLength);
+    if (!IsValidSymbol(dataName)) return desc;
+    if (const auto data = ReadFirstBlock(platform::ResolveName(directory, dataName + ".dat"))) {
+        desc.firstDate = ctbday(LoadHeaderDay(*data, 0));
+        desc.lastData = ctbday(LoadHeaderDay(*data, 2));
+        desc.lastInterdayDate = ctbday(LoadHeaderDay(*data, 4));
+    }
+    return desc;
+}
+
+using FileReader = std::optional<SymDesc> (*)(std::string_view, const platform::Path&, platform::ByteView);
+
+std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform::PathList& directories,
+                                         std::string_view extension, FileReader reader, bool& stop) {
+    for (const platform::Path& directory : directories) {
+        const platform::Path path = platform::ResolveName(directory, std::string(symbol) + std::string(extension));
+        if (!platform::QOR_Access(path)) continue;
+        const auto block = ReadFirstBlock(path);
+        stop = true;
+        if (!block) return std::nullopt;
+        return reader(symbol, directory, *block);
+    }
+    return std::nullopt;
+}
+
+// The master table opened once for reading; each of its operations sees the table as it is on disk.
+MasterList* SharedMasterReader() {
+    static std::unique_ptr<MasterList> reader;
+    static platform::Path directory;
+    static int generation = -1;
+    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() ||
+        !platform::QOR_Access(reader->GetDataPath())) {
+        directory = MasterTableDirectory();
+        generation = platform::ProfileGeneration();
+        reader = std::make_unique<MasterList>(OpenMode::Read, kMasterTableName, directory);
+    }
+    return reader->isBad() ? nullptr : reader.get();
+}
+
+std::unique_ptr<Ticker> OpenFound(std::string_view symbol, OpenMode mode, ClassType type,
+                                  const std::optional<platform::Path>& directory, bool netdrive) {
+    std::unique_ptr<Ticker> ticker;
+    if (type == ClassType::Market)
+        ticker = std::make_unique<Market>(symbol, mode, type, directory, netdrive);
+    else
+        ticker = std::make_unique<Ticker>(symbol, mode, type, directory, netdrive);
+    if (ticker->isBad()) return nullptr;
+    return ticker;
+}
+
+}  // namespace
+
+bool IsValidSymbol(std::string_view symbol) {
+    return !symbol.empty() && symbol.size() <= kMaxSymbolLength && platform::IsSafeFileName(symbol) &&
+           symbol.find(';') == std::string_view::npos && symbol.find(' ') == std::string_view::npos;
+}
+
+bool IsNetworkDrive(const platform::Path& directory) {
+    struct statfs facts {};
+    if (statfs(directory.c_str(), &facts) != 0) return false;
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517B;
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    const long type = static_cast<long>(facts.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
+platform::Path TickerFileName(ClassType type, std::string_view symbol, const std::optional<platform::Path>& directory) {
+    const platform::Path folder = directory.value_or(platform::FirstLocalPath(DirectoriesOf(type)));
+    return platform::ResolveName(folder, std::string(symbol) + std::string(ExtensionOf(type)));
+}
+
+std::string DefaultMarketCode(std::string_view symbol, std::string_view market) {
+    if (!market.empty()) return std::string(market);
+    if (const auto dash = symbol.find('-'); dash != std::string_view::npos) return dash > 3 ? "OC" : "NY";
+    if (const auto at = symbol.find('@'); at != std::string_view::npos)
+        return at + 1 < symbol.size() && symbol[at + 1] == 'T' ? "TO" : "NY";
+    return symbol.size() > 3 ? "OC" : "NY";
+}
+
+std::optional<SymDesc> FindTickerFile(std::string_view symbol) {
+    if (!IsValidSymbol(symbol)) return std::nullopt;
+    bool stop = false;
+    if (auto found = SearchDirectories(symbol, platform::GetEquityPaths(), ".dta", FromEquityFile, stop); stop)
+        return found;
+    if (auto found = SearchDirectories(symbol, platform::GetGroupPaths(), ".idd", FromGroupFile, stop); stop)
+        return found;
+    if (auto found = SearchDirectories(symbol, platform::GetProfitPaths(), ".idd", FromGroupFile, stop); stop)
+        return found;
+    return SearchDirectories(symbol, platform::GetMarketPaths(), ".mkt", FromMarketFile, stop);
+}
+
+std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode, ClassType defaultClass) {
+    symbol = symbol.substr(0, kMaxSymbolLength);
+    if (!IsValidSymbol(symbol)) return nullptr;
+    MasterList* master = SharedMasterReader();
+    if (master == nullptr) return nullptr;
+    if (auto record = master->FindTicker(symbol)) return GetTicker(*record, mode);
+    if (auto found = FindTickerFile(symbol)) {
+        MasterList writer(OpenMode::ReadWrite);
+        if (writer.isBad() || (!writer.AddTicker(*found) && !writer.FindTicker(symbol))) return nullptr;
+        return GetTicker(*found, mode);
+    }
+    if (mode != OpenMode::Create) return nullptr;
+    const ClassType type = defaultClass == ClassType::Undefined ? ClassType::Stock : defaultClass;
+    return OpenFound(symbol, mode, type, std::nullopt, false);
+}
+
+std::unique_ptr<Ticker> GetTicker(const SymDesc& record, OpenMode mode) {
+    return OpenFound(record.ticker, mode, record.type, platform::ResolveDirectory(record.path), record.netdrive);
+}
+
+}  // namespace tickvane::marketdb

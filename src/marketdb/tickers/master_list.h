@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "marketdb/tables/table.h"
+#include "marketdb/tickers/sym_desc.h"
+
+// The master ticker table: one SymDesc per ticker, found by the unique index "ticker" on its symbol (case does not
+// count). It lies in the first equity directory.
+namespace tickvane::marketdb {
+
+inline constexpr std::string_view kMasterTableName = "master";
+inline constexpr std::string_view kMasterTickerIndex = "ticker";
+
+class MasterList : public DBASE {
+public:
+    // Create makes the empty table with its fields and index. Test isBad afterwards.
+    explicit MasterList(OpenMode mode, std::string_view name = kMasterTableName,
+                        const std::optional<platform::Path>& directory = std::nullopt);
+
+    [[nodiscard]] std::optional<SymDesc> FindTicker(std::string_view symbol);
+    // Fills `record` when the symbol in it has a record.
+    [[nodiscard]] bool FindTicker(SymDesc& record);
+    // False when the symbol has a record already, or on failure.
+    [[nodiscard]] bool AddTicker(const SymDesc& record);
+    // False when the symbol has no record.
+    [[nodiscard]] bool UpdateTicker(const SymDesc& record);
+    [[nodiscard]] bool DeleteTicker(std::string_view symbol);
+
+    // Every record, in symbol order.
+    [[nodiscard]] std::vector<SymDesc> AllTickers();
+
+    // The field list of the table.
+    [[nodiscard]] static std::span<const FLDINFO> FieldList();
+
+private:
+    [[nodiscard]] bool Seek(std::string_view symbol);
+};
+
+// The table in the first equity directory.
+[[nodiscard]] platform::Path MasterTableDirectory();
+
+}  // namespace tickvane::marketdb

@@ -1,0 +1,77 @@
+#include "marketdb/tickers/paged_array.h"
+
+namespace tickvane::marketdb {
+
+template <typename Bar>
+int PagedArray<Bar>::BarNumberOf(BusinessDay day) const {
+    if (weekly_) day = FridayOfWeek(day);
+    const int offset = std::max(0, day - base_);
+    return (weekly_ ? offset / kBusinessDaysPerWeek : offset) + skew_;
+}
+
+template <typename Bar>
+BusinessDay PagedArray<Bar>::FirstDayOfPage(int page) const {
+    const int bars = page * kBarsPerPage - skew_;
+    return base_ + (weekly_ ? bars * kBusinessDaysPerWeek : bars);
+}
+
+template <typename Bar>
+void PagedArray<Bar>::StoreSlot(Slot& slot) {
+    if (slot.first != kNoDate && slot.bars) source_->StoreBars(slot.first, weekly_, *slot.bars);
+    slot.first = kNoDate;
+}
+
+template <typename Bar>
+Bar& PagedArray<Bar>::BarAt(int barNumber) {
+    barNumber = std::max(0, barNumber);
+    cursorBar_ = barNumber;
+    const int page = barNumber / kBarsPerPage;
+    Slot& slot = slots_[static_cast<std::size_t>(page % kPageSlots)];
+    const BusinessDay first = FirstDayOfPage(page);
+    if (slot.first != first || !slot.bars) {
+        StoreSlot(slot);
+        if (!slot.bars) slot.bars = std::make_unique<std::array<Bar, kBarsPerPage>>();
+        source_->LoadBars(first, weekly_, *slot.bars);
+        slot.first = first;
+    }
+    return (*slot.bars)[static_cast<std::size_t>(barNumber % kBarsPerPage)];
+}
+
+template <typename Bar>
+Bar& PagedArray<Bar>::operator[](BusinessDay day) {
+    return BarAt(BarNumberOf(day));
+}
+
+template <typename Bar>
+Bar& PagedArray<Bar>::NextData() {
+    return BarAt(cursorBar_ + 1);
+}
+
+template <typename Bar>
+Bar& PagedArray<Bar>::PreviousData() {
+    return BarAt(cursorBar_ - 1);
+}
+
+template <typename Bar>
+int PagedArray<Bar>::set_skew(BusinessDay day) {
+    if (weekly_) day = FridayOfWeek(day);
+    int offset = std::max(0, day - base_);
+    if (weekly_) offset /= kBusinessDaysPerWeek;
+    skew_ = kBarsPerPage - 1 - offset % kBarsPerPage;
+    return (offset + skew_) / kBarsPerPage;
+}
+
+template <typename Bar>
+void PagedArray<Bar>::Flush() {
+    for (Slot& slot : slots_) StoreSlot(slot);
+}
+
+template <typename Bar>
+void PagedArray<Bar>::Discard() {
+    for (Slot& slot : slots_) slot.first = kNoDate;
+}
+
+template class PagedArray<tagPriceData>;
+template class PagedArray<tagMarketData>;
+
+}  // namespace tickvane::marketdb

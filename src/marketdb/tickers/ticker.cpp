@@ -1,0 +1,548 @@
+#include "marketdb/tickers/ticker.h"
+
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/price_codec.h"
+#include "platform/log.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+using platform::ByteSpan;
+using platform::ByteView;
+
+// The header of a .dta file.
+namespace equity {
+constexpr std::size_t kCusip = 0;
+constexpr std::size_t kCusipWidth = 8;
+constexpr std::size_t kDescription = 8;
+constexpr std::size_t kDescriptionWidth = 35;
+constexpr std::size_t kClassLetter = 43;
+constexpr std::size_t kStorage = 44;
+constexpr std::size_t kDisplay = 45;
+constexpr std::size_t kMarket = 46;
+constexpr std::size_t kUrc = 48;
+constexpr std::size_t kUrcWidth = 6;
+constexpr std::size_t kOptions = 54;
+constexpr std::size_t kActive = 55;
+constexpr std::size_t kMarker = 67;
+constexpr std::string_view kMarkerText = "ZQORZ";
+constexpr std::size_t kFirstDate = 72;
+constexpr std::size_t kLastData = 74;
+constexpr std::size_t kLastInterday = 76;
+constexpr std::size_t kRsIndex = 80;
+constexpr std::size_t kRefTicker = 88;
+}  // namespace equity
+
+// The header of an .idd file.
+namespace group {
+constexpr std::size_t kSymbol = 0;
+constexpr std::size_t kSymbolWidth = 5;
+constexpr std::size_t kDescription = 5;
+constexpr std::size_t kClassLetter = 40;
+constexpr std::size_t kActive = 41;
+constexpr std::size_t kMarker = 42;
+constexpr std::string_view kMarkerText = "ZGRPZ";
+constexpr std::size_t kFirstDate = 47;
+constexpr std::size_t kLastData = 49;
+constexpr std::size_t kLastInterday = 51;
+constexpr std::size_t kRsIndex = 53;
+constexpr std::size_t kRefTicker = 61;
+}  // namespace group
+
+constexpr std::size_t kSymbolWidth = 8;
+
+// The split block.
+constexpr std::size_t kSplitDay = 503;
+constexpr std::size_t kSplitWhole = 505;
+constexpr std::size_t kSplitFraction = 507;
+constexpr int kSplitUnits = 10000;
+
+constexpr std::string_view kDefaultRsIndex = "SPX";
+
+struct ClassLetter {
+    ClassType type;
+    char letter;
+};
+constexpr std::array<ClassLetter, 5> kEquityLetters{{{ClassType::Stock, 'S'},
+                                                     {ClassType::Warrant, 'W'},
+                                                     {ClassType::Index, 'I'},
+                                                     {ClassType::MutualFund, 'M'},
+                                                     {ClassType::Futures, 'F'}}};
+constexpr std::array<ClassLetter, 4> kGroupLetters{
+    {{ClassType::Group, 'G'}, {ClassType::Sector, 'S'}, {ClassType::MFundGroup, 'M'}, {ClassType::PortFGroup, 'P'}}};
+
+template <std::size_t N>
+char LetterOf(const std::array<ClassLetter, N>& letters, ClassType type) {
+    for (const ClassLetter& entry : letters) {
+        if (entry.type == type) return entry.letter;
+    }
+    return ' ';
+}
+
+template <std::size_t N>
+ClassType ClassOf(const std::array<ClassLetter, N>& letters, char letter) {
+    for (const ClassLetter& entry : letters) {
+        if (entry.letter == letter) return entry.type;
+    }
+    return ClassType::Undefined;
+}
+
+std::string Cut(std::string_view text, std::size_t width) {
+    return std::string(platform::Truncate(text.substr(0, std::min(text.find('\0'), text.size())), width));
+}
+
+char Letter(ByteView block, std::size_t offset) {
+    return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
+}
+
+void PutLetter(ByteSpan block, std::size_t offset, char letter) {
+    platform::Store<std::uint8_t>(block, offset, static_cast<std::uint8_t>(letter));
+}
+
+}  // namespace
+
+Ticker::Ticker() {
+    SetDefaults();
+}
+
+Ticker::Ticker(std::string_view symbol, OpenMode mode, ClassType type, const std::optional<platform::Path>& directory,
+               bool networkDrive) {
+    SetDefaults();
+    if (!symbol.empty()) (void)OpenTicker(symbol, mode, type, directory, networkDrive);
+}
+
+Ticker::Ticker(const SymDesc& record, OpenMode mode) {
+    SetDefaults();
+    (void)OpenTicker(record.ticker, mode, record.type, platform::ResolveDirectory(record.path), record.netdrive);
+}
+
+Ticker::~Ticker() {
+    Ticker::Close();
+}
+
+void Ticker::SetDefaults() {
+    bad_ = true;
+    mode_ = OpenMode::Read;
+    type_ = ClassType::Undefined;
+    firstDate_ = GetDosDate();
+    lastData_ = firstDate_ - 1;
+    lastInterday_ = firstDate_ - 1;
+    options_ = false;
+    active_ = false;
+    storage_ = display_ = StorageType::TwoDecimals;
+    split_ = {};
+    networkDrive_ = true;
+}
+
+void Ticker::MarkBad(std::string_view what) {
+    if (!bad_) platform::LogMessage(platform::Show::No, "The ticker %s is unusable: %s.", symbol_, what);
+    bad_ = true;
+}
+
+platform::Path Ticker::GetFilePath() const {
+    return TickerFileName(type_, symbol_, directory_);
+}
+
+bool Ticker::OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
+                        const std::optional<platform::Path>& directory, bool networkDrive) {
+    (void)Close();
+    SetDefaults();
+    changed_ = false;
+    if (!IsValidSymbol(symbol)) {
+        platform::LogMessage(platform::Show::No, "\"%s\" cannot be a ticker symbol.", std::string(symbol));
+        return false;
+    }
+    symbol_ = std::string(symbol);
+    type_ = type == ClassType::Undefined ? ClassType::Stock : type;
+    directory_ = directory.value_or(platform::FirstLocalPath(DirectoriesOf(type_)));
+    if (platform::StoredDirectory(directory_).size() > kMaxPathLength) {
+        platform::LogMessage(platform::Show::No, "The directory %s is too long for the master table.",
+                             directory_.string());
+        return false;
+    }
+    networkDrive_ = networkDrive;
+    mode_ = mode;
+    const platform::Path path = GetFilePath();
+    if (mode == OpenMode::Create) {
+        if (platform::QOR_Access(path)) {
+            platform::LogMessage(platform::Show::No, "The ticker %s exists already.", symbol_);
+            return false;
+        }
+        creating_ = std::make_unique<platform::ReplacementFile>(path, platform::Durability::Cached);
+        if (!*creating_) {
+            creating_.reset();
+            return false;
+        }
+    } else {
+        if (mode == OpenMode::ReadWrite) {
+            const auto attributes = platform::QOR_GetFileAttr(path);
+            if (!attributes) return false;
+            if (attributes->isReadOnly) mode_ = OpenMode::Read;
+        }
+        file_ = platform::QOR_Open(path, mode_);
+        if (!file_) return false;
+    }
+    bad_ = false;
+    ApplyClassDefaults();
+    if (mode_ == OpenMode::Create ? !WriteHeader() : !ReadHeader() || !ReadSplitBlock()) {
+        bad_ = true;
+        return false;
+    }
+    SetUpPriceArray();
+    changed_ = false;
+    return !bad_;
+}
+
+bool Ticker::ChangeToTicker(std::string_view symbol, ClassType type, const std::optional<platform::Path>& directory,
+                            bool networkDrive) {
+    const OpenMode mode = mode_;
+    (void)Close();
+    return OpenTicker(symbol, mode, type, directory, networkDrive);
+}
+
+void Ticker::ApplyClassDefaults() {
+    fieldMask_ = DefaultFieldMask(type_);
+    if (type_ == ClassType::Stock || type_ == ClassType::Warrant) storage_ = display_ = StorageType::Fraction;
+}
+
+void Ticker::SetUpPriceArray() {
+    prices_.Discard();
+    prices_.SetBase(firstDate_);
+    if (firstDate_ < lastData_) (void)prices_.set_skew(lastData_);
+}
+
+bool Ticker::ReadBlock(std::int64_t block, ByteSpan bytes) {
+    const auto read = platform::QOR_Read(Io(), block * static_cast<std::int64_t>(kBlockSize), bytes);
+    if (!read || *read != bytes.size()) {
+        MarkBad("its price file is cut short");
+        return false;
+    }
+    return true;
+}
+
+bool Ticker::WriteBlock(std::int64_t block, ByteView bytes) {
+    if (!platform::QOR_Write(Io(), block * static_cast<std::int64_t>(kBlockSize), bytes)) {
+        MarkBad("its price file could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool Ticker::ReadHeader() {
+    std::array<std::byte, kBlockSize> block{};
+    if (!ReadBlock(0, block)) return false;
+    if (FileKindOf(type_) == PriceFileKind::Equity) {
+        cusip_ = platform::LoadText(block, equity::kCusip, equity::kCusipWidth);
+        if (platform::EqualsIgnoringCase(cusip_, symbol_)) cusip_.clear();
+        description_ = platform::LoadText(block, equity::kDescription, equity::kDescriptionWidth);
+        if (const ClassType stated = ClassOf(kEquityLetters, Letter(block, equity::kClassLetter));
+            stated != ClassType::Undefined) {
+            type_ = stated;
+            fieldMask_ = DefaultFieldMask(type_);
+        }
+        storage_ = static_cast<StorageType>(Letter(block, equity::kStorage));
+        display_ = static_cast<StorageType>(Letter(block, equity::kDisplay));
+        market_ = DefaultMarketCode(symbol_, platform::LoadText(block, equity::kMarket, kMarketCodeLength));
+        urc_ = platform::LoadText(block, equity::kUrc, equity::kUrcWidth);
+        options_ = Letter(block, equity::kOptions) == 'Y';
+        active_ = Letter(block, equity::kActive) == 'A';
+        firstDate_ = ctbday(LoadHeaderDay(block, equity::kFirstDate));
+        lastData_ = ctbday(LoadHeaderDay(block, equity::kLastData));
+        lastInterday_ = ctbday(LoadHeaderDay(block, equity::kLastInterday));
+        rsIndex_ = platform::LoadText(block, equity::kRsIndex, kSymbolWidth);
+        refTicker_ = platform::LoadText(block, equity::kRefTicker, kSymbolWidth);
+    } else {
+        description_ = platform::LoadText(block, group::kDescription, equity::kDescriptionWidth);
+        if (const ClassType stated = ClassOf(kGroupLetters, Letter(block, group::kClassLetter));
+            stated != ClassType::Undefined) {
+            type_ = stated;
+            fieldMask_ = DefaultFieldMask(type_);
+        }
+        active_ = Letter(block, group::kActive) == 'A';
+        firstDate_ = ctbday(LoadHeaderDay(block, group::kFirstDate));
+        lastData_ = ctbday(LoadHeaderDay(block, group::kLastData));
+        lastInterday_ = ctbday(LoadHeaderDay(block, group::kLastInterday));
+        rsIndex_ = platform::LoadText(block, group::kRsIndex, kSymbolWidth);
+        refTicker_ = platform::LoadText(block, group::kRefTicker, kSymbolWidth);
+        storage_ = display_ = StorageType::TwoDecimals;
+    }
+    return true;
+}
+
+bool Ticker::WriteHeader() {
+    if (!CanWrite() || bad_) return false;
+    std::array<std::byte, kBlockSize> block{};
+    if (!creating_ && !ReadBlock(0, block)) return false;
+    if (FileKindOf(type_) == PriceFileKind::Equity) {
+        platform::StoreText(block, equity::kCusip, equity::kCusipWidth, cusip_);
+        platform::StoreText(block, equity::kDescription, equity::kDescriptionWidth, description_);
+        PutLetter(block, equity::kClassLetter, LetterOf(kEquityLetters, type_));
+        PutLetter(block, equity::kStorage, static_cast<char>(storage_));
+        PutLetter(block, equity::kDisplay, static_cast<char>(display_));
+        platform::StoreText(block, equity::kMarket, kMarketCodeLength, market_);
+        platform::StoreText(block, equity::kUrc, equity::kUrcWidth, urc_);
+        PutLetter(block, equity::kOptions, options_ ? 'Y' : 'N');
+        PutLetter(block, equity::kActive, active_ ? 'A' : 'I');
+        platform::StoreText(block, equity::kMarker, equity::kMarkerText.size(), equity::kMarkerText);
+        StoreHeaderDay(block, equity::kFirstDate, cfbday(firstDate_));
+        StoreHeaderDay(block, equity::kLastData, cfbday(lastData_));
+        StoreHeaderDay(block, equity::kLastInterday, cfbday(lastInterday_));
+        platform::StoreText(block, equity::kRsIndex, kSymbolWidth, rsIndex_);
+        platform::StoreText(block, equity::kRefTicker, kSymbolWidth, refTicker_);
+    } else {
+        platform::StoreText(block, group::kSymbol, group::kSymbolWidth, symbol_);
+        platform::StoreText(block, group::kDescription, equity::kDescriptionWidth, description_);
+        PutLetter(block, group::kClassLetter, LetterOf(kGroupLetters, type_));
+        PutLetter(block, group::kActive, active_ ? 'A' : 'I');
+        platform::StoreText(block, group::kMarker, group::kMarkerText.size(), group::kMarkerText);
+        StoreHeaderDay(block, group::kFirstDate, cfbday(firstDate_));
+        StoreHeaderDay(block, group::kLastData, cfbday(lastData_));
+        StoreHeaderDay(block, group::kLastInterday, cfbday(lastInterday_));
+        platform::StoreText(block, group::kRsIndex, kSymbolWidth, rsIndex_);
+        platform::StoreText(block, group::kRefTicker, kSymbolWidth, refTicker_);
+    }
+    if (!WriteBlock(0, block)) return false;
+    if (creating_ && Io().Size().value_or(0) < static_cast<std::int64_t>(2 * kBlockSize)) {
+        const std::array<std::byte, kBlockSize> splitBlock{};
+        return WriteBlock(1, splitBlock);
+    }
+    return true;
+}
+
+bool Ticker::ReadSplitBlock() {
+    std::array<std::byte, kBlockSize> block{};
+    const auto read = platform::QOR_Read(Io(), kBlockSize, block);
+    if (!read) {
+        MarkBad("its split block could not be read");
+        return false;
+    }
+    const auto day = platform::Load<std::int16_t>(block, kSplitDay);
+    if (day > 0) {
+        split_ = {CalendarDay(day), static_cast<float>(platform::Load<std::int16_t>(block, kSplitWhole) +
+                                                       platform::Load<std::int16_t>(block, kSplitFraction) * 0.0001)};
+    } else {
+        split_ = {};
+    }
+    return true;
+}
+
+bool Ticker::WriteSplitBlock() {
+    if (!CanWrite() || bad_ || split_.day.Number() <= 0) return false;
+    std::array<std::byte, kBlockSize> block{};
+    const auto read = platform::QOR_Read(Io(), kBlockSize, block);
+    if (!read) {
+        MarkBad("its split block could not be read");
+        return false;
+    }
+    if (platform::Load<std::int16_t>(block, kSplitDay) > split_.day.Number()) return true;
+    double whole = std::trunc(static_cast<double>(split_.value));
+    auto fraction = static_cast<int>((split_.value - whole + 0.00005) * kSplitUnits);
+    if (fraction >= kSplitUnits) {
+        whole += 1;
+        fraction = 0;
+    }
+    if (whole > INT16_MAX || whole < INT16_MIN) {
+        platform::LogMessage(platform::Show::No, "The split of %s, %g, is too large to record.", symbol_, split_.value);
+        return false;
+    }
+    platform::Store<std::int16_t>(block, kSplitDay, split_.day.Number());
+    platform::Store<std::int16_t>(block, kSplitWhole, static_cast<std::int16_t>(whole));
+    platform::Store<std::int16_t>(block, kSplitFraction, static_cast<std::int16_t>(fraction));
+    return WriteBlock(1, block);
+}
+
+bool Ticker::SetSplitInfo(CalendarDay day, float value) {
+    split_ = {day, value};
+    if (day.Number() <= 0) return true;
+    return WriteSplitBlock();
+}
+
+bool Ticker::WriteBack() {
+    if (bad_ || !CanWrite()) return !bad_;
+    prices_.Flush();
+    const bool created = creating_ != nullptr;
+    if ((changed_ || created) && !WriteHeader()) return false;
+    if (created) {
+        if (!creating_->CommitIfAbsent()) {
+            MarkBad("a file of that name appeared meanwhile");
+            return false;
+        }
+        file_ = platform::QOR_Open(GetFilePath(), OpenMode::ReadWrite);
+        creating_.reset();
+        mode_ = OpenMode::ReadWrite;
+        if (!file_) {
+            bad_ = true;
+            return false;
+        }
+    }
+    if ((changed_ || created) && !UpdateMasterRecord()) return false;
+    changed_ = false;
+    return !bad_;
+}
+
+bool Ticker::Close() {
+    if (!IsOpen()) return true;
+    const bool written = WriteBack();
+    prices_.Discard();
+    creating_.reset();
+    (void)platform::QOR_Close(file_);
+    file_ = {};
+    return written;
+}
+
+SymDesc Ticker::ToSymDesc() const {
+    return {.ticker = symbol_,
+            .cusip = cusip_,
+            .description = description_,
+            .market = GetMarket(),
+            .path = platform::StoredDirectory(directory_),
+            .urc = urc_,
+            .type = GetClass(),
+            .active = IsActive(),
+            .options = options_,
+            .netdrive = networkDrive_,
+            .firstDate = firstDate_,
+            .lastData = GetLastDate(),
+            .lastInterdayDate = GetLastInterdayDate()};
+}
+
+bool Ticker::UpdateMasterRecord() {
+    MasterList master(OpenMode::ReadWrite);
+    if (master.isBad()) {
+        platform::LogMessage(platform::Show::No, "The master record of %s could not be written.", symbol_);
+        return false;
+    }
+    TBtree::Scope scope(master, platform::LockKind::Exclusive);
+    SymDesc record = ToSymDesc();
+    if (auto existing = master.FindTicker(symbol_)) {
+        record.path = existing->path;
+        record.netdrive = existing->netdrive;
+        if (!master.UpdateTicker(record)) return false;
+    } else if (!master.AddTicker(record)) {
+        return false;
+    }
+    return true;
+}
+
+bool Ticker::SetClass(ClassType type) {
+    if (!CanWrite()) return false;
+    type_ = type;
+    changed_ = true;
+    return true;
+}
+
+bool Ticker::SetWeekly(bool weekly) {
+    if (mode_ != OpenMode::Read) return false;
+    prices_.Flush();
+    prices_.SetWeekly(weekly);
+    prices_.SetBase(firstDate_);
+    if (firstDate_ < lastData_) (void)prices_.set_skew(lastData_);
+    return true;
+}
+
+BusinessDay Ticker::GetFirstDate() const {
+    return IsWeekly() ? FridayOfWeek(firstDate_) : firstDate_;
+}
+
+bool Ticker::SetFirstDate(BusinessDay day) {
+    if (mode_ != OpenMode::Create) return false;
+    prices_.Flush();
+    firstDate_ = day;
+    prices_.SetBase(day);
+    changed_ = true;
+    return true;
+}
+
+bool Ticker::SetLastDate(BusinessDay day) {
+    if (!CanWrite()) return false;
+    lastData_ = day;
+    if (mode_ == OpenMode::Create) lastInterday_ = day - 1;
+    changed_ = true;
+    return true;
+}
+
+bool Ticker::SetLastInterdayDate(BusinessDay day) {
+    if (!CanWrite()) return false;
+    lastInterday_ = day;
+    changed_ = true;
+    return true;
+}
+
+void Ticker::SetMarket(std::string_view market) {
+    market_ = Cut(market, kMarketCodeLength);
+    changed_ = true;
+}
+
+void Ticker::SetDescription(std::string_view description) {
+    description_ = Cut(description, kMaxDescriptionLength);
+    changed_ = true;
+}
+
+bool Ticker::SetSymbol(std::string_view symbol) {
+    if (!IsValidSymbol(symbol)) return false;
+    symbol_ = std::string(symbol);
+    changed_ = true;
+    return true;
+}
+
+void Ticker::SetRefTicker(std::string_view symbol) {
+    refTicker_ = Cut(symbol, kMaxSymbolLength);
+    changed_ = true;
+}
+
+std::string Ticker::GetRSIndex() const {
+    if (!rsIndex_.empty()) return rsIndex_;
+    const std::string profile = Cut(platform::SuiteProfile().GetString("Roster", "RSIndex"), kMaxSymbolLength);
+    return profile.empty() ? std::string(kDefaultRsIndex) : profile;
+}
+
+void Ticker::SetRSIndex(std::string_view symbol) {
+    rsIndex_ = Cut(symbol, kMaxSymbolLength);
+    changed_ = true;
+}
+
+void Ticker::SetURC(std::string_view urc) {
+    urc_ = Cut(urc, kMaxUrcLength);
+    changed_ = true;
+}
+
+void Ticker::SetActive(bool active) {
+    active_ = active;
+    changed_ = true;
+}
+
+void Ticker::SetCusip(std::string_view cusip) {
+    cusip_ = platform::EqualsIgnoringCase(cusip, symbol_) ? std::string{} : Cut(cusip, kMaxCusipLength);
+    changed_ = true;
+}
+
+void Ticker::SetOptions(bool options) {
+    options_ = options;
+    changed_ = true;
+}
+
+bool Ticker::SetStorageType(StorageType type) {
+    if (mode_ != OpenMode::Create || !IsStorageType(static_cast<char>(type)) ||
+        FileKindOf(type_) != PriceFileKind::Equity)
+        return false;
+    prices_.Flush();
+    storage_ = type;
+    changed_ = true;
+    return true;
+}
+
+void Ticker::SetDisplayType(StorageType type) {
+    display_ = type;
+    changed_ = true;
+}
+
+std::uint16_t Ticker::GetEffectiveFieldMask() const {
+    std::uint16_t mask = fieldMask_;
+    if (type_ == ClassType::MutualFund && IsWeekly()) mask |= field_mask::kHighLow;
+    return mask;
+}
+
+}  // namespace tickvane::marketdb

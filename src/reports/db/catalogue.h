@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/db/database_files.h"
+#include "reports/db/report_layouts.h"
+
+// The reports that the suite offers: for each report code its folder, kind, criteria code, class, titles, column
+// headings and the stored queries of its lists. The builder writes the catalogue and the views from it, and the
+// report loader picks a report's class from it.
+namespace tickvane::reports::db {
+
+// The nine folders of the report tree.
+enum class Folder : int {
+    DailyStock = 1000,
+    DailyGroup = 1001,
+    DailySector = 1002,
+    DailyMutual = 1003,
+    WeeklyStock = 1004,
+    WeeklyGroup = 1005,
+    WeeklySector = 1006,
+    WeeklyMutual = 1007,
+    Summary = 1008,
+};
+
+// The report's type letter in the catalogue and in the criteria tables.
+enum class ReportKind : char { Stock = 'S', Group = 'G', Sector = 'C', Mutual = 'M', Summary = 'Y' };
+
+struct Heading {
+    std::string text;
+    short size = 0;
+    short format = -1;  // negative: a title line
+};
+
+struct ReportDefinition {
+    int code = 0;
+    Folder folder = Folder::DailyStock;
+    ReportKind kind = ReportKind::Stock;
+    Period period = Period::Daily;
+    ReportFile database = ReportFile::Daily;  // where its lists are read
+    std::string rptCode;
+    std::string name;
+    std::string upper;  // empty for a report of one list
+    std::string lower;
+    LayoutId layout = LayoutId::StockRpt4ColA;
+    std::vector<Heading> headings;  // the three title lines, then one for each shown column
+    std::string upperView;          // the SELECT of the stored query "<code>u"; empty when there is none
+    std::string lowerView;          // "<code>l"
+    std::string statisticsView;     // "<code>e"
+};
+
+// All reports, by code.
+[[nodiscard]] const std::vector<ReportDefinition>& ReportCatalogue();
+
+[[nodiscard]] const ReportDefinition* FindReport(int code);
+
+// The name of a report's stored query: the code and the letter u, l, e or h.
+[[nodiscard]] std::string QueryName(int code, char letter);
+
+// The stored query that lists a folder's reports; any other number gives the daily stock folder's.
+[[nodiscard]] std::string_view FolderQuery(int folder);
+
+// The type and period letters of a folder, for the criteria; nothing for the summary folder and any other number.
+struct FolderLetters {
+    char type;
+    char period;
+};
+[[nodiscard]] std::optional<FolderLetters> LettersOfFolder(int folder);
+
+// The SQL of the report catalogue views.
+struct NamedView {
+    std::string name;
+    std::string select;
+};
+[[nodiscard]] std::vector<NamedView> CatalogViews();
+[[nodiscard]] std::vector<NamedView> ReportViews(Period period);
+
+}  // namespace tickvane::reports::db

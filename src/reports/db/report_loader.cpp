@@ -1,0 +1,193 @@
+#include "reports/db/report_loader.h"
+
+#include "reports/db/catalogue.h"
+#include "reports/db/criteria_recordsets.h"
+#include "reports/db/date_recordsets.h"
+#include "reports/db/market_log_recordsets.h"
+
+namespace tickvane::reports::db {
+
+namespace {
+
+constexpr std::string_view kNoData = "No Data";
+
+bool HasSignalRatio(int code) {
+    return code == 39 || code == 54;
+}
+
+bool HasGroupStatistics(int code) {
+    return code == 15 || code == 134 || code == 138 || code == 140;
+}
+
+void LoadMarketLog(CRptDatabases& databases, LoadedReport& report) {
+    CMarketLog log;
+    log.SetDatabase(databases.GetMarketLogDb());
+    if (log.FillReportList(databases.GetShowErrors(), report.list, report.code) != Status::Ok) {
+        report.code = 0;
+    } else {
+        for (std::size_t i = 0; i < report.titleLines.size(); ++i) report.titleLines[i] = log.HeaderLines()[i];
+    }
+    databases.CloseMarketLogDb();
+}
+
+void LoadSectorRotation(CRptDatabases& databases, LoadedReport& report) {
+    CSectorRotation rotation;
+    rotation.SetDatabase(databases.GetMarketLogDb());
+    const auto formats = report.setup.Formats();
+    if (rotation.FillReportList(databases.GetShowErrors(), report.list, report.code, formats) == Status::Ok) {
+        report.title = rotation.GetReportTitle();
+    } else {
+        report.code = 0;
+    }
+    databases.CloseMarketLogDb();
+}
+
+void AddStatistics(CRptDatabases& databases, const ReportRecordset& recordset, const ReportDefinition& definition,
+                   LoadedReport& report) {
+    if (recordset.RowsRead() == 0) return;
+    const platform::Show show = databases.GetShowErrors();
+    if (HasSignalRatio(definition.code)) {
+        CSelectedDate selected;
+        selected.SetDatabase(databases.GetReportDb());
+        if (selected.StoreDate(show, recordset.ReportDateText()) != Status::Ok) return;
+        CWALsignal signal;
+        signal.SetDatabase(databases.GetReportDb());
+        (void)signal.FormatSignalRatio(show, definition.code, definition.period, report.statistics);
+    } else if (HasGroupStatistics(definition.code)) {
+        CGSStats stats;
+        stats.SetDatabase(databases.GetReportDb());
+        (void)stats.FormatStats(show, definition.code, definition.period, report.statistics);
+    }
+}
+
+void LoadList(CRptDatabases& databases, const ReportDefinition& definition, ListChoice choice, LoadedReport& report) {
+    const platform::Show show = databases.GetShowErrors();
+    const bool upper = choice != ListChoice::Lower;
+    auto recordset = MakeReportRecordset(definition.layout);
+    if (databases.GetPeriod() != definition.period) {
+        databases.CloseReportDb();
+        databases.SetPeriod(definition.period);
+    }
+    const auto formats = report.setup.Formats();
+    Status status = Status::Failed;
+    if (definition.layout == LayoutId::StockERRpt) {
+        CRptCriteriaSet criteria;
+        criteria.SetDatabase(databases.GetCatalogDb());
+        std::string comparison;
+        int threshold = 0;
+        if (criteria.GetERCriterion(show, definition.code, upper, comparison, threshold) == Status::Ok) {
+            auto& rating = static_cast<CStockERRpt&>(*recordset);
+            rating.SetDatabase(databases.GetReportDb());
+            status = rating.FillReportList(show, report.list, definition.code, upper, definition.period, formats,
+                                           comparison, threshold);
+        }
+    } else {
+        recordset->SetDatabase(databases.GetReportDb());
+        status = recordset->FillReportList(show, report.list, definition.code, upper, definition.period, formats);
+    }
+    if (status != Status::Ok) {
+        report.code = 0;
+        return;
+    }
+    report.title = recordset->GetReportTitle();
+    AddStatistics(databases, *recordset, definition, report);
+}
+
+}  // namespace
+
+std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout) {
+    using enum LayoutId;
+    switch (layout) {
+        case StockRpt4ColA:
+            return std::make_unique<CStockRpt4ColA>();
+        case StockRpt4ColB:
+            return std::make_unique<CStockRpt4ColB>();
+        case StockRpt5Col:
+            return std::make_unique<CStockRpt5Col>();
+        case StockRpt6Col:
+            return std::make_unique<CStockRpt6Col>();
+        case StockERRpt:
+            return std::make_unique<CStockERRpt>();
+        case SigRvwRpt:
+            return std::make_unique<CSigRvwRpt>();
+        case Trendline:
+            return std::make_unique<CTrendline>();
+        case GroupRpt4Col:
+            return std::make_unique<CGroupRpt4Col>();
+        case GroupRpt5Col:
+            return std::make_unique<CGroupRpt5Col>();
+        case SectorRpt3Col:
+            return std::make_unique<CSectorRpt3Col>();
+        case SectorRpt4Col:
+            return std::make_unique<CSectorRpt4Col>();
+        case ROIRpts:
+            return std::make_unique<CROIRpts>();
+        case GSAnalysis:
+            return std::make_unique<CGSAnalysis>();
+        case Mutual2ColRpt:
+            return std::make_unique<CMutual2ColRpt>();
+        case Mutual3ColRpt:
+            return std::make_unique<CMutual3ColRpt>();
+        case Mutual6ColRpt:
+            return std::make_unique<CMutual6ColRpt>();
+        case Mutual7ColRpt:
+            return std::make_unique<CMutual7ColRpt>();
+        case MutualVARRpt:
+            return std::make_unique<CMutualVARRpt>();
+        case MutualROIRpt:
+            return std::make_unique<CMutualROIRpt>();
+        case MutualRankingRpt:
+            return std::make_unique<CMutualRankingRpt>();
+        case MarketLog:
+        case SectorRotation:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
+                        std::optional<marketdb::CalendarDay> day) {
+    LoadedReport report;
+    const platform::Show show = databases.GetShowErrors();
+    const ReportDefinition* definition = FindReport(code);
+    if (definition == nullptr) return report;
+
+    CColumnHeadings headings;
+    headings.SetDatabase(databases.GetCatalogDb());
+    (void)headings.SetupColumns(show, code, report.setup);
+    report.titleLines = report.setup.titles;
+
+    CRptDateSet dates;
+    dates.SetDatabase(databases.GetCatalogDb());
+    std::string date;
+    (void)dates.GetReportDate(show, static_cast<int>(definition->folder), code, date);
+    if (date.empty()) {
+        report.title = kNoData;
+        return report;
+    }
+    report.code = code;
+    const bool ofMarketLog = definition->database == ReportFile::MarketLog;
+    if (ofMarketLog && day) {
+        CSelectedDate selected;
+        selected.SetDatabase(databases.GetMarketLogDb());
+        if (selected.StoreDay(show, *day) != Status::Ok) {
+            databases.CloseMarketLogDb();
+            report.code = 0;
+            return report;
+        }
+    }
+    switch (definition->layout) {
+        case LayoutId::MarketLog:
+            LoadMarketLog(databases, report);
+            break;
+        case LayoutId::SectorRotation:
+            LoadSectorRotation(databases, report);
+            break;
+        default:
+            LoadList(databases, *definition, choice, report);
+            break;
+    }
+    return report;
+}
+
+}  // namespace tickvane::reports::db

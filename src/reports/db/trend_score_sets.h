@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "reports/db/database_error.h"
+#include "reports/db/database_files.h"
+#include "reports/db/recordset_base.h"
+
+// The trend score constants: eight components per period, each with a weight for stocks, groups and sectors.
+namespace tickvane::reports::db {
+
+inline constexpr std::size_t kTrendComponents = 8;
+using TrendSlots = std::array<short, kTrendComponents>;
+
+struct TrendConstantsPage {
+    std::vector<std::string> descriptions;
+    TrendSlots high{};
+    TrendSlots low{};
+    TrendSlots defaultValue{};
+    TrendSlots stock{};
+    TrendSlots group{};
+    TrendSlots sector{};
+};
+
+// The weights of one period, by component slot: a daily row fills slot ID, a weekly row slot ID - 8.
+struct TrendWeights {
+    TrendSlots stock{};
+    TrendSlots group{};
+    TrendSlots sector{};
+};
+
+// The constants for the next generation. Errors are always shown.
+class CNewTrendScoreSet : public RecordsetBase {
+public:
+    // The period's first eight rows, in table order.
+    Status LoadConstants(Period period, TrendConstantsPage& page);
+    // Writes the stock, group and sector values back into the same rows; the limits and defaults stay.
+    Status SaveConstants(Period period, const TrendSlots& stock, const TrendSlots& group, const TrendSlots& sector);
+
+    // What a generation runs with.
+    Status LoadPeriod(platform::Show show, Period period, TrendWeights& weights);
+
+    [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
+};
+
+// The constants that the last generation used.
+class CTrndScoreConSet : public RecordsetBase {
+public:
+    // One row for each constant that the folder's reports use: the description, then the stock and group weights
+    // for stock folders, the group weight for group folders, the sector weight for sector folders.
+    Status FillConstantsList(platform::Show show, std::vector<std::vector<std::string>>& rows, int folder);
+
+    // Stores what a generation of `period` ran with.
+    Status SaveWeights(platform::Show show, Period period, const TrendWeights& weights);
+
+    [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
+};
+
+}  // namespace tickvane::reports::db

@@ -1,0 +1,54 @@
+#include "shared/controls/cqor_gauge.h"
+
+#include <QPainter>
+
+#include "shared/controls/gauge_fill.h"
+
+namespace tickvane::shared {
+namespace {
+
+constexpr int kTextMargin = 2;
+constexpr int kPreferredWidthInCharacters = 24;
+
+}  // namespace
+
+CQORGauge::CQORGauge(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CQORGauge::SetRange(std::int32_t range) {
+    range_ = range;
+    update();
+}
+
+void CQORGauge::SetPos(std::int32_t position) {
+    position_ = position;
+    update();
+}
+
+QSize CQORGauge::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.averageCharWidth() * kPreferredWidthInCharacters, metrics.height() + 2 * kTextMargin};
+}
+
+QSize CQORGauge::minimumSizeHint() const {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2 * kTextMargin, sizeHint().height()};
+}
+
+// Every repaint draws the whole bar: whatever else was shown, a gauge never stays blank.
+void CQORGauge::paintEvent(QPaintEvent*) {
+    const QRect area = rect();
+    const std::optional<GaugeFill> fill = ComputeGaugeFill(range_, position_, area.width());
+    if (!fill) return;
+    QPainter painter(this);
+    const int split = area.left() + fill->filledWidth;
+    painter.fillRect(
+        QRect(QPoint(area.left(), area.top()), QPoint(std::min(split, area.right() + 1) - 1, area.bottom())), fill_);
+    if (split <= area.right()) {
+        painter.fillRect(QRect(QPoint(std::max(split, area.left()), area.top()), area.bottomRight()), Qt::white);
+    }
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("%1%").arg(fill->percent));
+}
+
+}  // namespace tickvane::shared

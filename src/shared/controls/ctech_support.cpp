@@ -1,0 +1,74 @@
+#include "shared/controls/ctech_support.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
+
+#include "shared/controls/box_placement.h"
+#include "shared/controls/product_info.h"
+#include "shared/controls/url_button.h"
+
+namespace tickvane::shared {
+namespace {
+
+// Wide enough for the caption.
+constexpr int kMinimumWidthInCharacters = 36;
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QLabel* RightLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Technical Support"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const ProductInfo& info = GetProductInfo();
+
+    links_ = {
+        new URLButton(FromView(info.supportMail), QUrl(QStringLiteral("mailto:") + FromView(info.supportMail)), this),
+        new URLButton(QStringLiteral("QOR Home Page"), QUrl(FromView(info.homePage)), this),
+        new URLButton(QStringLiteral("Technical Support"), QUrl(FromView(info.supportPage)), this),
+        new URLButton(QStringLiteral("Product Updates"), QUrl(FromView(info.updatesPage)), this),
+    };
+
+    auto* icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize);
+    icon->setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    layout->addWidget(RightLabel(QStringLiteral("Phone:"), this), 0, 1);
+    auto* phone = new QLabel(FromView(info.phone), this);
+    phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(phone, 0, 2);
+    layout->addWidget(RightLabel(QStringLiteral("Fax:"), this), 1, 1);
+    auto* fax = new QLabel(FromView(info.fax), this);
+    fax->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(fax, 1, 2);
+    layout->setRowMinimumHeight(2, fontMetrics().height() / 2);
+    layout->addWidget(new QLabel(QStringLiteral("E-mail us at:"), this), 3, 0, 1, 3, Qt::AlignHCenter);
+    layout->addWidget(links_[0], 4, 0, 1, 3, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Visit us on the WEB"), this), 5, 0, 1, 3, Qt::AlignHCenter);
+    for (int i = 1; i < static_cast<int>(links_.size()); ++i) {
+        layout->addWidget(links_[static_cast<std::size_t>(i)], 5 + i, 0, 1, 3, Qt::AlignHCenter);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons, 9, 0, 1, 3);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(fontMetrics().averageCharWidth() * kMinimumWidthInCharacters);
+    CentreOnOwner(*this, parent);
+}
+
+}  // namespace tickvane::shared

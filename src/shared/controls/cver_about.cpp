@@ -1,0 +1,58 @@
+#include "shared/controls/cver_about.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
+
+#include "platform/system.h"
+#include "shared/controls/box_placement.h"
+#include "shared/controls/product_info.h"
+
+namespace tickvane::shared {
+namespace {
+
+constexpr int kIconScale = 2;
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QLabel* CentredLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+CVerAbout::CVerAbout(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const ProductInfo& info = GetProductInfo();
+    const QString program = QApplication::applicationDisplayName();
+
+    auto* icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize) * kIconScale / 2;
+    icon->setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    layout->addWidget(CentredLabel(FromView(info.suite) + QLatin1Char(' ') + program, this), 0, 1);
+    layout->addWidget(CentredLabel(QStringLiteral("Version %1").arg(FromView(info.version)), this), 1, 1);
+    layout->addWidget(CentredLabel(FromView(info.copyright), this), 2, 1);
+    layout->setRowMinimumHeight(3, fontMetrics().height() / 2);
+    layout->addWidget(CentredLabel(QStringLiteral("Product Registered To:"), this), 4, 1);
+    layout->addWidget(CentredLabel(QString::fromStdString(platform::UserFullName()), this), 5, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->setRowMinimumHeight(6, fontMetrics().height());
+    layout->addWidget(buttons, 7, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnOwner(*this, parent);
+}
+
+}  // namespace tickvane::shared

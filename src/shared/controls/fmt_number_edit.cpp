@@ -1,0 +1,60 @@
+#include "shared/controls/fmt_number_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tickvane::shared {
+
+CFmtNumberEdit::CFmtNumberEdit(QWidget* parent) : CQORFmtEdit(nullptr, parent) {
+    setAlignment(Qt::AlignRight);
+}
+
+void CFmtNumberEdit::SetValue(double value) {
+    setText(QString::fromStdString(model_.Show(value)));
+}
+
+float CFmtNumberEdit::GetValue() const {
+    return static_cast<float>(model_.Parse(text().toStdString()));
+}
+
+int CFmtNumberEdit::GetIntValue() const {
+    return static_cast<int>(std::trunc(GetValue()));
+}
+
+std::int16_t CFmtNumberEdit::GetShortValue() const {
+    return static_cast<std::int16_t>(std::clamp(GetIntValue(), INT16_MIN, INT16_MAX));
+}
+
+void CFmtNumberEdit::Show(const NumberModel::Edit& edit) {
+    setText(QString::fromStdString(edit.text));
+    if (edit.selection.end > edit.selection.start) {
+        setSelection(edit.selection.start, edit.selection.end - edit.selection.start);
+    } else {
+        setCursorPosition(edit.selection.start);
+    }
+    if (edit.refused) Refuse();
+}
+
+void CFmtNumberEdit::OnCharacter(char key) {
+    if (isReadOnly()) return;
+    Show(model_.Type(text().toStdString(), CurrentSelection(), key));
+}
+
+bool CFmtNumberEdit::OnEditKey(EditKey key) {
+    if (key != EditKey::Backspace) return false;
+    if (!isReadOnly()) Show(model_.Type(text().toStdString(), CurrentSelection(), NumberModel::kBackspace));
+    return true;
+}
+
+void CFmtNumberEdit::OnPaste(std::string_view text) {
+    if (isReadOnly()) return;
+    Show(model_.Paste(this->text().toStdString(), CurrentSelection(), text));
+}
+
+void CFmtNumberEdit::OnValidate() {
+    const NumberModel::Validation validation = model_.Validate(text().toStdString());
+    if (validation.clamped) Refuse();
+    setText(QString::fromStdString(validation.text));
+}
+
+}  // namespace tickvane::shared

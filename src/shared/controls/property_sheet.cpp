@@ -1,0 +1,72 @@
+#include "shared/controls/property_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tickvane::shared {
+
+PropertyPage::PropertyPage(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {}
+
+void PropertyPage::SetModified(bool modified) {
+    if (modified_ == modified) return;
+    modified_ = modified;
+    emit Modified(modified);
+}
+
+PropertySheet::PropertySheet(const QString& title, QWidget* parent) : QDialog(parent), tabs_(new QTabWidget(this)) {
+    setWindowTitle(title);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    apply_ = buttons->button(QDialogButtonBox::Apply);
+    apply_->setEnabled(false);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PropertySheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PropertySheet::reject);
+    connect(apply_, &QPushButton::clicked, this, [this] { (void)ApplyAll(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons);
+}
+
+void PropertySheet::AddPage(PropertyPage* page) {
+    pages_.push_back(page);
+    tabs_->addTab(page, page->Title());
+    connect(page, &PropertyPage::Modified, this, &PropertySheet::UpdateApply);
+}
+
+PropertyPage* PropertySheet::CurrentPage() const {
+    return static_cast<PropertyPage*>(tabs_->currentWidget());
+}
+
+void PropertySheet::SetCurrentPage(int index) {
+    tabs_->setCurrentIndex(index);
+}
+
+bool PropertySheet::ApplyAll() {
+    for (PropertyPage* page : pages_) {
+        if (!page->Apply()) {
+            tabs_->setCurrentWidget(page);
+            return false;
+        }
+        page->SetModified(false);
+    }
+    return true;
+}
+
+void PropertySheet::accept() {
+    if (ApplyAll()) QDialog::accept();
+}
+
+void PropertySheet::reject() {
+    for (PropertyPage* page : pages_) page->Cancel();
+    QDialog::reject();
+}
+
+void PropertySheet::UpdateApply() {
+    apply_->setEnabled(std::ranges::any_of(pages_, [](const PropertyPage* page) { return page->IsModified(); }));
+}
+
+}  // namespace tickvane::shared

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/home.h"
+#include "platform/programs.h"
+
+namespace tickvane::shared {
+
+// Where a job goes when nobody chooses: a PDF in $TICKVANE_PRINT_TO if it is set, else, in an unattended run on a
+// machine without a printer, a PDF in printed/ in the home. Nothing means the printer, or a dialog in a run with a
+// person at the screen.
+[[nodiscard]] std::optional<platform::Path> AutomaticPdfDestination(std::string_view jobTitle, platform::RunMode mode,
+                                                                    bool hasPrinter);
+
+// A file name for the job in `directory` that does not exist yet: the title's safe characters, then a number if
+// need be, as "System_Messages-2.pdf".
+[[nodiscard]] platform::Path UnusedPdfName(const platform::Path& directory, std::string_view jobTitle);
+
+}  // namespace tickvane::shared

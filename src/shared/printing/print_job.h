@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/home.h"
+#include "platform/progress.h"
+#include "shared/printing/page_source.h"
+
+class QPrinter;
+
+namespace tickvane::shared {
+
+enum class PrintResult { Printed, Canceled, Failed };
+
+struct PrintOutcome {
+    PrintResult result = PrintResult::Failed;
+    std::optional<platform::Path> pdf;  // the file written, if the job went to one
+    std::string error;                  // why it failed, for the log and the user
+};
+
+// Runs one job on a printer that the caller has set up (or on a PDF file), asking `progress` between pages whether
+// to stop. A PDF appears under its name only once every page is in it: a cancelled or failed job leaves no file,
+// since stopping a printer does not stop PDF output. A printer that Qt turned into a PDF device because none is
+// installed fails the job.
+class PrintJob {
+public:
+    explicit PrintJob(std::string title) : title_(std::move(title)) {}
+
+    [[nodiscard]] PrintOutcome Run(QPrinter& printer, PageSource& pages, platform::Progress& progress);
+
+    // Writes the job to `pdf`, whatever printer there is.
+    [[nodiscard]] PrintOutcome RunToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress);
+
+    [[nodiscard]] const std::string& Title() const { return title_; }
+
+private:
+    [[nodiscard]] PrintOutcome PaintAll(QPrinter& printer, PageSource& pages, platform::Progress& progress);
+
+    std::string title_;
+};
+
+// Whether a job is running in this program. Messages from other programs wait meanwhile.
+[[nodiscard]] bool IsPrintJobRunning();
+
+// Whether the machine has a printer that is not a PDF device.
+[[nodiscard]] bool HasRealPrinter();
+
+}  // namespace tickvane::shared

@@ -1,0 +1,83 @@
+#include "shared/shell/note_editor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include "platform/file.h"
+#include "platform/replacement_file.h"
+
+namespace tickvane::shared {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 30;
+
+}  // namespace
+
+NoteEditor::NoteEditor(platform::Path file, QWidget* parent)
+    : QMainWindow(parent), file_(std::move(file)), editor_(new QPlainTextEdit(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromStdString(file_.filename().string()) + QStringLiteral("[*]"));
+    editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setCentralWidget(editor_);
+    connect(editor_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* save = menu->addAction(QStringLiteral("&Save"), this, [this] {
+        if (!Save()) QMessageBox::warning(this, windowTitle(), QStringLiteral("The notes could not be saved."));
+    });
+    save->setShortcut(QKeySequence::Save);
+    menu->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+    const QFontMetrics metrics(editor_->font());
+    resize(metrics.averageCharWidth() * kColumns, metrics.height() * kRows);
+}
+
+bool NoteEditor::IsModified() const {
+    return editor_->document()->isModified();
+}
+
+bool NoteEditor::Save() {
+    const std::string text = editor_->toPlainText().toStdString();
+    if (!platform::ReplaceFile(file_, text)) return false;
+    editor_->document()->setModified(false);
+    return true;
+}
+
+void NoteEditor::closeEvent(QCloseEvent* event) {
+    if (IsModified()) {
+        const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("Save the changes to the notes?"),
+                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+NotepadHandle StartNotepad(const platform::Path& file) {
+    std::string text;
+    if (platform::QOR_Access(file)) {
+        const std::optional<std::string> contents = platform::ReadWholeFile(file);
+        if (!contents) return {};
+        text = *contents;
+    }
+    auto* editor = new NoteEditor(file);
+    editor->Editor().setPlainText(QString::fromStdString(text));
+    editor->Editor().document()->setModified(false);
+    editor->show();
+    return editor;
+}
+
+bool KillNotepad(NotepadHandle& editor) {
+    if (!editor) return true;
+    if (editor->IsModified() && !editor->Save()) return false;
+    editor->close();
+    editor.clear();
+    return true;
+}
+
+}  // namespace tickvane::shared

@@ -1,0 +1,80 @@
+#include "shared/shell/print_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "shared/controls/modeless_dlg_util.h"
+#include "shared/printing/print_destination.h"
+
+namespace tickvane::shared {
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
+                        const std::function<PrintOutcome(platform::Progress&)>& job) {
+    ModelessDlgUtil box;
+    box.Create(parent);
+    box.SetTitle("Printing");
+    box.SetLine1(title);
+    PrintOutcome outcome = job(box);
+    box.Destroy();
+    if (outcome.result == PrintResult::Failed) {
+        QMessageBox::warning(parent, FromView(title), QString::fromStdString(outcome.error));
+    }
+    return outcome;
+}
+
+// The printer must go before the application object does.
+std::unique_ptr<QPrinter>& PrinterSlot() {
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+}  // namespace
+
+QPrinter& ProgramPrinter() {
+    std::unique_ptr<QPrinter>& printer = PrinterSlot();
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qAddPostRoutine([] { PrinterSlot().reset(); });
+    }
+    return *printer;
+}
+
+void ShowPageSetup(QWidget* parent) {
+    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+    dialog.exec();
+}
+
+PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
+    PrintJob job{std::string(title)};
+    const bool hasPrinter = HasRealPrinter();
+    if (const auto pdf = AutomaticPdfDestination(title, platform::RunMode::Interactive, hasPrinter)) {
+        return RunWithBox(parent, title,
+                          [&](platform::Progress& progress) { return job.RunToPdf(*pdf, pages, progress); });
+    }
+    if (!hasPrinter) {
+        const QString suggested = QDir::home().filePath(
+            QString::fromStdString(UnusedPdfName(QDir::homePath().toStdString(), title).filename().string()));
+        const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer is set up: save as PDF"),
+                                                          suggested, QStringLiteral("PDF files (*.pdf)"));
+        if (file.isEmpty()) return {.result = PrintResult::Canceled};
+        return RunWithBox(parent, title, [&](platform::Progress& progress) {
+            return job.RunToPdf(platform::Path(file.toStdString()), pages, progress);
+        });
+    }
+    QPrinter& printer = ProgramPrinter();
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print %1").arg(FromView(title)));
+    if (dialog.exec() != QDialog::Accepted) return {.result = PrintResult::Canceled};
+    return RunWithBox(parent, title, [&](platform::Progress& progress) { return job.Run(printer, pages, progress); });
+}
+
+}  // namespace tickvane::shared

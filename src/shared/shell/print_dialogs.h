@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "shared/printing/print_job.h"
+
+class QPrinter;
+class QWidget;
+
+namespace tickvane::shared {
+
+// The printer of this program, with the page setup that the user chose last; it lives as long as the program.
+[[nodiscard]] QPrinter& ProgramPrinter();
+
+// Lets the user change the paper, orientation and margins of the program's printer.
+void ShowPageSetup(QWidget* parent);
+
+// Prints a job for a person at the screen: without a dialog when $TICKVANE_PRINT_TO is set, to a PDF file that they
+// name when the machine has no printer, else through the print dialog. A progress box with Cancel shows meanwhile,
+// and a failure is shown in a box. Cancelled by the user, in either dialog or the box, gives PrintResult::Canceled.
+[[nodiscard]] PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages);
+
+}  // namespace tickvane::shared

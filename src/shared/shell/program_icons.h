@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <string_view>
+
+namespace tickvane::shared {
+
+// The suite's icon of a program or a command, from its one family of drawings; the suite's own mark for a name
+// that has none.
+[[nodiscard]] QIcon ProgramIcon(std::string_view name);
+
+}  // namespace tickvane::shared

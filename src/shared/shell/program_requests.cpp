@@ -1,0 +1,39 @@
+#include "shared/shell/program_requests.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tickvane::shared {
+namespace {
+
+constexpr std::string_view kChartProgram = "plotwise";
+
+}  // namespace
+
+platform::IdleHandler KeepWindowsAlive() {
+    return [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
+
+bool StartOrActivate(std::string_view program, const platform::Arguments& arguments) {
+    if (!platform::ExecApplication(program, arguments, KeepWindowsAlive())) return false;
+    (void)platform::ActivateApplication(program);
+    return true;
+}
+
+bool StartOrActivateThenPost(std::string_view program, platform::QORMessageKind kind, std::string_view text) {
+    if (!StartOrActivate(program)) return false;
+    platform::PostQORMessage(kind, text);
+    return true;
+}
+
+bool ChartTickers(std::string_view tickers) {
+    return StartOrActivateThenPost(kChartProgram, platform::QORMSG_SHOWTICKER, tickers);
+}
+
+void ReportNotStarted(QWidget& parent, std::string_view program) {
+    QMessageBox::warning(
+        &parent, QApplication::applicationDisplayName(),
+        QStringLiteral("Unable to start %1.").arg(QString::fromUtf8(program.data(), static_cast<int>(program.size()))));
+}
+
+}  // namespace tickvane::shared

@@ -1,0 +1,29 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "companions/message_viewer/message_viewer_window.h"
+#include "platform/log.h"
+#include "shared/shell/message_receiver.h"
+#include "support/test_home.h"
+
+namespace tickvane::companions {
+namespace {
+
+TEST(MessageViewerWindow, FollowsTheLogAsProgramsWriteToIt) {
+    const test::TestHome home;
+    test::WriteFile(platform::GetLogPath(), "12/31/14 20:00:00 first\n");
+    shared::MessageReceiver messages;
+    ASSERT_TRUE(messages.Listen("evlog32", platform::LogChanges::Follow));
+    const MessageViewerWindow window(messages);
+    EXPECT_EQ(window.ShownText(), QStringLiteral("12/31/14 20:00:00 first\n"));
+    ASSERT_TRUE(platform::QOR_Log("12/31/14 20:00:05 second"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.ShownText(), QStringLiteral("12/31/14 20:00:00 first\n12/31/14 20:00:05 second\n"),
+                              5000);
+    test::WriteFile(platform::GetLogPath(), "");
+    platform::PostQORMessage(platform::QORMSG_LOGCHANGED);
+    QTRY_COMPARE_WITH_TIMEOUT(window.ShownText(), QString(), 5000);
+}
+
+}  // namespace
+}  // namespace tickvane::companions

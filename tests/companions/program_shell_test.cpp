@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/programs.h"
+#include "support/child_process.h"
+#include "support/test_home.h"
+
+namespace tickvane::companions {
+namespace {
+
+using test::TestHome;
+
+// The programs as a person starts them: with a screen, which here is Qt's offscreen one.
+class ProgramShell : public testing::Test {
+protected:
+    void SetUp() override { platform::SetProgramDirectory(platform::Path(test::ProgramPath("evlog32")).parent_path()); }
+
+    TestHome home_;
+    test::ScopedEnvironment screen_{"QT_QPA_PLATFORM", "offscreen"};
+};
+
+TEST_F(ProgramShell, AProgramClosesWhenAskedAndStoresWhereItsWindowWas) {
+    test::ChildProcess viewer({test::ProgramPath("evlog32")});
+    ASSERT_TRUE(test::WaitUntil([] { return platform::GetAppObject("evlog32").has_value(); }));
+    EXPECT_EQ(platform::GetAppObject("evlog32")->Mode(), platform::RunMode::Interactive);
+    EXPECT_TRUE(platform::KillApplication("evlog32"));
+    EXPECT_EQ(viewer.Wait(), 0);
+    const platform::IniFile settings(home_ / "evlog32.ini");
+    EXPECT_TRUE(settings.Get("Settings", "Window").has_value());
+    EXPECT_TRUE(platform::QOR_Access(home_ / "qor32.ini"));  // the first start laid out the home
+}
+
+TEST_F(ProgramShell, ASecondStartBringsTheFirstForwardAndEnds) {
+    test::ChildProcess first({test::ProgramPath("winruv32")});
+    ASSERT_TRUE(test::WaitUntil([] { return platform::GetAppObject("winruv32").has_value(); }));
+    const test::CommandResult second = test::RunCommand({test::ProgramPath("winruv32")});
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_TRUE(first.IsRunning());
+    EXPECT_TRUE(platform::KillApplication("winruv32"));
+    EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST_F(ProgramShell, HelpAndVersionPrintAndEndWithoutAWindow) {
+    const test::ScopedEnvironment noScreen("QT_QPA_PLATFORM", std::nullopt);
+    const test::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    const test::CommandResult help = test::RunCommand({test::ProgramPath("winruv32"), "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: winruv32")) << help.output;
+    const test::CommandResult version = test::RunCommand({test::ProgramPath("evlog32"), "--version"});
+    EXPECT_TRUE(version.output.starts_with("evlog32 ")) << version.output;
+}
+
+}  // namespace
+}  // namespace tickvane::companions

@@ -1,0 +1,242 @@
+#include "marketdb/tables/table.h"
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "index_file_checker.h"
+#include "platform/bytes.h"
+#include "support/test_home.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+using platform::OpenMode;
+using tickvane::test::ReadFile;
+
+const std::vector<FLDINFO> kFields{
+    {"name", FieldType::String, 9},
+    {"count", FieldType::Int16, 2},
+    {"price", FieldType::Double, 8},
+};
+
+class Table : public testing::Test {
+protected:
+    tickvane::test::TestHome home_;
+    platform::Path dataPath_ = home_.Outside() / "stock.vdf";
+    platform::Path indexPath_ = home_.Outside() / "stock.ndx";
+
+    std::unique_ptr<DBASE> MakeTable(bool uniqueNames = true) {
+        auto table = std::make_unique<DBASE>(dataPath_.string(), OpenMode::Create);
+        EXPECT_FALSE(table->isBad());
+        EXPECT_EQ(table->MakeRecord(kFields), 1);
+        EXPECT_EQ(table->MakeIndex({"name", uniqueNames, {0}}), 1);
+        return table;
+    }
+
+    static bool Add(DBASE& table, std::string_view name, int count) {
+        return table.SetText(0, name) && table.SetInteger(1, count) && table.DbAdd();
+    }
+
+    static std::vector<std::string> Names(DBASE& table, int tag) {
+        std::vector<std::string> names;
+        for (bool more = table.DbFirst(tag); more; more = table.DbNext(tag)) names.push_back(table.GetText(0));
+        return names;
+    }
+};
+
+TEST_F(Table, NewTableIsAHeaderAndTheRecordDirectory) {
+    { DBASE table(dataPath_.string(), OpenMode::Create); }
+    const std::string data = ReadFile(dataPath_);
+    ASSERT_EQ(data.size(), 20U);
+    EXPECT_EQ(data,
+              std::string("\x44\x05\x2A\x00\x00\x00\x00\x00\x26\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20));
+    const auto index = test::CheckIndexFile(indexPath_);
+    EXPECT_EQ(index.fault, "");
+    const std::string bytes = ReadFile(indexPath_);
+    EXPECT_EQ(bytes.substr(10, 7), std::string("master\0", 7));
+    EXPECT_EQ(platform::Load<std::uint16_t>(platform::AsBytes(bytes), 10 + 38), 6);
+    EXPECT_EQ(platform::Load<std::uint16_t>(platform::AsBytes(bytes), 10 + 40), 49);
+    EXPECT_EQ(bytes[60], '\0') << "one tag only";
+}
+
+TEST_F(Table, RecordsAreSlotsAfterTheDescriptions) {
+    auto table = MakeTable();
+    ASSERT_TRUE(Add(*table, "IBM", 7));
+    table.reset();
+    const std::string data = ReadFile(dataPath_);
+    // Header, three field slots of 5 + 38, one index slot of 5 + 42, one data slot of 5 + 19.
+    ASSERT_EQ(data.size(), 20U + 3 * 43 + 47 + 24);
+    const auto bytes = platform::AsBytes(data);
+    EXPECT_EQ(platform::Load<std::uint32_t>(bytes, 4), 1U);
+    EXPECT_EQ(platform::Load<std::uint32_t>(bytes, 10), 3U);
+    EXPECT_EQ(platform::Load<std::uint16_t>(bytes, 14), 19);
+    EXPECT_EQ(platform::Load<std::uint32_t>(bytes, 16), 1U);
+    EXPECT_EQ(data.substr(20, 10), std::string("\x01\x00\x00\x00\x00name\0", 10));
+    EXPECT_EQ(platform::Load<std::uint16_t>(bytes, 20 + 5 + 34), 4);  // string
+    EXPECT_EQ(platform::Load<std::uint16_t>(bytes, 20 + 5 + 36), 9);
+    const std::size_t indexSlot = 20 + 3 * 43;
+    EXPECT_EQ(data.substr(indexSlot, 10), std::string("\x00\x00\x00\x00\x00name\0", 10));
+    EXPECT_EQ(data.substr(indexSlot + 5 + 36, 6), std::string("\x00\xFF\xFF\xFF\xFF\xFF", 6));
+    const std::size_t dataSlot = indexSlot + 47;
+    EXPECT_EQ(data.substr(dataSlot, 9), std::string("\x02\x00\x00\x00\x00IBM\0", 9));
+    EXPECT_EQ(platform::Load<std::int16_t>(bytes, dataSlot + 5 + 9), 7);
+}
+
+TEST_F(Table, DeletedRecordNumbersAndSlotsAreReused) {
+    auto table = MakeTable();
+    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(Add(*table, name, 1));
+    ASSERT_TRUE(table->DbLocateByRecordNumber(1));
+    EXPECT_EQ(table->GetText(0), "B");
+    ASSERT_TRUE(table->DbDelete());
+    EXPECT_EQ(table->GetNumRecords(), 2);
+    const auto sizeAfterDelete = ReadFile(dataPath_).size();
+    ASSERT_TRUE(Add(*table, "D", 2));
+    EXPECT_EQ(table->DbGetRecordNumber(), 1);
+    EXPECT_EQ(ReadFile(dataPath_).size(), sizeAfterDelete) << "the freed slot was used";
+    ASSERT_TRUE(Add(*table, "E", 3));
+    EXPECT_EQ(table->DbGetRecordNumber(), 3);
+    EXPECT_EQ(Names(*table, table->OpenIndex("name")), (std::vector<std::string>{"A", "C", "D", "E"}));
+    EXPECT_EQ(Names(*table, 0), (std::vector<std::string>{"A", "D", "C", "E"}));
+}
+
+TEST_F(Table, WalksLocateAndSearch) {
+    auto table = MakeTable();
+    for (const char* name : {"MSFT", "IBM", "AAPL", "ORCL"}) ASSERT_TRUE(Add(*table, name, 1));
+    const int tag = table->OpenIndex("name");
+    ASSERT_EQ(tag, 1);
+    EXPECT_FALSE(table->DbSearch(0, table->MakeKey(0, KeyBuilder().String("IBM")), true));
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("ibm")), true));
+    EXPECT_EQ(table->GetText(0), "IBM");
+    EXPECT_TRUE(table->DbNext(tag));
+    EXPECT_EQ(table->GetText(0), "MSFT");
+    EXPECT_FALSE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("INTC")), true));
+    ASSERT_TRUE(table->DbLast(tag));
+    EXPECT_EQ(table->GetText(0), "ORCL");
+    EXPECT_TRUE(table->DbPrev(tag));
+    EXPECT_EQ(table->GetText(0), "MSFT");
+    // The record directory: a walk goes on from the located record and never reaches a description.
+    ASSERT_TRUE(table->DbLocateByRecordNumber(2));
+    EXPECT_EQ(table->GetText(0), "AAPL");
+    EXPECT_TRUE(table->DbNext(0));
+    EXPECT_EQ(table->GetText(0), "ORCL");
+    ASSERT_TRUE(table->DbLocateByRecordNumber(0));
+    EXPECT_FALSE(table->DbPrev(0));
+    EXPECT_TRUE(table->DbEOF());
+    EXPECT_FALSE(table->DbLocateByRecordNumber(9));
+}
+
+TEST_F(Table, UpdateMovesChangedKeys) {
+    auto table = MakeTable();
+    for (const char* name : {"A", "B"}) ASSERT_TRUE(Add(*table, name, 1));
+    const int tag = table->OpenIndex("name");
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("A")), true));
+    ASSERT_TRUE(table->SetText(0, "Z"));
+    ASSERT_TRUE(table->SetDouble(2, 2.5));
+    ASSERT_TRUE(table->DbUpdate());
+    EXPECT_EQ(Names(*table, tag), (std::vector<std::string>{"B", "Z"}));
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("Z")), true));
+    EXPECT_EQ(table->GetDouble(2), 2.5);
+    EXPECT_FALSE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("A")), true));
+}
+
+TEST_F(Table, UniqueIndexRefusesTheKeyButKeepsTheRecord) {
+    auto table = MakeTable();
+    ASSERT_TRUE(Add(*table, "IBM", 1));
+    EXPECT_FALSE(Add(*table, "IBM", 2));
+    EXPECT_EQ(Names(*table, 0), (std::vector<std::string>{"IBM", "IBM"}));
+    EXPECT_EQ(Names(*table, table->OpenIndex("name")), (std::vector<std::string>{"IBM"}));
+}
+
+TEST_F(Table, OnlyRecordDeletedLeavesAnEmptyWalk) {
+    auto table = MakeTable();
+    ASSERT_TRUE(Add(*table, "IBM", 1));
+    ASSERT_TRUE(table->DbFirst(0));
+    ASSERT_TRUE(table->DbDelete());
+    EXPECT_FALSE(table->DbFirst(0));
+    EXPECT_TRUE(table->DbEOF());
+    EXPECT_FALSE(table->DbDelete()) << "no current record";
+    EXPECT_FALSE(table->DbUpdate());
+}
+
+TEST_F(Table, RecordSizeAndFieldsAreChecked) {
+    DBASE table(dataPath_.string(), OpenMode::Create);
+    const std::vector<FLDINFO> tooLong{{"a", FieldType::String, 500}, {"b", FieldType::String, 8}};
+    EXPECT_EQ(table.MakeRecord(tooLong), 0);
+    const std::vector<FLDINFO> largest{{"a", FieldType::String, 500}, {"b", FieldType::String, 7}};
+    EXPECT_EQ(table.MakeRecord(largest), 1);
+    EXPECT_EQ(table.MakeRecord(largest), 0) << "fields are defined once";
+    EXPECT_EQ(table.GetRecordSize(), 507U);
+    EXPECT_FALSE(table.SetText(1, "7 chars")) << "the zero byte must fit";
+    ASSERT_TRUE(table.SetText(1, "6chars"));
+    ASSERT_TRUE(table.DbAdd());
+    DBASE reader(dataPath_.string(), OpenMode::Read);
+    ASSERT_TRUE(reader.DbFirst(0));
+    EXPECT_EQ(reader.GetText(1), "6chars");
+    EXPECT_FALSE(reader.DbAdd());
+}
+
+TEST_F(Table, IndexMadeLaterHoldsTheStoredRecords) {
+    auto table = MakeTable();
+    for (int n = 0; n < 120; ++n) ASSERT_TRUE(Add(*table, fmt::format("T{:03}", 119 - n), n % 7));
+    ASSERT_EQ(table->MakeIndex({"count", false, {1, 0}}), 1);
+    table.reset();
+    DBASE reader(dataPath_.string(), OpenMode::Read);
+    const int tag = reader.OpenIndex("count");
+    ASSERT_EQ(tag, 2);
+    int previous = -1;
+    int records = 0;
+    for (bool more = reader.DbFirst(tag); more; more = reader.DbNext(tag), ++records) {
+        EXPECT_GE(reader.GetInteger(1), previous);
+        previous = reader.GetInteger(1);
+    }
+    EXPECT_EQ(records, 120);
+}
+
+TEST_F(Table, DamagedDataFilesFailCleanly) {
+    {
+        auto table = MakeTable(false);
+        for (int n = 0; n < 60; ++n) ASSERT_TRUE(Add(*table, fmt::format("T{}", n % 13), n));
+    }
+    const std::string goodData = ReadFile(dataPath_);
+    const std::string goodIndex = ReadFile(indexPath_);
+    std::mt19937 random(11);
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string data = goodData;
+        std::string index = goodIndex;
+        std::string& victim = round % 2 == 0 ? data : index;
+        if (round % 7 == 0) {
+            victim.resize(random() % victim.size());
+        } else {
+            for (int flips = 1 + static_cast<int>(random() % 6); flips > 0; --flips)
+                victim[random() % victim.size()] = static_cast<char>(random());
+        }
+        tickvane::test::WriteFile(dataPath_, data);
+        tickvane::test::WriteFile(indexPath_, index);
+        DBASE table(dataPath_.string(), OpenMode::ReadWrite);
+        const int tag = table.OpenIndex("name");
+        int steps = 0;
+        for (bool more = table.DbFirst(0); more && steps < 1000; more = table.DbNext(0)) ++steps;
+        for (bool more = table.DbLast(tag); more && steps < 2000; more = table.DbPrev(tag)) ++steps;
+        ASSERT_LT(steps, 2000);
+        (void)(table.SetText(0, "NEW") && table.DbAdd());
+        if (table.DbFirst(0)) (void)table.DbDelete();
+        if (table.isBad()) ++refused;
+    }
+    EXPECT_GT(refused, 20);
+}
+
+TEST_F(Table, WrongMagicMakesTheTableBad) {
+    { auto table = MakeTable(); }
+    std::string data = ReadFile(dataPath_);
+    data[0] = 'X';
+    tickvane::test::WriteFile(dataPath_, data);
+    DBASE table(dataPath_.string(), OpenMode::Read);
+    EXPECT_TRUE(table.isBad());
+    EXPECT_EQ(table.GetNumRecords(), -1);
+    EXPECT_NE(home_.Log().find("stock.vdf is unusable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::marketdb

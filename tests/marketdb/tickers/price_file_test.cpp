@@ -1,0 +1,278 @@
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "marketdb/calendar/holidays.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/ticker.h"
+#include "platform/bytes.h"
+#include "platform/profile.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+using tickvane::test::ReadFile;
+
+std::string Hex(platform::ByteView bytes) {
+    std::string text;
+    for (const std::byte b : bytes) text += fmt::format("{:02X} ", std::to_integer<int>(b));
+    return text;
+}
+
+std::string Hex(std::string_view bytes) {
+    return Hex(platform::AsBytes(bytes));
+}
+
+// Monday 5 January 2015.
+const BusinessDay kMonday = ctbday(dmy_to_j(5, 1, 2015));
+
+TEST(PriceCodec, PricesInEachStorageType) {
+    struct Case {
+        StorageType storage;
+        double price;
+        std::string bytes;
+        double readBack;
+    };
+    const Case cases[] = {
+        {StorageType::Fraction, 12.625, "0C 00 14 ", 12.625},
+        {StorageType::TwoDecimals, 12.346, "0C 00 23 ", 12.35},
+        {StorageType::FourDecimals, 3.25, "03 00 C4 09 ", 3.25},
+        {StorageType::Whole, 40000.7, "40 9C 00 00 ", 40000},
+        {StorageType::TwoDecimals, 12.996, "0D 00 00 ", 13},  // the rounding carries into the whole part
+        {StorageType::FourDecimals, 0.99999, "01 00 00 00 ", 1},
+        {StorageType::TwoDecimals, -12.5, "F3 FF 32 ", -12.5},  // a negative price keeps a positive fraction
+        {StorageType::TwoDecimals, 32767.5, "FF 7F 32 ", 32767.5},
+    };
+    for (const Case& c : cases) {
+        std::array<std::byte, 4> record{};
+        ASSERT_TRUE(StorePrice(record, 0, c.storage, c.price)) << c.price;
+        const std::size_t size = c.storage == StorageType::Fraction || c.storage == StorageType::TwoDecimals ? 3 : 4;
+        EXPECT_EQ(Hex(std::span(record).first(size)), c.bytes) << c.price;
+        EXPECT_NEAR(LoadPrice(record, 0, c.storage), c.readBack, 1e-9) << c.price;
+    }
+}
+
+TEST(PriceCodec, PricesThatDoNotFitAreRefused) {
+    std::array<std::byte, 4> record{};
+    for (const StorageType storage : {StorageType::Fraction, StorageType::TwoDecimals, StorageType::FourDecimals}) {
+        EXPECT_FALSE(StorePrice(record, 0, storage, 32768.0));
+        EXPECT_FALSE(StorePrice(record, 0, storage, -32769.0));
+    }
+    EXPECT_FALSE(StorePrice(record, 0, StorageType::TwoDecimals, 32767.996)) << "carries past the whole part";
+    EXPECT_TRUE(StorePrice(record, 0, StorageType::Whole, 32768.0));
+    // A stored hundredths byte of 100, as older writers left it, still reads as the next whole.
+    const std::array<std::byte, 3> hundred{std::byte{12}, std::byte{0}, std::byte{100}};
+    EXPECT_DOUBLE_EQ(LoadPrice(hundred, 0, StorageType::TwoDecimals), 13.0);
+}
+
+TEST(PriceCodec, HeaderDays) {
+    struct Case {
+        int day;
+        std::string bytes;
+    };
+    const Case cases[] = {{-1, "FF 80 "},   {300, "2C 01 "},  {0, "00 00 "},    {-255, "01 80 "},
+                          {-256, "00 FF "}, {-300, "D4 FF "}, {12000, "E0 2E "}};
+    for (const Case& c : cases) {
+        std::array<std::byte, 2> bytes{};
+        StoreHeaderDay(bytes, 0, CalendarDay(c.day));
+        EXPECT_EQ(Hex(bytes), c.bytes) << c.day;
+        EXPECT_EQ(LoadHeaderDay(bytes, 0).Number(), c.day);
+    }
+    for (int day = -20000; day <= 30000; day += 7) {
+        std::array<std::byte, 2> bytes{};
+        StoreHeaderDay(bytes, 0, CalendarDay(day));
+        ASSERT_EQ(LoadHeaderDay(bytes, 0).Number(), day);
+    }
+}
+
+class PriceFiles : public testing::Test {
+protected:
+    tickvane::test::TestHome home_;
+    tickvane::test::MarketBuilder market_;
+    platform::Path equity_ = platform::FirstLocalPath(platform::GetEquityPaths());
+
+    std::string FileOf(std::string_view name) { return ReadFile(equity_ / std::string(name)); }
+};
+
+// A 'D' stock: 16-byte records, 32 to a block; FirstDate + 40 lies in block 3 at byte 128.
+TEST_F(PriceFiles, EquityFileLayout) {
+    {
+        Ticker ticker("ABC", OpenMode::Create, ClassType::Stock);
+        ASSERT_FALSE(ticker.isBad());
+        ASSERT_TRUE(ticker.SetStorageType(StorageType::TwoDecimals));
+        ASSERT_TRUE(ticker.SetFirstDate(kMonday));
+        ticker.SetDescription("Alpha Beta");
+        ticker.SetMarket("NY");
+        ticker.SetActive(true);
+        ticker.SetCusip("12345678");
+        ticker.Prices()[kMonday + 40] = {
+            .open = 12.346F, .high = 13.5F, .low = 12.0F, .close = 13.25F, .volume = 70000};
+        ASSERT_TRUE(ticker.SetLastDate(kMonday + 40));
+        EXPECT_FALSE(platform::QOR_Access(equity_ / "ABC.dta")) << "a new file is named once it is complete";
+    }
+    const std::string file = FileOf("ABC.dta");
+    // The page of 128 days that holds the bar is written whole: four blocks of records.
+    ASSERT_EQ(file.size(), 6 * 512U);
+    EXPECT_EQ(file.substr(0, 8), "12345678");
+    EXPECT_EQ(file.substr(8, 10), std::string("Alpha Beta", 10));
+    EXPECT_EQ(file.substr(43, 13), std::string("SDFNY\0\0\0\0\0\0NA", 13)) << "a stock is shown in 32nds";
+    EXPECT_EQ(file.substr(67, 5), "ZQORZ");
+    const CalendarDay first = cfbday(kMonday);
+    EXPECT_EQ(Hex(file.substr(72, 6)),
+              Hex(std::string{
+                  static_cast<char>(first.Number() & 0xFF), static_cast<char>(first.Number() >> 8),
+                  static_cast<char>((first.Number() + 56) & 0xFF), static_cast<char>((first.Number() + 56) >> 8),
+                  static_cast<char>((first.Number() + 53) & 0xFF), static_cast<char>((first.Number() + 53) >> 8)}));
+    EXPECT_EQ(file.substr(512, 512), std::string(512, '\0')) << "the split block of a new file";
+    EXPECT_EQ(Hex(file.substr(3 * 512 + 128, 16)), "0C 00 23 0D 00 32 0C 00 00 0D 00 19 70 11 01 00 ");
+    EXPECT_EQ(file.substr(2 * 512, 512), std::string(512, '\0')) << "days without bars";
+
+    MasterList master(OpenMode::Read);
+    const auto record = master.FindTicker("abc");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->path, "TDATA/");
+    EXPECT_EQ(record->type, ClassType::Stock);
+    EXPECT_EQ(record->lastData, kMonday + 40);
+    EXPECT_EQ(record->cusip, "12345678");
+}
+
+TEST_F(PriceFiles, FuturesRecordsCarryOpenInterest) {
+    {
+        Ticker ticker("CLF", OpenMode::Create, ClassType::Futures);
+        ASSERT_TRUE(ticker.SetStorageType(StorageType::Fraction));
+        ASSERT_TRUE(ticker.SetFirstDate(kMonday));
+        ticker.Prices()[kMonday + 25] = {
+            .open = 1, .high = 2, .low = 0.5F, .close = 1.5F, .volume = 9, .openInterest = 77};
+        ASSERT_TRUE(ticker.SetLastDate(kMonday + 25));
+    }
+    const std::string file = FileOf("CLF.dta");
+    // 20-byte records, 25 to a block, 12 bytes unused: day 25 opens block 3.
+    EXPECT_EQ(Hex(file.substr(3 * 512, 20)), "01 00 00 02 00 00 00 00 10 01 00 10 09 00 00 00 4D 00 00 00 ");
+    EXPECT_EQ(file.substr(2 * 512 + 500, 12), std::string(12, '\0'));
+    auto ticker = GetTicker("CLF", OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    EXPECT_EQ(ticker->Prices()[kMonday + 25].openInterest, 77);
+}
+
+TEST_F(PriceFiles, DailyBarsMarkDaysWithoutData) {
+    // New Year's Day 2015 is a Thursday holiday.
+    const BusinessDay monday = ctbday(dmy_to_j(29, 12, 2014));
+    ASSERT_TRUE(isBdayHoliday(monday + 3));
+    market_.Stock("HOL", monday, {10, 11, 12, 13, 14, 0, 16});
+    auto ticker = GetTicker("HOL", OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    const auto bars = ticker->ReadBars(monday - 1, monday + 8);
+    ASSERT_EQ(bars.size(), 10U);
+    EXPECT_EQ(bars[0].weekday, Weekday::Friday);
+    EXPECT_EQ(bars[0].close, 0) << "before the first date";
+    EXPECT_EQ(bars[1].close, 10);
+    EXPECT_EQ(bars[4].weekday, Weekday::Holiday) << "a holiday hides its record";
+    EXPECT_EQ(bars[4].close, 0);
+    EXPECT_EQ(bars[6].weekday, Weekday::Holiday) << "a day of zeros";
+    EXPECT_EQ(bars[7].close, 16);
+    EXPECT_EQ(bars[8].weekday, Weekday::Wednesday) << "after the last date";
+    EXPECT_EQ(bars[8].close, 0);
+    // The array gives the same bars; a day before its base gives its first bar.
+    EXPECT_EQ(ticker->Prices()[monday - 1], bars[1]);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(bars[static_cast<std::size_t>(i)], ticker->Prices()[monday - 1 + i]);
+}
+
+TEST_F(PriceFiles, WeeklyBarsMergeTheirDays) {
+    // Monday 19 January 2015 is a holiday.
+    const BusinessDay monday = ctbday(dmy_to_j(19, 1, 2015));
+    ASSERT_TRUE(isBdayHoliday(monday));
+    std::vector<tagPriceData> bars = test::BarsFromCloses(monday, {10, 11, 9, 12, 11.5, 13});
+    bars[1].open = 10.8F;
+    bars[2].low = 8.5F;
+    market_.Ticker("WK", ClassType::Stock, bars);
+    auto ticker = GetTicker("WK", OpenMode::Read);
+    ASSERT_TRUE(ticker && ticker->SetWeekly(true));
+    const tagPriceData week = ticker->Prices()[monday + 2];
+    EXPECT_EQ(week.weekday, Weekday::Friday);
+    EXPECT_EQ(week.day, cfbday(monday + 4));
+    EXPECT_FLOAT_EQ(week.open, 10.8F) << "Tuesday's open: Monday is a holiday";
+    EXPECT_FLOAT_EQ(week.close, 11.5F);
+    EXPECT_FLOAT_EQ(week.low, 8.5F);
+    EXPECT_FLOAT_EQ(week.high, 12 * 1.01F);
+    EXPECT_EQ(week.volume, 4 * 100U) << "volumes in tens";
+    EXPECT_EQ(ticker->GetFirstDate(), monday + 4);
+    const auto next = ticker->ReadBars(monday + 5, monday + 9);
+    ASSERT_EQ(next.size(), 1U);
+    EXPECT_FLOAT_EQ(next[0].close, 13);
+}
+
+TEST_F(PriceFiles, SplitBlockKeepsTheNewestSplit) {
+    market_.Stock("SPL", kMonday, {10, 11});
+    {
+        auto ticker = GetTicker("SPL", OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker && ticker->SetSplitInfo(CalendarDay(12000), 1.5F));
+        ASSERT_TRUE(ticker->SetSplitInfo(CalendarDay(11000), 3.0F));
+    }
+    const std::string file = FileOf("SPL.dta");
+    EXPECT_EQ(Hex(file.substr(512 + 503, 6)), "E0 2E 01 00 88 13 ");
+    auto ticker = GetTicker("SPL", OpenMode::Read);
+    EXPECT_EQ(ticker->GetSplitInfo().day.Number(), 12000);
+    EXPECT_FLOAT_EQ(ticker->GetSplitInfo().value, 1.5F);
+}
+
+TEST_F(PriceFiles, PricesThatDoNotFitAreRefusedAndTheRestWritten) {
+    market_.Stock("BIG", kMonday, {10, 11, 12});
+    {
+        auto ticker = GetTicker("BIG", OpenMode::ReadWrite);
+        ticker->Prices()[kMonday].close = 40000;
+        ticker->Prices()[kMonday + 1].close = 20;
+    }
+    auto ticker = GetTicker("BIG", OpenMode::Read);
+    EXPECT_FLOAT_EQ(ticker->Prices()[kMonday].close, 10);
+    EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 1].close, 20);
+    EXPECT_NE(home_.Log().find("store it as type I"), std::string::npos);
+}
+
+TEST_F(PriceFiles, GroupFileLayout) {
+    market_.Group("COMPU", ClassType::Sector, kMonday);
+    const std::string file = ReadFile(platform::FirstLocalPath(platform::GetGroupPaths()) / "COMPU.idd");
+    ASSERT_EQ(file.size(), 1024U);
+    EXPECT_EQ(file.substr(0, 5), "COMPU");
+    EXPECT_EQ(file.substr(5, 20), "COMPU test composite");
+    EXPECT_EQ(file.substr(40, 7), "SAZGRPZ");
+    const auto first = cfbday(kMonday).Number();
+    EXPECT_EQ(static_cast<std::uint8_t>(file[47]), first & 0xFF);
+    EXPECT_EQ(static_cast<std::uint8_t>(file[48]), first >> 8);
+}
+
+TEST_F(PriceFiles, UnreadableFilesAndNamesAreRefused) {
+    EXPECT_EQ(GetTicker("NONE", OpenMode::Read), nullptr);
+    EXPECT_FALSE(platform::QOR_Access(equity_ / "NONE.dta"));
+    for (const char* symbol : {"../X", "A/B", "", ".."}) EXPECT_EQ(GetTicker(symbol, OpenMode::Create), nullptr);
+    const std::string deep(90, 'd');
+    Ticker ticker("DEEP", OpenMode::Create, ClassType::Stock, home_.Outside() / deep);
+    EXPECT_TRUE(ticker.isBad());
+    EXPECT_NE(home_.Log().find("too long for the master table"), std::string::npos);
+}
+
+TEST_F(PriceFiles, DamagedFilesNeverCrash) {
+    market_.Stock("DMG", kMonday, std::vector<double>(300, 10.0));
+    const std::string good = FileOf("DMG.dta");
+    std::mt19937 random(3);
+    for (int round = 0; round < 150; ++round) {
+        std::string bad = good;
+        if (round % 5 == 0) bad.resize(random() % good.size());
+        for (int flips = static_cast<int>(random() % 12); flips > 0 && !bad.empty(); --flips)
+            bad[random() % bad.size()] = static_cast<char>(random());
+        tickvane::test::WriteFile(equity_ / "DMG.dta", bad);
+        auto ticker = GetTicker("DMG", OpenMode::Read);
+        if (!ticker) continue;
+        const auto bars =
+            ticker->ReadBars(ticker->GetFirstDate(), std::min(ticker->GetLastDate(), ticker->GetFirstDate() + 2000));
+        (void)ticker->SetWeekly(true);
+        (void)ticker->Prices()[ticker->GetLastDate()];
+        EXPECT_LE(bars.size(), 2001U);
+    }
+}
+
+}  // namespace
+}  // namespace tickvane::marketdb

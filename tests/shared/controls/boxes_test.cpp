@@ -1,0 +1,191 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "shared/controls/box_placement.h"
+#include "shared/controls/ctech_support.h"
+#include "shared/controls/ctool_bar_ex.h"
+#include "shared/controls/cver_about.h"
+#include "shared/controls/modeless_dlg_util.h"
+#include "shared/controls/product_info.h"
+#include "shared/controls/property_sheet.h"
+#include "shared/controls/range_error.h"
+#include "shared/controls/url_button.h"
+
+namespace tickvane::shared {
+namespace {
+
+QStringList Texts(const QWidget& box) {
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+TEST(BoxPlacement, CentresOnTheOwnerAndStaysOnTheScreen) {
+    const QRect screen(0, 0, 1000, 800);
+    struct Case {
+        QRect owner;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 400, 300), QPoint(250, 225)},  // centred
+        {QRect(-300, -200, 400, 300), QPoint(0, 0)},    // owner partly off to the top left
+        {QRect(900, 700, 400, 300), QPoint(900, 750)},  // off to the bottom right
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CentredWithin(QRect(0, 0, 100, 50), c.owner, screen).topLeft(), c.topLeft) << c.owner.x();
+    }
+    EXPECT_EQ(CentredWithin(QRect(0, 0, 100, 50), QRect(980, 100, 400, 300), screen).right(), 999);
+}
+
+TEST(ModelessDlgUtil, EscapeCancelsAndCreateClearsTheFlag) {
+    ModelessDlgUtil box;
+    box.Create();
+    box.SetTitle("Composites");
+    box.SetLine4("Result");
+    QApplication::setActiveWindow(box.Box());
+    EXPECT_FALSE(box.Canceled());
+    QTest::keyClick(box.Box(), Qt::Key_Escape);
+    EXPECT_TRUE(box.Canceled());
+    EXPECT_TRUE(box.Box()->isVisible());  // Escape does not close the box: the work ends it
+    box.ResetCancel();
+    EXPECT_FALSE(box.Canceled());
+    QTest::keyClick(box.Box(), Qt::Key_Escape);
+    box.Create();
+    EXPECT_FALSE(box.Canceled());
+    EXPECT_TRUE(Texts(*box.Box()).contains(QString()));
+}
+
+TEST(ModelessDlgUtil, EachBoxHasItsOwnCancel) {
+    ModelessDlgUtil first;
+    ModelessDlgUtil second;
+    first.Create();
+    second.Create();
+    first.Box()->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(first.Canceled());
+    EXPECT_FALSE(second.Canceled());
+}
+
+TEST(ModelessDlgUtil, ARequestToQuitCancelsTheWork) {
+    ModelessDlgUtil box;
+    box.Create();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_TRUE(box.Canceled());
+}
+
+TEST(ModelessDlgUtil, TheProgramStillEndsWhenAskedToQuitDuringTheWork) {
+    ModelessDlgUtil box;
+    bool canceled = false;
+    QTimer::singleShot(0, [&] {
+        box.Create();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!canceled && std::chrono::steady_clock::now() < patience) canceled = box.Canceled();
+        box.Destroy();
+    });
+    QTimer::singleShot(10'000, [] { QCoreApplication::exit(99); });  // the quit was lost
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(canceled);
+}
+
+TEST(ModelessDlgUtil, ShowsFourLinesAndAGaugeOnceATotalIsKnown) {
+    ModelessDlgUtil box;
+    box.Create();
+    for (int line = 1; line <= 4; ++line) box.SetLine(line, fmt::format("line {}", line));
+    const QStringList texts = Texts(*box.Box());
+    for (int line = 1; line <= 4; ++line) EXPECT_TRUE(texts.contains(QStringLiteral("line %1").arg(line)));
+    auto* gauge = box.Box()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(gauge, nullptr);
+    box.SetPosition(5, 0);
+    box.SetPosition(3'000'000'000LL, 6'000'000'000LL);
+    box.SetLine2({});
+    EXPECT_FALSE(Texts(*box.Box()).contains(QStringLiteral("line 2")));
+}
+
+TEST(CVerAbout, ShowsTheBuildsVersionAndTheAccountsOwner) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Charts"));
+    const CVerAbout about;
+    const QStringList texts = Texts(about);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tickvane Charts")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Version %1").arg(QString::fromUtf8(GetProductInfo().version.data()))));
+    EXPECT_TRUE(texts.contains(QString::fromStdString(platform::UserFullName())));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Product Registered To:")));
+}
+
+TEST(CTechSupport, LinksGoToTheBuildsAddresses) {
+    const CTechSupport support;
+    const ProductInfo& info = GetProductInfo();
+    ASSERT_EQ(support.Links().size(), 4U);
+    EXPECT_EQ(support.Links()[0]->Address().toString().toStdString(), "mailto:" + std::string(info.supportMail));
+    EXPECT_EQ(support.Links()[1]->text(), QStringLiteral("QOR Home Page"));
+    EXPECT_EQ(support.Links()[3]->Address().toString().toStdString(), info.updatesPage);
+    EXPECT_EQ(support.Links()[2]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(Texts(support).contains(QString::fromUtf8(info.phone.data())));
+}
+
+TEST(RangeError, NamesTheFieldAndItsBounds) {
+    EXPECT_EQ(RangeErrorText("Spacing", 1, 20), "Spacing must be between 1 and 20");
+    EXPECT_EQ(RangeErrorText("Factor", 0.5, 2), "Factor must be between 0.5 and 2");
+}
+
+class CheckedPage : public PropertyPage {
+public:
+    explicit CheckedPage(bool accepts) : PropertyPage(QStringLiteral("Page")), accepts_(accepts) {}
+    bool Apply() override {
+        ++applied;
+        return accepts_;
+    }
+    void Cancel() override { ++canceled; }
+    int applied = 0;
+    int canceled = 0;
+
+private:
+    bool accepts_;
+};
+
+TEST(PropertySheet, OkAppliesEveryPageAndStaysOpenOnARefusal) {
+    PropertySheet sheet(QStringLiteral("Settings"));
+    auto* good = new CheckedPage(true);
+    auto* bad = new CheckedPage(false);
+    sheet.AddPage(good);
+    sheet.AddPage(bad);
+    QPushButton* apply = nullptr;
+    for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+        if (button->text().contains(QStringLiteral("Apply"))) apply = button;
+    }
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+    good->SetModified();
+    EXPECT_TRUE(apply->isEnabled());
+    sheet.show();
+    sheet.accept();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.CurrentPage(), bad);
+    EXPECT_FALSE(good->IsModified());
+    sheet.reject();
+    EXPECT_EQ(good->canceled + bad->canceled, 2);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(CToolBarEx, EveryButtonHasATipAndAStatusText) {
+    CToolBarEx toolbar(QStringLiteral("Toolbar"));
+    QAction* print = toolbar.addAction(QStringLiteral("&Print..."));
+    QAction* tipped = new QAction(QStringLiteral("&Erase"), &toolbar);
+    tipped->setToolTip(QStringLiteral("Erase the log"));
+    toolbar.addAction(tipped);
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Print"));
+    EXPECT_EQ(print->statusTip(), QStringLiteral("Print"));
+    EXPECT_EQ(tipped->toolTip(), QStringLiteral("Erase the log"));
+    EXPECT_EQ(tipped->statusTip(), QStringLiteral("Erase the log"));
+}
+
+}  // namespace
+}  // namespace tickvane::shared
