@@ -31,7 +31,9 @@ void PaintCandle(QPainter& painter, const PricePaint& paint, int x, const BarY& 
     if (y.open == y.close) {
         painter.setPen(ThinPen(paint.colors.closes));
         painter.drawLine(wickX, y.high, wickX, y.low);
+        painter.drawPoint(wickX, y.low);
         painter.drawLine(x - s + 2, y.close, x, y.close);
+        painter.drawPoint(x, y.close);
         return;
     }
     const int left = x - s + 1 - shift + 2;
@@ -43,8 +45,14 @@ void PaintCandle(QPainter& painter, const PricePaint& paint, int x, const BarY& 
     painter.setBrush(rising ? paint.colors.background : paint.colors.hiLo);
     painter.drawRect(left, top, std::max(right - left, 0), bottom - top);
     painter.setBrush(Qt::NoBrush);
-    if (y.high < top) painter.drawLine(wickX, top - 1, wickX, y.high);
-    if (y.low > bottom) painter.drawLine(wickX, bottom + 1, wickX, y.low);
+    if (y.high < top) {
+        painter.drawLine(wickX, top - 1, wickX, y.high);
+        painter.drawPoint(wickX, y.high);
+    }
+    if (y.low > bottom) {
+        painter.drawLine(wickX, bottom + 1, wickX, y.low);
+        painter.drawPoint(wickX, y.low);
+    }
 }
 
 void PaintBar(QPainter& painter, const PricePaint& paint, int x, const BarY& y) {
@@ -53,6 +61,7 @@ void PaintBar(QPainter& painter, const PricePaint& paint, int x, const BarY& y) 
     const int xb = x - t;
     painter.setPen(ThinPen(paint.colors.hiLo));
     painter.drawLine(xb, y.high, xb, y.low);
+    painter.drawPoint(xb, y.low);
     painter.setPen(ThinPen(paint.colors.closes));
     painter.drawLine(x, y.close, xb, y.close);
     if (paint.opens) {
@@ -65,7 +74,7 @@ void PaintBar(QPainter& painter, const PricePaint& paint, int x, const BarY& y) 
 
 int PriceY(const ValueScale& scale, const Rect& plot, double price, bool log) {
     const double y = log ? LogY(scale, plot, price) : LinearY(scale, plot, std::trunc(price * scale.factor));
-    return static_cast<int>(std::floor(y));
+    return static_cast<int>(std::lround(y));
 }
 
 void PaintBars(QPainter& painter, const PricePaint& paint) {
