@@ -60,7 +60,6 @@ TEST(ChartSettings, SurviveASaveAndLoad) {
     ChartSettings s = Load("[GRAPHONS]\nEVENT BAR=1\n");
     s.style = PriceStyle::Candlesticks;
     s.spacing = 11;
-    s.window = {1, 10, 810, 20, 620};
     s.indicators = {3, 18};
     s.overlay.ticker = "SPX";
     s.intervals[0] = {120, "2 min"};
@@ -68,13 +67,11 @@ TEST(ChartSettings, SurviveASaveAndLoad) {
     platform::IniText file;
     SaveChartSettings(s, {.newsAvailable = false}, file);
     EXPECT_EQ(file.Get("GRAPHONS", "INDICATORS"), "3,18,");
-    EXPECT_EQ(file.Get("GRAPHONS", "WINDOW"), "1,10,810,20,620");
     EXPECT_EQ(file.Get("GRAPHONS", "EVENT BAR"), std::nullopt);
     EXPECT_EQ(file.Get("REALTIME", "Interval1"), "2,2 min");
     const ChartSettings back = Load(file.ToString());
     EXPECT_EQ(back.style, PriceStyle::Candlesticks);
     EXPECT_EQ(back.spacing, 11);
-    EXPECT_EQ(back.window, s.window);
     EXPECT_EQ(back.indicators, s.indicators);
     EXPECT_EQ(back.overlay.ticker, "SPX");
     EXPECT_EQ(back.intervals[0], s.intervals[0]);

@@ -193,8 +193,6 @@ void SaveChartSettings(const ChartSettings& settings, const SettingsContext& con
     std::string indicators;
     for (const int id : settings.indicators) indicators += fmt::format("{},", id);
     file.Set(kSection, "INDICATORS", indicators);
-    const WindowPlacement& w = settings.window;
-    file.Set(kSection, "WINDOW", fmt::format("{},{},{},{},{}", w.show, w.left, w.right, w.top, w.bottom));
     const auto flag = [&](std::string_view key, bool on) { file.SetInt(kSection, key, on ? 1 : 0); };
     flag("HSCALE", settings.hScale);
     flag("VSCALE", settings.vScale);

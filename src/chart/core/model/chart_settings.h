@@ -110,7 +110,7 @@ struct SettingsContext {
 };
 
 [[nodiscard]] ChartSettings LoadChartSettings(const platform::IniText& file, const SettingsContext& context);
-// Writes what the program owns; print keys and the placement of bars are written by their owners.
+// Writes what the program owns; the print keys and the window's placement are written by their owners.
 void SaveChartSettings(const ChartSettings& settings, const SettingsContext& context, platform::IniText& file);
 
 inline constexpr std::string_view kSection = "GRAPHONS";
