@@ -106,6 +106,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The charts go with the window; none of them may report back to it then.
+    for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
     for (const auto& [chart, editor] : notes_) platform::KillNotepad(editor);
 }
 
@@ -367,7 +369,7 @@ int CMainFrame::GetChartCount() const {
 }
 
 CGraphonMDIWnd* CMainFrame::ActiveChart() const {
-    return active_.data();
+    return qobject_cast<CGraphonMDIWnd*>(active_.data());
 }
 
 std::vector<CGraphonMDIWnd*> CMainFrame::Charts() const {
@@ -483,7 +485,8 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     const QRect area = mdi_->viewport()->rect();
     const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
     window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
-    connect(chart, &QObject::destroyed, this, [this, chart] { ChartClosed(chart); });
+    const QObject* key = chart;
+    connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
     window->show();
     mdi_->setActiveSubWindow(window);
     AddRecentTicker(chart->Document().Symbol());
@@ -510,7 +513,7 @@ void CMainFrame::Activate(CGraphonMDIWnd& chart) {
 }
 
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
-    if (chart == active_.data()) return;
+    if (chart == ActiveChart()) return;
     active_ = chart;
     if (chart != nullptr && !busy_ && chart->Document().HasTicker())
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
@@ -518,13 +521,13 @@ void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     UpdatePanes();
 }
 
-void CMainFrame::ChartClosed(CGraphonMDIWnd* chart) {
+void CMainFrame::ChartClosed(const QObject* chart) {
     if (const auto editor = notes_.find(chart); editor != notes_.end()) {
         platform::KillNotepad(editor->second);
         notes_.erase(editor);
     }
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
-    if (active_.data() == chart || active_.isNull()) active_ = nullptr;
+    if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
     UpdateCommands();
     UpdatePanes();

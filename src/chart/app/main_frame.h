@@ -91,7 +91,7 @@ private:
     bool ChangeActiveTicker(const std::string& symbol);
     void Activate(CGraphonMDIWnd& chart);
     void SetActivePlot(CGraphonMDIWnd* chart);
-    void ChartClosed(CGraphonMDIWnd* chart);
+    void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
 
     void OnQORMessage(const platform::QORMessage& message);
@@ -122,7 +122,7 @@ private:
     ChartProgram& program_;
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
-    QPointer<CGraphonMDIWnd> active_;
+    QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     std::deque<Request> requests_;
     bool processing_ = false;
@@ -137,7 +137,7 @@ private:
     QLabel* notesPane_ = nullptr;
     TickerViewer fundamentals_;
     NewsViewer news_;
-    std::map<CGraphonMDIWnd*, platform::EditorProcess> notes_;
+    std::map<const QObject*, platform::EditorProcess> notes_;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
