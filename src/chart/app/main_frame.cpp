@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -866,11 +867,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // The window manager gives the window its stored size just after it shows.
-    QTimer::singleShot(kPlacementDelayMs, this, [this] {
-        placed_ = true;
-        ProcessRequests();
-    });
+    // A maximised window gets its size from the window manager just after it shows.
+    const bool waitForSize = windowState().testFlag(Qt::WindowMaximized) && size() != screen()->availableSize();
+    QTimer::singleShot(waitForSize ? kPlacementDelayMs : 0, this, &CMainFrame::Placed);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
+}
+
+void CMainFrame::Placed() {
+    if (placed_) return;
+    placed_ = true;
+    ProcessRequests();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

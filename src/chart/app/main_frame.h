@@ -64,6 +64,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +77,7 @@ private:
         std::function<void()> after;  // runs once the charts are open
     };
 
+    void Placed();
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
