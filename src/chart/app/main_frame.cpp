@@ -44,8 +44,6 @@ constexpr int kPlacementDelayMs = 200;
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr std::string_view kHistoryFile = "bfkhst.txt";
 constexpr int kHistoryEntries = 10;
-constexpr int kMaxMessageText = 99;
-constexpr std::size_t kMaxClipboardText = 215;
 constexpr std::size_t kCommandOffset = 0;
 constexpr std::size_t kShowOffset = 4;
 constexpr std::size_t kTickerOffset = 4;
@@ -612,7 +610,7 @@ void CMainFrame::Arrange(Arrangement arrangement) {
 
 void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
     if (platform::IsMessageMine(message)) return;
-    const std::string text = message.text.substr(0, kMaxMessageText);
+    const std::string& text = message.text;
     switch (message.kind) {
         case platform::QORMSG_DATACHANGED:
             OnDataChanged(text);
@@ -697,7 +695,8 @@ void CMainFrame::OnClipboardChanged() {
     for (const auto& [format, type] : kTickerFormats) {
         const QString name = Text(format);
         if (!mime->hasFormat(name)) continue;
-        const std::string text = mime->data(name).left(kMaxClipboardText).toStdString();
+        // The whole list: a list cut short would chart the half of a symbol.
+        const std::string text = mime->data(name).toStdString();
         // The request is consumed, so the same text is not charted twice.
         clipboard->clear();
         RequestCharts(text.substr(0, text.find('\0')), false, type);

@@ -83,6 +83,7 @@ const ChartIndicators* HistoricalChart::ShownIndicators() const {
 }
 
 void HistoricalChart::AddIndicatorPanes(std::span<const int> ids) {
+    if (!HasData()) return;
     for (const int id : ids) {
         if (!ChartsIndicator(mainIndicators_, id)) continue;
         if (std::ranges::any_of(panes_, [&](const Pane& pane) { return pane.indicatorId == id; })) continue;

@@ -57,7 +57,8 @@ public:
     [[nodiscard]] std::vector<Pane>& Panes() { return OverlayPanesUp() ? overlayPanes_ : panes_; }
     [[nodiscard]] const std::vector<Pane>& Panes() const { return OverlayPanesUp() ? overlayPanes_ : panes_; }
 
-    // Adds panes for the charted indicators of `ids` that have none: over the price pane or below it.
+    // Adds panes for the charted indicators of `ids` that have none: over the price pane or below it. A chart
+    // without data gets none.
     void AddIndicatorPanes(std::span<const int> ids);
     // Drops the panes whose indicators this ticker no longer charts. True when one went.
     bool RemoveUnchartedPanes();
