@@ -16,6 +16,7 @@ using test::Day;
 const QColor kBackground(0, 0, 0);
 const QColor kHiLo(255, 0, 0);
 const QColor kCloses(0, 255, 0);
+const QColor kTrendlines(255, 255, 0);
 
 ChartStyle PlainStyle() {
     ChartStyle style;
@@ -25,6 +26,7 @@ ChartStyle PlainStyle() {
     style.items[static_cast<int>(ColorItem::HiLoBars)] = kHiLo;
     style.items[static_cast<int>(ColorItem::Closes)] = kCloses;
     style.items[static_cast<int>(ColorItem::Opens)] = kCloses;
+    style.items[static_cast<int>(ColorItem::Trendlines)] = kTrendlines;
     return style;
 }
 
@@ -95,6 +97,28 @@ TEST_F(RenderTest, CandlesAreHollowWhenTheyRise) {
     // The wick at 146 - 6 = 140 above the body.
     EXPECT_EQ(image.pixelColor(140, 16), kHiLo);
     EXPECT_NE(image.pixelColor(140, 12), kHiLo);
+}
+
+TEST_F(RenderTest, DrawingsStandOnTheirBarsAndPrices) {
+    // From the close of the first bar (x 143, y 124) to that of the current bar (x 149, y 24).
+    const auto line = drawings::Attribute::Line({Day(2, 1, 2001), 0, 20}, {Day(3, 1, 2001), 0, 30});
+    const auto later = drawings::Attribute::Line({Day(4, 1, 2001), 0, 20}, {Day(5, 1, 2001), 0, 30});
+    const auto hidden = drawings::Attribute::Label({Day(29, 12, 2000), 0, 25}, "XXXXXXXXXXXXXXXXXXXX");
+    chart.SetDrawings({line, later, hidden}, {});
+    const std::vector<drawings::Attribute> stored = chart.Drawings(true);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(143, 120), kTrendlines);
+    EXPECT_EQ(image.pixelColor(146, 74), kTrendlines);
+    EXPECT_EQ(image.pixelColor(149, 24), kTrendlines);
+    // Painting leaves the stored lines as they were.
+    ASSERT_EQ(chart.Drawings(true).size(), stored.size());
+    EXPECT_EQ(chart.Drawings(true)[0].Point(0), stored[0].Point(0));
+    EXPECT_EQ(chart.Drawings(true)[0].Point(1), stored[0].Point(1));
+    // A line that starts after the current bar, and a text whose day is off screen, leave no pixel.
+    int painted = 0;
+    for (int y = 14; y < 134; ++y)
+        for (int x = 0; x < 151; ++x) painted += image.pixelColor(x, y) == kTrendlines ? 1 : 0;
+    EXPECT_LE(painted, 110);
 }
 
 TEST_F(RenderTest, WithoutDataOnlyTheTitleIsPainted) {

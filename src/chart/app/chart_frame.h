@@ -36,6 +36,7 @@ public:
     void ShowStatus(std::string_view text) override;
     void CursorMoved() override;
     void TitleChanged(std::string_view title) override;
+    void ShowNews(BusinessDay day) override { emit newsRequested(day); }
 
     // Cursor bar by bar until the rating reaches the scan thresholds.
     void ScanRatings(int direction);
@@ -43,6 +44,7 @@ public:
 signals:
     void statusText(const QString& text);
     void cursorChanged();
+    void newsRequested(tickvane::marketdb::BusinessDay day);
 
 private:
     void BuildSliderBar();

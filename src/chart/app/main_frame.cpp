@@ -471,6 +471,9 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
             statusBar()->showMessage(text, 4000);
     });
     connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
+    connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
+        if (news_) news_(this, chart->Plot().Symbol(), day);
+    });
     const bool opened = chart->Open(symbol);
     statusBar()->clearMessage();
     if (!opened) {

@@ -28,6 +28,15 @@ std::string TypeName(ClassType type) {
     return name;
 }
 
+std::vector<drawings::Attribute> CopyOf(drawings::TickerAttributes* set) {
+    std::vector<drawings::Attribute> copies;
+    if (set == nullptr) return copies;
+    drawings::AttributeCursor cursor;
+    for (drawings::Attribute* one = set->GetFirstAttribute(cursor); one; one = set->GetNextAttribute(cursor))
+        copies.push_back(*one);
+    return copies;
+}
+
 }  // namespace
 
 PriceSeries ReadSeries(marketdb::Ticker& ticker) {
@@ -90,6 +99,7 @@ bool ChartDocument::LoadTicker(std::string_view symbol, ChartPeriod period) {
     }
     ticker_ = std::move(ticker);
     symbol_ = ticker_ ? ticker_->GetSymbol() : std::string(symbol);
+    attributes_ = ticker_ ? std::make_unique<drawings::TickerAttributes>(symbol_) : nullptr;
     if (!ticker_) {
         library_.Reset();
         indicators_.Refresh();
@@ -99,7 +109,17 @@ bool ChartDocument::LoadTicker(std::string_view symbol, ChartPeriod period) {
     Bind(*ticker_, library_, indicators_);
     chart_.SetSeries(ReadSeries(*ticker_), &indicators_);
     RereadOverlay();
+    RefreshDrawings();
     return true;
+}
+
+void ChartDocument::RefreshDrawings() {
+    chart_.SetDrawings(CopyOf(attributes_.get()), CopyOf(overlay_ ? overlay_->attributes.get() : nullptr));
+}
+
+drawings::TickerAttributes* ChartDocument::ShownAttributes() {
+    if (chart_.OverlayPanesUp() && overlay_) return overlay_->attributes.get();
+    return attributes_.get();
 }
 
 bool ChartDocument::Reload() {
@@ -148,6 +168,7 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
         overlay_.reset();
         overlaySymbol_.clear();
         chart_.SetOverlay(std::nullopt, nullptr);
+        RefreshDrawings();
         return {};
     }
     if (!marketdb::IsValidSymbol(symbol)) return {overlay_.has_value(), {}};
@@ -158,9 +179,11 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
     if (!outcome.shown) return outcome;
     Overlay overlay{.ticker = std::move(ticker), .library = std::make_unique<indicators::IndicatorLibrary>()};
     overlay.indicators = std::make_unique<LibraryIndicators>(*overlay.library);
+    overlay.attributes = std::make_unique<drawings::TickerAttributes>(overlay.ticker->GetSymbol());
     overlay_ = std::move(overlay);
     overlaySymbol_ = overlay_->ticker->GetSymbol();
     RereadOverlay();
+    RefreshDrawings();
     return outcome;
 }
 

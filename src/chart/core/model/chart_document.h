@@ -7,6 +7,7 @@
 
 #include "chart/core/model/historical_chart.h"
 #include "chart/core/model/library_indicators.h"
+#include "drawings/ticker_attributes.h"
 #include "indicators/indicator_library.h"
 #include "marketdb/tickers/ticker.h"
 
@@ -51,6 +52,10 @@ public:
     [[nodiscard]] const HistoricalChart& Chart() const { return chart_; }
     [[nodiscard]] indicators::IndicatorLibrary& Library() { return library_; }
     [[nodiscard]] const std::string& OverlaySymbol() const { return overlaySymbol_; }
+    // The drawings of the shown ticker; null without a ticker.
+    [[nodiscard]] drawings::TickerAttributes* ShownAttributes();
+    // After the drawings changed: the chart takes them again.
+    void RefreshDrawings();
 
     // The expert rating of the cursor bar, for rated tickers.
     [[nodiscard]] std::optional<indicators::ExpertRating> Rating() const;
@@ -62,6 +67,7 @@ private:
         std::unique_ptr<marketdb::Ticker> ticker;
         std::unique_ptr<indicators::IndicatorLibrary> library;
         std::unique_ptr<LibraryIndicators> indicators;
+        std::unique_ptr<drawings::TickerAttributes> attributes;
     };
 
     void Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary& library, LibraryIndicators& view);
@@ -71,6 +77,7 @@ private:
     std::string symbol_;
     ChartPeriod period_ = ChartPeriod::Daily;
     std::unique_ptr<marketdb::Ticker> ticker_;
+    std::unique_ptr<drawings::TickerAttributes> attributes_;
     indicators::IndicatorLibrary library_;
     LibraryIndicators indicators_{library_};
     std::optional<Overlay> overlay_;

@@ -19,7 +19,23 @@ bool DropUncharted(std::vector<Pane>& panes, const ChartIndicators* indicators) 
     return removed > 0;
 }
 
+std::vector<drawings::BarKey> KeysOf(const PriceSeries& series) {
+    std::vector<drawings::BarKey> keys;
+    if (!series.HasData()) return keys;
+    for (auto day = series.NearestBar(series.FirstDate(), +1); day;) {
+        keys.push_back({*day});
+        const auto next = series.Step(*day, +1);
+        day = next ? series.NearestBar(*next, +1) : std::nullopt;
+    }
+    return keys;
+}
+
 }  // namespace
+
+void HistoricalChart::SetDrawings(std::vector<drawings::Attribute> main, std::vector<drawings::Attribute> overlay) {
+    mainDrawings_ = std::move(main);
+    overlayDrawings_ = std::move(overlay);
+}
 
 HistoricalChart::HistoricalChart(std::string name) : name_(std::move(name)) {
     panes_.push_back(Pane{});
@@ -28,6 +44,7 @@ HistoricalChart::HistoricalChart(std::string name) : name_(std::move(name)) {
 void HistoricalChart::SetSeries(PriceSeries series, const ChartIndicators* indicators) {
     main_ = std::move(series);
     mainIndicators_ = indicators;
+    mainKeys_ = KeysOf(main_);
     if (!main_.HasData()) return;
     const BusinessDay first = main_.FirstDate();
     const BusinessDay last = main_.LastDate();
@@ -42,6 +59,7 @@ void HistoricalChart::ChangePeriod(PriceSeries series, const ChartIndicators* in
     const bool weekly = series.IsWeekly();
     main_ = std::move(series);
     mainIndicators_ = indicators;
+    mainKeys_ = KeysOf(main_);
     if (!main_.HasData()) return;
     if (weekly) {
         current_ = main_.Clamp(current_);
@@ -60,6 +78,7 @@ void HistoricalChart::ChangePeriod(PriceSeries series, const ChartIndicators* in
 void HistoricalChart::SetOverlay(std::optional<PriceSeries> overlay, const ChartIndicators* indicators) {
     overlay_ = std::move(overlay);
     overlayIndicators_ = overlay_ ? indicators : nullptr;
+    overlayKeys_ = overlay_ ? KeysOf(*overlay_) : std::vector<drawings::BarKey>{};
     overlayPanes_.clear();
     mainPanesUp_ = true;
     if (!overlay_ || !separate_) return;

@@ -10,6 +10,8 @@
 #include "chart/core/model/chart_settings.h"
 #include "chart/core/model/pane.h"
 #include "chart/core/model/price_series.h"
+#include "drawings/attribute.h"
+#include "drawings/trend_line_fit.h"
 
 // One historical chart as it stands: the ticker's bars, an optional overlay, the panes, the scroll position (the
 // current bar, drawn at the right edge) and the cursor bar. It has no window: the view lays it out for its size,
@@ -92,6 +94,16 @@ public:
     // The pane of kind Own whose plot holds the point, with a bar under it.
     [[nodiscard]] const Pane* PaneAt(int x, int y) const;
 
+    // The drawings of each ticker, as their store holds them; the chart draws copies and never changes them.
+    void SetDrawings(std::vector<drawings::Attribute> main, std::vector<drawings::Attribute> overlay);
+    [[nodiscard]] const std::vector<drawings::Attribute>& Drawings(bool mainTicker) const {
+        return mainTicker ? mainDrawings_ : overlayDrawings_;
+    }
+    // The bars with data of a ticker, oldest first, as trend lines are fitted over them.
+    [[nodiscard]] const std::vector<drawings::BarKey>& BarKeys(bool mainTicker) const {
+        return mainTicker ? mainKeys_ : overlayKeys_;
+    }
+
     [[nodiscard]] bool LogScale() const { return log_; }
     void SetLogScale(bool on) { log_ = on; }
     [[nodiscard]] bool ZoomMode() const { return zoom_; }
@@ -110,6 +122,10 @@ private:
     std::optional<PriceSeries> overlay_;
     const ChartIndicators* mainIndicators_ = nullptr;
     const ChartIndicators* overlayIndicators_ = nullptr;
+    std::vector<drawings::Attribute> mainDrawings_;
+    std::vector<drawings::Attribute> overlayDrawings_;
+    std::vector<drawings::BarKey> mainKeys_;
+    std::vector<drawings::BarKey> overlayKeys_;
     std::vector<Pane> panes_;
     std::vector<Pane> overlayPanes_;
     BusinessDay current_ = marketdb::kNoDate;

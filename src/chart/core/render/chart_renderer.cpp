@@ -6,6 +6,7 @@
 #include <fmt/printf.h>
 
 #include "chart/core/model/scale_levels.h"
+#include "chart/core/render/drawing_painter.h"
 #include "chart/core/render/paint_context.h"
 #include "marketdb/calendar/date_text.h"
 
@@ -76,7 +77,38 @@ void ChartRenderer::PaintPane(QPainter& painter, const Pane& pane) const {
         PaintPrices(painter, pane);
     else
         PaintIndicator(painter, pane);
+    PaintPaneDrawings(painter, pane);
     painter.restore();
+    if (pane.kind == PaneKind::Own && !pane.rects.eventStrip.IsEmpty())
+        PaintEventStrip(painter, chart_.Drawings(!chart_.OverlayPanesUp()), chart_.Grid(pane), pane.rects.eventStrip,
+                        style_.Item(ColorItem::ScalesText));
+}
+
+void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const {
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const ChartIndicator* indicator = indicators && !pane.IsPrice() ? indicators->At(pane.indicatorId) : nullptr;
+    if (!pane.IsPrice() && indicator == nullptr) return;
+    const auto paint = [&](bool mainTicker) {
+        const bool up = chart_.OverlayPanesUp();
+        const PriceSeries* series = mainTicker ? &chart_.Main() : chart_.Overlay();
+        if (series == nullptr) return;
+        // Both tickers stand on the main ticker's grid in the price pane.
+        const BarGrid grid = pane.IsPrice() ? BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(),
+                                                      pane.rects.plot.left, pane.rects.plot.right)
+                                            : chart_.Grid(pane);
+        PaintDrawings(painter, {.drawings = chart_.Drawings(mainTicker),
+                                .bars = chart_.BarKeys(mainTicker),
+                                .grid = grid,
+                                .pane = pane,
+                                .scale = pane.Scale(mainTicker != up),
+                                .indicatorNumber = indicator ? indicator->Number() : 0,
+                                .log = chart_.LogScale() && (pane.IsPrice() || pane.kind == PaneKind::OverPrice),
+                                .current = chart_.CurrentBar(),
+                                .color = style_.Item(ColorItem::Trendlines)});
+    };
+    // Each ticker's drawings on its own scale: the overlay's on the price pane, only the shown ticker's elsewhere.
+    if (pane.IsPrice() && chart_.Overlay()) paint(chart_.OverlayPanesUp());
+    paint(!chart_.OverlayPanesUp());
 }
 
 void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {

@@ -26,6 +26,7 @@ private:
     void PaintTitle(QPainter& painter, const Pane& pane) const;
     void PaintPrices(QPainter& painter, const Pane& pane) const;
     void PaintIndicator(QPainter& painter, const Pane& pane) const;
+    void PaintPaneDrawings(QPainter& painter, const Pane& pane) const;
     void PaintDateAxis(QPainter& painter, const Pane& pane) const;
     void PaintRightScale(QPainter& painter, const Pane& pane) const;
     void PaintLeftScale(QPainter& painter, const Pane& pane) const;

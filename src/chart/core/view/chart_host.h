@@ -21,6 +21,8 @@ public:
     // The cursor bar, the title or the ticker changed.
     virtual void CursorMoved() = 0;
     virtual void TitleChanged(std::string_view title) = 0;
+    // A news marker of the shown ticker was clicked.
+    virtual void ShowNews(BusinessDay day) = 0;
 };
 
 }  // namespace tickvane::chart

@@ -193,7 +193,21 @@ void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
 
 void HistoricalPlot::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) OpenNewsAt(event->position().toPoint());
     QWidget::mousePressEvent(event);
+}
+
+void HistoricalPlot::OpenNewsAt(QPoint point) {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr || !pane->rects.eventStrip.Contains(point.x(), point.y())) return;
+    const PriceSeries& shown = chart.Shown();
+    const BusinessDay day = chart.Grid(*pane).BarAt(point.x());
+    // A marker stands on its own bar, also on a weekly chart.
+    for (const drawings::Attribute& drawing : chart.Drawings(!chart.OverlayPanesUp())) {
+        if (drawing.Kind() == drawings::AttributeKind::News && shown.OnGrid(drawing.Date(0)) == shown.OnGrid(day))
+            host_.ShowNews(drawing.Date(0));
+    }
 }
 
 void HistoricalPlot::SetPeriod(ChartPeriod period) {

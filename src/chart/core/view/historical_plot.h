@@ -75,6 +75,7 @@ private:
     void Relayout();
     void Rebuild();
     void AfterMove(Moved moved);
+    void OpenNewsAt(QPoint point);
 
     ChartDocument& document_;
     ChartHost& host_;
