@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/core/model/expert_rules.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -38,6 +39,9 @@ namespace {
 using platform::QORMessageKind;
 
 constexpr int kRecentFiles = 4;
+constexpr std::string_view kRulesFile = "rules.txt";
+constexpr std::string_view kRulesReportFile = "er.txt";
+constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
 constexpr int kRetryMs = 100;
 constexpr int kPlacementDelayMs = 200;
@@ -206,6 +210,9 @@ void CMainFrame::BuildActions() {
             if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
         },
         tr("Show the ticker's fundamental data"));
+    actions_["printRules"] = ChartCommand(
+        tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](CGraphonMDIWnd& c) { PrintExpertRules(c); },
+        tr("Print the expert rules that fired on the cursor bar"));
     actions_["lineCursor"] = Command(
         tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
         tr("Switch between the line cursor and the marker"));
@@ -266,7 +273,7 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"log", "zoom", "overlay", "switchPanes", "lineCursor", "grids", "events"})
         view->addAction(actions_[name]);
     view->addSeparator();
-    for (const char* name : {"scanLeft", "scanRight", "fundamentals"}) view->addAction(actions_[name]);
+    for (const char* name : {"scanLeft", "scanRight", "printRules", "fundamentals"}) view->addAction(actions_[name]);
     QMenu* draw = bar->addMenu(tr("&Draw"));
     QMenu* explore = bar->addMenu(tr("&Explore"));
     QMenu* tags = bar->addMenu(tr("Tag&List"));
@@ -789,6 +796,21 @@ void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     if (const auto editor = notes_.find(&chart); editor != notes_.end()) platform::KillNotepad(editor->second);
     if (const auto editor = platform::StartNotepad(file)) notes_[&chart] = *editor;
     UpdatePanes();
+}
+
+void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    const auto rating = chart.Document().Rating();
+    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
+    if (!rules || !rating || ticker == nullptr) return;
+    const std::string report = ExpertRulesReport({.rules = *rules,
+                                                  .day = chart.Plot().CursorDate(),
+                                                  .description = ticker->GetDescription(),
+                                                  .weekly = chart.Plot().IsWeekly(),
+                                                  .rating = *rating});
+    const platform::Path output = platform::InHome(kRulesReportFile);
+    if (!platform::ReplaceFile(output, report)) return;
+    (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
 }
 
 void CMainFrame::SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period) {

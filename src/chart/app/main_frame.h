@@ -109,6 +109,7 @@ private:
     void OverlayDialog(CGraphonMDIWnd& chart);
     void SaveCurrentIndicators();
     void ShowNotes(CGraphonMDIWnd& chart);
+    void PrintExpertRules(CGraphonMDIWnd& chart);
     void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
     void SetPriceStyle(PriceStyle style);
     void ChangeSpacing(int delta);
