@@ -143,12 +143,13 @@ bool QOR_Close(File& file) {
 
 namespace {
 
-// Holds a lock on the bytes of one read or write, unless the whole file is locked already.
+// Holds a lock on the bytes of one read or write, unless a lock on the whole file covers it already. A write under a
+// shared FileLock makes its bytes exclusive for the while, and shared again afterwards.
 class RangeLock {
 public:
     RangeLock(const File& file, LockKind kind, detail::ByteRange range)
-        : descriptor_(FileAccess::Descriptor(file)), range_(range) {
-        if (FileAccess::HoldsLock(file) || range.length == 0) {
+        : descriptor_(FileAccess::Descriptor(file)), range_(range), outer_(FileAccess::HeldLock(file)) {
+        if (range.length == 0 || outer_ == LockKind::Exclusive || (outer_ && kind == LockKind::Shared)) {
             held_ = true;
             return;
         }
@@ -158,13 +159,20 @@ public:
     RangeLock(const RangeLock&) = delete;
     RangeLock& operator=(const RangeLock&) = delete;
     ~RangeLock() {
-        if (mine_) detail::Unlock(descriptor_, range_);
+        if (!mine_) return;
+        // Going back from exclusive to shared never waits.
+        if (outer_) {
+            (void)detail::TryLock(descriptor_, *outer_, range_);
+        } else {
+            detail::Unlock(descriptor_, range_);
+        }
     }
     explicit operator bool() const { return held_; }
 
 private:
     int descriptor_;
     detail::ByteRange range_;
+    std::optional<LockKind> outer_;
     bool held_ = false;
     bool mine_ = false;
 };
@@ -260,19 +268,26 @@ FileLock::~FileLock() {
     file_.held_ = outer_;
 }
 
-bool QOR_Access(const Path& path) {
+namespace {
+
+// Whether the file exists; nothing if that could not be found out.
+std::optional<bool> Exists(const Path& path) {
     const Path disk = detail::OnDisk(path);
     bool exists = false;
-    (void)WithRetry(FileOperation::Open, path, Caption(path), [&] {
+    const bool known = WithRetry(FileOperation::Open, path, Caption(path), [&] {
         struct stat status {};
-        if (stat(disk.c_str(), &status) == 0) {
-            exists = true;
-            return true;
-        }
+        exists = stat(disk.c_str(), &status) == 0;
         // That it is missing is an answer, not a failure.
-        return errno == ENOENT || errno == ENOTDIR;
+        return exists || errno == ENOENT || errno == ENOTDIR;
     });
+    if (!known) return std::nullopt;
     return exists;
+}
+
+}  // namespace
+
+bool QOR_Access(const Path& path) {
+    return Exists(path).value_or(false);
 }
 
 bool QOR_Delete(const Path& path) {
@@ -339,10 +354,9 @@ std::optional<FileAttributes> QOR_GetFileAttr(const Path& path) {
     };
 }
 
-std::optional<std::string> ReadWholeFile(const Path& path) {
-    if (!QOR_Access(path)) return std::nullopt;
-    File file = QOR_Open(path, OpenMode::Read);
-    if (!file) return std::nullopt;
+namespace {
+
+std::optional<std::string> ReadContents(File& file) {
     std::string contents;
     constexpr std::size_t kChunk = 1 << 16;
     for (;;) {
@@ -356,8 +370,31 @@ std::optional<std::string> ReadWholeFile(const Path& path) {
     }
 }
 
+}  // namespace
+
+WholeFile ReadExistingFile(const Path& path) {
+    const auto exists = Exists(path);
+    if (!exists) return {.outcome = ReadOutcome::Failed, .contents = {}};
+    if (!*exists) return {.outcome = ReadOutcome::Missing, .contents = {}};
+    File file = QOR_Open(path, OpenMode::Read);
+    // Gone between the two calls: that is missing too, and was not reported as a failure.
+    if (!file) return {.outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed, .contents = {}};
+    auto contents = ReadContents(file);
+    if (!contents) return {.outcome = ReadOutcome::Failed, .contents = {}};
+    return {.outcome = ReadOutcome::Read, .contents = std::move(*contents)};
+}
+
+std::optional<std::string> ReadWholeFile(const Path& path) {
+    WholeFile file = ReadExistingFile(path);
+    if (file.outcome != ReadOutcome::Read) return std::nullopt;
+    return std::move(file.contents);
+}
+
 bool AppendToFile(const Path& path, std::string_view text) {
-    if (InjectedFault(FileOperation::Write, path) != 0) return false;
+    if (const int code = InjectedFault(FileOperation::Write, path); code != 0) {
+        errno = code;
+        return false;
+    }
     const Path disk = detail::OnDisk(path);
     const int descriptor = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
     if (descriptor < 0) return false;
@@ -371,7 +408,10 @@ bool AppendToFile(const Path& path, std::string_view text) {
         }
         text.remove_prefix(static_cast<std::size_t>(count));
     }
-    return ::close(descriptor) == 0 && written;
+    const int error = errno;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written) errno = error;
+    return closed && written;
 }
 
 void SetFileFaultHook(FileFaultHook hook) {

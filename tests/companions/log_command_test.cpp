@@ -29,9 +29,9 @@ TEST(LogCommand, ReadsTheFormsThatCallersUse) {
 }
 
 TEST(LogCommand, PrintsAFileUnderATitleOfTheRemainingWords) {
-    const auto two = ParseLogCommand({"/p", "/tmp/er.txt", "Pairloom", "Report "});
+    const auto two = ParseLogCommand({"/p", "/data/er.txt", "Pairloom", "Report "});
     const auto& print = std::get<PrintTextFile>(std::get<LogCommand>(two));
-    EXPECT_EQ(print.file, platform::Path("/tmp/er.txt"));
+    EXPECT_EQ(print.file, platform::Path("/data/er.txt"));
     EXPECT_EQ(print.title, "Pairloom Report");
     const auto one = ParseLogCommand({"/p", "FUNDDATA.TXT", "QOR Fundamental Data"});
     EXPECT_EQ(std::get<PrintTextFile>(std::get<LogCommand>(one)).title, "QOR Fundamental Data");

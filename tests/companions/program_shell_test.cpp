@@ -1,7 +1,11 @@
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
 #include "platform/programs.h"
+#include "shared/shell/message_receiver.h"
+#include "shared/shell/program_requests.h"
 #include "support/child_process.h"
 #include "support/test_home.h"
 
@@ -38,6 +42,22 @@ TEST_F(ProgramShell, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(first.IsRunning());
     EXPECT_TRUE(platform::KillApplication("winruv32"));
     EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST_F(ProgramShell, StartsOrActivatesAProgramAndThenPosts) {
+    shared::MessageReceiver ours;
+    ASSERT_TRUE(ours.Listen("kittest", platform::LogChanges::Ignore));
+    std::vector<std::string> received;
+    QObject::connect(&ours, &shared::MessageReceiver::QORMessageReceived,
+                     [&](const platform::QORMessage& message) { received.push_back(message.text); });
+    ASSERT_TRUE(shared::StartOrActivateThenPost("evlog32", platform::QORMSG_SHOWTICKER, "IBM;MSFT"));
+    const std::optional<platform::WinApp> viewer = platform::GetAppObject("evlog32");
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(shared::StartOrActivateThenPost("evlog32", platform::QORMSG_SHOWTICKER, "ORCL"));
+    EXPECT_EQ(platform::GetAppObject("evlog32")->ProcessId(), viewer->ProcessId());  // no second copy
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t{2}, 5000);
+    EXPECT_EQ(received, (std::vector<std::string>{"IBM;MSFT", "ORCL"}));
+    EXPECT_TRUE(platform::KillApplication("evlog32"));
 }
 
 TEST_F(ProgramShell, HelpAndVersionPrintAndEndWithoutAWindow) {

@@ -9,7 +9,7 @@ namespace {
 using enum ColumnKind;
 
 constexpr short kSymbolSize = 10;
-constexpr short kDescriptionSize = 32;
+constexpr short kDescriptionSize = 37;  // descriptions have up to 35 characters
 constexpr short kNoteSize = 10;
 constexpr short kPriceSize = 12;
 constexpr short kSigned = 5;       // two decimals, negatives in parentheses

@@ -60,30 +60,40 @@ void AddStatistics(CRptDatabases& databases, const ReportRecordset& recordset, c
     }
 }
 
-void LoadList(CRptDatabases& databases, const ReportDefinition& definition, ListChoice choice, LoadedReport& report) {
+// The expert-rating reports select by the rating criterion of the next generation.
+Status FillRatingList(CRptDatabases& databases, const ReportDefinition& definition, bool upper,
+                      std::span<const int> formats, CStockERRpt& recordset, ReportList& list) {
     const platform::Show show = databases.GetShowErrors();
+    CRptCriteriaSet criteria;
+    criteria.SetDatabase(databases.GetCatalogDb());
+    std::string comparison;
+    int threshold = 0;
+    if (criteria.GetERCriterion(show, definition.code, upper, comparison, threshold) != Status::Ok) {
+        return Status::Failed;
+    }
+    recordset.SetDatabase(databases.GetReportDb());
+    return recordset.FillReportList(show, list, definition.code, upper, definition.period, formats, comparison,
+                                    threshold);
+}
+
+void LoadList(CRptDatabases& databases, const ReportDefinition& definition, ListChoice choice, LoadedReport& report) {
     const bool upper = choice != ListChoice::Lower;
-    auto recordset = MakeReportRecordset(definition.layout);
     if (databases.GetPeriod() != definition.period) {
         databases.CloseReportDb();
         databases.SetPeriod(definition.period);
     }
     const auto formats = report.setup.Formats();
+    std::unique_ptr<ReportRecordset> recordset;
     Status status = Status::Failed;
     if (definition.layout == LayoutId::StockERRpt) {
-        CRptCriteriaSet criteria;
-        criteria.SetDatabase(databases.GetCatalogDb());
-        std::string comparison;
-        int threshold = 0;
-        if (criteria.GetERCriterion(show, definition.code, upper, comparison, threshold) == Status::Ok) {
-            auto& rating = static_cast<CStockERRpt&>(*recordset);
-            rating.SetDatabase(databases.GetReportDb());
-            status = rating.FillReportList(show, report.list, definition.code, upper, definition.period, formats,
-                                           comparison, threshold);
-        }
+        auto rating = std::make_unique<CStockERRpt>();
+        status = FillRatingList(databases, definition, upper, formats, *rating, report.list);
+        recordset = std::move(rating);
     } else {
+        recordset = MakeReportRecordset(definition.layout);
         recordset->SetDatabase(databases.GetReportDb());
-        status = recordset->FillReportList(show, report.list, definition.code, upper, definition.period, formats);
+        status = recordset->FillReportList(databases.GetShowErrors(), report.list, definition.code, upper,
+                                           definition.period, formats);
     }
     if (status != Status::Ok) {
         report.code = 0;

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <functional>
 
-#include "marketdb/calendar/date_text.h"
-#include "marketdb/calendar/holidays.h"
 #include "platform/ini_file.h"
 
 namespace tickvane::reports::db {
@@ -15,9 +13,6 @@ namespace {
 constexpr std::string_view kSettingsName = "QORrpts.ini";
 constexpr std::string_view kGenerate = "Generate";
 constexpr std::string_view kMargins = "Margins";
-
-constexpr std::string_view kCommunicationsName = "qorcom.ini";
-constexpr int kDefaultMarketClose = 1800;
 
 platform::IniFile Settings() {
     return platform::IniFile(ReportSettingsPath());
@@ -65,14 +60,6 @@ std::optional<long long> NumberOf(const std::optional<std::string>& text) {
     const auto [rest, error] = std::from_chars(text->data(), end, number);
     if (error != std::errc{} || rest != end) return std::nullopt;
     return number;
-}
-
-marketdb::Weekday WeekdayOf(marketdb::CalendarDay day) {
-    return marketdb::daywk(day);
-}
-
-bool IsTradingDay(marketdb::CalendarDay day) {
-    return static_cast<int>(WeekdayOf(day)) <= static_cast<int>(marketdb::Weekday::Friday);
 }
 
 }  // namespace
@@ -136,39 +123,6 @@ bool SaveProfileMargins(const Margins& margins) {
         text.SetInt(kMargins, "Left", margins.left);
         text.SetInt(kMargins, "Right", margins.right);
     });
-}
-
-marketdb::BusinessDay DefaultReportDate() {
-    const int close =
-        platform::IniFile(platform::InHome(kCommunicationsName)).GetInt("config", "MktClose", kDefaultMarketClose);
-    marketdb::CalendarDay day = marketdb::GetRealDosDate();
-    bool stepped = false;
-    while (!IsTradingDay(day)) {
-        --day;
-        stepped = true;
-    }
-    if (!stepped && marketdb::GetDosTime() < marketdb::hms_to_t(close / 100, close % 100, 0)) {
-        do {
-            --day;
-        } while (!IsTradingDay(day));
-    }
-    return marketdb::ctbday(day);
-}
-
-marketdb::BusinessDay GetBDayReportDate(std::optional<marketdb::BusinessDay> newestData) {
-    const marketdb::BusinessDay day = DefaultReportDate();
-    return newestData && *newestData < day ? *newestData : day;
-}
-
-bool isEndofWeek(marketdb::BusinessDay day) {
-    for (marketdb::BusinessDay later = day + 1; later <= marketdb::FridayOfWeek(day); ++later) {
-        if (!marketdb::isBdayHoliday(later)) return false;
-    }
-    return true;
-}
-
-bool ShouldWeeklyReportPrint(std::string_view dateText) {
-    return isEndofWeek(marketdb::str2bdate(dateText));
 }
 
 }  // namespace tickvane::reports::db

@@ -1,6 +1,7 @@
 #include "shared/controls/cqor_gauge.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "shared/controls/gauge_fill.h"
 
@@ -41,12 +42,10 @@ void CQORGauge::paintEvent(QPaintEvent*) {
     const std::optional<GaugeFill> fill = ComputeGaugeFill(range_, position_, area.width());
     if (!fill) return;
     QPainter painter(this);
-    const int split = area.left() + fill->filledWidth;
-    painter.fillRect(
-        QRect(QPoint(area.left(), area.top()), QPoint(std::min(split, area.right() + 1) - 1, area.bottom())), fill_);
-    if (split <= area.right()) {
-        painter.fillRect(QRect(QPoint(std::max(split, area.left()), area.top()), area.bottomRight()), Qt::white);
-    }
+    // A position beyond the range fills the whole bar; one below zero leaves it white.
+    const int filled = std::clamp(fill->filledWidth, 0, area.width());
+    painter.fillRect(QRect(area.left(), area.top(), filled, area.height()), fill_);
+    painter.fillRect(QRect(area.left() + filled, area.top(), area.width() - filled, area.height()), Qt::white);
     painter.setPen(Qt::black);
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("%1%").arg(fill->percent));
 }

@@ -52,6 +52,7 @@ PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, pl
     printer.setOutputFileName(QString::fromStdString(partial.string()));
     printer.setDocName(QString::fromStdString(title_));
     printer.setCreator(QStringLiteral("Tickvane"));
+    if (layout_) printer.setPageLayout(*layout_);
     PrintOutcome outcome = PaintAll(printer, pages, progress);
     if (outcome.result == PrintResult::Printed && !platform::QOR_Rename(partial, pdf)) {
         outcome = {.error = fmt::format("Cannot write {}.", pdf.string())};

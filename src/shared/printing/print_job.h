@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
 
     [[nodiscard]] PrintOutcome Run(QPrinter& printer, PageSource& pages, platform::Progress& progress);
 
+    // The paper, orientation and margins of a job that goes to a PDF; by default those of Qt's printer.
+    void SetPageLayout(const QPageLayout& layout) { layout_ = layout; }
+
     // Writes the job to `pdf`, whatever printer there is.
     [[nodiscard]] PrintOutcome RunToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress);
 
@@ -39,6 +43,7 @@ private:
     [[nodiscard]] PrintOutcome PaintAll(QPrinter& printer, PageSource& pages, platform::Progress& progress);
 
     std::string title_;
+    std::optional<QPageLayout> layout_;
 };
 
 // Whether a job is running in this program. Messages from other programs wait meanwhile.

@@ -55,6 +55,7 @@ void ShowPageSetup(QWidget* parent) {
 
 PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
     PrintJob job{std::string(title)};
+    job.SetPageLayout(ProgramPrinter().pageLayout());
     const bool hasPrinter = HasRealPrinter();
     if (const auto pdf = AutomaticPdfDestination(title, platform::RunMode::Interactive, hasPrinter)) {
         return RunWithBox(parent, title,

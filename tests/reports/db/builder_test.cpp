@@ -91,6 +91,27 @@ TEST(DatabaseBuilder, OnAFreshHomeEveryReportShowsItsHeadingsAndNoRows) {
     EXPECT_EQ(home.Log(), "");
 }
 
+TEST(ReportCatalogue, NumbersAreNeverShownWithoutTheirSign) {
+    for (const ReportDefinition& report : ReportCatalogue()) {
+        if (report.layout == LayoutId::MarketLog || report.layout == LayoutId::SectorRotation) continue;
+        std::vector<ColumnKind> shown;
+        for (const LayoutColumn& column : LayoutOf(report.layout).columns) {
+            if (column.name != kDateColumn) shown.push_back(column.kind);
+        }
+        ASSERT_EQ(report.headings.size(), shown.size() + 3) << report.code;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Heading& heading = report.headings[i + 3];
+            const bool number = shown[i] == ColumnKind::Short || shown[i] == ColumnKind::Single;
+            if (number) {
+                EXPECT_TRUE(heading.format == 1 || heading.format == 2 || heading.format == 5) << report.code;
+            }
+            if (shown[i] == ColumnKind::Text) {
+                EXPECT_EQ(heading.format, 0) << report.code;
+            }
+        }
+    }
+}
+
 TEST(CriteriaTable, PositionsAndIdsMatchWhatTheGeneratorReads) {
     const auto& daily = CriteriaRows(Period::Daily);
     const auto& weekly = CriteriaRows(Period::Weekly);

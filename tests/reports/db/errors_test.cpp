@@ -47,6 +47,10 @@ TEST_F(DatabaseErrors, AMissingDamagedOrLockedDatabaseIsReportedWithItsLabel) {
         EXPECT_TRUE(report.list.rows.empty());
         EXPECT_THAT(home_.Log(), HasSubstr(entry.message));
     }
+    CStockRpt4ColA recordset;
+    recordset.SetDatabase(databases_.GetReportDb());
+    ReportList list;
+    EXPECT_EQ(recordset.FillReportList(platform::Show::No, list, 29, true, Period::Daily, {}), Status::Failed);
     EXPECT_THAT(home_.Log(), HasSubstr("(Error = 3024)"));
     EXPECT_THAT(home_.Log(), HasSubstr("(Error = 26)"));
     EXPECT_THAT(home_.Log(), HasSubstr("(Error = 3045)"));

@@ -8,6 +8,8 @@
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/controls/fmt_time_edit.h"
+#include "shared/controls/intl_settings.h"
+#include "support/test_home.h"
 
 namespace tickvane::shared {
 namespace {
@@ -54,6 +56,26 @@ TEST(FmtTimeEdit, RefusesAFiveAfterATwo) {
     QTest::keyClicks(&edit, "345");
     EXPECT_EQ(edit.text().toStdString(), "23:45");
     EXPECT_EQ(edit.GetTime(), 23 * 3600 + 45 * 60);
+}
+
+TEST(FmtTimeEdit, TakesTheUsersTimeSeparator) {
+    const test::TestHome home;
+    struct Case {
+        std::string_view winIni;
+        char separator;
+    };
+    const Case cases[] = {
+        {"[intl]\nsTime=.\n", '.'},
+        {"", ':'},
+        {"[intl]\nsTime=::\n", ':'},  // one character or none
+        {"[intl]\nsTime=\n", ':'},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(home / "win.ini", c.winIni);
+        EXPECT_EQ(IntlTimeSeparator(), c.separator) << c.winIni;
+    }
+    test::WriteFile(home / "win.ini", "[intl]\nsTime=.\n");
+    EXPECT_EQ(CFmtTimeEdit().text().toStdString(), "HH.MM");
 }
 
 TEST(FmtNumberEdit, KeepsItsValueWhenATypedDigitLeavesTheRange) {

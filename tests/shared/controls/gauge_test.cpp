@@ -46,6 +46,15 @@ TEST(CQORGauge, FillsTheLeftPartInItsColourAndTheRestWhite) {
     EXPECT_EQ(image.pixelColor(197, 2), QColor(Qt::white));
 }
 
+TEST(CQORGauge, APositionOutsideTheRangeFillsAllOrNothing) {
+    CQORGauge gauge;
+    gauge.SetRange(100);
+    gauge.SetPos(150);
+    EXPECT_EQ(Paint(gauge).pixelColor(197, 2), QColor(0, 255, 255));
+    gauge.SetPos(-20);
+    EXPECT_EQ(Paint(gauge).pixelColor(2, 2), QColor(Qt::white));
+}
+
 TEST(CQORGauge, TwoGaugesAtTheSamePercentageBothPaint) {
     CQORGauge first;
     CQORGauge second(nullptr, QColor(255, 0, 0));

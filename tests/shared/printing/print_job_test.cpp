@@ -52,6 +52,29 @@ TEST(PrintJob, WritesEveryPageToThePdf) {
     EXPECT_FALSE(IsPrintJobRunning());
 }
 
+TEST(PrintJob, APdfTakesThePageSetup) {
+    const TestHome home;
+    const platform::Path portrait = home.Outside() / "portrait.pdf";
+    const platform::Path landscape = home.Outside() / "landscape.pdf";
+    CountingProgress progress;
+    TextPages pages("Report", LongText(300), "12/31/14");
+    ASSERT_EQ(PrintJob("Report").RunToPdf(portrait, pages, progress).result, PrintResult::Printed);
+    PrintJob turned("Report");
+    turned.SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    ASSERT_EQ(turned.RunToPdf(landscape, pages, progress).result, PrintResult::Printed);
+    // Fewer lines fit on a page turned on its side, so the same text takes more pages.
+    const auto pageCount = [](const platform::Path& pdf) {
+        const std::string bytes = test::ReadFile(pdf);
+        int count = 0;
+        for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+             at = bytes.find("/Type /Page\n", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(pageCount(landscape), pageCount(portrait));
+}
+
 TEST(PrintJob, ACancelledOrFailedJobLeavesNoFile) {
     const TestHome home;
     TextPages pages("Report", LongText(300), "12/31/14");
