@@ -111,7 +111,7 @@ CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     // The charts go with the window; none of them may report back to it then.
     for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
-    for (const auto& [chart, editor] : notes_) platform::KillNotepad(editor);
+    for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
 }
 
 QAction* CMainFrame::Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
@@ -532,7 +532,8 @@ void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
 
 void CMainFrame::ChartClosed(const QObject* chart) {
     if (const auto editor = notes_.find(chart); editor != notes_.end()) {
-        platform::KillNotepad(editor->second);
+        // Notes with changes that cannot be saved stay open.
+        (void)shared::KillNotepad(editor->second);
         notes_.erase(editor);
     }
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
@@ -792,9 +793,12 @@ void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     const std::string symbol = chart.Plot().Symbol();
     if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
     const platform::Path file = directory / (symbol + ".txt");
-    if (!platform::QOR_Access(file) && !platform::OpenOrCreate(file)) return;
-    if (const auto editor = notes_.find(&chart); editor != notes_.end()) platform::KillNotepad(editor->second);
-    if (const auto editor = platform::StartNotepad(file)) notes_[&chart] = *editor;
+    if (const auto editor = notes_.find(&chart); editor != notes_.end() && !editor->second.isNull()) {
+        editor->second->raise();
+        editor->second->activateWindow();
+        return;
+    }
+    if (shared::NotepadHandle editor = shared::StartNotepad(file)) notes_[&chart] = editor;
     UpdatePanes();
 }
 

@@ -13,6 +13,7 @@
 #include "chart/core/model/chart_requests.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
+#include "shared/shell/note_editor.h"
 
 namespace tickvane::shared {
 class MessageReceiver;
@@ -140,7 +141,7 @@ private:
     QLabel* notesPane_ = nullptr;
     TickerViewer fundamentals_;
     NewsViewer news_;
-    std::map<const QObject*, platform::EditorProcess> notes_;
+    std::map<const QObject*, shared::NotepadHandle> notes_;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
