@@ -587,9 +587,20 @@ void CMainFrame::Arrange(Arrangement arrangement) {
     const QRect free = area.adjusted(0, 0, 0, -iconHeight);
     const int n = static_cast<int>(normal.size());
     switch (arrangement) {
-        case Arrangement::Cascade:
-            mdi_->cascadeSubWindows();
+        case Arrangement::Cascade: {
+            // Each a title bar below and right of the one before, all of one size that fills the rest.
+            const int step = n > 0 ? normal.front()->height() - normal.front()->widget()->height() : 0;
+            const int spread = step * std::max(n - 1, 0);
+            const QSize size(std::max(free.width() - spread, free.width() / 2),
+                             std::max(free.height() - spread, free.height() / 2));
+            for (int i = 0; i < n; ++i) {
+                const int offset = (step * i) % std::max(free.height() - size.height() + 1, 1);
+                normal[static_cast<std::size_t>(i)]->setGeometry(free.left() + offset, free.top() + offset,
+                                                                 size.width(), size.height());
+                normal[static_cast<std::size_t>(i)]->raise();
+            }
             break;
+        }
         case Arrangement::TileHorizontally:
             // One above another, each the full width.
             for (int i = 0; i < n; ++i) {
