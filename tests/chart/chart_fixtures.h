@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "chart/core/model/chart_indicators.h"
@@ -41,10 +42,12 @@ inline PriceSeries Run(BusinessDay first, const std::vector<float>& closes) {
 
 class FixedIndicator : public ChartIndicator {
 public:
-    FixedIndicator(PlotClass plotClass, IndicatorPlacement placement, std::array<float, 3> values)
-        : class_(plotClass), placement_(placement), values_(values) {}
+    FixedIndicator(PlotClass plotClass, IndicatorPlacement placement, std::array<float, 3> values, int number = 1)
+        : class_(plotClass), placement_(placement), values_(values), number_(number) {}
 
-    [[nodiscard]] int Number() const override { return 1; }
+    [[nodiscard]] int Number() const override { return number_; }
+    void Anchor(BusinessDay start, BusinessDay end) const override { anchor = {start, end}; }
+    mutable std::optional<std::pair<BusinessDay, BusinessDay>> anchor;
     [[nodiscard]] std::string_view Name() const override { return "Fixed"; }
     [[nodiscard]] IndicatorPlacement Placement() const override { return placement_; }
     [[nodiscard]] PlotClass Class() const override { return class_; }
@@ -56,6 +59,7 @@ private:
     PlotClass class_;
     IndicatorPlacement placement_;
     std::array<float, 3> values_;
+    int number_;
 };
 
 class FixedIndicators : public ChartIndicators {
@@ -72,7 +76,12 @@ public:
         for (int i = 0; i < Count(); ++i) ids.push_back(i);
         return ids;
     }
-    [[nodiscard]] int IdOf(int) const override { return -1; }
+    [[nodiscard]] int IdOf(int number) const override {
+        for (int id = 0; id < Count(); ++id)
+            if (indicators_[static_cast<std::size_t>(id)].Number() == number) return id;
+        return -1;
+    }
+    [[nodiscard]] const FixedIndicator& Get(int id) const { return indicators_[static_cast<std::size_t>(id)]; }
 
 private:
     std::vector<FixedIndicator> indicators_;

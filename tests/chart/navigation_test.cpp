@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/core/model/historical_chart.h"
+#include "chart/core/model/scale_fit.h"
 #include "chart_fixtures.h"
 
 namespace tickvane::chart {
@@ -90,6 +91,25 @@ TEST(HistoricalChart, WithoutDataKeepsItsName) {
     EXPECT_EQ(chart.Title(), "ZZZ");
     EXPECT_EQ(chart.MoveCursor(-1), Moved::Nothing);
     EXPECT_EQ(chart.Page(+1), Moved::Nothing);
+}
+
+TEST(HistoricalChart, AnchoredIndicatorsFollowTheRightEdge) {
+    test::FixedIndicators indicators;
+    indicators.Add({PlotClass::OneLine, IndicatorPlacement::PricePane, {1, 0, 0}, kResistanceNumber});
+    indicators.Add({PlotClass::PlusMinus, IndicatorPlacement::OwnPane, {1, 0, 0}, kRangePositionNumber});
+    indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, 7});
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(2, 1, 2001), std::vector<float>(200, 5.0F)), &indicators);
+    const int ids[] = {0, 1, 2};
+    chart.AddIndicatorPanes(ids);
+    chart.Layout({0, 0, 300, 400}, {}, ChartSettings{});
+    chart.SetCurrentBar(Day(2, 1, 2001) + 150);
+    FitScales(chart);
+    const BusinessDay current = chart.CurrentBar();
+    EXPECT_EQ(indicators.Get(0).anchor, std::pair(BusinessDay(0), current));
+    EXPECT_EQ(indicators.Get(1).anchor, std::pair(chart.Grid(chart.Panes().front()).FirstVisible(), current));
+    EXPECT_GT(indicators.Get(1).anchor->first, Day(2, 1, 2001));
+    EXPECT_FALSE(indicators.Get(2).anchor);
 }
 
 TEST(HistoricalChart, ZoomNeedsTwoPanes) {

@@ -37,6 +37,9 @@ enum class PlotClass {
 
 // The point-and-figure indicator's number, whose pane has its own axis and no cursor.
 inline constexpr int kPointAndFigureNumber = 38;
+inline constexpr int kResistanceNumber = 42;
+inline constexpr int kSupportNumber = 43;
+inline constexpr int kRangePositionNumber = 49;
 
 struct FigureColumn {
     float low = 0;
@@ -64,6 +67,12 @@ public:
     [[nodiscard]] virtual bool Stepped() const = 0;
     // Value 1, 2 or 3 of a day, as `slot` 0, 1 or 2.
     [[nodiscard]] virtual float Value(int slot, BusinessDay day) const = 0;
+    // Where an anchored indicator measures from and to: resistance, support and range position follow the chart's
+    // right edge. Others ignore it.
+    virtual void Anchor(BusinessDay start, BusinessDay end) const {
+        (void)start;
+        (void)end;
+    }
     // The columns, for the point-and-figure indicator anchored at `end`; nothing for others.
     [[nodiscard]] virtual std::optional<FigureColumns> Columns(BusinessDay end) const {
         (void)end;

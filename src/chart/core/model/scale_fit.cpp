@@ -106,8 +106,22 @@ ValueScale FitFigureScale(const FigureColumns& columns, const Rect& plot, Storag
     return FitPriceScale(range, code, false, false);
 }
 
+void AnchorIndicators(const HistoricalChart& chart) {
+    const ChartIndicators* indicators = chart.ShownIndicators();
+    if (!chart.HasData() || indicators == nullptr || chart.Panes().empty()) return;
+    const BusinessDay current = chart.CurrentBar();
+    for (const int number : {kResistanceNumber, kSupportNumber, kPointAndFigureNumber}) {
+        const int id = indicators->IdOf(number);
+        if (id >= 0 && indicators->IsCharted(id)) indicators->At(id)->Anchor(BusinessDay(0), current);
+    }
+    const int range = indicators->IdOf(kRangePositionNumber);
+    if (range >= 0 && indicators->IsCharted(range))
+        indicators->At(range)->Anchor(chart.Grid(chart.Panes().front()).FirstVisible(), current);
+}
+
 void FitScales(HistoricalChart& chart) {
     if (!chart.HasData()) return;
+    AnchorIndicators(chart);
     auto& panes = chart.Panes();
     const auto price = std::ranges::find_if(panes, &Pane::IsPrice);
     if (price != panes.end()) {
