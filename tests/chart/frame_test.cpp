@@ -6,6 +6,8 @@
 #include "chart/app/main_frame.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/ini_file.h"
+#include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
@@ -92,6 +94,22 @@ TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     frame->RequestCharts("NOSUCH", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
     EXPECT_EQ(Chart(), nullptr);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
+    test::TestHome home;
+    ASSERT_TRUE(ShipSettings());
+    const platform::IniFile file(platform::InHome(kSettingsFile));
+    EXPECT_EQ(file.GetString("GRAPHONS", "INDICATORS"), "18,19");
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nINDICATORS=3,\n"));
+    ASSERT_TRUE(ShipSettings());
+    EXPECT_EQ(platform::IniFile(platform::InHome(kSettingsFile)).GetString("GRAPHONS", "INDICATORS"), "3,");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "chart/app/chart_program.h"
 
+#include <QFile>
 #include <algorithm>
 
 #include "indicators/indicator_library.h"
@@ -8,6 +9,7 @@
 #include "platform/home.h"
 #include "platform/log.h"
 #include "platform/programs.h"
+#include "platform/replacement_file.h"
 
 namespace tickvane::chart {
 namespace {
@@ -16,6 +18,16 @@ constexpr std::string_view kNewsService = "ZU32";
 constexpr std::string_view kNewsProgram = "heraldo";
 
 }  // namespace
+
+bool ShipSettings() {
+    const platform::Path settings = platform::InHome(kSettingsFile);
+    if (platform::QOR_Access(settings)) return true;
+    QFile shipped(QStringLiteral(":/plotwise/plotwise.ini"));
+    if (!shipped.open(QIODevice::ReadOnly)) return false;
+    // Another program of the suite may lay the home out at the same time.
+    const bool written = platform::ReplaceFile(settings, shipped.readAll().toStdString());
+    return written || platform::QOR_Access(settings);
+}
 
 bool IsNewsAvailable() {
     const platform::IniFile communications(platform::InHome("qorcom.ini"));

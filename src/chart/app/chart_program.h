@@ -47,6 +47,9 @@ private:
     ChartPeriod period_ = ChartPeriod::Daily;
 };
 
+// Gives a home without the program's settings file the shipped one. An existing file is never replaced.
+[[nodiscard]] bool ShipSettings();
+
 // Whether the news program is installed and its service configured.
 [[nodiscard]] bool IsNewsAvailable();
 

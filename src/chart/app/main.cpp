@@ -1,27 +1,14 @@
-#include <QFile>
 #include <QMainWindow>
 
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
 #include "firststart/first_start.h"
-#include "platform/home.h"
-#include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/program_shell.h"
 
 using namespace tickvane;
 
 namespace {
-
-// A new home gets the shipped settings: MACD and Volume in new charts.
-bool PrepareHome() {
-    if (!firststart::PrepareHome()) return false;
-    const platform::Path settings = platform::InHome(chart::kSettingsFile);
-    if (platform::QOR_Access(settings)) return true;
-    QFile shipped(QStringLiteral(":/plotwise/plotwise.ini"));
-    if (!shipped.open(QIODevice::ReadOnly)) return true;
-    return platform::ReplaceFile(settings, shipped.readAll().toStdString());
-}
 
 // The tickers of the command line: one ';'-separated list, which may be split over several arguments.
 std::string TickersOf(const platform::Arguments& arguments) {
@@ -53,5 +40,5 @@ int main(int argc, char** argv) {
              if (!tickers.empty()) frame->RequestCharts(tickers, true);
              return frame;
          },
-         .prepareHome = PrepareHome});
+         .prepareHome = [] { return firststart::PrepareHome() && chart::ShipSettings(); }});
 }
