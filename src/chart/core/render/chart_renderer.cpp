@@ -66,7 +66,7 @@ void ChartRenderer::PaintPane(QPainter& painter, const Pane& pane) const {
     if (pane.kind == PaneKind::Own) PaintTitle(painter, pane);
     if (!chart_.HasData()) return;
     if (pane.kind == PaneKind::Own) {
-        if (pane.IsPrice() || pane.zoomed || style_.printing) PaintDateAxis(painter, pane);
+        if (pane.IsPrice() || pane.zoomed || style_.printing || IsFigurePane(pane)) PaintDateAxis(painter, pane);
         PaintRightScale(painter, pane);
         if (pane.IsPrice() && chart_.SeparateScales()) PaintLeftScale(painter, pane);
     }
@@ -216,8 +216,23 @@ void ChartRenderer::PaintIndicator(QPainter& painter, const Pane& pane) const {
                                   .colors = lines});
 }
 
+void ChartRenderer::PaintFigureDates(QPainter& painter, const Pane& pane) const {
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
+    const auto columns = indicator ? indicator->Columns(chart_.CurrentBar()) : std::nullopt;
+    if (!columns) return;
+    painter.setPen(ThinPen(style_.Item(ColorItem::ScalesText)));
+    const Rect& strip = pane.rects.bottomStrip;
+    painter.drawLine(strip.left, strip.top + 1, strip.right, strip.top + 1);
+    PaintFigureAxis(painter, {*columns, pane.main, pane.rects.plot, {}}, strip);
+}
+
 void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
-    if (!settings_.hScale || IsFigurePane(pane)) return;
+    if (!settings_.hScale) return;
+    if (IsFigurePane(pane)) {
+        PaintFigureDates(painter, pane);
+        return;
+    }
     const Rect& strip = pane.rects.bottomStrip;
     const QFontMetrics metrics(style_.font);
     const int tickBottom = strip.top + 1 + metrics.height() / 2;

@@ -28,6 +28,7 @@ private:
     void PaintIndicator(QPainter& painter, const Pane& pane) const;
     void PaintPaneDrawings(QPainter& painter, const Pane& pane) const;
     void PaintDateAxis(QPainter& painter, const Pane& pane) const;
+    void PaintFigureDates(QPainter& painter, const Pane& pane) const;
     void PaintRightScale(QPainter& painter, const Pane& pane) const;
     void PaintLeftScale(QPainter& painter, const Pane& pane) const;
     [[nodiscard]] bool IsFigurePane(const Pane& pane) const;

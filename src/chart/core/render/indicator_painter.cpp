@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -107,12 +108,45 @@ void PaintIndicatorLines(QPainter& painter, const IndicatorPaint& paint) {
     }
 }
 
+int FigureBoxPixels(const FigureColumns& columns, const ValueScale& scale, const Rect& plot) {
+    const double span = std::max(scale.maximum - scale.minimum, 1.0);
+    const double box = columns.box * scale.factor * plot.Height() / span;
+    return std::max(static_cast<int>(std::floor(box)), 1);
+}
+
+void PaintFigureAxis(QPainter& painter, const FigurePaint& paint, const Rect& strip) {
+    constexpr std::string_view kLetters = "JFMAMJJASOND";
+    const QFontMetrics metrics(painter.font());
+    const int boxPixels = FigureBoxPixels(paint.columns, paint.scale, paint.plot);
+    const int baseline = strip.top + metrics.height() / 2 + metrics.ascent();
+    int right = paint.plot.right;
+    int freeUntil = strip.right;
+    for (const FigureColumn& column : paint.columns.columns) {
+        if (right < paint.plot.left) break;
+        const int days = std::max(column.end - column.start + 1, 1);
+        for (BusinessDay day = column.end; day > column.start; --day) {
+            const marketdb::Date date = marketdb::j_to_dmy(marketdb::cfbday(day));
+            const marketdb::Date before = marketdb::j_to_dmy(marketdb::cfbday(day - 1));
+            if (date.month == before.month) continue;
+            const QString label = date.month == 1
+                                      ? QString::asprintf("%2.2d", date.year % 100)
+                                      : QString(QLatin1Char(kLetters[static_cast<std::size_t>(date.month - 1)]));
+            const int x = right - boxPixels + (day - column.start) * boxPixels / days;
+            const int width = metrics.horizontalAdvance(label);
+            if (x - width / 2 < paint.plot.left || x + width / 2 + 1 > freeUntil) continue;
+            painter.drawLine(x, strip.top + 1, x, strip.top + metrics.height() / 2);
+            painter.drawText(x - width / 2, baseline, label);
+            freeUntil = x - width / 2 - 1;
+        }
+        right -= boxPixels;
+    }
+}
+
 void PaintFigureColumns(QPainter& painter, const FigurePaint& paint) {
     const ValueScale& scale = paint.scale;
-    const double span = std::max(scale.maximum - scale.minimum, 1.0);
-    const double pixelsPerUnit = paint.plot.Height() / span;
-    const double box = paint.columns.box * scale.factor * pixelsPerUnit;
-    const int boxPixels = std::max(static_cast<int>(std::floor(box)), 1);
+    const int boxPixels = FigureBoxPixels(paint.columns, scale, paint.plot);
+    const double box =
+        paint.columns.box * scale.factor * paint.plot.Height() / std::max(scale.maximum - scale.minimum, 1.0);
     int right = paint.plot.right;
     for (const FigureColumn& column : paint.columns.columns) {
         if (right < paint.plot.left) break;

@@ -54,6 +54,11 @@ struct FigurePaint {
 };
 
 void PaintFigureColumns(QPainter& painter, const FigurePaint& paint);
+// The width and height of one box, at least a pixel.
+[[nodiscard]] int FigureBoxPixels(const FigureColumns& columns, const ValueScale& scale, const Rect& plot);
+// Month letters and two-digit years under the columns, where a month begins within a column; a label that would
+// run into the one to its right is left out.
+void PaintFigureAxis(QPainter& painter, const FigurePaint& paint, const Rect& strip);
 
 [[nodiscard]] inline QPen ThinPen(const QColor& color) {
     QPen pen(color, 0);
