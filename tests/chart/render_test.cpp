@@ -88,8 +88,8 @@ TEST_F(RenderTest, CandlesAreHollowWhenTheyRise) {
     std::vector<PriceBar> bars{{.day = Day(3, 1, 2001), .gap = false, .open = 20, .high = 31, .low = 19, .close = 30}};
     chart.SetSeries(PriceSeries({.storage = StorageCode::Whole}, ChartPeriod::Daily, bars), nullptr);
     const QImage image = Paint();
-    // Step 12, centre 151 - 6 + 1 = 146: the body from 146 - 12 + 1 + 2 = 137 to 146 + 1 - 2 = 145, between the
-    // close (24) and the open (124).
+    // A bar step of 12, centre 151 - 6 + 1 = 146: the body from 146 - 12 + 1 + 2 = 137 to 146 + 1 - 2 = 145, between
+    // the close (24) and the open (124).
     EXPECT_EQ(image.pixelColor(137, 60), kHiLo);
     EXPECT_EQ(image.pixelColor(141, 60), kBackground);
     EXPECT_EQ(image.pixelColor(141, 24), kHiLo);

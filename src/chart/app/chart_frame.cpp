@@ -64,7 +64,7 @@ void CGraphonMDIWnd::BuildSliderBar() {
 }
 
 bool CGraphonMDIWnd::Open(std::string_view symbol) {
-    const bool opened = plot_->ShowTicker(symbol);
+    const bool opened = plot_->ShowTicker(symbol, program_.Period());
     if (!opened) return false;
     // A new chart shows the indicators charted in new charts, in the user's order.
     std::vector<int> ids;

@@ -154,7 +154,8 @@ void CMainFrame::BuildActions() {
     actions_["refresh"] = ChartCommand(
         tr("&Refresh Data"), QKeySequence(Qt::Key_R),
         [this](CGraphonMDIWnd& chart) {
-            if (!chart.Plot().Reload()) chart.parentWidget()->close();
+            // A ticker whose file went leaves its chart open without data.
+            (void)chart.Plot().Reload(program_.Period());
             UpdateCommands();
         },
         tr("Read the ticker's data again"));
@@ -505,7 +506,7 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return OpenChart(symbol) != nullptr;
-    if (!chart->Plot().ShowTicker(symbol)) {
+    if (!chart->Plot().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
         return false;
@@ -558,7 +559,7 @@ void CMainFrame::RefreshAllCharts() {
 
 void CMainFrame::ReloadAllCharts() {
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker()) (void)chart->Plot().Reload();
+        if (chart->Document().HasTicker()) (void)chart->Plot().Reload(program_.Period());
     UpdateCommands();
 }
 
@@ -670,7 +671,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
         for (CGraphonMDIWnd* chart : Charts()) {
             if (!chart->Document().HasTicker()) continue;
             if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
-            if (chart->Plot().Reload()) chart->Plot().ShowLastBar();
+            if (chart->Plot().Reload(program_.Period())) chart->Plot().ShowLastBar();
         }
         UpdateCommands();
     };

@@ -122,9 +122,9 @@ drawings::TickerAttributes* ChartDocument::ShownAttributes() {
     return attributes_.get();
 }
 
-bool ChartDocument::Reload() {
+bool ChartDocument::Reload(ChartPeriod period) {
     const std::string symbol = symbol_;
-    return LoadTicker(symbol, period_);
+    return LoadTicker(symbol, period);
 }
 
 bool ChartDocument::SetPeriod(ChartPeriod period) {

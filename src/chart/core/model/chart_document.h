@@ -35,8 +35,9 @@ public:
     // Opens the ticker in `period`. False when no ticker of that symbol exists; a ticker without bars gives a chart
     // without data. The symbol must already be a valid one.
     [[nodiscard]] bool LoadTicker(std::string_view symbol, ChartPeriod period);
-    // Reads the ticker's file again, keeping the scroll position where it still lies within the data.
-    [[nodiscard]] bool Reload();
+    // Reads the ticker's file again in `period` (the program's, as for any ticker that is loaded), keeping the scroll
+    // position where it still lies within the data.
+    [[nodiscard]] bool Reload(ChartPeriod period);
     // False when there is no ticker, the period is already shown, or the ticker cannot give it.
     [[nodiscard]] bool SetPeriod(ChartPeriod period);
     // An empty symbol removes the overlay.

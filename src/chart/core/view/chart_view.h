@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/core/model/chart_settings.h"
+#include "chart/core/model/price_series.h"
 #include "marketdb/calendar/days.h"
 
 // What the main window asks of any chart view, historical or realtime, and what drawing tools and printing ask of
@@ -27,9 +28,10 @@ public:
     [[nodiscard]] virtual bool HasData() const = 0;
     [[nodiscard]] virtual bool IsWeekly() const = 0;
     [[nodiscard]] virtual BusinessDay CursorDate() const = 0;
-    // Another ticker in this view; false when there is none of that symbol.
-    [[nodiscard]] virtual bool ShowTicker(std::string_view symbol) = 0;
-    [[nodiscard]] virtual bool Reload() = 0;
+    // Another ticker in this view, in the program's period; false when there is none of that symbol.
+    [[nodiscard]] virtual bool ShowTicker(std::string_view symbol, ChartPeriod period) = 0;
+    // Reads the ticker again, in the program's period.
+    [[nodiscard]] virtual bool Reload(ChartPeriod period) = 0;
     // Cursor and right edge to the bar on or after the day; false when it lies after the data.
     virtual bool GoToDate(BusinessDay day) = 0;
     // The right edge to the last bar.

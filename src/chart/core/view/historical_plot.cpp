@@ -23,16 +23,16 @@ std::string HistoricalPlot::Symbol() const {
     return ticker ? ticker->GetSymbol() : std::string();
 }
 
-bool HistoricalPlot::ShowTicker(std::string_view symbol) {
+bool HistoricalPlot::ShowTicker(std::string_view symbol, ChartPeriod period) {
     host_.ShowStatus(std::string("Loading ticker ") + std::string(symbol));
-    const bool loaded = document_.LoadTicker(symbol, document_.Period());
+    const bool loaded = document_.LoadTicker(symbol, period);
     host_.ShowStatus({});
     Changed();
     return loaded;
 }
 
-bool HistoricalPlot::Reload() {
-    const bool loaded = document_.Reload();
+bool HistoricalPlot::Reload(ChartPeriod period) {
+    const bool loaded = document_.Reload(period);
     Changed();
     return loaded;
 }

@@ -28,8 +28,8 @@ public:
     [[nodiscard]] bool HasData() const override { return document_.HasData(); }
     [[nodiscard]] bool IsWeekly() const override { return document_.Period() == ChartPeriod::Weekly; }
     [[nodiscard]] BusinessDay CursorDate() const override { return document_.Chart().CursorBar(); }
-    [[nodiscard]] bool ShowTicker(std::string_view symbol) override;
-    [[nodiscard]] bool Reload() override;
+    [[nodiscard]] bool ShowTicker(std::string_view symbol, ChartPeriod period) override;
+    [[nodiscard]] bool Reload(ChartPeriod period) override;
     bool GoToDate(BusinessDay day) override;
     void ShowLastBar() override;
     void StepCursor(int direction) override;
