@@ -39,6 +39,8 @@ namespace {
 using platform::QORMessageKind;
 
 constexpr int kRecentFiles = 4;
+constexpr std::string_view kToolbarKey = "TOOLBARVISIBLE";
+constexpr std::string_view kStatusBarKey = "STATUSBARVISIBLE";
 constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
 constexpr std::string_view kLogViewer = "evlog32";
@@ -90,9 +92,10 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
     BuildActions();
-    BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    BuildMenus();
+    RestoreBars();
     LoadRecentTickers();
     // A dialog takes the focus from every chart; the chart last used stays the active one.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -275,6 +278,10 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     for (const char* name : {"scanLeft", "scanRight", "printRules", "fundamentals"}) view->addAction(actions_[name]);
+    view->addSeparator();
+    view->addAction(toolbar_->toggleViewAction());
+    statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
+    statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
     QMenu* explore = bar->addMenu(tr("&Explore"));
     QMenu* tags = bar->addMenu(tr("Tag&List"));
@@ -301,8 +308,16 @@ void CMainFrame::BuildMenus() {
     });
 }
 
+void CMainFrame::RestoreBars() {
+    const platform::IniFile file(platform::InHome(kSettingsFile));
+    toolbar_->setVisible(file.GetInt(kSection, kToolbarKey, 1) != 0);
+    statusBar()->setVisible(file.GetInt(kSection, kStatusBarKey, 1) != 0);
+    statusAction_->setChecked(statusBar()->isVisible());
+}
+
 void CMainFrame::BuildToolBar() {
     auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
+    toolbar_ = toolbar;
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char* name : {"ticker", "market"}) toolbar->addAction(actions_[name]);
@@ -894,6 +909,8 @@ void CMainFrame::SaveTickerHistory(const QString& text) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     platform::IniFile file(platform::InHome(kSettingsFile));
     (void)file.Edit([this](platform::IniText& text) {
+        text.SetInt(kSection, kToolbarKey, toolbar_->isVisible() ? 1 : 0);
+        text.SetInt(kSection, kStatusBarKey, statusBar()->isVisible() ? 1 : 0);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");
@@ -915,6 +932,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
+    // With auto-arrange on, a new size arranges the charts again, unless one is maximised.
+    if (placed_ && program_.Settings().autoArrange) QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
 }
 
 void CMainFrame::Placed() {

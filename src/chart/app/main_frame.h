@@ -82,6 +82,7 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
+    void RestoreBars();
     void BuildStatusBar();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
                      const QString& tip = {});
@@ -133,6 +134,8 @@ private:
     bool placed_ = false;
     std::vector<QAction*> chartActions_;  // enabled only while the active chart has data
     std::vector<QMenu*> chartMenus_;
+    QAction* statusAction_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     std::map<std::string, QAction*> actions_;
     QMenu* recentMenu_ = nullptr;
     std::vector<std::string> recent_;
