@@ -311,8 +311,9 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::RestoreBars() {
     const platform::IniFile file(platform::InHome(kSettingsFile));
     toolbar_->setVisible(file.GetInt(kSection, kToolbarKey, 1) != 0);
-    statusBar()->setVisible(file.GetInt(kSection, kStatusBarKey, 1) != 0);
-    statusAction_->setChecked(statusBar()->isVisible());
+    const bool status = file.GetInt(kSection, kStatusBarKey, 1) != 0;
+    statusBar()->setVisible(status);
+    statusAction_->setChecked(status);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -909,8 +910,8 @@ void CMainFrame::SaveTickerHistory(const QString& text) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     platform::IniFile file(platform::InHome(kSettingsFile));
     (void)file.Edit([this](platform::IniText& text) {
-        text.SetInt(kSection, kToolbarKey, toolbar_->isVisible() ? 1 : 0);
-        text.SetInt(kSection, kStatusBarKey, statusBar()->isVisible() ? 1 : 0);
+        text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
+        text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");
