@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "platform/progress.h"
 #include "reports/db/database_builder.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/run_driver.h"
 #include "support/child_process.h"

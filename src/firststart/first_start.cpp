@@ -5,12 +5,17 @@
 #include <string_view>
 
 #include "firststart/home_layout.h"
+#include "indicators/expert_rating.h"
+#include "marketdb/tickers/market_database.h"
 #include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/lock_file.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "reports/db/database_builder.h"
+#include "reports/db/database_files.h"
+#include "transfer/engine/shipped_files.h"
 
 namespace tickvane::firststart {
 
@@ -27,6 +32,10 @@ struct Step {
 constexpr std::array kSteps = {
     Step{"the suite profile and the data directories", PrepareProfile},
     Step{"the date settings", PrepareIntlSettings},
+    Step{"the market database", marketdb::PrepareMarketDatabase},
+    Step{"the report databases", [] { return reports::db::CreateMissingDatabases(reports::db::ReportDirectory()); }},
+    Step{"the expert rating's rules", indicators::InstallRulesFile},
+    Step{"the transfer program's settings and field specifications", transfer::PrepareTransferFiles},
 };
 
 // Programs that start together wait for each other's first start.

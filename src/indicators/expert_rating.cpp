@@ -111,50 +111,60 @@ std::pair<RuleInputs, RuleInputs> UpAndDownInputs(const BarSeries& bars) {
     return {std::move(up), std::move(down)};
 }
 
+// Flags and rule bits are 16-bit: stores through a byte type could alias any other object, which would keep the
+// compiler from holding the arrays' addresses in registers and from testing several bars at once.
+using Flags = std::vector<std::uint16_t>;
+
 // Marks where a test held on this bar or one of the two before it.
-std::vector<std::uint8_t> Lately(std::vector<std::uint8_t> held) {
-    for (std::size_t i = held.size(); i-- > kLately - 1;) held[i] = held[i] | held[i - 1] | held[i - 2];
-    return held;
+Flags Lately(const Flags& held) {
+    Flags lately(held.size());
+    for (std::size_t i = 0; i < held.size() && i < kLately - 1; ++i) lately[i] = held[i] | (i > 0 ? held[i - 1] : 0);
+    for (std::size_t i = kLately - 1; i < held.size(); ++i) lately[i] = held[i] | held[i - 1] | held[i - 2];
+    return lately;
 }
 
 template <typename Test>
-std::vector<std::uint8_t> Holds(std::size_t size, Test test) {
-    std::vector<std::uint8_t> held(size);
-    for (std::size_t i = 0; i < size; ++i) held[i] = test(i) ? 1 : 0;
+Flags Holds(std::size_t size, Test test) {
+    Flags held(size);
+    for (std::size_t i = 0; i < size; ++i) held[i] = static_cast<std::uint16_t>(test(i));
     return held;
 }
 
 // The eight rules of a turn up, as bits 0 to 7 of each bar from the first rated one on. The tests combine with & and |
 // rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be guessed
 // wrong.
-std::vector<std::uint8_t> FireUpRules(const RuleInputs& in) {
+Flags FireUpRules(const RuleInputs& in) {
     const std::size_t size = in.close.size();
     const auto touchedBand = Lately(Holds(size, [&](std::size_t i) { return in.low[i] <= in.band[i]; }));
     const auto oversold = Lately(Holds(size, [&](std::size_t i) { return in.rsi[i] <= kRsiLow; }));
     const auto closeLow = Lately(Holds(size, [&](std::size_t i) { return in.close[i] <= in.closeExtreme[i]; }));
     const auto flowLow = Lately(Holds(size, [&](std::size_t i) { return in.moneyFlow[i] <= in.moneyFlowExtreme[i]; }));
     const auto balanceLow = Lately(Holds(size, [&](std::size_t i) { return in.balance[i] <= in.balanceExtreme[i]; }));
-    std::vector<std::uint8_t> bits(size);
-    for (std::size_t i = kFirstRatedBar; i < size; ++i) {
-        const bool closeRose = in.close[i] > in.close[i - 1];
-        const double range = static_cast<double>(in.high[i]) - in.low[i];
-        const double fromLow = static_cast<double>(in.close[i]) - in.low[i];
-        const std::array<int, kRulesPerDirection> fired{
-            (touchedBand[i] != 0) & (in.close[i] > in.band[i]) & closeRose,
-            (in.stochastic[i - 1] <= kStochasticLow) & (in.stochastic[i] > kStochasticLow),
-            (oversold[i] != 0) & (in.rsi[i] > in.rsi[i - 1]),
-            (in.macdHistogram[i] < 0) & (in.macdHistogram[i] > in.macdHistogram[i - 1]) &
-                (in.macdHistogram[i - 1] <= in.macdHistogram[i - 2]),
-            (closeLow[i] != 0) & (flowLow[i] == 0),
-            (closeLow[i] != 0) & (balanceLow[i] == 0),
-            (range > 0) & closeRose & (3 * fromLow >= 2 * range) & (in.volume[i] > in.volumeAverage[i]),
-            (in.trend[i] > in.trend[i - kTrendLag]) & (in.stochastic[i] < kTrendStochasticLow),
-        };
-        std::uint8_t set = 0;
-        for (std::size_t rule = 0; rule < fired.size(); ++rule)
-            set |= static_cast<std::uint8_t>((fired[rule] != 0) << rule);
-        bits[i] = set;
-    }
+    Flags bits(size);
+    // One pass per rule, each simple enough for the compiler to test several bars at once.
+    int rule = 0;
+    const auto mark = [&](auto test) {
+        for (std::size_t i = kFirstRatedBar; i < size; ++i) bits[i] |= static_cast<std::uint16_t>(test(i) << rule);
+        ++rule;
+    };
+    const auto rose = [&](std::size_t i) { return in.close[i] > in.close[i - 1]; };
+    mark([&](std::size_t i) { return touchedBand[i] & (in.close[i] > in.band[i]) & rose(i); });
+    mark([&](std::size_t i) { return (in.stochastic[i - 1] <= kStochasticLow) & (in.stochastic[i] > kStochasticLow); });
+    mark([&](std::size_t i) { return oversold[i] & (in.rsi[i] > in.rsi[i - 1]); });
+    mark([&](std::size_t i) {
+        const Series& h = in.macdHistogram;
+        return (h[i] < 0) & (h[i] > h[i - 1]) & (h[i - 1] <= h[i - 2]);
+    });
+    mark([&](std::size_t i) { return closeLow[i] & (flowLow[i] ^ 1); });
+    mark([&](std::size_t i) { return closeLow[i] & (balanceLow[i] ^ 1); });
+    mark([&](std::size_t i) {
+        const float range = in.high[i] - in.low[i];
+        const float fromLow = in.close[i] - in.low[i];
+        return (range > 0) & rose(i) & (3 * fromLow >= 2 * range) & (in.volume[i] > in.volumeAverage[i]);
+    });
+    mark([&](std::size_t i) {
+        return (in.trend[i] > in.trend[i - kTrendLag]) & (in.stochastic[i] < kTrendStochasticLow);
+    });
     return bits;
 }
 
@@ -209,8 +219,8 @@ RatingSeries ComputeRatings(const BarSeries& bars) {
     RatingSeries ratings(bars.Size());
     if (bars.Size() <= kFirstRatedBar) return ratings;
     const auto [upInputs, downInputs] = UpAndDownInputs(bars);
-    const std::vector<std::uint8_t> up = FireUpRules(upInputs);
-    const std::vector<std::uint8_t> down = FireUpRules(downInputs);
+    const Flags up = FireUpRules(upInputs);
+    const Flags down = FireUpRules(downInputs);
     for (std::size_t i = 0; i < bars.Size(); ++i) {
         ratings[i] = static_cast<std::uint16_t>(up[i] | (down[i] << kRulesPerDirection));
     }

@@ -100,13 +100,13 @@ const Lines& Indicator::Computed() const {
     const AnchorSpan anchor = spec_.anchored ? AnchoredSpan() : AnchorSpan{};
     // Only relative strength reads the index, which its caller may change at any time.
     const IndexBars index = spec_.number == kRelativeStrengthNumber ? library_.CurrentIndex() : IndexBars{};
-    const auto same = [&](const CacheEntry& entry) {
-        return entry.constants == constants && entry.anchor.first == anchor.first && entry.anchor.last == anchor.last &&
-               entry.index == index.bars;
+    const auto same = [&](const std::unique_ptr<CacheEntry>& entry) {
+        return entry->constants == constants && entry->anchor.first == anchor.first &&
+               entry->anchor.last == anchor.last && entry->index == index.bars;
     };
     if (const auto hit = std::ranges::find_if(cache_, same); hit != cache_.end()) {
         std::rotate(hit, hit + 1, cache_.end());
-        return cache_.back().lines;
+        return cache_.back()->lines;
     }
     if (cache_.size() >= kCachedConstantSets) cache_.erase(cache_.begin());
     Lines lines;
@@ -114,8 +114,8 @@ const Lines& Indicator::Computed() const {
     if (library_.isSelectable(id) && !library_.Bars().Empty()) {
         lines = spec_.compute({library_.Bars(), constants, index.bars.get(), anchor});
     }
-    cache_.push_back({constants, anchor, index.bars, std::move(lines)});
-    return cache_.back().lines;
+    cache_.push_back(std::make_unique<CacheEntry>(CacheEntry{constants, anchor, index.bars, std::move(lines)}));
+    return cache_.back()->lines;
 }
 
 float Indicator::SlotAt(int slot, std::optional<std::size_t> index) const {

@@ -96,7 +96,8 @@ public:
     [[nodiscard]] SignalState GetSignal(BusinessDay day) const;
     [[nodiscard]] SignalState GetSignalAtTime(BusinessDay day, TimeOfDay time) const;
 
-    // The lines over all bars, for callers that walk them.
+    // The lines over all bars, for callers that walk them. They stay valid until the bars change or eight other sets
+    // of constants have been computed.
     [[nodiscard]] const Lines& Computed() const;
     // The span over which the anchored indicators measure, as bar indices.
     [[nodiscard]] AnchorSpan AnchoredSpan() const;
@@ -132,7 +133,7 @@ private:
         TimeOfDay endTime = 0;
     };
     std::optional<Anchor> anchor_;
-    mutable std::vector<CacheEntry> cache_;  // most recent last
+    mutable std::vector<std::unique_ptr<CacheEntry>> cache_;  // most recent last
 };
 
 }  // namespace tickvane::indicators

@@ -15,6 +15,10 @@
 #include "indicators/preferences.h"
 #include "indicators/trend_score.h"
 
+namespace tickvane::marketdb {
+class Ticker;
+}
+
 namespace tickvane::indicators {
 
 // IndicatorId of a number that no indicator has.
@@ -45,6 +49,9 @@ public:
 
     // Every value is computed over these bars from now on.
     void SetBars(BarSeries bars, TickerTraits traits = {});
+    // The ticker's bars in its current period, its kind and its relative-strength index, which is asked for anew
+    // whenever relative strength is read. The ticker must outlive its use here; null drops the bars.
+    void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
     // Drops the bars; every value is 0 then.
     void Reset();

@@ -62,6 +62,9 @@ const int* NumberAt(const std::vector<Segment>& segments, std::size_t i) {
     return i < segments.size() ? std::get_if<int>(&segments[i]) : nullptr;
 }
 
+// Where a list whose name cannot be a file name is "opened": a path that never exists, so that the list is bad.
+constexpr std::string_view kNoSuchList = "/dev/null/unusable.lis";
+
 std::string BaseName(std::string_view name) {
     if (platform::EndsWithIgnoringCase(name, kListExtension)) name.remove_suffix(kListExtension.size());
     return std::string(name);
@@ -157,7 +160,7 @@ std::optional<platform::Path> ListPath(std::string_view name, const platform::Pa
 }
 
 UserList::UserList(std::string_view name, OpenMode mode, const platform::Path& directory)
-    : TBtree(ListPath(name, directory).value_or(platform::Path("/dev/null/unusable.lis")).string(),
+    : TBtree(ListPath(name, directory).value_or(platform::Path(kNoSuchList)).string(),
              ListPath(name, directory) ? mode : OpenMode::Read) {
     if (isBad()) return;
     if (mode == OpenMode::Create) {

@@ -51,8 +51,7 @@ struct Entry {
 class BtreeOperations {
 public:
     BtreeOperations(TBtree& tree, int tag)
-        : tree_(tree),
-          store_(*tree.store_),
+        : store_(*tree.store_),
           tag_(store_.Header().tags[static_cast<std::size_t>(tag)]),
           cursor_(tree.cursors_[static_cast<std::size_t>(tag)]),
           keyLength_(tag_.keyLength),
@@ -617,7 +616,6 @@ public:
     }
 
 private:
-    TBtree& tree_;
     PageStore& store_;
     TagDescriptor& tag_;
     TBtree::Cursor& cursor_;

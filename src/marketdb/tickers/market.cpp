@@ -126,7 +126,11 @@ Market::Market(std::string_view symbol, OpenMode mode, ClassType, const std::opt
     }
     file_ = platform::QOR_Open(description, mode_);
     std::array<std::byte, kBlockSize> block{};
-    if (!file_ || !platform::QOR_Read(file_, 0, block)) return;
+    if (!file_) return;
+    if (const auto read = platform::QOR_Read(file_, 0, block); !read || *read < kDescription + kMaxDescriptionLength) {
+        platform::LogMessage(platform::Show::No, "The market file %s is cut short.", description.string());
+        return;
+    }
     for (std::size_t i = 0; i < names_.size(); ++i) names_[i] = platform::LoadText(block, kNameOffsets[i], kNameWidth);
     marketCode_ = platform::LoadText(block, kMarketCode, kMarketCodeLength);
     sourceD_ = platform::Load<std::uint8_t>(block, kSource) == 'D';
@@ -165,8 +169,8 @@ Market::~Market() {
 bool Market::ReadDataHeader() {
     std::array<std::byte, kBlockSize> block{};
     const auto read = platform::QOR_Read(data_, 0, block);
-    if (!read) {
-        MarkBad("its breadth file could not be read");
+    if (!read || *read < kMarkerOffset) {
+        MarkBad("its breadth file is cut short");
         return false;
     }
     dataFirst_ = ctbday(LoadHeaderDay(block, kDataFirst));

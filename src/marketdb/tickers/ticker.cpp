@@ -200,6 +200,14 @@ bool Ticker::ChangeToTicker(std::string_view symbol, ClassType type, const std::
                             bool networkDrive) {
     const OpenMode mode = mode_;
     (void)Close();
+    if (type == ClassType::Undefined && !directory) {
+        // Without a class and a directory, the ticker's master record tells where it lies.
+        MasterList master(OpenMode::Read);
+        if (const auto record = master.isBad() ? std::nullopt : master.FindTicker(symbol);
+            record && record->type != ClassType::Market)
+            return OpenTicker(record->ticker, mode, record->type, platform::ResolveDirectory(record->path),
+                              record->netdrive);
+    }
     return OpenTicker(symbol, mode, type, directory, networkDrive);
 }
 

@@ -47,7 +47,7 @@ public:
     // that does not fit a master record. Class Undefined opens as Stock. A read-only file opens in Read mode.
     [[nodiscard]] bool OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
                                   const std::optional<platform::Path>& directory, bool networkDrive);
-    // Close, then OpenTicker in the same mode.
+    // Close, then OpenTicker in the same mode. Without a class and a directory they come from the master record.
     [[nodiscard]] bool ChangeToTicker(std::string_view symbol, ClassType type = ClassType::Undefined,
                                       const std::optional<platform::Path>& directory = std::nullopt,
                                       bool networkDrive = false);

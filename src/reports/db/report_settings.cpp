@@ -3,10 +3,10 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <limits>
 
-#include "marketdb/calendar/date_text.h"
-#include "marketdb/calendar/holidays.h"
 #include "platform/ini_file.h"
+#include "platform/log.h"
 
 namespace tickvane::reports::db {
 
@@ -16,9 +16,6 @@ constexpr std::string_view kSettingsName = "QORrpts.ini";
 constexpr std::string_view kGenerate = "Generate";
 constexpr std::string_view kMargins = "Margins";
 
-constexpr std::string_view kCommunicationsName = "qorcom.ini";
-constexpr int kDefaultMarketClose = 1800;
-
 platform::IniFile Settings() {
     return platform::IniFile(ReportSettingsPath());
 }
@@ -27,13 +24,20 @@ platform::IniFile Settings() {
 struct FontField {
     std::string_view key;
     std::function<long long(const LogFont&)> get;
-    std::function<void(LogFont&, long long)> set;
+    // False, leaving the font as it was, for a value that the field cannot hold.
+    std::function<bool(LogFont&, long long)> set;
 };
 
 template <typename Member>
 FontField Field(std::string_view key, Member LogFont::*member) {
     return {key, [member](const LogFont& font) { return static_cast<long long>(font.*member); },
-            [member](LogFont& font, long long value) { font.*member = static_cast<Member>(value); }};
+            [member](LogFont& font, long long value) {
+                if (value < std::numeric_limits<Member>::min() || value > std::numeric_limits<Member>::max()) {
+                    return false;
+                }
+                font.*member = static_cast<Member>(value);
+                return true;
+            }};
 }
 
 const std::array<FontField, 13>& FontFields() {
@@ -67,14 +71,6 @@ std::optional<long long> NumberOf(const std::optional<std::string>& text) {
     return number;
 }
 
-marketdb::Weekday WeekdayOf(marketdb::CalendarDay day) {
-    return marketdb::daywk(day);
-}
-
-bool IsTradingDay(marketdb::CalendarDay day) {
-    return static_cast<int>(WeekdayOf(day)) <= static_cast<int>(marketdb::Weekday::Friday);
-}
-
 }  // namespace
 
 platform::Path ReportSettingsPath() {
@@ -104,7 +100,13 @@ LogFont GetProfileFont(std::string_view section) {
     const platform::IniFile settings = Settings();
     LogFont font = DefaultFont(section);
     for (const FontField& field : FontFields()) {
-        if (const auto number = NumberOf(settings.Get(section, field.key))) field.set(font, *number);
+        const auto number = NumberOf(settings.Get(section, field.key));
+        if (number && !field.set(font, *number)) {
+            platform::LogMessage(platform::Show::No,
+                                 "%s: [%s] %s=%lld is out of range and is ignored. Choose the font again to store a "
+                                 "valid one.",
+                                 ReportSettingsPath().string(), std::string(section), std::string(field.key), *number);
+        }
     }
     if (auto face = settings.Get(section, kFaceNameKey); face && !face->empty()) {
         font.faceName = face->substr(0, kLongestFaceName);
@@ -136,39 +138,6 @@ bool SaveProfileMargins(const Margins& margins) {
         text.SetInt(kMargins, "Left", margins.left);
         text.SetInt(kMargins, "Right", margins.right);
     });
-}
-
-marketdb::BusinessDay DefaultReportDate() {
-    const int close =
-        platform::IniFile(platform::InHome(kCommunicationsName)).GetInt("config", "MktClose", kDefaultMarketClose);
-    marketdb::CalendarDay day = marketdb::GetRealDosDate();
-    bool stepped = false;
-    while (!IsTradingDay(day)) {
-        --day;
-        stepped = true;
-    }
-    if (!stepped && marketdb::GetDosTime() < marketdb::hms_to_t(close / 100, close % 100, 0)) {
-        do {
-            --day;
-        } while (!IsTradingDay(day));
-    }
-    return marketdb::ctbday(day);
-}
-
-marketdb::BusinessDay GetBDayReportDate(std::optional<marketdb::BusinessDay> newestData) {
-    const marketdb::BusinessDay day = DefaultReportDate();
-    return newestData && *newestData < day ? *newestData : day;
-}
-
-bool isEndofWeek(marketdb::BusinessDay day) {
-    for (marketdb::BusinessDay later = day + 1; later <= marketdb::FridayOfWeek(day); ++later) {
-        if (!marketdb::isBdayHoliday(later)) return false;
-    }
-    return true;
-}
-
-bool ShouldWeeklyReportPrint(std::string_view dateText) {
-    return isEndofWeek(marketdb::str2bdate(dateText));
 }
 
 }  // namespace tickvane::reports::db

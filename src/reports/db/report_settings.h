@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "marketdb/calendar/days.h"
 #include "platform/home.h"
 
 // The report settings file QORrpts.ini in the home, which the viewer writes and both report programs read: which
@@ -72,18 +70,5 @@ struct Margins {
 
 [[nodiscard]] Margins GetProfileMargins();
 [[nodiscard]] bool SaveProfileMargins(const Margins& margins);
-
-// The day the reports are for by default: today from the market's close on (qorcom.ini [config] MktClose, HHMM,
-// 1800 if missing), else the business day before; on a weekend or holiday the last business day before it.
-[[nodiscard]] marketdb::BusinessDay DefaultReportDate();
-
-// DefaultReportDate, but not later than the newest data, when there is any.
-[[nodiscard]] marketdb::BusinessDay GetBDayReportDate(std::optional<marketdb::BusinessDay> newestData);
-
-// Whether no trading day follows `day` in its week.
-[[nodiscard]] bool isEndofWeek(marketdb::BusinessDay day);
-
-// Whether the weekly reports are due for the day of a date text: when it ends a report week.
-[[nodiscard]] bool ShouldWeeklyReportPrint(std::string_view dateText);
 
 }  // namespace tickvane::reports::db

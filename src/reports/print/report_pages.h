@@ -1,67 +1,79 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
+#include <QPageLayout>
+#include <array>
+#include <string>
 #include <vector>
 
-#include "reports/db/report_loader.h"
+#include "reports/db/catalogue_recordsets.h"
+#include "reports/db/report_settings.h"
+#include "reports/print/criteria_text.h"
+#include "reports/print/report_pagination.h"
 #include "shared/printing/page_source.h"
 
-// The printed pages of one report list: the suite's name and the report's title lines, the column headings, as
-// many rows as fit, the criteria behind the report after the last row when asked for, and a centred page number.
-// Wide reports are cut into bands of columns that fit the page, each band printed in full before the next.
+// A report list as it prints: the suite's name and the report's title lines, the column headings, the rows in
+// bands of columns that fit the page, the criteria block after the last rows, and the page number.
 namespace tickvane::reports::print {
 
-// One line of the criteria block: a label and its value.
-struct CriteriaLine {
-    std::string label;
-    std::string value;
+struct PrintedReport {
+    // The report name, date line, list name and statistics line; or, for the market log, its four header lines,
+    // printed as they stand.
+    std::array<std::string, 4> titleLines;
+    bool headerAsIs = false;
+    std::vector<db::ListColumn> columns;
+    std::vector<std::vector<std::string>> rows;
+    CriteriaText criteria;  // empty when none is printed
+    int pageLimit = 0;      // below 1: every page
+    db::LogFont font;
+    db::Margins margins;
 };
 
-struct ReportPrintOptions {
-    int lastPage = 0;                    // 0 for all pages
-    std::vector<CriteriaLine> criteria;  // printed after the last row; none when empty
-    QFont font = QFont(QStringLiteral("Monospace"), 9);
-};
+inline constexpr std::string_view kSuiteName = "QOR Tickvane \u00ae";
 
 class ReportPages : public shared::PageSource {
 public:
-    ReportPages(db::LoadedReport report, ReportPrintOptions options);
+    explicit ReportPages(PrintedReport report);
+
+    // Which of the pages to paint, from 1; what the printer's own page range asks for takes precedence.
+    void SetPageRange(int first, int last);
 
     void Begin(QPainter& painter, const QRectF& page) override;
     [[nodiscard]] bool PaintPage(QPainter& painter, const QRectF& page, int index) override;
 
-    // After Begin: the number of pages the job prints.
-    [[nodiscard]] int PageCount() const { return static_cast<int>(pages_.size()); }
+    // After Begin: every page of the report, whatever the range.
+    [[nodiscard]] const std::vector<PageSlice>& Pages() const { return pages_; }
+    [[nodiscard]] int RowsPerPage() const { return rowsPerPage_; }
 
 private:
-    struct Band {
-        std::size_t first = 0;  // column
-        std::size_t end = 0;
-    };
-    struct Page {
-        std::size_t band = 0;
-        std::size_t firstRow = 0;
-        std::size_t endRow = 0;
-        bool criteria = false;
+    struct Metrics {
+        double lineStep = 1;
+        double textHeight = 1;
+        double charWidth = 1;
     };
 
-    [[nodiscard]] double ColumnWidth(std::size_t column) const;
-    [[nodiscard]] double PaintHeader(QPainter& painter, const QRectF& page) const;
-    void PaintCriteria(QPainter& painter, const QRectF& page, double top) const;
+    [[nodiscard]] Metrics Measure(QPainter& painter) const;
+    [[nodiscard]] QRectF Inside(const QPaintDevice& device, const QRectF& page) const;
+    [[nodiscard]] std::vector<QString> HeaderLines() const;
+    double PaintHeader(QPainter& painter, const QRectF& area, const Metrics& metrics) const;
+    double PaintHeadings(QPainter& painter, const QRectF& area, const Metrics& metrics, const ColumnBand& band,
+                         double y) const;
+    double PaintRows(QPainter& painter, const QRectF& area, const Metrics& metrics, const PageSlice& slice,
+                     double y) const;
+    void PaintCriteria(QPainter& painter, const QRectF& area, const Metrics& metrics, double y) const;
+    void PaintPageNumber(QPainter& painter, const QRectF& area, const Metrics& metrics, int number) const;
 
-    db::LoadedReport report_;
-    ReportPrintOptions options_;
-    double charWidth_ = 0;
-    double lineStep_ = 0;
-    std::vector<Band> bands_;
-    std::vector<Page> pages_;
+    PrintedReport report_;
+    QFont font_;
+    std::vector<PrintColumn> printColumns_;
+    std::vector<ColumnBand> bands_;
+    std::vector<PageSlice> pages_;
+    int rowsPerPage_ = 1;
+    int firstPage_ = 1;
+    int lastPage_ = 0;
 };
 
-// The suite's line at the top of every printed report.
-inline constexpr std::string_view kPrintedBy = "QOR Tickvane \u00ae";
-
-// "- 3 -"
-[[nodiscard]] QString PageNumberText(int page);
+// How many rows a page of `report` holds on paper of `layout`; no printer is needed.
+[[nodiscard]] int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout);
 
 }  // namespace tickvane::reports::print

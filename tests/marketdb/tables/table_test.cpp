@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "index_file_checker.h"
 #include "platform/bytes.h"
+#include "support/market/index_file_checker.h"
 #include "support/test_home.h"
 
 namespace tickvane::marketdb {

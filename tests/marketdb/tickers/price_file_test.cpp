@@ -254,6 +254,48 @@ TEST_F(PriceFiles, UnreadableFilesAndNamesAreRefused) {
     EXPECT_NE(home_.Log().find("too long for the master table"), std::string::npos);
 }
 
+// Whichever write of a close fails, no day up to the stored last date is left without its bar.
+TEST_F(PriceFiles, CloseWritesBarsBeforeTheHeader) {
+    for (int failing = 1; failing <= 3; ++failing) {
+        const std::string symbol = fmt::format("ORD{}", failing);
+        market_.Stock(symbol, kMonday, {10, 11});
+        {
+            auto ticker = GetTicker(symbol, OpenMode::ReadWrite);
+            for (int d = 2; d < 200; ++d) ticker->Prices()[kMonday + d] = {.open = 5, .high = 5, .low = 5, .close = 5};
+            ASSERT_TRUE(ticker->SetLastDate(kMonday + 199));
+            int writes = 0;
+            const std::string file = symbol + ".dta";
+            platform::SetFileFaultHook([&](platform::FileOperation operation, const platform::Path& path) {
+                return operation == platform::FileOperation::Write && path.filename() == file && ++writes == failing
+                           ? EIO
+                           : 0;
+            });
+            (void)ticker->Close();
+            platform::SetFileFaultHook({});
+        }
+        auto ticker = GetTicker(symbol, OpenMode::Read);
+        ASSERT_TRUE(ticker);
+        const auto bars = ticker->ReadBars(kMonday, ticker->GetLastDate());
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            ASSERT_GT(bars[i].close, 0) << "failing write " << failing << ", day " << i;
+    }
+}
+
+TEST_F(PriceFiles, StructuralDamageIsReported) {
+    market_.Stock("CUT", kMonday, {10, 11}).Stock("ODD", kMonday, {10, 11});
+    const std::string good = FileOf("CUT.dta");
+    tickvane::test::WriteFile(equity_ / "CUT.dta", good.substr(0, 100));
+    EXPECT_EQ(GetTicker("CUT", OpenMode::Read), nullptr) << "a header cut short";
+    std::string odd = FileOf("ODD.dta");
+    odd[44] = 'X';
+    tickvane::test::WriteFile(equity_ / "ODD.dta", odd);
+    auto ticker = GetTicker("ODD", OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    EXPECT_TRUE(ticker->ReadBars(kMonday, kMonday + 1)[0].close == 0);
+    EXPECT_TRUE(ticker->isBad()) << "an unknown storage type";
+    EXPECT_NE(home_.Log().find("The ticker ODD is unusable: its storage type 'X' is unknown"), std::string::npos);
+}
+
 TEST_F(PriceFiles, DamagedFilesNeverCrash) {
     market_.Stock("DMG", kMonday, std::vector<double>(300, 10.0));
     const std::string good = FileOf("DMG.dta");

@@ -10,7 +10,7 @@ namespace tickvane::test {
 
 using marketdb::OpenMode;
 
-std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<double>& closes) {
+std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<double>& closes, std::uint32_t volume) {
     std::vector<tagPriceData> bars;
     for (std::size_t i = 0; i < closes.size(); ++i) {
         const BusinessDay day = first + static_cast<int>(i);
@@ -21,7 +21,7 @@ std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<do
             bar.high = close * 1.01F;
             bar.low = close * 0.99F;
             bar.close = close;
-            bar.volume = 1000;
+            bar.volume = volume;
         }
         bars.push_back(bar);
     }
@@ -57,7 +57,9 @@ MarketBuilder& MarketBuilder::Stock(const std::string& symbol, BusinessDay first
 }
 
 MarketBuilder& MarketBuilder::Fund(const std::string& symbol, BusinessDay first, const std::vector<double>& closes) {
-    return Ticker(symbol, ClassType::MutualFund, BarsFromCloses(first, closes));
+    std::vector<tagPriceData> bars = BarsFromCloses(first, closes, 0);
+    for (tagPriceData& bar : bars) bar.high = bar.low = bar.close;
+    return Ticker(symbol, ClassType::MutualFund, bars);
 }
 
 MarketBuilder& MarketBuilder::Index(const std::string& symbol, BusinessDay first, const std::vector<double>& closes) {

@@ -23,9 +23,10 @@ using marketdb::BusinessDay;
 using marketdb::ClassType;
 using marketdb::tagPriceData;
 
-// Bars from closes, one per business day from `first`: open the close, high 1 % above, low 1 % below, volume 1000.
+// Bars from closes, one per business day from `first`: open the close, high 1 % above, low 1 % below, and the volume.
 // A close of 0 is a day without data.
-std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<double>& closes);
+std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<double>& closes,
+                                         std::uint32_t volume = 1000);
 
 struct ListLink {
     std::string parent;
@@ -42,6 +43,7 @@ public:
     MarketBuilder& Ticker(const std::string& symbol, ClassType type, const std::vector<tagPriceData>& bars,
                           const std::string& description = {});
     MarketBuilder& Stock(const std::string& symbol, BusinessDay first, const std::vector<double>& closes);
+    // A fund's bars hold its price in open, low and close, and in high too; its volume holds distributions: none.
     MarketBuilder& Fund(const std::string& symbol, BusinessDay first, const std::vector<double>& closes);
     MarketBuilder& Index(const std::string& symbol, BusinessDay first, const std::vector<double>& closes);
 

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/progress.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/app/report_printer.h"
 #include "reports/generator/engine/command_line.h"

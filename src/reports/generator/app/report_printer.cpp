@@ -1,10 +1,16 @@
 #include "reports/generator/app/report_printer.h"
 
 #include <QPrinter>
+#include <optional>
 
+#include "marketdb/calendar/date_text.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/db/criteria_recordsets.h"
+#include "reports/db/date_recordsets.h"
+#include "reports/db/market_log_recordsets.h"
 #include "reports/db/report_loader.h"
+#include "reports/db/report_settings.h"
+#include "reports/print/criteria_text.h"
 #include "reports/print/report_pages.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/print_job.h"
@@ -43,31 +49,52 @@ db::Period PeriodOfReport(int folder, int code, db::Period current) {
     return code == 14 ? db::Period::Daily : current;
 }
 
-std::vector<print::CriteriaLine> CriteriaOf(GenerationContext& context, int code, int folder) {
-    std::vector<print::CriteriaLine> lines;
-    if (code == kSectorRotation) return lines;
-    db::CCurrentCriteriaSet set;
-    set.SetDatabase(context.CatalogDb());
-    std::vector<db::CriteriaListRow> rows;
-    if (set.FillCriteriaList(context.Show(), rows, code, folder) != db::Status::Ok) return lines;
-    for (auto& row : rows) lines.push_back({std::move(row.description), std::move(row.value)});
-    return lines;
+// The market log and the sector rotation show the day of the last market log.
+std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
+    db::CRptDateSet dates;
+    dates.SetDatabase(context.CatalogDb());
+    std::string text;
+    if (dates.GetMarketLogDate(context.Show(), text) != db::Status::Ok || text.empty()) return std::nullopt;
+    const auto day = marketdb::ParseDate(text);
+    if (!day) return std::nullopt;
+    db::CSelectedDate selected;
+    selected.SetDatabase(context.MarketLogDb());
+    (void)selected.StoreDay(context.Show(), *day);
+    return day;
+}
+
+std::array<std::string, 4> MarketLogHeader(GenerationContext& context) {
+    db::CMarketLog log;
+    log.SetDatabase(context.MarketLogDb());
+    if (log.PrintLog(context.Show()) != db::Status::Ok) return {};
+    return log.HeaderLines();
 }
 
 bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder, const PrintChoices& choices) {
     context.SetPeriod(PeriodOfReport(folder, entry.code, context.GetPeriod()));
     context.Progress().SetLine2(entry.name);
-    db::LoadedReport report = db::LoadReport(context.Databases(), entry.code,
-                                             entry.list == 2 ? db::ListChoice::Lower : db::ListChoice::Upper);
-    // The report's name and the list printed; the market log has header lines of its own.
-    if (entry.code != kMarketLog) {
+    const bool fromMarketLog = entry.code == kMarketLog || entry.code == kSectorRotation;
+    const auto day = fromMarketLog ? MarketLogDay(context) : std::nullopt;
+    const db::LoadedReport report = db::LoadReport(
+        context.Databases(), entry.code, entry.list == 2 ? db::ListChoice::Lower : db::ListChoice::Upper, day);
+
+    print::PrintedReport printed;
+    if (entry.code == kMarketLog) {
+        printed.titleLines = MarketLogHeader(context);
+        printed.headerAsIs = true;
+    } else {
         const auto& titles = report.setup.titles;
-        report.titleLines = {titles[0], entry.list == 2 ? titles[2] : titles[1], ""};
+        printed.titleLines = {titles[0], report.title, entry.list == 2 ? titles[2] : titles[1], report.statistics};
     }
-    print::ReportPrintOptions options;
-    options.lastPage = choices.globalOverride ? choices.globalPages : std::max(entry.pages, 0);
-    if (choices.criteria) options.criteria = CriteriaOf(context, entry.code, folder);
-    print::ReportPages pages(std::move(report), std::move(options));
+    printed.columns = report.setup.columns;
+    printed.rows = report.list.rows;
+    if (choices.criteria && print::PrintsCriteria(entry.code)) {
+        printed.criteria = print::BuildCriteriaText(context.Databases(), entry.code, folder);
+    }
+    printed.pageLimit = choices.globalOverride ? choices.globalPages : std::max(entry.pages, 0);
+    printed.font = db::GetProfileFont(db::kPrinterFont);
+    printed.margins = db::GetProfileMargins();
+    print::ReportPages pages(std::move(printed));
 
     shared::PrintJob job(entry.name);
     const auto pdf =

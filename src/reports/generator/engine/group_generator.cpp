@@ -7,6 +7,7 @@
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
 #include "reports/db/recordset.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/measures.h"

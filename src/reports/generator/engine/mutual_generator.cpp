@@ -8,6 +8,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/recordset.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/measures.h"

@@ -5,6 +5,7 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/date_recordsets.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 
 namespace tickvane::reports::generator {

@@ -4,6 +4,7 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/date_recordsets.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/group_generator.h"
 #include "reports/generator/engine/market_log_generator.h"
@@ -47,14 +48,14 @@ public:
           context_(progress, line.interactive ? platform::Show::Yes : platform::Show::No) {}
 
     bool Run() {
-        if (!line_.Generates()) return Print(services_.endsWeek(db::GetBDayReportDate(std::nullopt)));
+        if (!line_.Generates()) return Print(services_.endsWeek(db::GetBDayReportDate()));
         context_.Progress().SetTitle("Generate Reports");
         context_.Progress().SetLine1("Initializing...");
         if (line_.closeViewer && services_.closeViewer && !services_.closeViewer()) {
             Fail("The report viewer did not close; the reports are generated without it.");
         }
         GeneratorCommandLine dated = line_;
-        if (!dated.end) dated.start = dated.end = db::GetBDayReportDate(std::nullopt);
+        if (!dated.end) dated.start = dated.end = db::GetBDayReportDate();
         const ReportLetters letters =
             line_.letters.AsksForProfile() ? GetProfileReportLetters(*dated.end) : line_.letters;
         plan_ = PlanRun(dated, letters, services_.endsWeek);

@@ -4,6 +4,7 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "platform/profile.h"
+#include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/run_plan.h"
 #include "support/test_home.h"

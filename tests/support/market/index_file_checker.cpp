@@ -1,4 +1,4 @@
-#include "index_file_checker.h"
+#include "support/market/index_file_checker.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,264 @@
+#include "transfer/app/export_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "marketdb/lists/user_list.h"
+#include "platform/file.h"
+#include "platform/token_list.h"
+#include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/export_spec_dialog.h"
+#include "transfer/app/progress_box.h"
+#include "transfer/app/qt_text.h"
+#include "transfer/engine/export_engine.h"
+#include "transfer/engine/spec_names.h"
+#include "transfer/engine/transfer_settings.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::string_view kNewSpec = "{new}";
+constexpr int kMaxTickerText = 768;
+
+constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
+    {"&Stocks", ClassFilter::Stocks},
+    {"&Warrants", ClassFilter::Warrants},
+    {"&Indices", ClassFilter::Indices},
+    {"&Futures", ClassFilter::Futures},
+    {"&Mutual Funds", ClassFilter::MutualFunds},
+    {"&Groups", ClassFilter::Groups},
+    {"Sec&tors", ClassFilter::Sectors},
+    {"Groups/Secto&rs", ClassFilter::GroupsAndSectors},
+    {"Mar&kets", ClassFilter::Markets},
+}};
+constexpr std::array<std::pair<const char*, Destination>, 4> kDestinations{{
+    {"&ASCII", Destination::Ascii},
+    {"&PRN", Destination::Prn},
+    {"S&uperCharts", Destination::SuperCharts},
+    {"E&xcel", Destination::Excel},
+}};
+
+QButtonGroup* Radios(QWidget* parent, QGridLayout* grid, const std::vector<const char*>& captions, int columns) {
+    auto* group = new QButtonGroup(parent);
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+        auto* button = new QRadioButton(captions[static_cast<std::size_t>(i)], parent);
+        group->addButton(button, i);
+        grid->addWidget(button, i / columns, i % columns);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+}  // namespace
+
+ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Export Options");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeSource());
+    layout->addWidget(MakeRange());
+    layout->addWidget(MakeClasses());
+    layout->addWidget(MakeDestination());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExportDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ExportDialog::reject);
+    ShowSource();
+    ShowRange();
+    FillSpecs();
+}
+
+QWidget* ExportDialog::MakeSource() {
+    auto* box = new QGroupBox("Source", this);
+    auto* grid = new QGridLayout(box);
+    sources_ = Radios(box, grid, {"Master &List", "&User List", "S&elected Tickers"}, 1);
+    lists_ = new QComboBox(box);
+    for (const std::string& name : marketdb::AllListNames()) lists_->addItem(ToQString(name));
+    tickers_ = new QLineEdit(box);
+    tickers_->setMaxLength(kMaxTickerText);
+    tickers_->setPlaceholderText("IBM;MSFT");
+    grid->addWidget(lists_, 1, 1);
+    grid->addWidget(tickers_, 2, 1);
+    connect(sources_, &QButtonGroup::idClicked, this, &ExportDialog::ShowSource);
+    return box;
+}
+
+QWidget* ExportDialog::MakeRange() {
+    auto* box = new QGroupBox("Dates", this);
+    auto* grid = new QGridLayout(box);
+    ranges_ = new QButtonGroup(box);
+    auto* all = new QRadioButton("All &Dates", box);
+    auto* range = new QRadioButton("Date &Range", box);
+    ranges_->addButton(all, static_cast<int>(ExportRange::AllDates));
+    ranges_->addButton(range, static_cast<int>(ExportRange::DateRange));
+    all->setChecked(true);
+    from_ = new shared::CFmtDateEdit(box);
+    to_ = new shared::CFmtDateEdit(box);
+    from_->SetDate(marketdb::GetDosDate());
+    to_->SetDate(marketdb::GetDosDate());
+    grid->addWidget(all, 0, 0);
+    grid->addWidget(range, 1, 0);
+    auto* dates = new QFormLayout;
+    dates->addRow("Fr&om:", from_);
+    dates->addRow("T&o:", to_);
+    grid->addLayout(dates, 0, 1, 2, 1);
+    connect(ranges_, &QButtonGroup::idClicked, this, &ExportDialog::ShowRange);
+    return box;
+}
+
+QWidget* ExportDialog::MakeClasses() {
+    auto* box = new QGroupBox("Tickers", this);
+    auto* grid = new QGridLayout(box);
+    std::vector<const char*> captions;
+    for (const auto& entry : kClasses) captions.push_back(entry.first);
+    classes_ = Radios(box, grid, captions, 3);
+    return box;
+}
+
+QWidget* ExportDialog::MakeDestination() {
+    auto* box = new QGroupBox("Destination", this);
+    auto* layout = new QVBoxLayout(box);
+    auto* row = new QGridLayout;
+    std::vector<const char*> captions;
+    for (const auto& entry : kDestinations) captions.push_back(entry.first);
+    destinations_ = Radios(box, row, captions, 4);
+    layout->addLayout(row);
+    auto* modeRow = new QGridLayout;
+    modes_ = Radios(box, modeRow, {"A&ppend", "Re&place"}, 2);
+    modes_->button(1)->setObjectName("replace");
+    layout->addLayout(modeRow);
+    auto* form = new QFormLayout;
+    auto* fileRow = new QHBoxLayout;
+    file_ = new QLineEdit(box);
+    file_->setObjectName("exportFile");
+    file_->setPlaceholderText("out/*.csv");
+    file_->setToolTip("A * stands for each ticker, which then gets a file of its own");
+    auto* browse = new QPushButton("&Browse...", box);
+    fileRow->addWidget(file_);
+    fileRow->addWidget(browse);
+    form->addRow(BuddyLabel("File &Name:", file_), fileRow);
+    auto* specRow = new QHBoxLayout;
+    specs_ = new QComboBox(box);
+    specs_->setObjectName("specification");
+    specs_->setMinimumContentsLength(12);
+    auto* edit = new QPushButton("E&dit...", box);
+    specRow->addWidget(specs_, 1);
+    specRow->addWidget(edit);
+    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
+    layout->addLayout(form);
+    connect(destinations_, &QButtonGroup::idClicked, this, &ExportDialog::FillSpecs);
+    connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);
+    connect(edit, &QPushButton::clicked, this, &ExportDialog::EditSpec);
+    connect(specs_, &QComboBox::activated, this, [this](int index) {
+        if (index == 0) EditSpec();
+    });
+    return box;
+}
+
+void ExportDialog::ShowSource() {
+    lists_->setEnabled(sources_->checkedId() == static_cast<int>(ExportSource::UserList));
+    tickers_->setEnabled(sources_->checkedId() == static_cast<int>(ExportSource::SelectedTickers));
+}
+
+void ExportDialog::ShowRange() {
+    const bool range = ranges_->checkedId() == static_cast<int>(ExportRange::DateRange);
+    from_->setEnabled(range);
+    to_->setEnabled(range);
+}
+
+void ExportDialog::FillSpecs() {
+    const QString current = specs_->currentText();
+    specs_->clear();
+    specs_->addItem(ToQString(kNewSpec));
+    const Destination destination = kDestinations[static_cast<std::size_t>(destinations_->checkedId())].second;
+    const auto extension = destination == Destination::Excel ? kExcelExportSpecExtension : kTextExportSpecExtension;
+    for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
+    const int found = specs_->findText(current);
+    specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
+}
+
+void ExportDialog::Browse() {
+    const QString file = QFileDialog::getSaveFileName(this, "Export File", file_->text(),
+                                                      "CSV Files (*.csv);;ASCII Files (*.asc);;All Files (*)");
+    if (file.isEmpty()) return;
+    file_->setText(file);
+    specs_->setFocus();
+}
+
+void ExportDialog::EditSpec() {
+    const ExportRun run = Run();
+    ExportSpecDialog dialog(run.destination, run.classFilter, run.specName, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    FillSpecs();
+    specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+}
+
+ExportRun ExportDialog::Run() const {
+    ExportRun run;
+    run.source = static_cast<ExportSource>(sources_->checkedId());
+    run.listName = ToText(lists_->currentText());
+    run.tickers = platform::qortok(platform::qortokcheck(ToText(tickers_->text()), 8));
+    std::erase_if(run.tickers, [](const std::string& ticker) { return ticker.empty(); });
+    run.range = static_cast<ExportRange>(ranges_->checkedId());
+    if (run.range == ExportRange::DateRange) {
+        run.first = from_->GetDate();
+        run.last = to_->GetDate();
+    }
+    run.classFilter = kClasses[static_cast<std::size_t>(classes_->checkedId())].second;
+    run.destination = kDestinations[static_cast<std::size_t>(destinations_->checkedId())].second;
+    run.replace = modes_->checkedId() == 1;
+    run.exportFile = ToText(file_->text().trimmed());
+    run.specName = specs_->currentIndex() > 0 ? ToText(specs_->currentText()) : std::string();
+    return run;
+}
+
+bool ExportDialog::Validate() {
+    const ExportRun run = Run();
+    const auto refuse = [this](const QString& text, QWidget* focus) {
+        QMessageBox::critical(this, windowTitle(), text);
+        focus->setFocus();
+        return false;
+    };
+    if (run.exportFile.empty()) return refuse("Export File Name is mandatory!", file_);
+    if (const auto problem = CheckFileName(run.exportFile, FilePurpose::ExportFile)) {
+        return refuse(ToQString(*problem), file_);
+    }
+    if (run.specName.empty()) return refuse("Specification is mandatory!", specs_);
+    if (!platform::QOR_Access(SpecPath(run.specName))) return refuse("Specification does not exist!", specs_);
+    if (run.source == ExportSource::SelectedTickers && run.tickers.empty()) {
+        return refuse("Name the tickers to export, separated by ;.", tickers_);
+    }
+    if (run.range == ExportRange::DateRange && (run.first == marketdb::kNoDate || run.last == marketdb::kNoDate)) {
+        return refuse("Give both dates of the range.", from_);
+    }
+    return true;
+}
+
+void ExportDialog::accept() {
+    if (!Validate()) return;
+    const ExportRun run = Run();
+    hide();
+    bool exported = false;
+    {
+        ProgressBox progress(parentWidget());
+        exported = Export(run, progress);
+    }
+    if (!exported) {
+        QMessageBox::warning(parentWidget(), "Export",
+                             "The export did not complete as it should.\nCheck your System Messages for details.");
+    }
+    QDialog::accept();
+}
+
+}  // namespace tickvane::transfer

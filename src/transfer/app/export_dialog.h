@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include "transfer/formats/export_run.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+
+namespace tickvane::shared {
+class CFmtDateEdit;
+}
+
+namespace tickvane::transfer {
+
+// Export Options: which tickers, which days, to which file and in which form. OK runs the export.
+class ExportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ExportDialog(QWidget* parent);
+
+    [[nodiscard]] ExportRun Run() const;
+
+    void accept() override;
+
+private:
+    QWidget* MakeSource();
+    QWidget* MakeRange();
+    QWidget* MakeClasses();
+    QWidget* MakeDestination();
+    void ShowSource();
+    void ShowRange();
+    void FillSpecs();
+    void Browse();
+    void EditSpec();
+    [[nodiscard]] bool Validate();
+
+    QButtonGroup* sources_;
+    QComboBox* lists_;
+    QLineEdit* tickers_;
+    QButtonGroup* ranges_;
+    shared::CFmtDateEdit* from_;
+    shared::CFmtDateEdit* to_;
+    QButtonGroup* classes_;
+    QButtonGroup* destinations_;
+    QButtonGroup* modes_;
+    QLineEdit* file_;
+    QComboBox* specs_;
+};
+
+}  // namespace tickvane::transfer

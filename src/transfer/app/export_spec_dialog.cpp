@@ -1,0 +1,173 @@
+#include "transfer/app/export_spec_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "transfer/app/qt_text.h"
+#include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/spec_names.h"
+#include "transfer/engine/transfer_settings.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::string_view kNewSpec = "{new}";
+constexpr int kLetterColumns = 4;
+
+QComboBox* Choices(QWidget* parent, std::initializer_list<const char*> items) {
+    auto* combo = new QComboBox(parent);
+    for (const char* item : items) combo->addItem(item);
+    return combo;
+}
+
+}  // namespace
+
+ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, const std::string& specName,
+                                   QWidget* parent)
+    : QDialog(parent),
+      extension_(destination == Destination::Excel ? kExcelExportSpecExtension : kTextExportSpecExtension) {
+    setWindowTitle(ToQString(SpecCaption(filter)));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    names_ = new QComboBox(this);
+    names_->setObjectName("specificationName");
+    names_->setEditable(true);
+    names_->addItem(ToQString(kNewSpec));
+    for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
+    order_ = new QLineEdit(this);
+    order_->setObjectName("order");
+    order_->setMaxLength(static_cast<int>(kMaxExportOrder));
+    form->addRow("&Specification Name:", names_);
+    form->addRow("Export &Order:", order_);
+    layout->addLayout(form);
+
+    auto* fields = new QGroupBox("Fields", this);
+    auto* grid = new QGridLayout(fields);
+    int index = 0;
+    for (const OfferedField& field : OfferedFields(filter)) {
+        auto* box = new QCheckBox(ToQString(field.caption), fields);
+        box->setObjectName(QString("letter") + QChar(field.letter));
+        letters_.emplace_back(field.letter, box);
+        grid->addWidget(box, index / kLetterColumns, index % kLetterColumns);
+        connect(box, &QCheckBox::clicked, this, [this, letter = field.letter](bool on) { LetterToggled(letter, on); });
+        ++index;
+    }
+    layout->addWidget(fields);
+
+    auto* format = new QFormLayout;
+    length_ = new QSpinBox(this);
+    length_->setRange(0, kMaxDescriptionLength);
+    units_ = Choices(this, {"{units}", "{tens}", "{hundreds}", "{thousands}"});
+    header_ = new QCheckBox("&Header", this);
+    separator_ = Choices(this, {"{tab}", "{space}", "{comma}"});
+    decimal_ = Choices(this, {".", ","});
+    textDelimiter_ = Choices(this, {"{none}", "\"", "'"});
+    dateDelimiter_ = Choices(this, {"{none}", "/", "-"});
+    terminator_ = Choices(this, {"{crlf}", "{cr}", "{lf}"});
+    dateOrder_ = Choices(this, {"MDY", "DMY", "YMD"});
+    zeros_ = new QCheckBox("&Leading Zeros in Dates", this);
+    fourDigits_ = new QCheckBox("&Four Digit Years", this);
+    format->addRow("Description &Length:", length_);
+    format->addRow("&Volume Units:", units_);
+    format->addRow("", header_);
+    format->addRow("Field Se&parator:", separator_);
+    format->addRow("De&cimal Separator:", decimal_);
+    format->addRow("&Text Delimiter:", textDelimiter_);
+    format->addRow("Date &Delimiter:", dateDelimiter_);
+    format->addRow("&Record Terminator:", terminator_);
+    format->addRow("Date Orde&r:", dateOrder_);
+    format->addRow("", zeros_);
+    format->addRow("", fourDigits_);
+    layout->addLayout(format);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExportSpecDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ExportSpecDialog::reject);
+    connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
+    connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
+
+    Show(DefaultExportSpec(destination, filter));
+    if (!specName.empty() && specName != kNewSpec) {
+        names_->setCurrentText(ToQString(specName));
+        LoadSpec(ToQString(specName));
+    } else {
+        names_->setCurrentText({});
+    }
+}
+
+void ExportSpecDialog::Show(const ExportSpec& spec) {
+    order_->setText(ToQString(spec.order));
+    OrderEdited();
+    length_->setValue(spec.descriptionLength);
+    units_->setCurrentIndex(static_cast<int>(spec.units));
+    header_->setChecked(spec.header);
+    separator_->setCurrentIndex(static_cast<int>(spec.separator));
+    decimal_->setCurrentIndex(spec.decimalComma ? 1 : 0);
+    textDelimiter_->setCurrentIndex(static_cast<int>(spec.textDelimiter));
+    dateDelimiter_->setCurrentIndex(static_cast<int>(spec.dateDelimiter));
+    terminator_->setCurrentIndex(static_cast<int>(spec.terminator));
+    dateOrder_->setCurrentIndex(std::min(static_cast<int>(spec.dateOrder), 2));
+    zeros_->setChecked(spec.leadingZeros);
+    fourDigits_->setChecked(spec.fourDigitYears);
+}
+
+ExportSpec ExportSpecDialog::Spec() const {
+    return {.order = ToText(order_->text().trimmed()),
+            .units = static_cast<VolumeUnits>(units_->currentIndex()),
+            .descriptionLength = length_->value(),
+            .header = header_->isChecked(),
+            .separator = static_cast<FieldSeparator>(separator_->currentIndex()),
+            .decimalComma = decimal_->currentIndex() == 1,
+            .textDelimiter = static_cast<TextDelimiter>(textDelimiter_->currentIndex()),
+            .terminator = static_cast<RecordTerminator>(terminator_->currentIndex()),
+            .dateDelimiter = static_cast<DateDelimiter>(dateDelimiter_->currentIndex()),
+            .dateOrder = static_cast<DateOrder>(dateOrder_->currentIndex()),
+            .leadingZeros = zeros_->isChecked(),
+            .fourDigitYears = fourDigits_->isChecked()};
+}
+
+void ExportSpecDialog::LoadSpec(const QString& name) {
+    if (name == ToQString(kNewSpec)) return;
+    if (const auto spec = ReadExportSpec(SpecPath(ToText(name)))) Show(*spec);
+}
+
+// The order is the order in which the boxes were checked; it may be typed as well.
+void ExportSpecDialog::LetterToggled(char letter, bool on) {
+    order_->setText(ToQString(ToggledOrder(ToText(order_->text()), letter, on)));
+    OrderEdited();
+}
+
+void ExportSpecDialog::OrderEdited() {
+    const std::string order = ToText(order_->text());
+    for (const auto& [letter, box] : letters_) box->setChecked(order.find(letter) != std::string::npos);
+    length_->setEnabled(order.find('N') != std::string::npos);
+    units_->setEnabled(order.find_first_of("V5678") != std::string::npos);
+}
+
+void ExportSpecDialog::accept() {
+    const SpecNameCheck name = CheckSpecName(ToText(names_->currentText()), extension_);
+    if (!name.name || *name.name == kNewSpec) {
+        QMessageBox::critical(this, windowTitle(),
+                              name.message.empty() ? "Specification Name is mandatory!" : ToQString(name.message));
+        names_->setFocus();
+        return;
+    }
+    if (!WriteExportSpec(SpecPath(*name.name), Spec())) {
+        QMessageBox::critical(this, windowTitle(),
+                              ToQString("The specification " + *name.name + " could not be saved."));
+        return;
+    }
+    specName_ = *name.name;
+    QDialog::accept();
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,284 @@
+#include "transfer/app/import_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/field_spec_dialog.h"
+#include "transfer/app/progress_box.h"
+#include "transfer/app/qt_text.h"
+#include "transfer/engine/import_engine.h"
+#include "transfer/engine/spec_names.h"
+#include "transfer/engine/text_import.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/field_spec.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::string_view kNewSpec = "{new}";
+
+struct Choice {
+    const char* caption;
+    const char* setting;
+};
+
+constexpr std::array<std::pair<const char*, SourceType>, 4> kTypes{{{"&ASCII", SourceType::Ascii},
+                                                                    {"&PRN", SourceType::Prn},
+                                                                    {"&DIF", SourceType::Dif},
+                                                                    {"E&xcel", SourceType::Excel}}};
+constexpr std::array<Choice, 4> kStorage{
+    {{"nnnnn.nn", "D"}, {"nnnnn.nnnn", "4"}, {"nnn nn/32", "F"}, {"nnnnnnnn", "I"}}};
+constexpr std::array<Choice, 5> kClasses{{{"Stock", "StockClass"},
+                                          {"Index", "IndexClass"},
+                                          {"Mutual Fund", "MutualFundClass"},
+                                          {"Warrant", "WarrantClass"},
+                                          {"Future", "FuturesClass"}}};
+constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports", "&Print Reports", "Print &Messages",
+                                  "&Erase Messages"};
+
+QButtonGroup* RadioRow(QWidget* parent, QLayout* layout, std::initializer_list<const char*> captions) {
+    auto* group = new QButtonGroup(parent);
+    int id = 0;
+    for (const char* caption : captions) {
+        auto* button = new QRadioButton(caption, parent);
+        group->addButton(button, id++);
+        layout->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+}  // namespace
+
+ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Import Options");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeSource());
+    layout->addWidget(MakeNewTickers());
+    layout->addWidget(MakeAfterUpdate());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ImportDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);
+    FillSpecs();
+    ShowCreateChoices();
+}
+
+QWidget* ImportDialog::MakeSource() {
+    auto* box = new QGroupBox("Source", this);
+    auto* form = new QFormLayout(box);
+    auto* typeRow = new QHBoxLayout;
+    types_ = new QButtonGroup(box);
+    for (int i = 0; i < static_cast<int>(kTypes.size()); ++i) {
+        auto* button = new QRadioButton(kTypes[i].first, box);
+        types_->addButton(button, i);
+        typeRow->addWidget(button);
+    }
+    types_->button(0)->setChecked(true);
+    form->addRow("Type:", typeRow);
+
+    auto* sourceRow = new QHBoxLayout;
+    source_ = new QLineEdit(box);
+    source_->setObjectName("source");
+    source_->setPlaceholderText("prices/*.csv");
+    auto* browse = new QPushButton("&Browse...", box);
+    sourceRow->addWidget(source_);
+    sourceRow->addWidget(browse);
+    form->addRow(BuddyLabel("&Source File:", source_), sourceRow);
+
+    auto* specRow = new QHBoxLayout;
+    specs_ = new QComboBox(box);
+    specs_->setObjectName("specification");
+    specs_->setMinimumContentsLength(12);
+    auto* edit = new QPushButton("E&dit...", box);
+    specRow->addWidget(specs_, 1);
+    specRow->addWidget(edit);
+    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
+
+    defaultSymbol_ = new QLineEdit(box);
+    defaultSymbol_->setObjectName("defaultSymbol");
+    defaultSymbol_->setMaxLength(8);
+    defaultSymbol_->setToolTip("The symbol of files without a symbol field; * takes each file's name");
+    form->addRow("Default S&ymbol:", defaultSymbol_);
+    defaultDate_ = new shared::CFmtDateEdit(box);
+    defaultDate_->SetDate(marketdb::kNoDate);
+    form->addRow("Default Da&te:", defaultDate_);
+
+    connect(types_, &QButtonGroup::idClicked, this, &ImportDialog::FillSpecs);
+    connect(browse, &QPushButton::clicked, this, &ImportDialog::Browse);
+    connect(edit, &QPushButton::clicked, this, &ImportDialog::EditSpec);
+    connect(specs_, &QComboBox::activated, this, [this](int index) {
+        if (index == 0) EditSpec();
+    });
+    return box;
+}
+
+QWidget* ImportDialog::MakeNewTickers() {
+    auto* box = new QGroupBox("Symbols Not Found", this);
+    auto* layout = new QVBoxLayout(box);
+    auto* modeRow = new QHBoxLayout;
+    auto* ignore = new QRadioButton("&Ignore", box);
+    create_ = new QRadioButton("&Create", box);
+    create_->setObjectName("create");
+    ignore->setChecked(true);
+    modeRow->addWidget(ignore);
+    modeRow->addWidget(create_);
+    modeRow->addStretch();
+    layout->addLayout(modeRow);
+
+    const platform::IniFile settings = TransferSettings();
+    const NewTickerDefaults defaults = ReadNewTickerDefaults(settings);
+    auto* storageRow = new QHBoxLayout;
+    storage_ =
+        RadioRow(box, storageRow, {kStorage[0].caption, kStorage[1].caption, kStorage[2].caption, kStorage[3].caption});
+    for (int i = 0; i < static_cast<int>(kStorage.size()); ++i) {
+        if (StorageFromSetting(kStorage[i].setting) == defaults.storage) storage_->button(i)->setChecked(true);
+    }
+    layout->addWidget(new QLabel("Store As:", box));
+    layout->addLayout(storageRow);
+    auto* classRow = new QHBoxLayout;
+    classes_ = RadioRow(
+        box, classRow,
+        {kClasses[0].caption, kClasses[1].caption, kClasses[2].caption, kClasses[3].caption, kClasses[4].caption});
+    for (int i = 0; i < static_cast<int>(kClasses.size()); ++i) {
+        if (ClassFromSetting(kClasses[i].setting) == defaults.type) classes_->button(i)->setChecked(true);
+    }
+    layout->addWidget(new QLabel("Type:", box));
+    layout->addLayout(classRow);
+    connect(create_, &QRadioButton::toggled, this, &ImportDialog::ShowCreateChoices);
+    return box;
+}
+
+QWidget* ImportDialog::MakeAfterUpdate() {
+    auto* box = new QGroupBox("After Update", this);
+    auto* layout = new QHBoxLayout(box);
+    for (std::size_t i = 0; i < kAfterUpdate.size(); ++i) {
+        after_[i] = new QCheckBox(kAfterUpdate[i], box);
+        layout->addWidget(after_[i]);
+    }
+    return box;
+}
+
+SourceType ImportDialog::Type() const {
+    return kTypes[static_cast<std::size_t>(std::max(0, types_->checkedId()))].second;
+}
+
+void ImportDialog::FillSpecs() {
+    const QString current = specs_->currentText();
+    specs_->clear();
+    specs_->addItem(ToQString(kNewSpec));
+    const std::string_view extension = Type() == SourceType::Excel ? kExcelFieldSpecExtension : kTextFieldSpecExtension;
+    for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
+    const int found = specs_->findText(current);
+    specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
+}
+
+void ImportDialog::ShowCreateChoices() {
+    for (QAbstractButton* button : storage_->buttons()) button->setEnabled(create_->isChecked());
+    for (QAbstractButton* button : classes_->buttons()) button->setEnabled(create_->isChecked());
+}
+
+void ImportDialog::Browse() {
+    const QString file = QFileDialog::getOpenFileName(this, "Import File", source_->text(),
+                                                      "Price Files (*.csv *.asc *.prn *.dif *.txt);;All Files (*)");
+    if (file.isEmpty()) return;
+    source_->setText(file);
+    source_->setFocus();
+}
+
+// The sample is the source, or for a pattern its first match.
+void ImportDialog::EditSpec() {
+    const std::vector<platform::Path> files = SourceFiles(ToText(source_->text().trimmed()));
+    const std::string sample = files.empty() ? std::string() : files.front().string();
+    const ImportRun run = Run();
+    FieldSpecDialog dialog(Type(), run.specName, sample, run.defaultSymbol, run.defaultDate, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    FillSpecs();
+    specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+    defaultSymbol_->setText(ToQString(dialog.DefaultSymbol()));
+    const auto date = dialog.DefaultDate();
+    defaultDate_->SetDate(date ? marketdb::ctbday(*date) : marketdb::kNoDate);
+    specs_->setFocus();
+}
+
+ImportRun ImportDialog::Run() const {
+    ImportRun run;
+    run.type = Type();
+    run.createMissing = create_->isChecked();
+    run.source = ToText(source_->text().trimmed());
+    run.specName = specs_->currentIndex() > 0 ? ToText(specs_->currentText()) : std::string();
+    run.defaultSymbol = ToText(defaultSymbol_->text().trimmed());
+    const marketdb::BusinessDay date = defaultDate_->GetDate();
+    if (date != marketdb::kNoDate) run.defaultDate = marketdb::cfbday(date);
+    run.after = {.updateComposites = after_[0]->isChecked(),
+                 .generateReports = after_[1]->isChecked(),
+                 .printReports = after_[2]->isChecked(),
+                 .printMessages = after_[3]->isChecked(),
+                 .eraseMessages = after_[4]->isChecked()};
+    return run;
+}
+
+bool ImportDialog::Validate() {
+    const ImportRun run = Run();
+    const auto refuse = [this](const QString& text, QWidget* focus) {
+        QMessageBox::critical(this, windowTitle(), text);
+        focus->setFocus();
+        return false;
+    };
+    if (run.specName.empty()) return refuse("Specification Name is mandatory!", specs_);
+    const auto spec = ReadFieldSpec(SpecPath(run.specName));
+    if (!spec) return refuse(ToQString("The specification " + run.specName + " cannot be read."), specs_);
+    if (!spec->Has('S') && run.defaultSymbol.empty()) {
+        return refuse("The Specification demands a Default Symbol!", defaultSymbol_);
+    }
+    if (!spec->Has('D') && !run.defaultDate) return refuse("The Specification demands a Default Date!", defaultDate_);
+    if (const auto problem = CheckFileName(run.source, FilePurpose::ImportSource)) {
+        return refuse(ToQString(*problem), source_);
+    }
+    return true;
+}
+
+void ImportDialog::SaveNewTickerSettings() {
+    const auto& storage = kStorage[static_cast<std::size_t>(storage_->checkedId())];
+    const auto& type = kClasses[static_cast<std::size_t>(classes_->checkedId())];
+    platform::IniFile settings = TransferSettings();
+    const bool saved = settings.Edit([&](platform::IniText& text) {
+        text.Set(kNewFileSection, "StorageType", storage.setting);
+        text.Set(kNewFileSection, "DisplayType", storage.setting);
+        text.Set(kNewFileSection, "Class", type.setting);
+    });
+    if (!saved) QMessageBox::warning(this, windowTitle(), "The settings for new tickers could not be saved.");
+}
+
+void ImportDialog::accept() {
+    if (!Validate()) return;
+    const ImportRun run = Run();
+    if (run.createMissing) SaveNewTickerSettings();
+    hide();
+    bool imported = false;
+    {
+        ProgressBox progress(parentWidget());
+        imported = Import(run, progress);
+    }
+    if (!imported) {
+        QMessageBox::warning(parentWidget(), "Import",
+                             "The import did not complete as it should.\nCheck your System Messages for details.");
+    }
+    QDialog::accept();
+}
+
+}  // namespace tickvane::transfer

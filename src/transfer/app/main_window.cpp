@@ -1,0 +1,56 @@
+#include "transfer/app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "shared/shell/help_menu.h"
+#include "shared/shell/placement_setting.h"
+#include "transfer/app/export_dialog.h"
+#include "transfer/app/import_dialog.h"
+
+namespace tickvane::transfer {
+
+namespace {
+const shared::PlacementSetting kPlacement{.file = "ferrex.ini", .section = "PVK", .key = "WINDOW"};
+}
+
+CMainFrame::CMainFrame() {
+    setWindowTitle("QOR Ferrex");
+    auto* hint = new QLabel(
+        "Choose File > Import... to load price files into the database,\n"
+        "or File > Export... to write prices out to files.",
+        this);
+    hint->setAlignment(Qt::AlignCenter);
+    setCentralWidget(hint);
+    QMenu* file = menuBar()->addMenu("&File");
+    QAction* import = file->addAction("&Import...", this, &CMainFrame::Import);
+    import->setStatusTip("Import data to QOR data base");
+    QAction* exportAction = file->addAction("&Export...", this, &CMainFrame::Export);
+    exportAction->setStatusTip("Export data from QOR data base");
+    file->addSeparator();
+    QAction* exit = file->addAction("E&xit", this, &QWidget::close);
+    exit->setStatusTip("Quit the program");
+    shared::AddHelpMenu(*this, "ferrex");
+    statusBar();
+    shared::RestorePlacement(*this, kPlacement);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    (void)shared::SavePlacement(*this, kPlacement);
+    event->accept();
+}
+
+void CMainFrame::Import() {
+    ImportDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::Export() {
+    ExportDialog dialog(this);
+    dialog.exec();
+}
+
+}  // namespace tickvane::transfer

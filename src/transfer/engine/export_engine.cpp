@@ -1,0 +1,240 @@
+#include "transfer/engine/export_engine.h"
+
+#include <fmt/format.h>
+
+#include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "transfer/engine/export_output.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/export_row.h"
+#include "transfer/formats/export_run.h"
+#include "transfer/formats/symbol_translation.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+using marketdb::BusinessDay;
+using marketdb::ClassType;
+using marketdb::SymDesc;
+
+constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+constexpr std::string_view kCancelQuestion = "All exporting has not been completed.\nDo you still want to cancel?";
+
+bool PassesFilter(ClassType type, ClassFilter filter) {
+    switch (filter) {
+        case ClassFilter::Stocks:
+            return type == ClassType::Stock;
+        case ClassFilter::Warrants:
+            return type == ClassType::Warrant;
+        case ClassFilter::Futures:
+            return type == ClassType::Futures;
+        case ClassFilter::MutualFunds:
+            return type == ClassType::MutualFund;
+        case ClassFilter::Groups:
+            return type == ClassType::Group;
+        case ClassFilter::Sectors:
+            return type == ClassType::Sector;
+        case ClassFilter::GroupsAndSectors:
+            return type == ClassType::Group || type == ClassType::Sector;
+        case ClassFilter::Markets:
+            return type == ClassType::Market;
+        case ClassFilter::Indices:
+        case ClassFilter::IndicesToo:
+            return type == ClassType::Index;
+    }
+    return false;
+}
+
+ExportBreadth ToExportBreadth(const marketdb::tagMarketData& data) {
+    return {.advancingIssues = data.advancing,
+            .decliningIssues = data.declining,
+            .unchangedIssues = data.unchanged,
+            .newHighs = data.newHighs,
+            .newLows = data.newLows,
+            .advancingVolume = data.advancingVolume,
+            .decliningVolume = data.decliningVolume,
+            .unchangedVolume = data.unchangedVolume,
+            .totalIssues = data.totalIssues,
+            .totalVolume = data.totalVolume};
+}
+
+class TextExport {
+public:
+    TextExport(const ExportRun& run, const ExportSpec& spec, platform::Progress& progress)
+        : run_(run),
+          rows_(spec, run.classFilter),
+          header_(spec.header ? rows_.Header() : std::string()),
+          translation_(TransferSettings().Contents(), TranslationDirection::ToOutside,
+                       TranslationScope::SymbolsAndMarkets),
+          progress_(progress) {}
+
+    [[nodiscard]] bool Run();
+
+private:
+    [[nodiscard]] std::optional<std::vector<SymDesc>> Tickers();
+    [[nodiscard]] bool ExportTicker(const SymDesc& desc);
+    [[nodiscard]] bool WriteRows(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last);
+    [[nodiscard]] bool OpenOutput(const platform::Path& path);
+    [[nodiscard]] bool Canceled();
+
+    const ExportRun& run_;
+    RowFormatter rows_;
+    std::string header_;
+    SymbolTranslation translation_;
+    platform::Progress& progress_;
+    ExportOutput output_;
+    bool failed_ = false;
+};
+
+std::optional<std::vector<SymDesc>> TextExport::Tickers() {
+    const platform::QuietLibErrors quiet;
+    marketdb::MasterList master(marketdb::OpenMode::Read);
+    if (master.isBad()) {
+        platform::LogStringMessage("The master table cannot be opened; nothing was exported.");
+        return std::nullopt;
+    }
+    if (run_.source == ExportSource::SelectedTickers) {
+        std::vector<SymDesc> tickers;
+        for (const std::string& ticker : run_.tickers) {
+            if (auto desc = master.FindTicker(ticker)) {
+                tickers.push_back(std::move(*desc));
+            } else {
+                platform::LogStringMessage("%s:  Not found.", ticker);
+                failed_ = true;
+            }
+        }
+        return tickers;
+    }
+    std::vector<SymDesc> tickers = master.AllTickers();
+    if (run_.source == ExportSource::UserList) {
+        marketdb::UserList list(run_.listName, marketdb::OpenMode::Read);
+        if (list.isBad()) {
+            platform::LogStringMessage("The user list %s cannot be opened; nothing was exported.", run_.listName);
+            return std::nullopt;
+        }
+        marketdb::NODEKEEPER node;
+        std::erase_if(tickers, [&](const SymDesc& desc) { return !list.FindSymbol(desc.ticker, node); });
+    }
+    return tickers;
+}
+
+bool TextExport::Run() {
+    const auto tickers = Tickers();
+    if (!tickers) return false;
+    const auto mode = run_.replace ? ExportOutput::Mode::Replace : ExportOutput::Mode::Append;
+    if (!run_.PerTicker() && !output_.Open(platform::Path(run_.exportFile), mode, header_)) return false;
+    std::int64_t done = 0;
+    for (const SymDesc& desc : *tickers) {
+        if (Canceled()) break;
+        if (PassesFilter(desc.type, run_.classFilter) && !ExportTicker(desc)) failed_ = true;
+        if (!run_.PerTicker() && output_.Failed()) break;
+        progress_.SetPosition(++done, static_cast<std::int64_t>(tickers->size()));
+    }
+    if (!run_.PerTicker() && !output_.Finish()) failed_ = true;
+    return !failed_;
+}
+
+bool TextExport::Canceled() {
+    if (!progress_.Canceled()) return false;
+    if (progress_.Ask(kCancelQuestion, true)) {
+        platform::LogStringMessage("The export was canceled.");
+        failed_ = true;
+        return true;
+    }
+    progress_.ResetCancel();
+    return false;
+}
+
+bool TextExport::ExportTicker(const SymDesc& desc) {
+    std::unique_ptr<marketdb::Ticker> ticker;
+    {
+        const platform::QuietLibErrors quiet;
+        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
+    }
+    if (!ticker || ticker->isBad()) {
+        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
+        return false;
+    }
+    progress_.SetLine1(fmt::format("Processing {}...", desc.ticker));
+    BusinessDay first = ticker->GetFirstDate();
+    BusinessDay last = ticker->GetLastDate();
+    if (run_.range == ExportRange::DateRange && run_.first && run_.last) {
+        first = std::max(first, *run_.first);
+        last = std::min(last, *run_.last);
+    }
+    if (run_.PerTicker()) {
+        const platform::Path path(PerTickerFileName(run_.exportFile, desc.ticker));
+        const auto mode = run_.replace ? ExportOutput::Mode::Replace : ExportOutput::Mode::Append;
+        if (!output_.Open(path, mode, header_)) return false;
+        const bool written = WriteRows(*ticker, first, last);
+        return output_.Finish() && written;
+    }
+    return WriteRows(*ticker, first, last);
+}
+
+bool TextExport::WriteRows(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last) {
+    if (last < first) return true;
+    const std::string symbol = translation_.ToOutside(ticker.GetSymbol());
+    const std::string description = ticker.GetDescription();
+    const std::vector<marketdb::tagPriceData> bars = ticker.ReadBars(first, last);
+    std::vector<marketdb::tagMarketData> breadth;
+    if (auto* market = dynamic_cast<marketdb::Market*>(&ticker)) breadth = market->ReadBreadth(first, last);
+    std::string text;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const marketdb::tagPriceData& bar = bars[i];
+        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
+        const ExportBar row{.date = bar.day,
+                            .open = bar.open,
+                            .high = bar.high,
+                            .low = bar.low,
+                            .close = bar.close,
+                            .volume = bar.volume,
+                            .openInterest = bar.openInterest};
+        rows_.AppendRow(text, symbol, description, row,
+                        i < breadth.size() ? ToExportBreadth(breadth[i]) : ExportBreadth{});
+        if (text.size() >= kWriteChunk) {
+            if (!output_.Write(text)) return false;
+            text.clear();
+        }
+    }
+    return text.empty() || output_.Write(text);
+}
+
+}  // namespace
+
+bool Export(const platform::Path& runFile, platform::Progress& progress) {
+    const ExportRunResult loaded = ReadExportRun(runFile);
+    if (!loaded.run) {
+        platform::LogStringMessage("%s", loaded.error);
+        return false;
+    }
+    return Export(*loaded.run, progress);
+}
+
+bool Export(const ExportRun& run, platform::Progress& progress) {
+    switch (run.destination) {
+        case Destination::Dif:
+            platform::LogStringMessage("%s: DIF files cannot be exported; nothing was written.", run.exportFile);
+            return false;
+        case Destination::MetaStock:
+        case Destination::TeleChart:
+            platform::LogStringMessage("%s: this program does not export to that charting package.", run.exportFile);
+            return false;
+        default:
+            break;
+    }
+    const auto spec = run.specName.empty() ? std::nullopt : ReadExportSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the export specification %s cannot be read.", run.exportFile, run.specName);
+        return false;
+    }
+    progress.SetTitle("Exporting Data");
+    return TextExport(run, *spec, progress).Run();
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,148 @@
+#include "transfer/engine/import_apply.h"
+
+#include <fmt/format.h>
+
+#include "marketdb/calendar/date_text.h"
+#include "marketdb/composites/comp_distribution.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "platform/errors.h"
+#include "platform/log.h"
+
+namespace tickvane::transfer {
+
+using marketdb::ClassType;
+using marketdb::OpenMode;
+
+namespace {
+constexpr std::int64_t kProgressEvery = 4096;
+}
+
+bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options) {
+    const NewTickerDefaults& defaults = options.newTickers;
+    const platform::QuietLibErrors quiet;
+    marketdb::Ticker ticker(record.ticker, OpenMode::Create, defaults.type);
+    if (ticker.isBad()) return false;
+    if (options.takeDescriptions) ticker.SetDescription(record.description);
+    (void)ticker.SetStorageType(defaults.storage);
+    ticker.SetDisplayType(defaults.display);
+    ticker.SetMarket(record.marketCode.empty() ? defaults.marketCode : record.marketCode);
+    if (!defaults.userCode.empty()) ticker.SetURC(defaults.userCode);
+    if (!record.sourceSymbol.empty()) ticker.SetCusip(record.sourceSymbol.substr(0, marketdb::kMaxCusipLength));
+    ticker.SetActive(true);
+    const marketdb::BusinessDay first = NewTickerStartDay(defaults.beginYears);
+    (void)ticker.SetFirstDate(first);
+    (void)ticker.SetLastDate(first - 1);
+    (void)ticker.SetLastInterdayDate(first - 1);
+    return ticker.Close();
+}
+
+ApplySummary StoreApplier::Apply() {
+    std::int64_t done = 0;
+    const std::int64_t total = store_.Count();
+    while (auto record = store_.Next()) {
+        if (record->ticker != symbol_) {
+            CloseTicker();
+            OpenTicker(*record);
+        }
+        if (ticker_) Merge(*record);
+        if (++done % kProgressEvery == 0) {
+            progress_.SetPosition(done, total);
+            if (progress_.Canceled()) {
+                summary_.canceled = true;
+                break;
+            }
+        }
+    }
+    CloseTicker();
+    if (store_.Failed()) {
+        platform::LogStringMessage("The import's scratch space could not be read; the import is incomplete.");
+        summary_.failed = true;
+    }
+    progress_.SetPosition(total, total);
+    return summary_;
+}
+
+void StoreApplier::OpenTicker(const ResponseRecord& record) {
+    symbol_ = record.ticker;
+    merge_ = {};
+    {
+        const platform::QuietLibErrors quiet;
+        ticker_ = marketdb::GetTicker(record.ticker, OpenMode::ReadWrite);
+        if (!ticker_ && options_.createMissing && record.kind != RecordKind::Breadth &&
+            CreateImportedTicker(record, options_)) {
+            ticker_ = marketdb::GetTicker(record.ticker, OpenMode::ReadWrite);
+        }
+    }
+    if (!ticker_ || ticker_->isBad()) {
+        ticker_.reset();
+        if (options_.createMissing) {
+            platform::LogStringMessage("%s:  Failed to create data file.", record.ticker);
+            summary_.failed = true;
+        } else {
+            platform::LogStringMessage("%s:  Failed to open data file.", record.ticker);
+        }
+        return;
+    }
+    ++summary_.tickers;
+    TakeDescription(record);
+    progress_.SetLine1(fmt::format("Importing {}...", ticker_->GetSymbol()));
+}
+
+// A description that only lengthens the other, or is empty, changes nothing.
+void StoreApplier::TakeDescription(const ResponseRecord& record) {
+    const std::string current = ticker_->GetDescription();
+    const std::string_view given = record.description;
+    if (current.starts_with(given) || given.starts_with(current)) return;
+    ticker_->SetDescription(given);
+}
+
+void StoreApplier::Merge(const ResponseRecord& record) {
+    switch (record.kind) {
+        case RecordKind::Price:
+            (void)MergePriceRecord(*ticker_, record, merge_);
+            break;
+        case RecordKind::Breadth:
+            if (auto* market = dynamic_cast<marketdb::Market*>(ticker_.get())) {
+                (void)MergeBreadthRecord(*market, record, merge_);
+            }
+            break;
+        case RecordKind::Description:
+            break;
+    }
+    if (ticker_->isBad()) {
+        platform::LogStringMessage("%s: the data file could not be written; its remaining records were skipped.",
+                                   symbol_);
+        summary_.failed = true;
+        ticker_.reset();
+    }
+}
+
+void StoreApplier::CloseTicker() {
+    if (!ticker_) return;
+    if (merge_.beforeFirstDate > 0) {
+        platform::LogStringMessage(
+            "%s: %d records before its first date, %s, were not stored. [NewFile] BeginDate in ferrex.ini sets how "
+            "many years new tickers reach back.",
+            symbol_, merge_.beforeFirstDate, marketdb::bdate2str(ticker_->GetFirstDate()));
+    }
+    if (merge_.refused) summary_.failed = true;
+    CloseFund();
+    if (!ticker_->Close()) summary_.failed = true;
+    ticker_.reset();
+}
+
+void StoreApplier::CloseFund() {
+    if (!merge_.distributions || ticker_->GetClass() != ClassType::MutualFund) return;
+    progress_.SetLine1(fmt::format("processing {} distributions...", ticker_->GetSymbol()));
+    marketdb::CompDistribution distribution(&progress_, *ticker_, marketdb::kNoDate, 0);
+    if (distribution.isBad()) return;
+    if (distribution.DoIt(!options_.fileGivesAdjustedPrices)) {
+        platform::LogStringMessage("%s: applied distributions", ticker_->GetSymbol());
+    } else {
+        platform::LogStringMessage("%s: the distributions could not be applied.", ticker_->GetSymbol());
+        summary_.failed = true;
+    }
+}
+
+}  // namespace tickvane::transfer

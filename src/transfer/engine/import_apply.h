@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "marketdb/tickers/ticker.h"
+#include "platform/progress.h"
+#include "transfer/engine/record_merge.h"
+#include "transfer/engine/response_store.h"
+#include "transfer/engine/transfer_settings.h"
+
+namespace tickvane::transfer {
+
+// How the records of an import reach the database.
+struct ApplyOptions {
+    bool createMissing = false;            // make tickers that the database lacks
+    bool takeDescriptions = false;         // the source has descriptions for new tickers
+    bool fileGivesAdjustedPrices = false;  // fund closes are adjusted for distributions already
+    NewTickerDefaults newTickers;
+};
+
+struct ApplySummary {
+    std::int64_t tickers = 0;  // opened
+    bool failed = false;       // something was logged that the user must see to
+    bool canceled = false;
+};
+
+// Makes a ticker for an import's record, with the new-file defaults. False, with nothing made, on failure.
+[[nodiscard]] bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options);
+
+// Walks the store in key order and merges every record into its ticker, one ticker open at a time.
+class StoreApplier {
+public:
+    // All three must outlive this object.
+    StoreApplier(ResponseStore& store, const ApplyOptions& options, platform::Progress& progress)
+        : store_(store), options_(options), progress_(progress) {}
+
+    [[nodiscard]] ApplySummary Apply();
+
+private:
+    void OpenTicker(const ResponseRecord& record);
+    void CloseTicker();
+    void Merge(const ResponseRecord& record);
+    void TakeDescription(const ResponseRecord& record);
+    void CloseFund();
+
+    ResponseStore& store_;
+    const ApplyOptions& options_;
+    platform::Progress& progress_;
+    std::unique_ptr<marketdb::Ticker> ticker_;
+    std::string symbol_;  // of the records being applied
+    TickerMerge merge_;
+    ApplySummary summary_;
+};
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,95 @@
+#include "transfer/engine/import_engine.h"
+
+#include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
+#include "platform/lock_file.h"
+#include "platform/log.h"
+#include "transfer/engine/after_update.h"
+#include "transfer/engine/import_apply.h"
+#include "transfer/engine/import_symbols.h"
+#include "transfer/engine/text_import.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/import_run.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::string_view kImportLock = "ferrex.import";
+constexpr std::string_view kTypeNames[] = {"ASCII",          "PRN",  "DIF", "MetaStock", "SuperCharts",
+                                           "TeleChart 2000", "Excel"};
+
+std::vector<MarketTicker> MarketTickers() {
+    const platform::QuietLibErrors quiet;
+    marketdb::MasterList master(marketdb::OpenMode::Read);
+    std::vector<MarketTicker> markets;
+    if (master.isBad()) return markets;
+    for (const marketdb::SymDesc& desc : master.AllTickers()) {
+        if (desc.type == marketdb::ClassType::Market) markets.push_back({desc.market, desc.ticker});
+    }
+    return markets;
+}
+
+// Reads the files of the run into the store, and applies them.
+bool ImportTextFiles(const ImportRun& run, const FieldSpec& spec, platform::Progress& progress) {
+    platform::IniFile settings = TransferSettings();
+    ImportSymbols symbols(settings, MarketTickers);
+    ResponseStore store(platform::GetProjectPath());
+    TextImport reader(run, spec, symbols, store, progress);
+    const TextReadSummary read = reader.Read();
+    const bool succeeded = !read.failed && symbols.RecordedAll();
+    if (read.canceled) {
+        platform::LogStringMessage("%s: the import was canceled; nothing was applied.", run.source);
+        return false;
+    }
+    if (read.storeFailed) return false;
+    if (!store.StartReading()) {
+        platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
+        return false;
+    }
+    const ApplyOptions options{.createMissing = run.createMissing,
+                               .takeDescriptions = spec.Has('N'),
+                               .fileGivesAdjustedPrices = spec.Has('P'),
+                               .newTickers = ReadNewTickerDefaults(settings)};
+    const ApplySummary applied = StoreApplier(store, options, progress).Apply();
+    if (applied.canceled) {
+        platform::LogStringMessage("%s: the import was canceled; what was applied so far stays.", run.source);
+    }
+    return succeeded && !applied.failed && !applied.canceled;
+}
+
+}  // namespace
+
+bool Import(const platform::Path& runFile, platform::Progress& progress) {
+    const ImportRunResult loaded = ReadImportRun(runFile);
+    if (!loaded.run) {
+        platform::LogStringMessage("%s", loaded.error);
+        return false;
+    }
+    return Import(*loaded.run, progress);
+}
+
+bool Import(const ImportRun& run, platform::Progress& progress) {
+    if (!IsTextFamily(run.type)) {
+        platform::LogStringMessage("%s: this program does not import %s data.", run.source,
+                                   kTypeNames[static_cast<int>(run.type)]);
+        return false;
+    }
+    const auto spec = run.specName.empty() ? std::nullopt : ReadFieldSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the field specification %s cannot be read.", run.source, run.specName);
+        return false;
+    }
+    progress.SetTitle("Importing Data");
+    const platform::LockFile lock(platform::InRunDirectory(kImportLock), platform::LockKind::Exclusive,
+                                  [&progress] { return !progress.Canceled(); });
+    if (!lock) {
+        platform::LogStringMessage("%s: the import did not start; another import runs on this home.", run.source);
+        return false;
+    }
+    bool succeeded = ImportTextFiles(run, *spec, progress);
+    succeeded = RunAfterUpdateActions(run.after, {}, progress) && succeeded;
+    return succeeded;
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "transfer/formats/record_builder.h"
+#include "transfer/formats/symbol_translation.h"
+
+namespace tickvane::transfer {
+
+// The tickers of the market series: a market's code and its symbol.
+struct MarketTicker {
+    std::string code;
+    std::string ticker;
+};
+
+// Turns the symbols of an import's files into tickers, through the [Symbols] and [Markets] sections of the settings,
+// and remembers in [Symbols] each symbol that it had to change. A ticker that could not name a file, or that a
+// longer symbol was cut to when another symbol has it already, is refused. Each such decision is logged once.
+class ImportSymbols : public SymbolResolver {
+public:
+    // `settings` must outlive this object. `markets` is asked once, when the first breadth series comes.
+    ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets);
+
+    [[nodiscard]] std::optional<ResolvedSymbol> Resolve(std::string_view sourceSymbol) override;
+
+    // False once a symbol could not be recorded in the settings.
+    [[nodiscard]] bool RecordedAll() const { return recordedAll_; }
+
+private:
+    [[nodiscard]] std::optional<ResolvedSymbol> Translate(std::string_view sourceSymbol);
+    [[nodiscard]] bool CutToTickerLength(std::string_view sourceSymbol, std::string& ticker);
+    [[nodiscard]] bool SetBreadthSeries(std::string_view sourceSymbol, ResolvedSymbol& symbol);
+    void Remember(const std::string& ticker, std::string_view sourceSymbol);
+
+    platform::IniFile& settings_;
+    SymbolTranslation translation_;
+    std::function<std::vector<MarketTicker>()> loadMarkets_;
+    std::optional<std::vector<MarketTicker>> markets_;
+    std::unordered_map<std::string, std::optional<ResolvedSymbol>> resolved_;
+    std::map<std::string, std::string> cutFrom_;  // a cut ticker, and the symbol that it was cut from
+    bool recordedAll_ = true;
+};
+
+}  // namespace tickvane::transfer

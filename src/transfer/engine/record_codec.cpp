@@ -1,0 +1,169 @@
+#include "transfer/engine/record_codec.h"
+
+#include <array>
+#include <cstring>
+
+namespace tickvane::transfer {
+
+namespace {
+
+// Which values follow the fixed part, one bit each.
+enum Present : std::uint16_t {
+    kOpen = 1 << 0,
+    kHigh = 1 << 1,
+    kLow = 1 << 2,
+    kClose = 1 << 3,
+    kVolume = 1 << 4,
+    kOpenInterest = 1 << 5,
+    kPreviousOpenInterest = 1 << 6,
+    kDistribution = 1 << 7,
+    kBreadthValue = 1 << 8,
+    kMarketCode = 1 << 9,
+    kSourceSymbol = 1 << 10,
+    kDescription = 1 << 11,
+};
+
+// kind, series, date, the presence bits
+constexpr std::size_t kFixedSize = 6;
+constexpr std::size_t kMaxText = 255;
+
+void PutVarint(std::uint64_t value, std::string& out) {
+    while (value >= 0x80) {
+        out += static_cast<char>(value | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+std::uint64_t ZigZag(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t UnZigZag(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+void PutText(const std::string& text, std::string& out) {
+    const std::size_t size = std::min(text.size(), kMaxText);
+    out += static_cast<char>(size);
+    out.append(text, 0, size);
+}
+
+void PutFloat(float value, std::string& out) {
+    std::array<std::byte, sizeof(float)> bytes{};
+    platform::Store<float>(bytes, 0, value);
+    out.append(platform::AsText(bytes));
+}
+
+// Reads forward through a record, and remembers when it ran past the end of the bytes.
+class Reader {
+public:
+    explicit Reader(platform::ByteView bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] bool Short() const { return short_; }
+    [[nodiscard]] std::size_t Position() const { return position_; }
+
+    template <typename T>
+    T Fixed() {
+        if (position_ + sizeof(T) > bytes_.size()) return Fail<T>();
+        const T value = platform::Load<T>(bytes_, position_);
+        position_ += sizeof(T);
+        return value;
+    }
+
+    std::uint64_t Varint() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const auto byte = Fixed<std::uint8_t>();
+            if (short_) return 0;
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) break;
+        }
+        return value;
+    }
+
+    std::string Text() {
+        const auto size = Fixed<std::uint8_t>();
+        if (short_ || position_ + size > bytes_.size()) return Fail<std::string>();
+        std::string text(platform::AsText(bytes_.subspan(position_, size)));
+        position_ += size;
+        return text;
+    }
+
+private:
+    template <typename T>
+    T Fail() {
+        short_ = true;
+        position_ = bytes_.size();
+        return T{};
+    }
+
+    platform::ByteView bytes_;
+    std::size_t position_ = 0;
+    bool short_ = false;
+};
+
+}  // namespace
+
+void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& out) {
+    std::uint16_t present = 0;
+    const auto mark = [&present](bool has, Present bit) {
+        if (has) present |= bit;
+    };
+    mark(r.open != 0, kOpen), mark(r.high != 0, kHigh), mark(r.low != 0, kLow), mark(r.close != 0, kClose);
+    mark(r.volume != 0, kVolume), mark(r.openInterest != 0, kOpenInterest);
+    mark(r.previousOpenInterest != 0, kPreviousOpenInterest), mark(r.distribution != 0, kDistribution);
+    mark(r.breadthValue != 0, kBreadthValue), mark(!r.marketCode.empty(), kMarketCode);
+    mark(!r.sourceSymbol.empty(), kSourceSymbol), mark(!r.description.empty(), kDescription);
+
+    std::array<std::byte, kFixedSize> fixed{};
+    platform::Store<std::uint8_t>(fixed, 0, static_cast<std::uint8_t>(r.kind));
+    platform::Store<std::uint8_t>(fixed, 1, static_cast<std::uint8_t>(r.series));
+    platform::Store<std::int16_t>(fixed, 2, r.date.Number());
+    platform::Store<std::uint16_t>(fixed, 4, present);
+    out.append(platform::AsText(fixed));
+    PutText(r.ticker, out);
+    PutVarint(sequence, out);
+    for (const auto& [bit, value] : {std::pair{kOpen, r.open}, {kHigh, r.high}, {kLow, r.low}, {kClose, r.close}}) {
+        if ((present & bit) != 0) PutFloat(value, out);
+    }
+    for (const auto& [bit, value] : {std::pair{kVolume, r.volume},
+                                     {kOpenInterest, r.openInterest},
+                                     {kPreviousOpenInterest, r.previousOpenInterest},
+                                     {kDistribution, r.distribution},
+                                     {kBreadthValue, r.breadthValue}}) {
+        if ((present & bit) != 0) PutVarint(ZigZag(value), out);
+    }
+    if ((present & kMarketCode) != 0) PutText(r.marketCode, out);
+    if ((present & kSourceSymbol) != 0) PutText(r.sourceSymbol, out);
+    if ((present & kDescription) != 0) PutText(r.description, out);
+}
+
+std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& r, std::uint64_t& sequence) {
+    Reader in(bytes);
+    r.kind = static_cast<RecordKind>(in.Fixed<std::uint8_t>());
+    r.series = static_cast<BreadthSeries>(in.Fixed<std::uint8_t>());
+    r.date = marketdb::CalendarDay(in.Fixed<std::int16_t>());
+    const auto present = in.Fixed<std::uint16_t>();
+    r.ticker = in.Text();
+    sequence = in.Varint();
+    const auto floatIf = [&](Present bit) { return (present & bit) != 0 ? in.Fixed<float>() : 0.0F; };
+    const auto countIf = [&](Present bit) { return (present & bit) != 0 ? UnZigZag(in.Varint()) : 0; };
+    const auto textIf = [&](Present bit) { return (present & bit) != 0 ? in.Text() : std::string(); };
+    r.open = floatIf(kOpen);
+    r.high = floatIf(kHigh);
+    r.low = floatIf(kLow);
+    r.close = floatIf(kClose);
+    r.volume = countIf(kVolume);
+    r.openInterest = countIf(kOpenInterest);
+    r.previousOpenInterest = countIf(kPreviousOpenInterest);
+    r.distribution = countIf(kDistribution);
+    r.breadthValue = countIf(kBreadthValue);
+    r.marketCode = textIf(kMarketCode);
+    r.sourceSymbol = textIf(kSourceSymbol);
+    r.description = textIf(kDescription);
+    if (in.Short()) return std::nullopt;
+    return in.Position();
+}
+
+}  // namespace tickvane::transfer

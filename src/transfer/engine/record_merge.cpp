@@ -1,0 +1,233 @@
+#include "transfer/engine/record_merge.h"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "marketdb/calendar/holidays.h"
+#include "platform/log.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+using marketdb::BusinessDay;
+using marketdb::ClassType;
+using marketdb::tagMarketData;
+using marketdb::tagPriceData;
+
+constexpr std::int64_t kSharesPerStoredUnit = 100;
+
+std::string ShortDate(marketdb::CalendarDay day) {
+    const marketdb::Date date = marketdb::j_to_dmy(day);
+    return fmt::format("{:02}/{:02}/{:02}", date.month, date.day, date.year % 100);
+}
+
+std::string_view StorageName(marketdb::StorageType storage) {
+    switch (storage) {
+        case marketdb::StorageType::Fraction:
+            return "nnn nn/32";
+        case marketdb::StorageType::FourDecimals:
+            return "nnnnn.nnnn";
+        case marketdb::StorageType::Whole:
+            return "nnnnnnnn";
+        case marketdb::StorageType::TwoDecimals:
+            break;
+    }
+    return "nnnnn.nn";
+}
+
+MergeResult Refuse(std::string_view symbol, TickerMerge& merge, std::string_view what) {
+    if (!merge.refused) platform::LogStringMessage("%s: %s; such days were not stored.", symbol, what);
+    merge.refused = true;
+    return MergeResult::DoesNotFit;
+}
+
+// Days after the last stored one read as no data once they are cleared.
+void ClearDays(marketdb::VPriceDataArray& prices, BusinessDay from, BusinessDay before) {
+    for (BusinessDay day = from; day < before; ++day) prices[day] = tagPriceData{};
+}
+
+void ClearGap(marketdb::Ticker& ticker, BusinessDay day, const ResponseRecord& record) {
+    const BusinessDay first = ticker.GetFirstDate();
+    if (first > ticker.GetLastDate()) {
+        ClearDays(ticker.Prices(), first, day);
+        if (day > first) {
+            platform::LogStringMessage("%-8s: Suggest you change ticker start date to %s", ticker.GetSymbol(),
+                                       ShortDate(record.date));
+        }
+    } else {
+        ClearDays(ticker.Prices(), ticker.GetLastDate() + 1, day);
+    }
+}
+
+// The trading day before, not before the ticker's first date.
+BusinessDay PreviousDay(BusinessDay day, BusinessDay first) {
+    BusinessDay previous = day - 1;
+    while (previous > first && marketdb::isBdayHoliday(previous)) --previous;
+    return previous;
+}
+
+bool FitsCount(std::int64_t value, std::int64_t maximum) {
+    return value >= 0 && value <= maximum;
+}
+
+void FillFundBar(tagPriceData& bar, const ResponseRecord& record, TickerMerge& merge) {
+    if (record.close > 0) {
+        bar.open = bar.low = bar.close = record.close;
+        bar.high = record.high > 0 ? record.high : record.close;
+    }
+    bar.volume = static_cast<std::uint32_t>(record.distribution);
+    if (record.distribution != 0) merge.distributions = true;
+}
+
+void RaiseLastDates(marketdb::Ticker& ticker, BusinessDay day) {
+    if (ticker.GetLastDate() < day) (void)ticker.SetLastDate(day);
+    if (ticker.GetLastInterdayDate() < day) (void)ticker.SetLastInterdayDate(day);
+}
+
+}  // namespace
+
+bool FitsStorage(marketdb::StorageType storage, double price) {
+    const double whole = std::trunc(price);
+    if (storage == marketdb::StorageType::Whole) {
+        return whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
+    }
+    return whole >= std::numeric_limits<std::int16_t>::min() && whole <= std::numeric_limits<std::int16_t>::max();
+}
+
+MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& record, TickerMerge& merge) {
+    const BusinessDay day = marketdb::ctbday(record.date);
+    const BusinessDay first = ticker.GetFirstDate();
+    if (day < first) {
+        ++merge.beforeFirstDate;
+        return MergeResult::BeforeFirstDate;
+    }
+    const bool fund = ticker.GetClass() == ClassType::MutualFund;
+    const auto storage = ticker.GetStorageType();
+    for (const float price : {record.open, record.high, record.low, record.close}) {
+        if (!FitsStorage(storage, price)) {
+            return Refuse(ticker.GetSymbol(), merge,
+                          fmt::format("a price of {} does not fit the storage type {}", price, StorageName(storage)));
+        }
+    }
+    const std::int64_t volume = fund ? record.distribution : record.volume / kSharesPerStoredUnit;
+    const std::int64_t previousVolume = record.openInterest / kSharesPerStoredUnit;
+    constexpr std::int64_t kMaxVolume = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::int64_t kMaxInterest = std::numeric_limits<std::int32_t>::max();
+    if (!FitsCount(volume, kMaxVolume) || !FitsCount(previousVolume, kMaxVolume) ||
+        !FitsCount(record.openInterest, kMaxInterest) || !FitsCount(record.previousOpenInterest, kMaxInterest)) {
+        return Refuse(ticker.GetSymbol(), merge, "a volume or open interest does not fit its field");
+    }
+
+    // The day before matters only for a missing open or the previous day's values; finding it asks the calendar.
+    const bool needsPrevious = !fund && (!(record.open > 0) || record.previousOpenInterest != 0);
+    const bool hadData = first <= ticker.GetLastDate();
+    const BusinessDay previousDay = needsPrevious && hadData ? PreviousDay(day, first) : first;
+    const bool atStart = previousDay <= first || !hadData;
+    ClearGap(ticker, day, record);
+    auto& prices = ticker.Prices();
+    tagPriceData bar = prices[day];
+    const tagPriceData previous = atStart ? bar : prices[previousDay];
+    bar.weekday = marketdb::bdaywk(day);
+    bar.day = marketdb::cfbday(day);
+    if (fund) {
+        FillFundBar(bar, record, merge);
+    } else {
+        bar.high = record.high;
+        bar.low = record.low;
+        bar.open = record.open > 0 ? record.open : previous.close;
+        bar.close = record.close;
+        bar.volume = static_cast<std::uint32_t>(volume);
+        bar.openInterest = static_cast<std::int32_t>(record.openInterest);
+        if (record.previousOpenInterest != 0) {
+            bar.openInterest = 0;
+            if (!atStart) {
+                tagPriceData& before = prices[previousDay];
+                before.volume = static_cast<std::uint32_t>(previousVolume);
+                before.openInterest = static_cast<std::int32_t>(record.previousOpenInterest);
+            }
+        }
+    }
+    if (!(bar.close > 0)) return MergeResult::NoClose;
+    prices[day] = bar;
+    RaiseLastDates(ticker, day);
+    return MergeResult::Stored;
+}
+
+namespace {
+
+// Sets one series of a day's breadth; false when the value does not fit.
+bool SetSeries(tagMarketData& data, BreadthSeries series, std::int64_t value) {
+    constexpr std::int64_t kMaxIssues = std::numeric_limits<std::int16_t>::max();
+    constexpr std::int64_t kMaxVolume = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t volume = value / kSharesPerStoredUnit;
+    const auto issues = [&](std::int16_t& field) {
+        if (!FitsCount(value, kMaxIssues)) return false;
+        field = static_cast<std::int16_t>(value);
+        const std::int64_t total = std::int64_t{data.advancing} + data.declining + data.unchanged;
+        data.totalIssues = static_cast<std::int16_t>(std::min(total, kMaxIssues));
+        return true;
+    };
+    const auto volumes = [&](std::int32_t& field) {
+        if (!FitsCount(volume, kMaxVolume)) return false;
+        field = static_cast<std::int32_t>(volume);
+        const std::int64_t total = std::int64_t{data.advancingVolume} + data.decliningVolume + data.unchangedVolume;
+        data.totalVolume = static_cast<std::int32_t>(std::min(total, kMaxVolume));
+        return true;
+    };
+    switch (series) {
+        case BreadthSeries::NewHighs:
+            if (!FitsCount(value, kMaxIssues)) return false;
+            data.newHighs = static_cast<std::int16_t>(value);
+            return true;
+        case BreadthSeries::NewLows:
+            if (!FitsCount(value, kMaxIssues)) return false;
+            data.newLows = static_cast<std::int16_t>(value);
+            return true;
+        case BreadthSeries::AdvancingIssues:
+            return issues(data.advancing);
+        case BreadthSeries::DecliningIssues:
+            return issues(data.declining);
+        case BreadthSeries::UnchangedIssues:
+            return issues(data.unchanged);
+        case BreadthSeries::AdvancingVolume:
+            return volumes(data.advancingVolume);
+        case BreadthSeries::DecliningVolume:
+            return volumes(data.decliningVolume);
+        case BreadthSeries::UnchangedVolume:
+            return volumes(data.unchangedVolume);
+        case BreadthSeries::TotalVolume:
+            if (!FitsCount(volume, kMaxVolume)) return false;
+            data.totalVolume = static_cast<std::int32_t>(volume);
+            data.unchangedVolume = static_cast<std::int32_t>(
+                std::max<std::int64_t>(0, volume - data.advancingVolume - data.decliningVolume));
+            return true;
+        case BreadthSeries::None:
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+MergeResult MergeBreadthRecord(marketdb::Market& market, const ResponseRecord& record, TickerMerge& merge) {
+    const BusinessDay day = marketdb::ctbday(record.date);
+    if (day < market.GetFirstDate()) {
+        ++merge.beforeFirstDate;
+        return MergeResult::BeforeFirstDate;
+    }
+    tagMarketData data = market.Breadth()[day];
+    data.weekday = marketdb::bdaywk(day);
+    data.day = marketdb::cfbday(day);
+    if (!SetSeries(data, record.series, record.breadthValue)) {
+        return Refuse(market.GetSymbol(), merge,
+                      fmt::format("a breadth value of {} does not fit its field", record.breadthValue));
+    }
+    market.Breadth()[day] = data;
+    RaiseLastDates(market, day);
+    return MergeResult::Stored;
+}
+
+}  // namespace tickvane::transfer

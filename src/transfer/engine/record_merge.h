@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/ticker.h"
+#include "transfer/formats/response_record.h"
+
+// Merging imported days into the market database, one record at a time. Whoever brings prices from outside shares
+// these: the text imports and the download alike.
+namespace tickvane::transfer {
+
+// What the merges into one ticker found. It lives while that ticker is open.
+struct TickerMerge {
+    std::int64_t beforeFirstDate = 0;  // records older than the ticker, which were not stored
+    bool refused = false;              // a value did not fit the ticker's file, which was logged
+    bool distributions = false;        // a fund's distribution was stored
+};
+
+enum class MergeResult {
+    Stored,
+    NoClose,          // nothing to store: the close is not above zero
+    BeforeFirstDate,  // the day lies before the ticker's first date
+    DoesNotFit,       // a value does not fit the ticker's file; the day was not stored
+};
+
+// Merges a day's prices into a ticker open for writing. Days between the last stored day and this one are cleared;
+// a missing open is the previous day's close; volumes are stored in hundreds. A fund takes the close as all four
+// prices (the high keeps an unadjusted price when the record gives one) and the record's distribution.
+[[nodiscard]] MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& record, TickerMerge& merge);
+
+// Merges one breadth value into a market open for writing; the totals follow the parts.
+[[nodiscard]] MergeResult MergeBreadthRecord(marketdb::Market& market, const ResponseRecord& record,
+                                             TickerMerge& merge);
+
+// Whether a price can be stored in a file of that storage type.
+[[nodiscard]] bool FitsStorage(marketdb::StorageType storage, double price);
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,246 @@
+#include "transfer/engine/response_store.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <numeric>
+#include <queue>
+
+#include "platform/bytes.h"
+#include "platform/replacement_file.h"
+#include "transfer/engine/record_codec.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::size_t kReadBlock = std::size_t{256} << 10;
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+constexpr std::size_t kSmallestRecord = 12;
+
+}  // namespace
+
+// Reads one sorted run back, a block at a time.
+class ResponseStore::RunReader {
+public:
+    RunReader(platform::File& file, Run run) : file_(file), next_(run.offset), end_(run.offset + run.size) {}
+
+    // Moves to the next record; false at the end of the run or on a read error (then `failed`).
+    [[nodiscard]] bool Advance(bool& failed) {
+        for (;;) {
+            const auto bytes = std::as_bytes(std::span(buffer_)).subspan(position_);
+            if (const auto size = DecodeRecord(bytes, head_, sequence_)) {
+                position_ += *size;
+                return true;
+            }
+            if (next_ >= end_) return false;
+            if (!Refill()) {
+                failed = true;
+                return false;
+            }
+        }
+    }
+
+    [[nodiscard]] const ResponseRecord& Head() const { return head_; }
+    [[nodiscard]] ResponseRecord& Head() { return head_; }
+    [[nodiscard]] std::uint64_t Sequence() const { return sequence_; }
+
+private:
+    [[nodiscard]] bool Refill() {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+        position_ = 0;
+        const std::size_t kept = buffer_.size();
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, end_ - next_));
+        buffer_.resize(kept + wanted);
+        const auto room = std::as_writable_bytes(std::span(buffer_)).subspan(kept);
+        const auto count = platform::QOR_Read(file_, next_, room);
+        if (!count || *count != wanted) return false;
+        next_ += static_cast<std::int64_t>(wanted);
+        return true;
+    }
+
+    platform::File& file_;
+    std::int64_t next_;
+    std::int64_t end_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    ResponseRecord head_;
+    std::uint64_t sequence_ = 0;
+};
+
+// Merges the runs by key; among equal keys the record added last comes out, alone.
+class ResponseStore::Merger {
+public:
+    Merger(platform::File& file, const std::vector<Run>& runs) {
+        readers_.reserve(runs.size());
+        for (const Run& run : runs) readers_.emplace_back(file, run);
+        for (std::size_t i = 0; i < readers_.size(); ++i) {
+            if (readers_[i].Advance(failed_)) heap_.push(i);
+        }
+    }
+
+    [[nodiscard]] std::optional<ResponseRecord> Next() {
+        while (!heap_.empty() && !failed_) {
+            const std::size_t index = heap_.top();
+            heap_.pop();
+            ResponseRecord record = std::move(readers_[index].Head());
+            if (readers_[index].Advance(failed_)) heap_.push(index);
+            // A later record with the same key replaces this one.
+            if (!heap_.empty() && SameStoreKey(readers_[heap_.top()].Head(), record)) continue;
+            return record;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool Failed() const { return failed_; }
+
+private:
+    struct Later {
+        const std::vector<RunReader>* readers;
+        bool operator()(std::size_t a, std::size_t b) const {
+            const RunReader& x = (*readers)[a];
+            const RunReader& y = (*readers)[b];
+            if (PrecedesInStore(x.Head(), y.Head())) return false;
+            if (PrecedesInStore(y.Head(), x.Head())) return true;
+            return x.Sequence() > y.Sequence();
+        }
+    };
+
+    std::vector<RunReader> readers_;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, Later> heap_{Later{&readers_}};
+    bool failed_ = false;
+};
+
+ResponseStore::ResponseStore(platform::Path scratchDirectory, std::size_t memoryBudget)
+    : scratchDirectory_(std::move(scratchDirectory)), memoryBudget_(memoryBudget) {}
+
+ResponseStore::~ResponseStore() = default;
+
+namespace {
+
+bool KeyPrecedes(const auto& a, const auto& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (const int order = std::memcmp(a.ticker.data(), b.ticker.data(), a.ticker.size()); order != 0) return order < 0;
+    if (a.series != b.series) return a.series < b.series;
+    return a.date < b.date;
+}
+
+bool SameKey(const auto& a, const auto& b) {
+    return !KeyPrecedes(a, b) && !KeyPrecedes(b, a);
+}
+
+}  // namespace
+
+bool ResponseStore::Add(ResponseRecord record) {
+    if (failed_ || reading_) return false;
+    if (buffer_.capacity() == 0) {
+        // Made once at full size, so that growing never holds twice the budget.
+        buffer_.reserve(memoryBudget_);
+        keys_.reserve(memoryBudget_ / (kSmallestRecord + sizeof(Key)) + 1);
+    }
+    Key key{.kind = record.kind,
+            .series = record.series,
+            .date = record.date.Number(),
+            .offset = static_cast<std::uint32_t>(buffer_.size()),
+            .sequence = sequence_};
+    assert(record.ticker.size() < key.ticker.size());
+    std::memcpy(key.ticker.data(), record.ticker.data(), std::min(record.ticker.size(), key.ticker.size() - 1));
+    EncodeRecord(record, sequence_++, buffer_);
+    keys_.push_back(key);
+    ++added_;
+    if (buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_ && !SpillBuffer()) failed_ = true;
+    return !failed_;
+}
+
+ResponseRecord ResponseStore::DecodeAt(const Key& key) const {
+    ResponseRecord record;
+    std::uint64_t sequence = 0;
+    (void)DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
+    return record;
+}
+
+// Files mostly come in ticker and date order, which needs no sorting. Within a key, the order added stays.
+bool ResponseStore::SortKeys() {
+    bool ordered = true;
+    for (std::size_t i = 1; i < keys_.size() && ordered; ++i) ordered = KeyPrecedes(keys_[i - 1], keys_[i]);
+    if (ordered) return true;
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+        if (KeyPrecedes(a, b)) return true;
+        if (KeyPrecedes(b, a)) return false;
+        return a.sequence < b.sequence;
+    });
+    return false;
+}
+
+bool ResponseStore::SpillBuffer() {
+    if (keys_.empty()) return true;
+    if (!scratch_) {
+        scratch_ = platform::OpenScratchFile(scratchDirectory_);
+        if (!scratch_) return false;
+    }
+    const Run run{.offset = scratchSize_};
+    const auto write = [this](std::string_view bytes) {
+        if (!platform::QOR_Write(scratch_, scratchSize_, platform::AsBytes(bytes))) return false;
+        scratchSize_ += static_cast<std::int64_t>(bytes.size());
+        return true;
+    };
+    if (SortKeys()) {
+        if (!write(buffer_)) return false;
+    } else {
+        std::string block;
+        block.reserve(kWriteBlock + 1024);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
+            if (!replaced) EncodeRecord(DecodeAt(keys_[i]), keys_[i].sequence, block);
+            if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
+                if (!write(block)) return false;
+                block.clear();
+            }
+        }
+    }
+    runs_.push_back({.offset = run.offset, .size = scratchSize_ - run.offset});
+    buffer_.clear();
+    keys_.clear();
+    return true;
+}
+
+bool ResponseStore::StartReading() {
+    if (failed_) return false;
+    reading_ = true;
+    if (runs_.empty()) {
+        (void)SortKeys();
+        memoryPosition_ = 0;
+        return true;
+    }
+    if (!SpillBuffer()) {
+        failed_ = true;
+        return false;
+    }
+    std::string().swap(buffer_);
+    std::vector<Key>().swap(keys_);
+    merger_ = std::make_unique<Merger>(scratch_, runs_);
+    failed_ = merger_->Failed();
+    return !failed_;
+}
+
+std::optional<ResponseRecord> ResponseStore::Next() {
+    if (!reading_ || failed_) return std::nullopt;
+    return merger_ ? NextFromRuns() : NextFromMemory();
+}
+
+std::optional<ResponseRecord> ResponseStore::NextFromMemory() {
+    while (memoryPosition_ < keys_.size()) {
+        const std::size_t i = memoryPosition_++;
+        if (i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1])) continue;
+        return DecodeAt(keys_[i]);
+    }
+    return std::nullopt;
+}
+
+std::optional<ResponseRecord> ResponseStore::NextFromRuns() {
+    auto record = merger_->Next();
+    if (merger_->Failed()) failed_ = true;
+    return failed_ ? std::nullopt : record;
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "transfer/formats/response_record.h"
+
+namespace tickvane::transfer {
+
+// The records of one import, given back sorted by kind, ticker (and breadth series) and date, whatever the order in
+// which they came. Of records with the same key the last one added wins. Memory stays within the budget: what does
+// not fit is sorted into runs in a scratch file that has no name, so that nothing is left behind, and the runs are
+// merged while reading.
+class ResponseStore {
+public:
+    // `scratchDirectory` is where runs go when the budget is exceeded.
+    explicit ResponseStore(platform::Path scratchDirectory, std::size_t memoryBudget = kDefaultBudget);
+    ResponseStore(const ResponseStore&) = delete;
+    ResponseStore& operator=(const ResponseStore&) = delete;
+    ~ResponseStore();
+
+    static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+
+    // The ticker of a record has at most 16 characters.
+    static constexpr std::size_t kMaxTicker = 16;
+
+    // False once the scratch file could not be written; the store is then of no use.
+    [[nodiscard]] bool Add(ResponseRecord record);
+
+    // The records added, replaced ones included.
+    [[nodiscard]] std::int64_t Count() const { return added_; }
+
+    // Ends adding and starts reading from the first record. False if the scratch file failed.
+    [[nodiscard]] bool StartReading();
+
+    // The next record in key order, or nothing at the end or when the scratch file could not be read (see Failed).
+    [[nodiscard]] std::optional<ResponseRecord> Next();
+
+    [[nodiscard]] bool Failed() const { return failed_; }
+
+private:
+    // Where a record lies in the buffer, with what orders it.
+    struct Key {
+        RecordKind kind = RecordKind::Price;
+        BreadthSeries series = BreadthSeries::None;
+        std::int16_t date = 0;
+        std::array<char, kMaxTicker + 1> ticker{};
+        std::uint32_t offset = 0;
+        std::uint64_t sequence = 0;
+    };
+    struct Run {
+        std::int64_t offset = 0;
+        std::int64_t size = 0;
+    };
+    class RunReader;
+    class Merger;
+
+    [[nodiscard]] bool SpillBuffer();
+    // True if the keys were in order already, without a key twice.
+    bool SortKeys();
+    [[nodiscard]] ResponseRecord DecodeAt(const Key& key) const;
+    [[nodiscard]] std::optional<ResponseRecord> NextFromMemory();
+    [[nodiscard]] std::optional<ResponseRecord> NextFromRuns();
+
+    platform::Path scratchDirectory_;
+    std::size_t memoryBudget_;
+    std::string buffer_;  // the records added since the last run, encoded
+    std::vector<Key> keys_;
+    std::uint64_t sequence_ = 0;
+    std::int64_t added_ = 0;
+    platform::File scratch_;
+    std::int64_t scratchSize_ = 0;
+    std::vector<Run> runs_;
+    bool failed_ = false;
+    bool reading_ = false;
+    std::size_t memoryPosition_ = 0;
+    std::unique_ptr<Merger> merger_;
+};
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,146 @@
+#include "transfer/engine/text_import.h"
+
+#include <fmt/format.h>
+
+#include "marketdb/calendar/days.h"
+#include "platform/directory.h"
+#include "platform/file.h"
+#include "platform/log.h"
+#include "transfer/formats/dif_reader.h"
+#include "transfer/formats/line_reader.h"
+#include "transfer/formats/source_fields.h"
+#include "transfer/formats/symbol_conversion.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::int64_t kPollEvery = 4096;
+constexpr std::int64_t kMostErrorsInPercent = 49;
+constexpr std::string_view kCancelQuestion = "All importing has not been completed.\nDo you still want to cancel?";
+
+std::string Slashed(std::string_view name) {
+    std::string text(name);
+    std::ranges::replace(text, '\\', '/');
+    return text;
+}
+
+}  // namespace
+
+std::vector<platform::Path> SourceFiles(std::string_view source) {
+    const std::string name = Slashed(source);
+    if (name.find('*') == std::string::npos) return {platform::Path(name)};
+    const auto split = name.find_last_of("/:");
+    const std::string directory = split == std::string::npos ? std::string() : name.substr(0, split + 1);
+    const std::string pattern = split == std::string::npos ? name : name.substr(split + 1);
+    std::vector<platform::Path> files;
+    for (const std::string& found : platform::FindFiles(directory.empty() ? "." : directory, pattern)) {
+        files.push_back(platform::Path(directory + found));
+    }
+    return files;
+}
+
+TextReadSummary TextImport::Read() {
+    const std::vector<platform::Path> files = SourceFiles(run_.source);
+    if (files.empty()) {
+        platform::LogStringMessage("%s: no file matches the import's source.", run_.source);
+        summary_.failed = true;
+        return summary_;
+    }
+    bool someFailedTest = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        progress_.SetPosition(static_cast<std::int64_t>(i), static_cast<std::int64_t>(files.size()));
+        const FileResult result = ReadFile(files[i]);
+        if (result == FileResult::Stopped) return summary_;
+        if (result == FileResult::TooManyErrors) someFailedTest = true;
+        if (result == FileResult::TooManyErrors || result == FileResult::Unreadable) summary_.failed = true;
+        if (!run_.IsPattern()) break;
+    }
+    if (run_.IsPattern() && someFailedTest) {
+        platform::LogStringMessage(
+            "Some of your import files have failed the error count percentage test.\nCheck your System Messages for "
+            "details.");
+    }
+    progress_.SetPosition(static_cast<std::int64_t>(files.size()), static_cast<std::int64_t>(files.size()));
+    return summary_;
+}
+
+LineDefaults TextImport::DefaultsFor(const platform::Path& path) {
+    LineDefaults defaults{.date = run_.defaultDate, .today = marketdb::GetRealDosDate()};
+    if (spec_.Has('S') || run_.defaultSymbol.empty()) return defaults;
+    // A default symbol of '*' stands for each file's base name.
+    const std::string name = run_.defaultSymbol.starts_with('*') ? path.stem().string() : run_.defaultSymbol;
+    const std::string_view symbol = TrimSymbol(name);
+    if (!symbol.empty()) defaults.symbol = symbols_.Resolve(symbol);
+    return defaults;
+}
+
+TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
+    LineReader lines;
+    if (!lines.Open(path)) {
+        platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+        return FileResult::Unreadable;
+    }
+    progress_.SetLine1(fmt::format("Processing {}", path.filename().string()));
+    const LineDefaults defaults = DefaultsFor(path);
+    std::int64_t count = 0;
+    std::int64_t errors = 0;
+    std::vector<std::string_view> fields;
+    if (run_.type == SourceType::Dif) {
+        DifReader tuples(lines);
+        std::vector<std::string> values;
+        while (tuples.NextTuple(values)) {
+            fields.assign(values.begin(), values.end());
+            if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
+        }
+    } else {
+        DelimiterSet delimiters = DelimiterSet::Standard();
+        (void)lines.Next();
+        if (const auto second = lines.Next()) delimiters = DelimitersForSample(*second, spec_.letters.size());
+        lines.Rewind();
+        while (const auto line = lines.Next()) {
+            SplitFields(*line, delimiters, fields);
+            if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
+        }
+    }
+    if (lines.Failed()) {
+        platform::LogStringMessage("%s: the import file could not be read to its end.", path.string());
+        return FileResult::Unreadable;
+    }
+    if (count == 0) {
+        platform::LogStringMessage("%s: the import file is empty.", path.string());
+        return FileResult::Empty;
+    }
+    if (errors * 100 / count > kMostErrorsInPercent) {
+        platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.", run_.source,
+                                   '%');
+        return FileResult::TooManyErrors;
+    }
+    return FileResult::Done;
+}
+
+bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
+                          std::int64_t& errors) {
+    if (builder_.Build(fields, defaults, record_)) {
+        if (!store_.Add(std::move(record_))) {
+            platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
+            summary_.failed = summary_.storeFailed = true;
+            return false;
+        }
+    } else if (!heading) {
+        ++errors;
+    }
+    return KeepGoing();
+}
+
+bool TextImport::KeepGoing() {
+    if (++polls_ % kPollEvery != 0 || !progress_.Canceled()) return true;
+    if (progress_.Ask(kCancelQuestion, true)) {
+        summary_.canceled = true;
+        return false;
+    }
+    progress_.ResetCancel();
+    return true;
+}
+
+}  // namespace tickvane::transfer

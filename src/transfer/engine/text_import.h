@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/home.h"
+#include "platform/progress.h"
+#include "transfer/engine/response_store.h"
+#include "transfer/formats/field_spec.h"
+#include "transfer/formats/import_run.h"
+#include "transfer/formats/record_builder.h"
+
+namespace tickvane::transfer {
+
+struct TextReadSummary {
+    bool failed = false;  // something was logged that the user must see to
+    bool canceled = false;
+    bool storeFailed = false;  // the records cannot be applied
+};
+
+// The files that a source name stands for: itself, or the matches of its pattern in name order. '\' counts as '/'.
+[[nodiscard]] std::vector<platform::Path> SourceFiles(std::string_view source);
+
+// Reads the text, PRN, DIF or Excel files of an import into the store, line by line, and logs each file that has
+// 50 % or more bad lines (a first line that is bad is a heading, not an error).
+class TextImport {
+public:
+    // All must outlive this object.
+    TextImport(const ImportRun& run, const FieldSpec& spec, SymbolResolver& symbols, ResponseStore& store,
+               platform::Progress& progress)
+        : run_(run), spec_(spec), symbols_(symbols), store_(store), progress_(progress), builder_(spec, symbols) {}
+
+    [[nodiscard]] TextReadSummary Read();
+
+private:
+    enum class FileResult { Done, Empty, TooManyErrors, Unreadable, Stopped };
+
+    [[nodiscard]] FileResult ReadFile(const platform::Path& path);
+    [[nodiscard]] LineDefaults DefaultsFor(const platform::Path& path);
+    [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
+                                std::int64_t& errors);
+    [[nodiscard]] bool KeepGoing();
+
+    const ImportRun& run_;
+    const FieldSpec& spec_;
+    SymbolResolver& symbols_;
+    ResponseStore& store_;
+    platform::Progress& progress_;
+    RecordBuilder builder_;
+    ResponseRecord record_;
+    TextReadSummary summary_;
+    std::int64_t polls_ = 0;
+};
+
+}  // namespace tickvane::transfer

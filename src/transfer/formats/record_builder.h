@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "transfer/formats/field_spec.h"
+#include "transfer/formats/response_record.h"
+
+namespace tickvane::transfer {
+
+// A source symbol as the database knows it.
+struct ResolvedSymbol {
+    std::string ticker;
+    std::string sourceSymbol;  // empty when it is the ticker
+    int factor = 1;            // scales volumes and breadth values
+    bool breadth = false;      // a market breadth series
+    BreadthSeries series = BreadthSeries::None;
+};
+
+// Turns source symbols into tickers. Implementations may remember what they are asked, and refuse a symbol.
+class SymbolResolver {
+public:
+    virtual ~SymbolResolver() = default;
+
+    // Nothing if the symbol cannot become a ticker; the line is then bad.
+    [[nodiscard]] virtual std::optional<ResolvedSymbol> Resolve(std::string_view sourceSymbol) = 0;
+};
+
+// What a file gives every line that lacks a field of its own.
+struct LineDefaults {
+    std::optional<ResolvedSymbol> symbol;
+    std::optional<marketdb::CalendarDay> date;
+    marketdb::CalendarDay today;  // dates after it are bad
+};
+
+// Builds a record from the fields of one source line and checks it. A line is bad when its symbol or date is missing
+// or not one, a number is not one, the date is after today, the close is not above zero, or the high and low do not
+// hold the close (a high or low of zero or less takes the close). With a description field, a line whose only fault
+// is its close updates the description.
+class RecordBuilder {
+public:
+    // Both must outlive this object.
+    RecordBuilder(const FieldSpec& spec, SymbolResolver& resolver) : spec_(spec), resolver_(resolver) {}
+
+    // False for a bad line; `record` is then of no use.
+    [[nodiscard]] bool Build(std::span<const std::string_view> fields, const LineDefaults& defaults,
+                             ResponseRecord& record);
+
+private:
+    [[nodiscard]] bool TakeSymbol(std::span<const std::string_view> fields, const LineDefaults& defaults,
+                                  ResponseRecord& record, int& factor);
+    [[nodiscard]] bool TakeField(char letter, std::string_view text, int factor, ResponseRecord& record);
+    [[nodiscard]] bool TakePrice(std::string_view text, float& price) const;
+    [[nodiscard]] bool TakeBreadth(std::string_view text, int factor, ResponseRecord& record) const;
+    [[nodiscard]] bool HoldsClose(ResponseRecord& record) const;
+
+    const FieldSpec& spec_;
+    SymbolResolver& resolver_;
+    bool dateSeen_ = false;
+};
+
+}  // namespace tickvane::transfer

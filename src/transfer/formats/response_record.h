@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "marketdb/calendar/days.h"
+
+namespace tickvane::transfer {
+
+// What a record of an import brings.
+enum class RecordKind : std::uint8_t {
+    Breadth = 3,      // one value of a market breadth series
+    Description = 4,  // only a description
+    Price = 18,       // a day's prices
+};
+
+// The market breadth series, by the code that a breadth record carries.
+enum class BreadthSeries : char {
+    None = 0,
+    NewHighs = '1',
+    NewLows = '2',
+    AdvancingIssues = '3',
+    DecliningIssues = '4',
+    UnchangedIssues = '5',
+    AdvancingVolume = '6',
+    DecliningVolume = '7',
+    UnchangedVolume = '8',
+    TotalVolume = '9',
+};
+
+// One imported record. Counts are kept in 64 bits until they are divided for storage.
+struct ResponseRecord {
+    RecordKind kind = RecordKind::Price;
+    std::string ticker;        // the database ticker
+    std::string marketCode;    // empty: the new-file default applies
+    std::string sourceSymbol;  // as the source writes it, when that differs from the ticker
+    std::string description;
+    marketdb::CalendarDay date;
+    float open = 0;
+    float high = 0;  // of a fund: its unadjusted price
+    float low = 0;
+    float close = 0;                        // of a fund: its adjusted price when the file gives one
+    std::int64_t volume = 0;                // shares
+    std::int64_t openInterest = 0;          // with a previous day: that day's volume
+    std::int64_t previousOpenInterest = 0;  // 0 when not given
+    std::int64_t distribution = 0;          // of a fund: the dividend distribution times 1000
+    BreadthSeries series = BreadthSeries::None;
+    std::int64_t breadthValue = 0;
+
+    friend bool operator==(const ResponseRecord&, const ResponseRecord&) = default;
+};
+
+// The order in which records are applied: by kind, ticker (and series), then date.
+[[nodiscard]] inline bool PrecedesInStore(const ResponseRecord& a, const ResponseRecord& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (const int order = a.ticker.compare(b.ticker); order != 0) return order < 0;
+    if (a.series != b.series) return a.series < b.series;
+    return a.date < b.date;
+}
+
+[[nodiscard]] inline bool SameStoreKey(const ResponseRecord& a, const ResponseRecord& b) {
+    return a.kind == b.kind && a.date == b.date && a.series == b.series && a.ticker == b.ticker;
+}
+
+inline constexpr std::size_t kMaxDescriptionLength = 35;
+inline constexpr std::size_t kMaxMarketCodeLength = 2;
+
+}  // namespace tickvane::transfer

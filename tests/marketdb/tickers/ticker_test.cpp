@@ -1,0 +1,379 @@
+#include <random>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/market_database.h"
+#include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/temp_ticker.h"
+#include "platform/profile.h"
+#include "support/child_process.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::marketdb {
+namespace {
+
+using tickvane::test::ReadFile;
+using tickvane::test::WriteFile;
+
+const BusinessDay kMonday = ctbday(dmy_to_j(5, 1, 2015));
+
+// Bars that the paged array reads and writes, kept apart from any file.
+class RecordingSource : public BarSource<tagPriceData> {
+public:
+    void LoadBars(BusinessDay first, bool, std::span<tagPriceData> bars) override {
+        loads.push_back(first.Number());
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            bars[i] = {.day = CalendarDay(first.Number() + static_cast<int>(i))};
+    }
+    void StoreBars(BusinessDay first, bool, std::span<const tagPriceData>) override {
+        stores.push_back(first.Number());
+    }
+    std::vector<int> loads;
+    std::vector<int> stores;
+};
+
+TEST(PagedArray, PagesFollowTheGridAndSlots) {
+    RecordingSource source;
+    VPriceDataArray array(source);
+    array.SetBase(BusinessDay(100));
+    EXPECT_EQ(array[BusinessDay(100)].day.Number(), 100);
+    EXPECT_EQ(array[BusinessDay(228)].day.Number(), 228);
+    EXPECT_EQ(source.loads, (std::vector<int>{100, 228}));
+    EXPECT_EQ(array[BusinessDay(50)].day.Number(), 100) << "a day before the base gives the first bar";
+    (void)array[BusinessDay(100 + 6 * 128)];
+    EXPECT_EQ(source.stores, (std::vector<int>{100})) << "slot 0 is reused, and its page stored first";
+    EXPECT_EQ(array.NextData().day.Number(), 100 + 6 * 128 + 1);
+    EXPECT_EQ(array.set_skew(BusinessDay(500)), 3);
+    EXPECT_EQ(array.GetSkew(), 111);
+    source.loads.clear();
+    EXPECT_EQ(array[BusinessDay(500)].day.Number(), 500);
+    EXPECT_EQ(source.loads, (std::vector<int>{373})) << "day 500 ends its page";
+    array.Flush();
+    EXPECT_EQ(source.stores.size(), 4U);
+}
+
+TEST(PagedArray, WeeklyBarsAreWeeks) {
+    RecordingSource source;
+    VPriceDataArray array(source);
+    array.SetBase(kMonday + 2);
+    array.SetWeekly(true);
+    const tagPriceData* friday = &array[kMonday + 4];
+    for (int d = 0; d < 5; ++d) EXPECT_EQ(&array[kMonday + d], friday);
+    EXPECT_NE(&array[kMonday + 5], friday);
+    EXPECT_EQ(&array.PreviousData(), friday);
+}
+
+class Tickers : public testing::Test {
+protected:
+    tickvane::test::TestHome home_;
+    tickvane::test::MarketBuilder market_;
+};
+
+TEST(DefaultMarketCode, FollowsTheSymbolsForm) {
+    const std::pair<const char*, const char*> cases[] = {{"IBM", "NY"},   {"MSFT", "OC"},  {"ABCDE-W", "OC"},
+                                                         {"ABC-W", "NY"}, {"XYZ@T", "TO"}, {"XYZ@V", "NY"}};
+    for (const auto& [symbol, code] : cases) EXPECT_EQ(DefaultMarketCode(symbol, ""), code) << symbol;
+    EXPECT_EQ(DefaultMarketCode("IBM", "TO"), "TO");
+}
+
+TEST(ClassNames, OutsideTheListIsUndefined) {
+    EXPECT_EQ(ClassName(ClassType::MutualFund), "Mutual Fund");
+    EXPECT_EQ(ClassName(static_cast<ClassType>(12)), "Undefined");
+}
+
+TEST_F(Tickers, NewHomeHasAnEmptyNyseMarket) {
+    MasterList master(OpenMode::Read);
+    const auto all = master.AllTickers();
+    ASSERT_EQ(all.size(), 1U);
+    EXPECT_EQ(all[0].ticker, "NYSE");
+    EXPECT_EQ(all[0].type, ClassType::Market);
+    EXPECT_EQ(all[0].market, "NY");
+    EXPECT_EQ(all[0].firstDate, ctbday(dmy_to_j(1, 12, 1969)));
+    auto nyse = GetTicker("NYSE", OpenMode::Read);
+    ASSERT_TRUE(nyse);
+    auto& market = dynamic_cast<Market&>(*nyse);
+    EXPECT_EQ(market.GetName0(), "DJIA");
+    EXPECT_TRUE(market.GetSourceFlag());
+    EXPECT_TRUE(market.HasHeaderBlock());
+    const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
+    const std::string mkt = ReadFile(directory / "NYSE.mkt");
+    ASSERT_EQ(mkt.size(), 512U);
+    EXPECT_EQ(mkt.substr(0, 28), std::string("DJIA\0\0\0\0NYSE\0\0\0\0NYSE\0\0\0\0NYDA", 28));
+    EXPECT_EQ(mkt.substr(28, 23), "New York Stock Exchange");
+    EXPECT_EQ(mkt.find_first_not_of('\0', 51), std::string::npos);
+    const std::string dat = ReadFile(directory / "NYSE.dat");
+    ASSERT_EQ(dat.size(), 512U);
+    // Monday 1 December 1969 is calendar day -3682 = -14 x 256 - 98: bytes 0x9E (-98) and 0xF2 (-14). The last dates
+    // of an empty file are the business day before, Friday 28 November: -3685, bytes 0x9B and 0xF2.
+    EXPECT_EQ(dat.substr(0, 8), std::string("\x9E\xF2\x9B\xF2\x9B\xF2\x55\xAA", 8));
+    EXPECT_TRUE(PrepareMarketDatabase()) << "a second start changes nothing";
+    EXPECT_EQ(MasterList(OpenMode::Read).AllTickers().size(), 1U);
+}
+
+TEST_F(Tickers, GetTickerFindsCreatesOrRefuses) {
+    EXPECT_EQ(GetTicker("NEW", OpenMode::Read), nullptr);
+    EXPECT_FALSE(MasterList(OpenMode::Read).FindTicker("NEW"));
+    {
+        auto created = GetTicker("NEW", OpenMode::Create);
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->GetClass(), ClassType::Stock);
+        EXPECT_EQ(created->GetDirectory(), platform::FirstLocalPath(platform::GetEquityPaths()));
+    }
+    EXPECT_TRUE(MasterList(OpenMode::Read).FindTicker("new"));
+    auto again = GetTicker("new", OpenMode::Read);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetSymbol(), "NEW");
+    EXPECT_EQ(again->GetRSIndex(), "SPX");
+}
+
+TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
+    market_.Group("PFOLIO", ClassType::PortFGroup, kMonday);
+    {
+        MasterList master(OpenMode::ReadWrite);
+        ASSERT_TRUE(master.DeleteTicker("PFOLIO"));
+    }
+    const auto found = FindTickerFile("PFOLIO");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->type, ClassType::PortFGroup);
+    EXPECT_EQ(found->path, "PFTDATA/");
+    auto ticker = GetTicker("PFOLIO", OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    EXPECT_EQ(ticker->GetClass(), ClassType::PortFGroup);
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
+}
+
+TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {
+    market_.Stock("ONE", kMonday, {10}).Group("GRP", ClassType::Group, kMonday);
+    auto ticker = GetTicker("ONE", OpenMode::Read);
+    ASSERT_TRUE(ticker->ChangeToTicker("GRP"));
+    EXPECT_EQ(ticker->GetClass(), ClassType::Group);
+    EXPECT_EQ(ticker->GetDescription(), "GRP test composite");
+    EXPECT_FALSE(ticker->ChangeToTicker("MISSING"));
+}
+
+TEST_F(Tickers, ReadOnlyFileOpensForReading) {
+    market_.Stock("RO", kMonday, {10, 11});
+    const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "RO.dta";
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    {
+        auto ticker = GetTicker("RO", OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker);
+        EXPECT_EQ(ticker->GetMode(), OpenMode::Read);
+        ticker->SetDescription("changed");
+    }
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("RO")->description, "RO test ticker");
+}
+
+TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
+    market_.Stock("CHG", kMonday, {10, 11});
+    {
+        auto ticker = GetTicker("CHG", OpenMode::ReadWrite);
+        ticker->SetDescription("A description longer than thirty-five characters");
+        ticker->SetURC("URC123X");
+        ticker->SetOptions(true);
+        ticker->Prices()[kMonday + 2] = {.open = 12, .high = 12, .low = 12, .close = 12, .volume = 5};
+        ASSERT_TRUE(ticker->SetLastDate(kMonday + 2));
+    }
+    const auto record = MasterList(OpenMode::Read).FindTicker("CHG");
+    EXPECT_EQ(record->description, "A description longer than thirty-fi");
+    EXPECT_EQ(record->urc, "URC123");
+    EXPECT_TRUE(record->options);
+    EXPECT_EQ(record->lastData, kMonday + 2);
+    auto ticker = GetTicker("CHG", OpenMode::Read);
+    EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
+}
+
+TEST_F(Tickers, SpanReaderAgreesWithTheArray) {
+    std::vector<double> closes;
+    for (int i = 0; i < 700; ++i) closes.push_back(10 + i % 17 + (i % 5 == 0 ? 0.25 : 0.5));
+    market_.Stock("SPAN", kMonday, closes);
+    auto ticker = GetTicker("SPAN", OpenMode::Read);
+    for (const bool weekly : {false, true}) {
+        ASSERT_TRUE(ticker->SetWeekly(weekly));
+        const BusinessDay first = kMonday + 3;
+        const BusinessDay last = kMonday + 690;
+        const auto bars = ticker->ReadBars(first, last);
+        const int step = weekly ? kBusinessDaysPerWeek : 1;
+        ASSERT_EQ(bars.size(), static_cast<std::size_t>(weekly ? (FridayOfWeek(last) - FridayOfWeek(first)) / 5 + 1
+                                                               : last - first + 1));
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            ASSERT_EQ(bars[i], ticker->Prices()[first + static_cast<int>(i) * step]) << i;
+    }
+}
+
+TEST_F(Tickers, MarketShowsItsIndexAndBreadth) {
+    market_.Index("DJIA", kMonday, {100, 101, 102, 103, 104});
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        tagMarketData& day = market.Breadth()[kMonday + 1];
+        day.advancing = 700;
+        day.advancingVolume = 700;
+        day.decliningVolume = 500;
+        day.unchangedVolume = 300;
+        market.Breadth()[kMonday + 2].totalVolume = 2000;
+        market.Breadth()[kMonday + 2].advancingVolume = 700;
+        market.Breadth()[kMonday + 2].decliningVolume = 500;
+        ASSERT_TRUE(market.SetLastDate(kMonday + 4));
+        ASSERT_TRUE(market.SetLastInterdayDate(kMonday + 4));
+    }
+    const std::string data = ReadFile(platform::FirstLocalPath(platform::GetMarketPaths()) / "NYSE.dat");
+    const auto header = platform::AsBytes(data);
+    EXPECT_EQ(platform::Load<std::uint16_t>(header, 6), 0xAA55);
+    // Business day FirstDate + d lies in block 1 + d / 16, at (d % 16) x 32.
+    const int offset = kMonday - ctbday(dmy_to_j(1, 12, 1969)) + 1;
+    const std::size_t at =
+        512 * (1 + static_cast<std::size_t>(offset / 16)) + 32 * static_cast<std::size_t>(offset % 16);
+    EXPECT_EQ(platform::Load<std::int16_t>(header, at), 700);
+    EXPECT_EQ(platform::Load<std::int32_t>(header, at + 12), 700);
+    EXPECT_EQ(platform::Load<std::int32_t>(header, at + 24), 0) << "stored as given";
+
+    auto nyse = GetTicker("NYSE", OpenMode::Read);
+    auto& market = dynamic_cast<Market&>(*nyse);
+    EXPECT_EQ(market.Breadth()[kMonday + 1].totalVolume, 1500) << "a missing total is the sum";
+    EXPECT_EQ(market.Breadth()[kMonday + 2].unchangedVolume, 800) << "a given total decides the unchanged volume";
+    const auto bars = market.ReadBars(kMonday, kMonday + 2);
+    ASSERT_EQ(bars.size(), 3U);
+    EXPECT_FLOAT_EQ(bars[1].close, 101);
+    EXPECT_EQ(bars[1].volume, 1500U);
+    EXPECT_FLOAT_EQ(market.Prices()[kMonday + 2].close, 102);
+    ASSERT_TRUE(market.SetWeekly(true));
+    const tagMarketData week = market.Breadth()[kMonday];
+    EXPECT_EQ(week.advancing, 700);
+    EXPECT_EQ(week.totalVolume, 1500 + 2000);
+    EXPECT_EQ(market.GetLastDate(), kMonday + 4);
+}
+
+TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
+    Market market("NEWMKT", OpenMode::Create);
+    EXPECT_TRUE(market.isBad());
+    EXPECT_TRUE(CreateMarket({.symbol = "AMEX",
+                              .marketCode = "AM",
+                              .sourceD = false,
+                              .index = "XAX",
+                              .dataName = "AMEXC",
+                              .firstDate = kMonday}));
+    EXPECT_FALSE(CreateMarket({.symbol = "AMEX", .dataName = "AMEX2", .firstDate = kMonday})) << "taken";
+    auto amex = GetTicker("AMEX", OpenMode::Read);
+    ASSERT_TRUE(amex);
+    EXPECT_EQ(dynamic_cast<Market&>(*amex).GetDataName(), "AMEXC");
+}
+
+TEST_F(Tickers, TempTickerSavesInOneStep) {
+    market_.Stock("TMP", kMonday, {10, 11, 12});
+    const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "TMP.dta";
+    const std::string before = ReadFile(file);
+    {
+        TempTicker temp("TMP", false);
+        ASSERT_FALSE(temp.isBad());
+        temp.Prices()[kMonday + 1].close = 20;
+        EXPECT_EQ(ReadFile(file), before) << "the copy takes the changes";
+    }
+    EXPECT_EQ(ReadFile(file), before) << "nothing saved";
+    {
+        TempTicker temp("TMP", false);
+        temp.Prices()[kMonday + 1].close = 20;
+        ASSERT_TRUE(temp.Save());
+        ASSERT_TRUE(temp.SaveAs("TMP2"));
+        EXPECT_FALSE(temp.SaveAs("../TMP3"));
+    }
+    EXPECT_FLOAT_EQ(GetTicker("TMP", OpenMode::Read)->Prices()[kMonday + 1].close, 20);
+    EXPECT_FLOAT_EQ(GetTicker("TMP2", OpenMode::Read)->Prices()[kMonday + 2].close, 12);
+    EXPECT_TRUE(TempTicker("NYSE", true).isBad()) << "markets have no price file to copy";
+}
+
+TEST_F(Tickers, FourWritersLoseNoTicker) {
+    constexpr int kWriters = 4;
+    constexpr int kEach = 40;
+    std::vector<std::unique_ptr<tickvane::test::ChildProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<tickvane::test::ChildProcess>([w] {
+            for (int n = 0; n < kEach; ++n) {
+                MasterList master(OpenMode::ReadWrite);
+                SymDesc record{.ticker = fmt::format("W{}N{}", w, n), .type = ClassType::Stock, .active = true};
+                if (!master.AddTicker(record)) return 1;
+            }
+            return 0;
+        }));
+    }
+    for (auto& writer : writers) EXPECT_EQ(writer->Wait(), 0);
+    MasterList master(OpenMode::Read);
+    EXPECT_EQ(master.AllTickers().size(), 1U + kWriters * kEach);
+    EXPECT_EQ(master.GetNumRecords(), 1 + kWriters * kEach);
+    for (int w = 0; w < kWriters; ++w)
+        for (int n = 0; n < kEach; ++n) EXPECT_TRUE(master.FindTicker(fmt::format("W{}N{}", w, n))) << w << " " << n;
+}
+
+// Adds tickers 0..count-1 that are not there yet, with an update and a delete among them.
+int WriteTickers(int count) {
+    for (int n = 0; n < count; ++n) {
+        MasterList master(OpenMode::ReadWrite);
+        const std::string symbol = fmt::format("K{:03}", n);
+        if (!master.FindTicker(symbol)) {
+            SymDesc record{.ticker = symbol, .description = "first", .type = ClassType::Stock};
+            if (!master.AddTicker(record)) return 1;
+        }
+        if (n % 3 == 0) {
+            SymDesc record{.ticker = symbol, .description = "updated", .type = ClassType::Index};
+            if (!master.UpdateTicker(record)) return 2;
+        }
+        if (n % 7 == 0 && n > 0) (void)master.DeleteTicker(fmt::format("K{:03}", n - 1));
+    }
+    return 0;
+}
+
+TEST_F(Tickers, KilledWriterEndsLikeOneNeverKilled) {
+    constexpr int kCount = 150;
+    ASSERT_EQ(WriteTickers(kCount), 0);
+    const auto expected = MasterList(OpenMode::Read).AllTickers();
+    const platform::Path directory = MasterTableDirectory();
+    std::mt19937 random(99);
+    for (int round = 0; round < 6; ++round) {
+        (void)platform::QOR_Delete(directory / "master.vdf");
+        (void)platform::QOR_Delete(directory / "master.ndx");
+        { MasterList fresh(OpenMode::Create); }
+        for (int kill = 0; kill < 4; ++kill) {
+            tickvane::test::ChildProcess writer([] { return WriteTickers(kCount); });
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 300000));
+            writer.Kill();
+        }
+        ASSERT_EQ(WriteTickers(kCount), 0) << "round " << round;
+        auto actual = MasterList(OpenMode::Read).AllTickers();
+        std::erase_if(actual, [](const SymDesc& d) { return d.ticker == "NYSE"; });
+        auto wanted = expected;
+        std::erase_if(wanted, [](const SymDesc& d) { return d.ticker == "NYSE"; });
+        ASSERT_EQ(actual, wanted) << "round " << round;
+    }
+    EXPECT_NE(home_.Log().find("Undid an unfinished change"), std::string::npos) << "no kill fell inside a change";
+}
+
+TEST_F(Tickers, DamagedMarketFilesNeverCrash) {
+    const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
+    const std::string mkt = ReadFile(directory / "NYSE.mkt");
+    std::string dat = ReadFile(directory / "NYSE.dat");
+    std::mt19937 random(5);
+    for (int round = 0; round < 100; ++round) {
+        std::string badMkt = mkt;
+        std::string badDat = dat;
+        std::string& victim = round % 2 == 0 ? badMkt : badDat;
+        if (round % 4 == 0) victim.resize(random() % victim.size());
+        for (int flips = static_cast<int>(random() % 8); flips > 0 && !victim.empty(); --flips)
+            victim[random() % victim.size()] = static_cast<char>(random());
+        WriteFile(directory / "NYSE.mkt", badMkt);
+        WriteFile(directory / "NYSE.dat", badDat);
+        auto nyse = GetTicker("NYSE", OpenMode::Read);
+        if (!nyse) continue;
+        auto& market = dynamic_cast<Market&>(*nyse);
+        (void)market.ReadBreadth(market.GetDataFirstDate(), market.GetDataFirstDate() + 300);
+        (void)market.ReadBars(kMonday, kMonday + 30);
+    }
+}
+
+}  // namespace
+}  // namespace tickvane::marketdb

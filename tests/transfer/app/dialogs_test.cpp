@@ -1,0 +1,174 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market_database.h"
+#include "platform/profile.h"
+#include "support/test_home.h"
+#include "transfer/app/export_dialog.h"
+#include "transfer/app/export_spec_dialog.h"
+#include "transfer/app/field_spec_dialog.h"
+#include "transfer/app/import_dialog.h"
+#include "transfer/engine/field_positions.h"
+
+namespace tickvane::transfer {
+namespace {
+
+using testing::HasSubstr;
+using tickvane::test::ReadFile;
+using tickvane::test::WriteFile;
+
+std::string Lines(std::string_view lines) {
+    std::string text;
+    for (const char c : lines) text += c == '|' ? std::string("\r\n") : std::string(1, c);
+    return text + "\r\n";
+}
+
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// Answers the boxes that a run shows: Yes to the question whether to cancel, and notes every other one.
+class Boxes {
+public:
+    explicit Boxes(bool cancel = false) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(20);
+        cancel_ = cancel;
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    void Answer() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (box->windowTitle() == "Cancel") {
+                box->button(QMessageBox::Yes)->click();
+            } else {
+                shown.push_back(box->text().toStdString());
+                box->reject();
+            }
+        } else if (cancel_) {
+            if (auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget())) progress->reject();
+        }
+    }
+
+    QTimer timer_;
+    bool cancel_ = false;
+};
+
+class Dialogs : public testing::Test {
+protected:
+    Dialogs() {
+        platform::ReadQorParms();
+        EXPECT_TRUE(marketdb::PrepareMarketDatabase());
+        WriteFile(home_ / "ferrex.ini", Lines("[NewFile]|BeginDate=30|StorageType=4"));
+        WriteFile(home_ / "PVK/OHLCV.PVI", Lines("DOHLCV|2|0"));
+        WriteFile(home_ / "PVK/OHLCV.PVE", Lines("DOHLCV|0|0|1|2|0|0|2|2|2|1|1"));
+        WriteFile(home_.Outside() / "in/AAA.csv",
+                  "Date,Open,High,Low,Close,Volume\n2014-12-30,110,111,109,110.5,2500\n"
+                  "2014-12-31,112.82,113.13,110.21,110.379997,3372969600\n");
+    }
+
+    void Import(const std::string& source) {
+        ImportDialog dialog(nullptr);
+        Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString(source));
+        auto* specs = Child<QComboBox>(dialog, "specification");
+        specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
+        Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+        Child<QRadioButton>(dialog, "create")->setChecked(true);
+        dialog.accept();
+    }
+
+    tickvane::test::TestHome home_;
+    tickvane::test::ScopedEnvironment now_{"TICKVANE_NOW", "2014-12-31T20:00"};
+};
+
+TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
+    Boxes boxes;
+    Import((home_.Outside() / "in/*.csv").string());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    const auto ticker = marketdb::GetTicker("AAA", marketdb::OpenMode::Read);
+    ASSERT_TRUE(ticker);
+    EXPECT_EQ(ticker->GetStorageType(), marketdb::StorageType::FourDecimals);
+
+    std::filesystem::create_directories(home_.Outside() / "out");
+    ExportDialog dialog(nullptr);
+    Child<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((home_.Outside() / "out/*.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVE"));
+    Child<QRadioButton>(dialog, "replace")->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_EQ(ReadFile(home_.Outside() / "out/AAA.csv"),
+              "\"DATE\",\"OPEN\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\"\n2014-12-30,110.0000,111.0000,109.0000,110.5000,"
+              "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
+}
+
+TEST_F(Dialogs, TheImportRefusesWhatItCannotRun) {
+    Boxes boxes;
+    ImportDialog dialog(nullptr);
+    Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "none.csv").string()));
+    Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+    dialog.accept();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_THAT(boxes.shown.front(), HasSubstr("none.csv does not exist"));
+    EXPECT_FALSE(marketdb::GetTicker("AAA", marketdb::OpenMode::Read));
+}
+
+TEST_F(Dialogs, ACanceledImportAppliesNothing) {
+    std::string many = "Date,Open,High,Low,Close,Volume\n";
+    for (int day = 0; day < 200'000; ++day) many += "2014-12-30,110,111,109,110.5,2500\n";
+    WriteFile(home_.Outside() / "in/BBB.csv", many);
+    Boxes boxes(true);
+    Import((home_.Outside() / "in/*.csv").string());
+    EXPECT_FALSE(marketdb::GetTicker("BBB", marketdb::OpenMode::Read));
+    EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied"));
+}
+
+TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {
+    FieldSpecDialog dialog(SourceType::Ascii, "{new}", (home_.Outside() / "in/AAA.csv").string(), "", std::nullopt,
+                           nullptr);
+    const auto field = [](char letter) {
+        return std::ranges::find_if(kFieldChoices, [&](const FieldChoice& c) { return c.letter == letter; }) -
+               kFieldChoices.begin();
+    };
+    for (const char letter : {'S', 'D', 'V', 'C'}) {
+        Child<QToolButton>(dialog, fmt::format("number{}", field(letter)).c_str())->click();
+    }
+    Child<QToolButton>(dialog, fmt::format("number{}", field('V')).c_str())->click();
+    EXPECT_EQ(Child<QLineEdit>(dialog, fmt::format("position{}", field('C')).c_str())->text(), "4");
+    Child<QComboBox>(dialog, "specificationName")->setCurrentText("daily");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFile(home_ / "PVK/DAILY.PVI"), Lines("SDC|2|0"));
+}
+
+TEST_F(Dialogs, ExportOrdersFollowTheBoxesChecked) {
+    ExportSpecDialog dialog(Destination::Ascii, ClassFilter::Stocks, "{new}", nullptr);
+    auto* order = Child<QLineEdit>(dialog, "order");
+    EXPECT_EQ(order->text(), "SDOHLCV");
+    for (const char letter : {'S', 'D', 'O', 'H', 'L', 'C', 'V'})
+        Child<QCheckBox>(dialog, fmt::format("letter{}", letter).c_str())->click();
+    EXPECT_EQ(order->text(), "");
+    for (const char letter : {'C', 'O', 'D'})
+        Child<QCheckBox>(dialog, fmt::format("letter{}", letter).c_str())->click();
+    EXPECT_EQ(order->text(), "COD");
+    Child<QComboBox>(dialog, "specificationName")->setCurrentText("daily");
+    dialog.accept();
+    EXPECT_EQ(ReadFile(home_ / "PVK/DAILY.PVE"), Lines("COD|0|0|0|2|0|0|0|0|2|1|0"));
+}
+
+}  // namespace
+}  // namespace tickvane::transfer

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "marketdb/calendar/days.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "platform/progress.h"
+#include "transfer/engine/import_engine.h"
+#include "transfer_home.h"
+
+namespace tickvane::transfer {
+namespace {
+
+using marketdb::dmy_to_j;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view kHeading = "Date,Open,High,Low,Close,Volume\n";
+
+class Imports : public testing::Test {
+protected:
+    Imports() {
+        home_.Spec("OHLCV.PVI", "DOHLCV|2|0");
+        home_.Spec("OHLCV.PVE", "DOHLCV|0|0|1|2|0|0|2|2|2|1|1");
+    }
+
+    // Imports the CSV files of in/, then exports every stock to out/, and gives back the file of `ticker`.
+    std::string ImportAndExport(std::string_view ticker) {
+        EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())))
+            << home_.Log();
+        std::filesystem::create_directories(home_.Outside("out"));
+        EXPECT_TRUE(home_.Export(fmt::format("0||0|||0|0|1|{}|OHLCV.PVE", home_.Outside("out/*.csv").string())))
+            << home_.Log();
+        return test::ReadFile(home_.Outside(fmt::format("out/{}.csv", ticker)));
+    }
+
+    test::TransferHome home_;
+};
+
+TEST_F(Imports, WhatGoesInComesOut) {
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-29,111.00,112.00,110.00,111.5,100\n"
+                                   "2014-12-31,112.82,113.13,110.21,110.379997,3372969600\n"
+                                   "2014-12-27,110.00,111.00,109.00,110.5,2500\n");
+    const std::string expected =
+        "\"DATE\",\"OPEN\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\"\n"
+        "2014-12-26,110.0000,111.0000,109.0000,110.5000,2500\n"  // a Saturday counts as the Friday before
+        "2014-12-29,111.0000,112.0000,110.0000,111.5000,100\n"
+        "2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n";
+    EXPECT_EQ(ImportAndExport("AAA"), expected);
+    EXPECT_EQ(ImportAndExport("AAA"), expected);
+    EXPECT_THAT(home_.Log(), HasSubstr("Suggest you change ticker start date to 12/27/14"));
+}
+
+TEST_F(Imports, TheNewestRowFirstGivesTheSameData) {
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-31,112.82,113.13,110.21,110.38,3372969600\n"
+                                   "2014-12-30,110,111,109,110.5,100\n");
+    const std::string newestFirst = ImportAndExport("AAA");
+    test::TransferHome other;
+    other.Spec("OHLCV.PVI", "DOHLCV|2|0");
+    other.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-30,110,111,109,110.5,100\n"
+                                   "2014-12-31,112.82,113.13,110.21,110.38,3372969600\n");
+    ASSERT_TRUE(other.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", other.Outside("in/*.csv").string())));
+    EXPECT_EQ(home_.Bars("AAA"), other.Bars("AAA"));
+    EXPECT_EQ(home_.Bars("AAA").size(), 2);
+    EXPECT_THAT(newestFirst, HasSubstr("2014-12-30,110.0000"));
+}
+
+TEST_F(Imports, GoodLinesOfABadFileAreAppliedAndTheFileIsReported) {
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-29,1,2,1,2,100\n"
+                                   "2014-02-30,1,2,1,2,100\n"
+                                   "12/30/2014,1,2,1,2,100\n");
+    home_.Source("in/BBB.csv", "2014-12-30,5,6,4,5,1e3\n");
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    EXPECT_EQ(home_.Bars("AAA").size(), 1);
+    EXPECT_EQ(home_.Bars("BBB").size(), 1);
+    EXPECT_EQ(home_.Bars("BBB").front().volume, 10);
+    const std::string log = home_.Log();
+    EXPECT_THAT(log, HasSubstr("file has 50% or more errors!"));
+    EXPECT_THAT(log, HasSubstr("Some of your import files have failed the error count percentage test."));
+}
+
+TEST_F(Imports, AnEmptyOrUnreadableFileIsLoggedAndTheOthersFollow) {
+    home_.Source("in/AAA.csv", "");
+    home_.Source("in/BBB.csv", "2014-12-30,5,6,4,5,100\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    EXPECT_THAT(home_.Log(), HasSubstr("AAA.csv: the import file is empty."));
+    EXPECT_EQ(home_.Bars("BBB").size(), 1);
+}
+
+TEST_F(Imports, FailuresThatStopARun) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"0|1|" + home_.Outside("in/none.csv").string() + "|OHLCV.PVI|*||00000", "cannot be opened"},
+        {"0|1|" + home_.Outside("in/*.csv").string() + "|OHLCV.PVI|*||00000", "no file matches"},
+        {"0|1|in.csv|MISSING.PVI|*||00000", "MISSING.PVI cannot be read"},
+        {"3|1|in.csv|A.MSI|||00000", "does not import MetaStock data"},
+        {"0|1|in.csv|OHLCV.PVI|IBM|2/30/14|00000", "not a date"},
+    };
+    for (const auto& [run, message] : cases) {
+        EXPECT_FALSE(home_.Import(run)) << run;
+        EXPECT_THAT(home_.Log(), HasSubstr(message));
+    }
+    platform::QuietProgress progress;
+    EXPECT_FALSE(transfer::Import(home_.Outside("none.run"), progress));
+    EXPECT_THAT(home_.Log(), HasSubstr("none.run cannot be read"));
+}
+
+TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
+    home_.Spec("SDC.PVI", "SDC|2|0");
+    home_.Source("sym.csv",
+                 "BRK.B,2014-12-30,5\n"
+                 "A/B,2014-12-30,5\n"
+                 "LONGSYMBOL1,2014-12-30,5\n"
+                 "LONGSYMBOL2,2014-12-30,6\n"
+                 "LONGSYMBOL1,2014-12-31,7\n");
+    (void)home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("sym.csv").string()));
+    EXPECT_EQ(home_.Bars("BRK-B").size(), 1);
+    EXPECT_EQ(home_.Bars("LONGSYMB").size(), 2);
+    EXPECT_EQ(home_.Bars("LONGSYMB").back().close, 7);
+    const std::string settings = test::ReadFile(home_.Home() / "ferrex.ini");
+    EXPECT_THAT(settings, HasSubstr("BRK-B=BRK.B"));
+    EXPECT_THAT(settings, HasSubstr("LONGSYMB=LONGSYMBOL1"));
+    const std::string log = home_.Log();
+    EXPECT_THAT(log, HasSubstr("The symbol A/B cannot name a ticker"));
+    EXPECT_THAT(log, HasSubstr("Importing symbol, LONGSYMBOL1, truncated to LONGSYMB."));
+    EXPECT_THAT(log, HasSubstr("The symbol LONGSYMBOL2 would be cut to LONGSYMB, which LONGSYMBOL1 has already"));
+    const auto brk = marketdb::GetTicker("BRK-B", marketdb::OpenMode::Read);
+    ASSERT_TRUE(brk);
+    EXPECT_EQ(brk->GetCusip(), "BRK.B");
+}
+
+TEST_F(Imports, RowsBeforeTheFirstDateAreCountedOnce) {
+    home_.Settings("[NewFile]|BeginDate=1|StorageType=D");
+    home_.Source("old.csv", "2012-01-03,1,2,1,2,100\n2012-01-04,1,2,1,2,100\n2014-12-30,1,2,1,2,100\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|OLD||00000", home_.Outside("old.csv").string())));
+    EXPECT_EQ(home_.Bars("OLD").size(), 1);
+    EXPECT_THAT(home_.Log(), HasSubstr("OLD: 2 records before its first date, 12/31/13, were not stored."));
+}
+
+TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
+    home_.Settings("[NewFile]|BeginDate=30|StorageType=D");
+    home_.Source("big.csv",
+                 "2014-12-29,40000,40000,40000,40000,1\n2014-12-30,40001,40001,40001,40001,1\n"
+                 "2014-12-31,5,5,5,5,1\n");
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|BIG||00000", home_.Outside("big.csv").string())));
+    EXPECT_EQ(home_.Bars("BIG").size(), 1);
+    const std::string log = home_.Log();
+    const auto first = log.find("does not fit the storage type nnnnn.nn");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("does not fit", first + 1), std::string::npos);
+}
+
+TEST_F(Imports, IgnoreModeLeavesUnknownTickersOut) {
+    home_.Source("new.csv", "2014-12-30,1,2,1,2,100\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|0|{}|OHLCV.PVI|NEW||00000", home_.Outside("new.csv").string())));
+    EXPECT_THAT(home_.Log(), HasSubstr("NEW:  Failed to open data file."));
+    EXPECT_FALSE(marketdb::GetTicker("NEW", marketdb::OpenMode::Read));
+}
+
+TEST_F(Imports, DifFilesEachHaveTheirHeader) {
+    home_.Spec("DIF.PVI", "SDC|0|0");
+    const auto dif = [](std::string_view symbol, std::string_view date, std::string_view close) {
+        return fmt::format(
+            "TABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Symbol\"\r\n1,0\r\n\"Date\"\r\n1,"
+            "0\r\n"
+            "\"Close\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"{}\"\r\n1,0\r\n\"{}\"\r\n0,{}\r\nV\r\n-1,0\r\nEOD\r\n",
+            symbol, date, close);
+    };
+    home_.Source("dif/a.dif", dif("AAA", "12/30/14", "5.5"));
+    home_.Source("dif/b.dif", dif("BBB", "12/31/14", "6.5"));
+    EXPECT_TRUE(home_.Import(fmt::format("2|1|{}|DIF.PVI|||00000", home_.Outside("dif/*.dif").string())))
+        << home_.Log();
+    ASSERT_EQ(home_.Bars("AAA").size(), 1);
+    EXPECT_EQ(home_.Bars("AAA").front().close, 5.5);
+    EXPECT_EQ(home_.Bars("BBB").size(), 1);
+}
+
+TEST_F(Imports, BreadthSeriesReachTheirMarket) {
+    home_.Settings("[NewFile]|BeginDate=30|[Markets]|NYADVI=ADV.NYSE|NYTVOL=VOL.NYSE");
+    home_.Spec("SDC.PVI", "SDC|2|0");
+    home_.Source("breadth.csv", "ADV.NYSE,2014-12-30,1500\nVOL.NYSE,2014-12-30,123456700\nXYADVI,2014-12-30,5\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("breadth.csv").string())))
+        << home_.Log();
+    const auto ticker = marketdb::GetTicker("NYSE", marketdb::OpenMode::Read);
+    auto* market = dynamic_cast<marketdb::Market*>(ticker.get());
+    ASSERT_NE(market, nullptr);
+    const auto day = marketdb::ctbday(dmy_to_j(30, 12, 2014));
+    const auto breadth = market->ReadBreadth(day, day);
+    ASSERT_EQ(breadth.size(), 1);
+    EXPECT_EQ(breadth.front().advancing, 1500);
+    EXPECT_EQ(breadth.front().totalVolume, 1234567);
+}
+
+}  // namespace
+}  // namespace tickvane::transfer

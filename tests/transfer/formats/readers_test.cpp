@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "support/test_home.h"
+#include "transfer/formats/dif_reader.h"
+#include "transfer/formats/line_reader.h"
+
+namespace tickvane::transfer {
+namespace {
+
+class Readers : public testing::Test {
+protected:
+    std::vector<std::string> ReadLines(std::string_view contents) {
+        test::WriteFile(path_, contents);
+        LineReader reader;
+        EXPECT_TRUE(reader.Open(path_));
+        std::vector<std::string> lines;
+        while (const auto line = reader.Next()) lines.emplace_back(*line);
+        EXPECT_FALSE(reader.Failed());
+        return lines;
+    }
+
+    test::TestHome home_;
+    platform::Path path_ = home_.Outside() / "prices.csv";
+};
+
+TEST_F(Readers, LinesEndAtLineFeedsWithCarriageReturnsDropped) {
+    EXPECT_EQ(ReadLines("AB\r\nC\rD\n\nlast"), (std::vector<std::string>{"AB", "CD", "", "last"}));
+    EXPECT_EQ(ReadLines("one\n"), (std::vector<std::string>{"one"}));
+    EXPECT_TRUE(ReadLines("").empty());
+}
+
+TEST_F(Readers, LongLinesAreNeverCut) {
+    const std::string longLine(200'000, 'x');
+    const std::string shortLine(700, 'y');
+    EXPECT_EQ(ReadLines(shortLine + "\n" + longLine + "\nz"), (std::vector<std::string>{shortLine, longLine, "z"}));
+}
+
+TEST_F(Readers, RewindStartsAgainAndAMissingFileDoesNotOpen) {
+    test::WriteFile(path_, "a\nb\n");
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(path_));
+    EXPECT_EQ(reader.Next(), "a");
+    reader.Rewind();
+    EXPECT_EQ(reader.Next(), "a");
+    EXPECT_EQ(reader.Next(), "b");
+    EXPECT_EQ(reader.Next(), std::nullopt);
+    EXPECT_FALSE(reader.Open(home_.Outside() / "missing.csv"));
+}
+
+TEST_F(Readers, DifTuplesFollowTheirHeaderAndLoseTheirQuotes) {
+    test::WriteFile(path_,
+                    "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,3\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+                    "-1,0\r\nBOT\r\n1,0\r\n\"IBM\"\r\n1,0\r\n\"12/31/97\"\r\n0,101.5\r\nV\r\n"
+                    "-1,0\r\nBOT\r\n1,0\r\n\"say \"\"hi\"\"\"\r\n0,7\r\nV\r\n-1,0\r\nEOD\r\n");
+    LineReader lines;
+    ASSERT_TRUE(lines.Open(path_));
+    DifReader reader(lines);
+    std::vector<std::string> values;
+    ASSERT_TRUE(reader.NextTuple(values));
+    EXPECT_EQ(values, (std::vector<std::string>{"IBM", "12/31/97", "101.5"}));
+    ASSERT_TRUE(reader.NextTuple(values));
+    EXPECT_EQ(values, (std::vector<std::string>{"say \"hi\"", "7"}));
+    EXPECT_FALSE(reader.NextTuple(values));
+}
+
+}  // namespace
+}  // namespace tickvane::transfer
