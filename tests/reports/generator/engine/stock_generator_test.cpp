@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawings/ticker_attributes.h"
 #include "report_fixture.h"
 
 namespace tickvane::reports::generator {
@@ -91,6 +92,24 @@ TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
     fixture.context.Criteria().stockList = "NOSUCH";
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_NE(fixture.home.Log().find("The NOSUCH user list cannot be found."), std::string::npos);
+}
+
+// A level line at 45 that the close of BREAK falls through on the report day; FLAT's line is never crossed.
+TEST_F(StockReports, RecordsTheBreakoutsOfDrawnTrendLines) {
+    fixture.market.Stock("BREAK", kFirst, Closes({40}, 50));
+    for (const auto& [symbol, level] : {std::pair{"BREAK", 45.0F}, std::pair{"FLAT", 45.0F}}) {
+        drawings::TickerAttributes drawn(symbol);
+        auto line = drawings::Attribute::Line({kReportDay - 10, 0, level}, {kReportDay - 5, 0, level});
+        line.SetAutoExtend(true);
+        drawn.AddAttribute(line);
+        drawn.SetChanged();
+        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written);
+    }
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT group_concat(TickerID || TicType, ' ') FROM TrendlineBreakout"),
+              "BREAKS");
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'T'"), "1")
+        << "the trend-line reports are recorded with the stock run";
 }
 
 TEST_F(StockReports, AWeeklyRunMidweekReportsTheFridayAsIntraday) {
