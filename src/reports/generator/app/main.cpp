@@ -1,9 +1,6 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "firststart/first_start.h"
-#include "reports/db/database_builder.h"
-#include "reports/db/database_files.h"
 #include "reports/generator/app/generator_command.h"
 #include "shared/shell/program_shell.h"
 
@@ -23,11 +20,6 @@ std::unique_ptr<QMainWindow> MakeMainWindow(shared::ProgramContext&) {
     return window;
 }
 
-// The report databases are the generator's to make when the home lacks them.
-bool PrepareHome() {
-    return firststart::PrepareHome() && reports::db::CreateMissingDatabases(reports::db::ReportDirectory());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +37,5 @@ int main(int argc, char** argv) {
          .singleWindow = false,
          .isUnattended = reports::generator::IsGeneratorCommand,
          .runUnattended = reports::generator::RunGeneratorCommand,
-         .makeMainWindow = MakeMainWindow,
-         .prepareHome = PrepareHome});
+         .makeMainWindow = MakeMainWindow});
 }

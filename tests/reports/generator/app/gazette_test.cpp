@@ -38,8 +38,9 @@ struct Gazette : ::testing::Test {
         return test::RunCommand(command);
     }
 
+    // Opened as the programs open it: a run that was killed leaves a journal that the next open rolls back.
     std::string Query(ReportFile file, const std::string& sql) {
-        SQLite::Database database(db::GetReportDbPath(file).string(), SQLite::OPEN_READONLY);
+        SQLite::Database database(db::GetReportDbPath(file).string(), SQLite::OPEN_READWRITE);
         SQLite::Statement query(database, sql);
         if (!query.executeStep() || query.getColumn(0).isNull()) return {};
         return query.getColumn(0).getString();
