@@ -147,6 +147,12 @@ TEST(SampleMarket, RefusesBadArgumentsAndAHomeWithoutTheFiles) {
                                                     {tool}}) {
         EXPECT_EQ(test::RunCommand(command).status, 2) << command.size();
     }
+    test::WriteFile(home.Outside() / "plain", "a file, not a directory");
+    const test::CommandResult blocked =
+        test::RunCommand({tool, "write", (home.Outside() / "plain" / "files").string()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_THAT(blocked.errors, HasSubstr("cannot make the directory"));
+
     const test::CommandResult finish = test::RunCommand({tool, "finish", files});
     EXPECT_EQ(finish.status, 1);
     EXPECT_THAT(finish.errors, HasSubstr("run write first"));

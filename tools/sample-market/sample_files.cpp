@@ -19,10 +19,17 @@ std::string IsoDate(marketdb::CalendarDay day) {
     return fmt::format("{:04}-{:02}-{:02}", date.year, date.month, date.day);
 }
 
-bool Write(const platform::Path& path, std::string_view contents) {
-    if (platform::ReplaceFile(path, contents, platform::Durability::Cached)) return true;
-    std::fprintf(stderr, "sample-market: cannot write %s\n", path.c_str());
+bool Refuse(std::string_view what, const platform::Path& path) {
+    std::fprintf(stderr, "sample-market: cannot %.*s %s\n", static_cast<int>(what.size()), what.data(), path.c_str());
     return false;
+}
+
+bool Write(const platform::Path& path, std::string_view contents) {
+    return platform::ReplaceFile(path, contents, platform::Durability::Cached) || Refuse("write", path);
+}
+
+bool MakeFolder(const platform::Path& path) {
+    return platform::MakeDirectory(path) || Refuse("make the directory", path);
 }
 
 // The description rides on the first line; later lines leave it empty, which changes nothing.
@@ -102,7 +109,7 @@ std::string Readme(const SampleMarket& market, const SampleOptions& options) {
 
 bool WriteTickers(const platform::Path& folder, const std::vector<SampleTicker>& tickers,
                   std::string (*format)(const SampleTicker&)) {
-    if (!platform::MakeDirectory(folder)) return Write(folder, "");
+    if (!MakeFolder(folder)) return false;
     return std::ranges::all_of(tickers,
                                [&](const SampleTicker& t) { return Write(folder / (t.symbol + ".csv"), format(t)); });
 }
@@ -111,7 +118,7 @@ bool WriteTickers(const platform::Path& folder, const std::vector<SampleTicker>&
 
 bool WriteSampleFiles(const SampleMarket& market, const SampleOptions& options, const platform::Path& directory) {
     const platform::Path root = std::filesystem::absolute(directory);
-    if (!platform::MakeDirectory(root / "breadth")) return Write(root / "breadth", "");
+    if (!MakeFolder(root / "breadth")) return false;
     bool written = WriteTickers(root / "stocks", market.stocks, StockCsv) &&
                    WriteTickers(root / "funds", market.funds, FundCsv) &&
                    WriteTickers(root / "indices", market.indices, StockCsv);
