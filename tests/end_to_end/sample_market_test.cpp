@@ -148,8 +148,8 @@ TEST(SampleMarket, RefusesBadArgumentsAndAHomeWithoutTheFiles) {
         EXPECT_EQ(test::RunCommand(command).status, 2) << command.size();
     }
     test::WriteFile(home.Outside() / "plain", "a file, not a directory");
-    const test::CommandResult blocked =
-        test::RunCommand({tool, "write", (home.Outside() / "plain" / "files").string()});
+    const test::CommandResult blocked = test::RunCommand({tool, "write", (home.Outside() / "plain" / "files").string(),
+                                                          "--stocks", "1", "--funds", "0", "--years", "1"});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_THAT(blocked.errors, HasSubstr("cannot make the directory"));
 
