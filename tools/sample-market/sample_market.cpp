@@ -21,12 +21,15 @@ constexpr double kTradingDaysPerYear = 252;
 constexpr int kDowMembers = 30;
 constexpr double kDowStart = 10000;
 constexpr double kSpxStart = 1000;
-constexpr double kIndexCeiling = 30000;  // stored with two decimals, an index must stay below 32768
-constexpr double kPriceCeiling = 3000;   // above it a stock's drift turns down, so no price leaves its storage
-constexpr int kHighLowWindow = 250;      // a new high or low is one of the last year
+constexpr double kIndexCeiling = 30000;     // stored with two decimals, an index must stay below 32768
+constexpr double kPriceCeiling = 3000;      // above it a stock's drift turns down, so no price leaves its storage
+constexpr int kHighLowWindow = 250;         // a new high or low is one of the last year
+constexpr double kMarketDeviation = 0.009;  // of the daily moves that all stocks share
+constexpr double kSectorDeviation = 0.006;  // and of those that one sector shares
 constexpr double kGapChance = 1.0 / 120;
 constexpr double kSpikeChance = 1.0 / 80;
-constexpr std::string_view kMadeUp = "Made-up";  // leads every description, which holds 35 characters
+constexpr double kTrendChangeChance = 1.0 / 120;  // a stock's own trend lasts about half a year
+constexpr std::string_view kMadeUp = "Made-up";   // leads every description, which holds 35 characters
 
 struct SectorPlan {
     std::string_view symbol;
@@ -72,10 +75,10 @@ double Cents(double price) {
 
 CommonMoves MakeCommonMoves(Dice& dice, std::size_t days) {
     CommonMoves moves;
-    for (std::size_t i = 0; i < days; ++i) moves.market.push_back(dice.Normal(0, 0.009));
+    for (std::size_t i = 0; i < days; ++i) moves.market.push_back(dice.Normal(0, kMarketDeviation));
     for (std::size_t s = 0; s < kSectorPlans.size(); ++s) {
         moves.sector.emplace_back();
-        for (std::size_t i = 0; i < days; ++i) moves.sector.back().push_back(dice.Normal(0, 0.006));
+        for (std::size_t i = 0; i < days; ++i) moves.sector.back().push_back(dice.Normal(0, kSectorDeviation));
     }
     return moves;
 }
@@ -97,22 +100,27 @@ std::string NewFundSymbol(Dice& dice, std::set<std::string>& taken) {
     }
 }
 
-// A geometric random walk: the sector's drift and shocks, the market's, the stock's own, opening gaps now and then,
-// and volume that follows the size of the move, with spikes.
+// A geometric random walk: the sector's drift and shocks, the market's, the stock's own trend of the months and its
+// daily noise, opening gaps now and then, and volume that follows the size of the move, with spikes.
 std::vector<SampleBar> WalkStock(Dice& dice, const std::vector<CalendarDay>& days, const CommonMoves& moves,
                                  std::size_t sector) {
     const double volatility = dice.Uniform(0.18, 0.45) / std::sqrt(kTradingDaysPerYear);
-    const double drift = (kSectorPlans[sector].drift + dice.Normal(0, 0.04)) / kTradingDaysPerYear;
     const double beta = dice.Uniform(0.6, 1.4);
+    // Less half the variance, so that the expected price, not the median one, grows at the sector's rate.
+    const double variance =
+        volatility * volatility + std::pow(beta * kMarketDeviation, 2) + kSectorDeviation * kSectorDeviation;
+    const double drift = (kSectorPlans[sector].drift + dice.Normal(0, 0.04)) / kTradingDaysPerYear - variance / 2;
     const double baseVolume = std::exp(dice.Normal(std::log(600000), 0.8));
     double close = std::clamp(std::exp(dice.Normal(std::log(35), 0.6)), 4.0, 150.0);
+    double trend = 0;
     std::vector<SampleBar> bars;
     bars.reserve(days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
+        if (dice.Chance(kTrendChangeChance)) trend = dice.Normal(0, 0.25) / kTradingDaysPerYear;
         const double pull = close > kPriceCeiling ? -0.5 / kTradingDaysPerYear : 0;
         const double gap = dice.Chance(kGapChance) ? dice.Normal(0, 0.05) : 0;
         const double move =
-            drift + pull + beta * moves.market[i] + moves.sector[sector][i] + dice.Normal(0, volatility);
+            drift + trend + pull + beta * moves.market[i] + moves.sector[sector][i] + dice.Normal(0, volatility);
         const double open = Cents(close * std::exp(gap + dice.Normal(0, volatility * 0.3)));
         close = Cents(std::max(0.5, close * std::exp(gap + move)));
         const double high = Cents(std::max(open, close) * (1 + std::fabs(dice.Normal(0, volatility * 0.6))));
