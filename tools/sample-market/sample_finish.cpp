@@ -1,7 +1,10 @@
 #include "sample_finish.h"
 
+#include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "drawings/ticker_attributes.h"
 #include "firststart/first_start.h"
