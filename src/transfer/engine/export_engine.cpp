@@ -11,6 +11,7 @@
 #include "transfer/engine/export_output.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/metastock_export.h"
+#include "transfer/engine/telechart_transfer.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/export_row.h"
 #include "transfer/formats/export_run.h"
@@ -170,8 +171,7 @@ bool Export(const ExportRun& run, platform::Progress& progress) {
         case Destination::MetaStock:
             return ExportToMetaStock(run, progress);
         case Destination::TeleChart:
-            platform::LogStringMessage("%s: this program does not export to that charting package.", run.exportFile);
-            return false;
+            return ExportToTeleChart(run, progress);
         default:
             break;
     }

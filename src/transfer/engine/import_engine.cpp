@@ -8,6 +8,7 @@
 #include "transfer/engine/import_apply.h"
 #include "transfer/engine/import_symbols.h"
 #include "transfer/engine/metastock_import.h"
+#include "transfer/engine/telechart_transfer.h"
 #include "transfer/engine/text_import.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/import_run.h"
@@ -92,6 +93,8 @@ bool Import(const ImportRun& run, platform::Progress& progress) {
             imported = ImportFromMetaStock(run, progress);
             break;
         case SourceType::TeleChart:
+            imported = ImportFromTeleChart(run, progress);
+            break;
         case SourceType::SuperCharts:
             platform::LogStringMessage("%s: this program does not import %s data.", run.specName,
                                        kTypeNames[static_cast<int>(run.type)]);

@@ -55,6 +55,7 @@ std::optional<MetaStockDirectory> MetaStockDirectory::Open(const platform::Path&
     const DirectoryHeader header = DecodeHeader(opened.emaster_);
     const auto held = std::min(opened.master_.size() / kMasterRecordSize, opened.emaster_.size() / kEmasterRecordSize);
     opened.count_ = std::min(header.count, static_cast<int>(held) - 1);
+    opened.cutShort_ = opened.count_ < header.count;
     opened.highestFile_ = std::max(header.highestFile, DecodeHeader(opened.master_).highestFile);
     for (int index = 2; index <= opened.count_ + 1; ++index) {
         opened.highestFile_ = std::max(opened.highestFile_, opened.ReadSecurity(index)->fileNumber);
@@ -131,9 +132,13 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     if (!text) return std::nullopt;
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
     DataFileContents contents;
-    if (bytes.size() < length) return contents;
+    if (bytes.size() < length) {
+        contents.damaged = bytes.empty() ? 0 : 1;  // cut within its header
+        return contents;
+    }
     const auto held = static_cast<int>(bytes.size() / length);
     const int last = std::min(DecodeDataHeader(bytes), held);
+    contents.damaged = std::max(0, DecodeDataHeader(bytes) - held);
     for (int record = 2; record <= last; ++record) {
         const DataRecord data =
             DecodeDataRecord(bytes.subspan(static_cast<std::size_t>(record - 1) * length, length), fields);

@@ -27,6 +27,8 @@ public:
     // The highest file number in use, by the headers or by any security.
     [[nodiscard]] int HighestFile() const { return highestFile_; }
     [[nodiscard]] bool HasRoom() const { return highestFile_ < kLastFileOfDirectory; }
+    // Whether the headers count more securities than the files hold.
+    [[nodiscard]] bool CutShort() const { return cutShort_; }
 
     // Nothing when the index lies outside the directory.
     [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
@@ -55,6 +57,7 @@ private:
     int count_ = 0;
     int highestFile_ = 0;
     bool changed_ = false;
+    bool cutShort_ = false;
 };
 
 // One day of a data file.

@@ -102,6 +102,12 @@ bool MetaStockExport::Run() {
             failed_ = true;
             continue;
         }
+        if (directory->CutShort()) {
+            platform::LogStringMessage("%s: the MetaStock master files are cut short; the directory was left alone.",
+                                       listed);
+            failed_ = true;
+            continue;
+        }
         ++opened;
         UpdateDirectory(*directory);
         if (!directory->Save()) {

@@ -48,6 +48,13 @@ public:
                 Fail();
                 continue;
             }
+            if (directory->CutShort()) {
+                platform::LogStringMessage(
+                    "%s: the MetaStock master files are cut short; the securities they still "
+                    "hold are imported.",
+                    listed);
+                Fail();
+            }
             for (int index = 2; index <= directory->Count() + 1; ++index) {
                 const auto security = directory->ReadSecurity(index);
                 if (!security || security->timeFrame != kDailyTimeFrame) continue;

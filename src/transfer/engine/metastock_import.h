@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/progress.h"
-#include "transfer/engine/package_import.h"
+#include "transfer/engine/package_import_result.h"
 #include "transfer/formats/import_run.h"
 
 namespace tickvane::transfer {

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "platform/progress.h"
+#include "transfer/engine/package_import_result.h"
 #include "transfer/engine/package_source.h"
 #include "transfer/formats/import_run.h"
 #include "transfer/formats/package_specs.h"
 
 namespace tickvane::transfer {
-
-struct PackageImportResult {
-    bool succeeded = false;
-    std::string groupList;  // the user list that the specification selects, whose composites follow
-};
 
 // Imports the securities of a package that the specification selects, over its dates, into the market database.
 // Tickers are made only when the run creates missing ones; inactive tickers are left alone. The days go through the
