@@ -8,6 +8,7 @@
 #include "transfer/engine/import_apply.h"
 #include "transfer/engine/import_symbols.h"
 #include "transfer/engine/metastock_import.h"
+#include "transfer/engine/supercharts_import.h"
 #include "transfer/engine/telechart_transfer.h"
 #include "transfer/engine/text_import.h"
 #include "transfer/engine/transfer_settings.h"
@@ -96,8 +97,7 @@ bool Import(const ImportRun& run, platform::Progress& progress) {
             imported = ImportFromTeleChart(run, progress);
             break;
         case SourceType::SuperCharts:
-            platform::LogStringMessage("%s: this program does not import %s data.", run.specName,
-                                       kTypeNames[static_cast<int>(run.type)]);
+            imported = ImportFromSuperCharts(run, progress);
             break;
         default:
             imported.succeeded = ImportTextFiles(run, *spec, progress);

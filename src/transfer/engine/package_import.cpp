@@ -48,6 +48,7 @@ private:
     PackageSource& source_;
     platform::Progress& progress_;
     platform::IniFile settings_ = TransferSettings();
+    NewTickerDefaults newTickers_ = ReadNewTickerDefaults(settings_);
     ResponseStore store_{platform::GetProjectPath()};
     std::optional<marketdb::UserList> list_;
     std::set<std::string> imported_;
@@ -147,7 +148,8 @@ bool PackageImport::Run() {
         const auto symbol = symbols.Resolve(security.symbol);
         if (!symbol || symbol->breadth || !Selected(*symbol, security.symbol)) continue;
         const auto desc = master->isBad() ? std::nullopt : master->FindTicker(symbol->ticker);
-        if (desc ? !desc->active : !run_.createMissing) continue;
+        if (desc ? !desc->active || !source_.Accepts(*desc) : !run_.createMissing) continue;
+        if (!desc && security.type && *security.type != newTickers_.type) continue;
         const auto range = RangeFor(desc);
         if (range && !StoreSecurity(security, *symbol, *range) && store_.Failed()) return false;
     }

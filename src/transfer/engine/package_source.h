@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "marketdb/calendar/days.h"
+#include "marketdb/tickers/sym_desc.h"
 #include "transfer/engine/import_symbols.h"
 #include "transfer/formats/record_builder.h"
 
@@ -27,6 +28,8 @@ struct PackageSecurity {
     std::string symbol;
     std::string name;
     std::string marketCode;  // empty when the package does not say
+    // The class the package gives it; a new ticker is made only when that is the class of new tickers.
+    std::optional<marketdb::ClassType> type;
     // Nothing when the data cannot be read, which has been logged.
     std::function<std::optional<std::vector<PackageDay>>()> readDays;
 };
@@ -43,6 +46,9 @@ public:
     [[nodiscard]] virtual double VolumeFactor(const ResolvedSymbol& symbol) const = 0;
 
     [[nodiscard]] virtual SymbolMarks Marks() const { return SymbolMarks::Plain; }
+
+    // Whether a ticker of the database may take this package's days.
+    [[nodiscard]] virtual bool Accepts(const marketdb::SymDesc& /*desc*/) const { return true; }
 
     // Whether something was skipped that the user must see to.
     [[nodiscard]] bool Failed() const { return failed_; }

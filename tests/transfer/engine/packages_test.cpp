@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "marketdb/calendar/days.h"
+#include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
 #include "transfer_home.h"
 
@@ -123,6 +125,43 @@ TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("BBB").empty());
     EXPECT_EQ(ReadDirectory(directory), exported);
+}
+
+TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
+    Files exported;
+    std::vector<marketdb::tagPriceData> aaa;
+    std::vector<marketdb::tagPriceData> fut;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        std::filesystem::create_directories(home->Outside("sc"));
+        ASSERT_TRUE(
+            WriteExportSpec(SpecPath("SC.PVE"), DefaultExportSpec(Destination::SuperCharts, ClassFilter::Stocks)));
+        ASSERT_TRUE(home->Export(fmt::format("0||0|||0|4|1|{}|SC.PVE", (home->Outside("sc") / "*.csv").string())))
+            << home->Log();
+        exported = ReadDirectory(home->Outside("sc"));
+        aaa = home->Bars("AAA");
+    }
+    ASSERT_TRUE(exported.contains("AAA.csv"));
+    EXPECT_THAT(exported["AAA.csv"], HasSubstr("\"TICKER\",\"DATE\""));
+    EXPECT_THAT(exported["AAA.csv"], HasSubstr("\"AAA\",\"06/30/26\","));
+
+    PackageHome fresh;
+    const platform::Path directory = fresh->Outside("sc");
+    WriteDirectory(directory, exported);
+    // A futures contract, which a home of stocks does not take.
+    test::WriteFile(directory / "FUT.CSV",
+                    "\"TICKER\",\"DATE\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\",\"OPEN "
+                    "INTEREST\"\nFUT,06/30/26,2,1,1.5,10,20\n");
+    fresh->Spec("SC.SCI", fmt::format("0||0|||{}", directory.string()));
+    EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+    EXPECT_THAT(fresh->Log(), HasSubstr("SuperCharts application must be installed"));
+
+    test::WriteFile(fresh->Home() / "omega.ini", test::Lines("[Main]|Prog=" + fresh->Outside("").string()));
+    ASSERT_TRUE(fresh->Import("4|1||SC.SCI|||00000")) << fresh->Log();
+    EXPECT_EQ(fresh->Bars("AAA"), aaa);
+    EXPECT_TRUE(fresh->Bars("FUT").empty());
+    EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
 }
 
 // The records after the header, one string each.
