@@ -33,6 +33,8 @@ private:
     void ShowSource();
     void ShowRange();
     void FillSpecs();
+    void ShowDestination();
+    [[nodiscard]] Destination ChosenDestination() const;
     void Browse();
     void EditSpec();
     [[nodiscard]] bool Validate();
@@ -47,6 +49,8 @@ private:
     QButtonGroup* destinations_;
     QButtonGroup* modes_;
     QLineEdit* file_;
+    QWidget* browse_ = nullptr;
+    bool wasPackage_ = false;
     QComboBox* specs_;
 };
 
