@@ -104,7 +104,10 @@ QWidget* ExportDialog::MakeRange() {
     ranges_ = new QButtonGroup(box);
     auto* all = new QRadioButton("All &Dates", box);
     auto* range = new QRadioButton("Date &Range", box);
+    updateOnly_ = new QRadioButton("&Update Only", box);
+    updateOnly_->setEnabled(false);
     ranges_->addButton(all, static_cast<int>(ExportRange::AllDates));
+    ranges_->addButton(updateOnly_, static_cast<int>(ExportRange::UpdateOnly));
     ranges_->addButton(range, static_cast<int>(ExportRange::DateRange));
     all->setChecked(true);
     from_ = new shared::CFmtDateEdit(box);
@@ -112,11 +115,12 @@ QWidget* ExportDialog::MakeRange() {
     from_->SetDate(marketdb::GetDosDate());
     to_->SetDate(marketdb::GetDosDate());
     grid->addWidget(all, 0, 0);
-    grid->addWidget(range, 1, 0);
+    grid->addWidget(updateOnly_, 1, 0);
+    grid->addWidget(range, 2, 0);
     auto* dates = new QFormLayout;
     dates->addRow("Fr&om:", from_);
     dates->addRow("T&o:", to_);
-    grid->addLayout(dates, 0, 1, 2, 1);
+    grid->addLayout(dates, 0, 1, 3, 1);
     connect(ranges_, &QButtonGroup::idClicked, this, &ExportDialog::ShowRange);
     return box;
 }
@@ -189,7 +193,8 @@ void ExportDialog::ShowDestination() {
     file_->setEnabled(!package);
     browse_->setEnabled(!package);
     const int updateOnly = static_cast<int>(ExportRange::UpdateOnly);
-    if (package && !wasPackage_) ranges_->button(updateOnly)->setChecked(true);
+    updateOnly_->setEnabled(package);
+    if (package && !wasPackage_) updateOnly_->setChecked(true);
     if (!package && wasPackage_ && ranges_->checkedId() == updateOnly) {
         ranges_->button(static_cast<int>(ExportRange::AllDates))->setChecked(true);
     }

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace tickvane::shared {
 class CFmtDateEdit;
@@ -50,6 +51,7 @@ private:
     QButtonGroup* modes_;
     QLineEdit* file_;
     QWidget* browse_ = nullptr;
+    QRadioButton* updateOnly_ = nullptr;
     bool wasPackage_ = false;
     QComboBox* specs_;
 };

@@ -165,6 +165,7 @@ QWidget* PackageOptionsDialog::MakeNotFound() {
         layout->addWidget(parent_, 1);
         layout->addWidget(browse);
         connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(parent_, "Select Parent Directory"); });
+        browse->setEnabled(false);
         connect(create_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
     }
     connect(create_, &QRadioButton::toggled, this, [this](bool on) {
