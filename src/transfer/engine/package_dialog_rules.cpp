@@ -176,9 +176,8 @@ std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription&
                               PackageField::Parent};
     }
     if (dialog.isImport && values.import.selection == PackageSelection::SelectedSymbols) {
-        std::string text;
-        for (const std::string& symbol : values.import.symbols) text += symbol + ';';
-        if (platform::qortokcheck(text, kMaxSymbolLength) != text) {
+        const auto tooLong = [](const std::string& symbol) { return symbol.size() > kMaxSymbolLength; };
+        if (std::ranges::any_of(values.import.symbols, tooLong)) {
             return PackageRefusal{fmt::format("Each symbol has at most {} characters.", kMaxSymbolLength),
                                   PackageField::Symbols};
         }

@@ -113,6 +113,13 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
               "MetaStock master files do not exist at " + home.Outside("bare").string() + "!");
     EXPECT_EQ(check(PackageDialogKind::MetaStockExport, exporting({withMasters.string()}, "a", "")), "saved as A.MSE");
 
+    PackageDialogValues symbols = import({bare}, "some");
+    symbols.import.selection = PackageSelection::SelectedSymbols;
+    symbols.import.symbols = {"IBM", "T"};
+    EXPECT_EQ(check(PackageDialogKind::TeleChartImport, symbols), "saved as SOME.TCI");
+    symbols.import.symbols.push_back("NINECHARS");
+    EXPECT_EQ(check(PackageDialogKind::TeleChartImport, symbols), "Each symbol has at most 8 characters.");
+
     PackageDialogValues early = import({bare}, "old");
     early.import.range = PackageRange::DateRange;
     early.import.from = marketdb::ctbday(marketdb::dmy_to_j(4, 1, 1982));
