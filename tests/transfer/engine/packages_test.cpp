@@ -99,6 +99,30 @@ TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_EQ(ReadDirectory(directory), exported);
 }
 
+TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
+    Files exported;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        exported = ReadDirectory(home->Outside("ms/QOR1"));
+    }
+    PackageHome fresh;
+    fresh.ImportText("AAA,1999-03-01,99,99,99,99,100\nAAA,1999-03-05,99,99,99,99,100\n");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    fresh->Spec("MS.MSI", fmt::format("0||1|||{}", fresh->Outside("ms").string()));
+    ASSERT_TRUE(fresh->Import("3|0||MS.MSI|||00000")) << fresh->Log();
+    const auto bars = fresh->Bars("AAA");
+    ASSERT_EQ(bars.size(), 7U);  // 1999-03-02 lies before the last day the ticker had
+    EXPECT_EQ(bars[0].close, 99.0F);
+    EXPECT_EQ(bars[1].close, 99.0F);
+    EXPECT_EQ(bars[1].day, marketdb::dmy_to_j(5, 3, 1999));
+    EXPECT_EQ(bars[2].day, marketdb::dmy_to_j(3, 1, 2005));
+    EXPECT_EQ(bars[2].close, 10.375F);
+    EXPECT_EQ(bars[2].volume, 40U);  // 4000 shares, in hundreds
+}
+
 TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
