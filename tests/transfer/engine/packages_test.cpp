@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "marketdb/calendar/days.h"
+#include "marketdb/lists/user_list.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
@@ -186,6 +187,34 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("FUT").empty());
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
+}
+
+// A list opened only for reading would leave its tickers as they were.
+TEST(TeleChartPackage, AUserListImportTakesItsTickersAndMarksThemActive) {
+    Files exported;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+        std::filesystem::create_directories(home->Outside("tc"));
+        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+        exported = ReadDirectory(home->Outside("tc"));
+    }
+    PackageHome fresh;
+    {
+        marketdb::UserList list("WATCH", marketdb::OpenMode::Create);
+        ASSERT_FALSE(list.isBad());
+        ASSERT_TRUE(list.SetParentChild("WATCH", "BBB", false, 1));
+    }
+    WriteDirectory(fresh->Outside("tc"), exported);
+    fresh->Spec("TC.TCI", fmt::format("1|WATCH|0|||{}", fresh->Outside("tc").string()));
+    ASSERT_TRUE(fresh->Import("5|1||TC.TCI|||00000")) << fresh->Log();
+    EXPECT_TRUE(fresh->Bars("AAA").empty());
+    EXPECT_EQ(fresh->Bars("BBB").size(), 8U);
+    marketdb::UserList list("WATCH", marketdb::OpenMode::Read);
+    marketdb::NODEKEEPER node;
+    ASSERT_TRUE(list.FindSymbol("BBB", node));
+    EXPECT_TRUE(node.active);
 }
 
 // The records after the header, one string each.
