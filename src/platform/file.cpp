@@ -143,12 +143,13 @@ bool QOR_Close(File& file) {
 
 namespace {
 
-// Holds a lock on the bytes of one read or write, unless the whole file is locked already.
+// Holds a lock on the bytes of one read or write, unless a lock on the whole file covers it already. A write under a
+// shared FileLock makes its bytes exclusive for the while, and shared again afterwards.
 class RangeLock {
 public:
     RangeLock(const File& file, LockKind kind, detail::ByteRange range)
-        : descriptor_(FileAccess::Descriptor(file)), range_(range) {
-        if (FileAccess::HoldsLock(file) || range.length == 0) {
+        : descriptor_(FileAccess::Descriptor(file)), range_(range), outer_(FileAccess::HeldLock(file)) {
+        if (range.length == 0 || outer_ == LockKind::Exclusive || (outer_ && kind == LockKind::Shared)) {
             held_ = true;
             return;
         }
@@ -158,13 +159,20 @@ public:
     RangeLock(const RangeLock&) = delete;
     RangeLock& operator=(const RangeLock&) = delete;
     ~RangeLock() {
-        if (mine_) detail::Unlock(descriptor_, range_);
+        if (!mine_) return;
+        // Going back from exclusive to shared never waits.
+        if (outer_) {
+            (void)detail::TryLock(descriptor_, *outer_, range_);
+        } else {
+            detail::Unlock(descriptor_, range_);
+        }
     }
     explicit operator bool() const { return held_; }
 
 private:
     int descriptor_;
     detail::ByteRange range_;
+    std::optional<LockKind> outer_;
     bool held_ = false;
     bool mine_ = false;
 };
@@ -260,19 +268,26 @@ FileLock::~FileLock() {
     file_.held_ = outer_;
 }
 
-bool QOR_Access(const Path& path) {
+namespace {
+
+// Whether the file exists; nothing if that could not be found out.
+std::optional<bool> Exists(const Path& path) {
     const Path disk = detail::OnDisk(path);
     bool exists = false;
-    (void)WithRetry(FileOperation::Open, path, Caption(path), [&] {
+    const bool known = WithRetry(FileOperation::Open, path, Caption(path), [&] {
         struct stat status {};
-        if (stat(disk.c_str(), &status) == 0) {
-            exists = true;
-            return true;
-        }
+        exists = stat(disk.c_str(), &status) == 0;
         // That it is missing is an answer, not a failure.
-        return errno == ENOENT || errno == ENOTDIR;
+        return exists || errno == ENOENT || errno == ENOTDIR;
     });
+    if (!known) return std::nullopt;
     return exists;
+}
+
+}  // namespace
+
+bool QOR_Access(const Path& path) {
+    return Exists(path).value_or(false);
 }
 
 bool QOR_Delete(const Path& path) {
@@ -339,10 +354,9 @@ std::optional<FileAttributes> QOR_GetFileAttr(const Path& path) {
     };
 }
 
-std::optional<std::string> ReadWholeFile(const Path& path) {
-    if (!QOR_Access(path)) return std::nullopt;
-    File file = QOR_Open(path, OpenMode::Read);
-    if (!file) return std::nullopt;
+namespace {
+
+std::optional<std::string> ReadContents(File& file) {
     std::string contents;
     constexpr std::size_t kChunk = 1 << 16;
     for (;;) {
@@ -356,22 +370,78 @@ std::optional<std::string> ReadWholeFile(const Path& path) {
     }
 }
 
-bool AppendToFile(const Path& path, std::string_view text) {
-    if (InjectedFault(FileOperation::Write, path) != 0) return false;
-    const Path disk = detail::OnDisk(path);
-    const int descriptor = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0) return false;
-    bool written = true;
+}  // namespace
+
+WholeFile ReadExistingFile(const Path& path) {
+    const auto exists = Exists(path);
+    if (!exists) return {.outcome = ReadOutcome::Failed, .contents = {}};
+    if (!*exists) return {.outcome = ReadOutcome::Missing, .contents = {}};
+    File file = QOR_Open(path, OpenMode::Read);
+    // Gone between the two calls: that is missing too, and was not reported as a failure.
+    if (!file) return {.outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed, .contents = {}};
+    auto contents = ReadContents(file);
+    if (!contents) return {.outcome = ReadOutcome::Failed, .contents = {}};
+    return {.outcome = ReadOutcome::Read, .contents = std::move(*contents)};
+}
+
+std::optional<std::string> ReadWholeFile(const Path& path) {
+    WholeFile file = ReadExistingFile(path);
+    if (file.outcome != ReadOutcome::Read) return std::nullopt;
+    return std::move(file.contents);
+}
+
+namespace {
+
+bool WriteAll(int descriptor, std::string_view text) {
     while (!text.empty()) {
         const ssize_t count = ::write(descriptor, text.data(), text.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            written = false;
-            break;
-        }
+        if (count <= 0) return false;
         text.remove_prefix(static_cast<std::size_t>(count));
     }
-    return ::close(descriptor) == 0 && written;
+    return true;
+}
+
+// Whether `descriptor` is still the file that `disk` names: one that replaces a file by renaming another over it
+// holds a whole-file lock meanwhile, and what is appended to the old one afterwards would be lost.
+bool StillNamed(int descriptor, const Path& disk) {
+    struct stat open {};
+    struct stat named {};
+    return fstat(descriptor, &open) == 0 && stat(disk.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+bool AppendToFile(const Path& path, std::string_view text) {
+    if (const int code = InjectedFault(FileOperation::Write, path); code != 0) {
+        errno = code;
+        return false;
+    }
+    const Path disk = detail::OnDisk(path);
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int descriptor = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+        if (descriptor < 0) return false;
+        if (!detail::WaitForLock(descriptor, LockKind::Exclusive, {}, detail::WaitAtMost(detail::kLockPatience))) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return false;
+        }
+        if (!StillNamed(descriptor, disk)) {
+            ::close(descriptor);
+            continue;
+        }
+        const bool written = WriteAll(descriptor, text);
+        const int error = errno;
+        detail::Unlock(descriptor, {});
+        const bool closed = ::close(descriptor) == 0;
+        if (!written) errno = error;
+        return closed && written;
+    }
+    errno = EAGAIN;
+    return false;
 }
 
 void SetFileFaultHook(FileFaultHook hook) {

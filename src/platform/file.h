@@ -67,7 +67,7 @@ private:
 // The count read, which is short only at the end of the file. Holds a shared lock on the bytes meanwhile.
 [[nodiscard]] std::optional<std::size_t> QOR_Read(File& file, std::int64_t offset, ByteSpan buffer);
 
-// True if all was written. Holds an exclusive lock on the bytes meanwhile.
+// True if all was written. Holds an exclusive lock on the bytes meanwhile, also under a shared FileLock.
 [[nodiscard]] bool QOR_Write(File& file, std::int64_t offset, ByteView bytes);
 
 [[nodiscard]] bool QOR_ChangeSize(File& file, std::int64_t size);
@@ -117,9 +117,21 @@ struct FileAttributes {
 // Nothing, and no report, if there is no such file.
 [[nodiscard]] std::optional<FileAttributes> QOR_GetFileAttr(const Path& path);
 
+// Nothing both when the file is missing and when it could not be read; ReadExistingFile tells the two apart.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const Path& path);
 
-// Appends in one write, so that the texts of two programs never mix. Creates a missing file. Reports nothing.
+enum class ReadOutcome { Read, Missing, Failed };
+struct WholeFile {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::string contents;  // empty unless read
+};
+
+// Reads a file whole. A failure, but not a missing file, is reported.
+[[nodiscard]] WholeFile ReadExistingFile(const Path& path);
+
+// Appends in one write, so that the texts of two programs never mix. Creates a missing file. Reports nothing. Waits
+// while another program holds a whole-file lock on it, and appends to the file that then bears the name, so that a
+// program that replaces the file under that lock loses no line.
 [[nodiscard]] bool AppendToFile(const Path& path, std::string_view text);
 
 // The seam at which tests make the disk fail or the program die. The hook is asked before each operation and answers

@@ -17,7 +17,7 @@ public:
         return file;
     }
     static int Descriptor(const File& file) { return file.descriptor_; }
-    static bool HoldsLock(const File& file) { return file.held_.has_value(); }
+    static std::optional<LockKind> HeldLock(const File& file) { return file.held_; }
     static int Release(File& file) {
         file.held_.reset();
         return std::exchange(file.descriptor_, -1);

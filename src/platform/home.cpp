@@ -1,8 +1,12 @@
 #include "platform/home.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/device_names.h"
 #include "platform/home_key.h"
@@ -20,16 +24,63 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
+// The names in one directory by their folded case, as they were when the directory last changed.
+struct Listing {
+    std::filesystem::file_time_type modified;
+    std::filesystem::file_time_type taken;
+    std::unordered_map<std::string, std::string> names;
+};
+
+// A directory changed so shortly before it was listed that a later change could carry the same time is listed again.
+constexpr std::chrono::seconds kTimestampSlack{2};
+constexpr std::size_t kMostListings = 64;
+
+class ListingCache {
+public:
+    // The name in `directory` that equals `wanted` but for case, if there is one.
+    std::optional<std::string> Find(const Path& directory, std::string_view wanted) {
+        std::error_code error;
+        const auto modified = std::filesystem::last_write_time(directory, error);
+        if (error) return std::nullopt;
+        const std::lock_guard guard(mutex_);
+        auto found = listings_.find(directory.native());
+        if (found == listings_.end() || found->second.modified != modified ||
+            found->second.taken - found->second.modified < kTimestampSlack) {
+            if (listings_.size() >= kMostListings) listings_.clear();
+            found = listings_.insert_or_assign(directory.native(), List(directory, modified)).first;
+        }
+        const auto name = found->second.names.find(ToLower(wanted));
+        if (name == found->second.names.end()) return std::nullopt;
+        return name->second;
+    }
+
+private:
+    static Listing List(const Path& directory, std::filesystem::file_time_type modified) {
+        Listing listing{.modified = modified, .taken = std::filesystem::file_time_type::clock::now(), .names = {}};
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+            std::string name = it->path().filename().string();
+            listing.names.try_emplace(ToLower(name), std::move(name));
+        }
+        return listing;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+ListingCache& Listings() {
+    static ListingCache cache;
+    return cache;
+}
+
 // The entry of `directory` that `component` names, found with case first as it is and then without.
 std::string FindComponent(const Path& directory, std::string_view component, bool isLast) {
     // A device name is looked for as it lies on disk, and given back as it is called.
     const std::string wanted = isLast ? detail::DiskName(component) : std::string(component);
     std::error_code error;
     if (std::filesystem::exists(directory / wanted, error)) return std::string(component);
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (EqualsIgnoringCase(name, wanted)) return isLast ? detail::ListedName(name) : name;
-    }
+    if (const auto name = Listings().Find(directory, wanted)) return isLast ? detail::ListedName(*name) : *name;
     return std::string(component);
 }
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/errors.h"
 #include "platform/lock_file.h"
+#include "platform/log.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
 
@@ -201,13 +204,21 @@ constexpr std::chrono::seconds kWriterPatience{10};
 const IniText& IniFile::Contents() const {
     const auto attributes = QOR_GetFileAttr(path_);
     if (attributes == loadedFrom_ && (attributes || loadedFrom_)) return contents_;
-    if (!attributes) {
-        contents_ = IniText();
-        loadedFrom_.reset();
-        return contents_;
+    WholeFile file = ReadExistingFile(path_);
+    switch (file.outcome) {
+        case ReadOutcome::Read:
+            contents_ = IniText(file.contents);
+            loadedFrom_ = attributes;
+            break;
+        case ReadOutcome::Missing:
+            contents_ = IniText();
+            loadedFrom_.reset();
+            break;
+        case ReadOutcome::Failed:
+            // What was read last stays, and the next call tries again.
+            loadedFrom_.reset();
+            break;
     }
-    contents_ = IniText(ReadWholeFile(path_).value_or(""));
-    loadedFrom_ = attributes;
     return contents_;
 }
 
@@ -239,7 +250,13 @@ bool IniFile::Edit(const std::function<void(IniText&)>& change) {
         (void)QOR_ErrorHandler(path_.string(), EAGAIN, ErrorAction::Abort);
         return false;
     }
-    const std::string before = ReadWholeFile(path_).value_or("");
+    const WholeFile file = ReadExistingFile(path_);
+    if (file.outcome == ReadOutcome::Failed) {
+        // Writing now would replace every setting that could not be read.
+        (void)QOR_Log(fmt::format("Cannot change {}: it cannot be read", path_.string()));
+        return false;
+    }
+    const std::string& before = file.contents;
     IniText text(before);
     change(text);
     if (text.HasRefused()) return false;

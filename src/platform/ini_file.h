@@ -54,7 +54,8 @@ private:
 };
 
 // A settings file that several programs use at once. A read sees the latest write of any of them; a write changes only
-// its own keys, under a lock, and replaces the file in one step. A missing file reads as empty.
+// its own keys, under a lock, and replaces the file in one step. A missing file reads as empty. A file that exists
+// but cannot be read keeps what was read of it last, and is never written over: writes then fail, and the log says so.
 class IniFile {
 public:
     explicit IniFile(Path path) : path_(std::move(path)) {}

@@ -1,7 +1,11 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <system_error>
+
+#include <fmt/format.h>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -28,7 +32,12 @@ Path GetLogPath() {
 bool QOR_Log(std::string_view text) {
     std::string line(text);
     line += '\n';
-    if (!AppendToFile(GetLogPath(), line)) return false;
+    if (!AppendToFile(GetLogPath(), line)) {
+        // Standard error is then the only place where the line can still be read.
+        WriteToStandardError(fmt::format("{} (cannot append to {}: {})", text, GetLogPath().string(),
+                                         std::generic_category().message(errno)));
+        return false;
+    }
     if (Echo()) WriteToStandardError(text);
     PostQORMessage(QORMSG_LOGCHANGED);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <fmt/printf.h>
@@ -11,8 +12,9 @@ namespace tickvane::platform {
 
 [[nodiscard]] Path GetLogPath();
 
-// Appends `text` and a line feed, and tells the programs that follow the log.
-bool QOR_Log(std::string_view text);
+// Appends `text` and a line feed, and tells the programs that follow the log. A line that cannot be appended goes to
+// standard error, so that it is seen somewhere; false then.
+[[nodiscard]] bool QOR_Log(std::string_view text);
 
 // Unattended runs turn this on: what is logged then goes to standard error too.
 void SetLogEcho(bool on);
@@ -22,10 +24,24 @@ enum class Show : bool { No, Yes };
 // Logs `text` after the date and time, as one line: line breaks in it become blanks. Show::Yes also shows it in a box.
 void LogText(Show show, std::string_view text);
 
+namespace detail {
+
+// A format that does not fit its arguments is a fault of the caller; the format is logged as it stands then.
+template <typename... Args>
+std::string FormatOrAsIs(std::string_view format, const Args&... args) {
+    try {
+        return fmt::sprintf(format, args...);
+    } catch (const fmt::format_error&) {
+        return std::string(format);
+    }
+}
+
+}  // namespace detail
+
 // LogText of a printf-style text.
 template <typename... Args>
 void LogMessage(Show show, std::string_view format, const Args&... args) {
-    LogText(show, fmt::sprintf(format, args...));
+    LogText(show, detail::FormatOrAsIs(format, args...));
 }
 
 template <typename... Args>

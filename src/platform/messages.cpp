@@ -15,6 +15,7 @@
 
 #include "platform/bytes.h"
 #include "platform/lock_file.h"
+#include "platform/log.h"
 #include "platform/message_sockets.h"
 #include "platform/text.h"
 
@@ -34,7 +35,7 @@ constexpr std::size_t kTypeOffset = 0;
 constexpr std::size_t kKindOffset = 1;
 constexpr std::size_t kSenderOffset = 2;
 constexpr std::size_t kHeaderSize = 6;
-constexpr std::size_t kLargestDatagram = 1 << 16;
+constexpr std::size_t kLargestDatagram = kHeaderSize + kLargestMessage;
 
 // How long a sender waits for room in the queue of a receiver that is slow to read.
 constexpr int kPatienceMilliseconds = 20;
@@ -154,10 +155,27 @@ SendResult SendTo(const Receiver& receiver, std::string_view datagram) {
     return result;
 }
 
+bool IsLogNotice(const Delivery& delivery) {
+    const auto* message = std::get_if<QORMessage>(&delivery);
+    return message != nullptr && message->kind == QORMSG_LOGCHANGED;
+}
+
+// A lost notice that the log changed is not logged: that would only post another one.
+void ReportLost(const Delivery& delivery, const Receiver& receiver) {
+    if (IsLogNotice(delivery)) return;
+    (void)QOR_Log(fmt::format("A message to {} (process {}) was lost: it does not read its messages", receiver.program,
+                              receiver.processId));
+}
+
 // Sends to the receivers that `wanted` picks; the sockets of receivers that died are removed.
 template <typename Wanted>
 int SendToEach(const Delivery& delivery, Wanted&& wanted) {
     const std::string datagram = Encode(delivery);
+    if (datagram.size() > kLargestDatagram) {
+        (void)QOR_Log(fmt::format("A message of {} bytes was not sent: at most {} fit one message",
+                                  datagram.size() - kHeaderSize, kLargestMessage));
+        return 0;
+    }
     int delivered = 0;
     for (const Receiver& receiver : Receivers()) {
         if (!wanted(receiver)) continue;
@@ -169,6 +187,7 @@ int SendToEach(const Delivery& delivery, Wanted&& wanted) {
                 ::unlink(receiver.path.c_str());
                 break;
             case SendResult::Dropped:
+                ReportLost(delivery, receiver);
                 break;
         }
     }
@@ -222,10 +241,12 @@ std::optional<Delivery> MessageListener::Receive() {
     if (descriptor_ < 0) return std::nullopt;
     std::vector<std::byte> buffer(kLargestDatagram);
     for (;;) {
-        const ssize_t size = ::recv(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        // With MSG_TRUNC the size is that of the whole datagram, however much of it fitted.
+        const ssize_t size = ::recv(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (size < 0 && errno == EINTR) continue;
         if (size < 0) return std::nullopt;
-        // A datagram that no sender of ours could have made is skipped.
+        // A datagram that no sender of ours could have made, or one cut short, is skipped.
+        if (static_cast<std::size_t>(size) > buffer.size()) continue;
         if (auto delivery = Decode(ByteView(buffer).first(static_cast<std::size_t>(size)))) return delivery;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,8 @@
 #include "platform/home.h"
 
 // Messages between the programs that run on one home. Those of one sender arrive in order, and a sender never waits
-// for a receiver.
+// long for a receiver. A text or record of more than kLargestMessage bytes is not sent, and a receiver that does not
+// read loses what does not fit its queue; the sender's log says so in both cases.
 namespace tickvane::platform {
 
 enum class QORMessageKind : std::uint8_t {
@@ -23,6 +25,8 @@ enum class QORMessageKind : std::uint8_t {
     QORMSG_SETDATE,        // move the historical charts to this date
 };
 using enum QORMessageKind;
+
+inline constexpr std::size_t kLargestMessage = 65'530;
 
 // Sends to every listening program, this one included.
 void PostQORMessage(QORMessageKind kind, std::string_view text = {});
@@ -45,7 +49,7 @@ struct CopyData {
 using Delivery = std::variant<QORMessage, ActivateRequest, CloseRequest, CopyData>;
 
 // Sends to every listening copy of `program`; false if there is none.
-bool SendToProgram(std::string_view program, const Delivery& delivery);
+[[nodiscard]] bool SendToProgram(std::string_view program, const Delivery& delivery);
 
 // A busy log would crowd out other messages, so QORMSG_LOGCHANGED goes only to those who ask for it.
 enum class LogChanges : bool { Ignore, Follow };

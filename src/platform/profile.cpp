@@ -50,10 +50,33 @@ PathList ParsePathList(std::string_view stored) {
     return directories;
 }
 
-// The home may change under a running process only in tests, which then expect its settings.
+enum class MissingKeys { Keep, Store };
+
+// A missing key means the home itself. Only a profile that exists is given it: a profile is made by the first start,
+// which gives a new home its own data directories.
+void LoadProfile(MissingKeys missing) {
+    ProfileState& state = State();
+    state.home = detail::HomeKey();
+    IniFile profile = SuiteProfile();
+    const bool exists = QOR_Access(profile.GetPath());
+    for (const PathKey& key : kPathKeys) {
+        std::string stored(Trim(profile.GetString(kPathsSection, key.key)));
+        if (stored.empty()) {
+            stored = kHomeItself;
+            if (missing == MissingKeys::Store && exists) (void)profile.Set(kPathsSection, key.key, stored);
+        }
+        state.paths[static_cast<std::size_t>(key.kind)] = ParsePathList(stored);
+    }
+    state.dateFormat = ReadIntlDateFormat();
+    ++state.generation;
+    state.loaded = true;
+}
+
+// Reading a setting never writes one. The home may change under a running process only in tests, which then expect
+// its settings.
 ProfileState& Loaded() {
     ProfileState& state = State();
-    if (!state.loaded || state.home != detail::HomeKey()) ReadQorParms();
+    if (!state.loaded || state.home != detail::HomeKey()) LoadProfile(MissingKeys::Keep);
     return state;
 }
 
@@ -89,20 +112,7 @@ IniFile SuiteProfile() {
 }
 
 void ReadQorParms() {
-    ProfileState& state = State();
-    state.home = detail::HomeKey();
-    IniFile profile = SuiteProfile();
-    for (const PathKey& key : kPathKeys) {
-        std::string stored(Trim(profile.GetString(kPathsSection, key.key)));
-        if (stored.empty()) {
-            stored = kHomeItself;
-            (void)profile.Set(kPathsSection, key.key, stored);
-        }
-        state.paths[static_cast<std::size_t>(key.kind)] = ParsePathList(stored);
-    }
-    state.dateFormat = ReadIntlDateFormat();
-    ++state.generation;
-    state.loaded = true;
+    LoadProfile(MissingKeys::Store);
 }
 
 int ProfileGeneration() {

@@ -16,7 +16,9 @@ namespace tickvane::platform {
 
 [[nodiscard]] IniFile SuiteProfile();
 
-// Reads the data directories and the date format anew. A missing [PATHS] key is written as the home itself.
+// Reads the data directories and the date format anew. A missing [PATHS] key is written as the home itself, unless
+// there is no profile yet: only the first start makes one. The getters below read the profile at first use, and
+// never write it.
 void ReadQorParms();
 
 // Changes with each ReadQorParms, so that whatever else is cached from the home can follow.

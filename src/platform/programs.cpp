@@ -34,6 +34,8 @@ constexpr char kUnattended = 'U';
 
 constexpr std::chrono::milliseconds kPollInterval{10};
 constexpr std::chrono::seconds kCloseTimeout{10};
+// How long a program that was told to end by signal may take to let go of its files.
+constexpr std::chrono::seconds kTerminateTimeout{5};
 constexpr std::chrono::seconds kStartTimeout{60};
 constexpr int kSignalStatusBase = 128;
 
@@ -95,9 +97,11 @@ bool IsAlive(int processId) {
     return command == std::string::npos || command + 2 >= stat.size() || stat[command + 2] != 'Z';
 }
 
-void Pause(const IdleHandler& idle) {
-    if (idle) idle();
+// False if `idle` ends the wait.
+bool Pause(const IdleHandler& idle) {
+    if (!idle()) return false;
     std::this_thread::sleep_for(kPollInterval);
+    return true;
 }
 
 std::vector<std::string> CommandLine(std::string_view program, const Arguments& arguments) {
@@ -209,6 +213,7 @@ std::optional<WinApp> GetAppObject(std::string_view program) {
 }
 
 bool ExecApplication(std::string_view program, const Arguments& arguments, const IdleHandler& idle) {
+    // Whoever starts a program wants a window: an unattended run has none to show, so a copy with one is started.
     if (const auto running = GetAppObject(program); running && running->Mode() == RunMode::Interactive) return true;
     const Started started = Spawn(CommandLine(program, arguments), true);
     if (started.error != 0 || started.processId <= 0) {
@@ -227,7 +232,7 @@ bool ExecApplication(std::string_view program, const Arguments& arguments, const
                        static_cast<int>(kStartTimeout.count()));
             return false;
         }
-        Pause(idle);
+        if (!Pause(idle)) return false;
     }
     return true;
 }
@@ -236,26 +241,73 @@ bool ActivateApplication(std::string_view program) {
     return SendToProgram(program, ActivateRequest{});
 }
 
+namespace {
+
+// Waits until none of `copies` runs; false if one still does after `timeout`.
+bool AwaitEnd(std::vector<WinApp>& copies, std::chrono::milliseconds timeout, const IdleHandler& idle) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::erase_if(copies, [](const WinApp& copy) { return !copy.IsValid(); });
+        if (copies.empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Closing cannot be cancelled: the caller relies on the files being free.
+        (void)idle();
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void Signal(const std::vector<WinApp>& copies, int signal) {
+    for (const WinApp& copy : copies) {
+        if (copy.IsValid()) (void)::kill(copy.ProcessId(), signal);
+    }
+}
+
+// Ends our child by force and gives its exit status.
+std::optional<int> EndChild(int processId) {
+    (void)::kill(processId, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kTerminateTimeout;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(processId, &status, WNOHANG);
+        if (ended == processId) return ExitStatus(status);
+        if (ended < 0 && errno != EINTR) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    (void)::kill(processId, SIGKILL);
+    while (::waitpid(processId, &status, 0) < 0) {
+        if (errno != EINTR) return std::nullopt;
+    }
+    return ExitStatus(status);
+}
+
+}  // namespace
+
 bool KillApplication(std::string_view program, const IdleHandler& idle) {
     std::vector<WinApp> windows = RunningCopies(program);
     std::erase_if(windows, [](const WinApp& copy) { return copy.Mode() != RunMode::Interactive; });
     for (const WinApp& copy : windows) (void)detail::SendToProcess(program, copy.ProcessId(), CloseRequest{});
-    const auto deadline = std::chrono::steady_clock::now() + kCloseTimeout;
-    for (;;) {
-        std::erase_if(windows, [](const WinApp& copy) { return !copy.IsValid(); });
-        if (windows.empty()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        Pause(idle);
-    }
+    if (AwaitEnd(windows, kCloseTimeout, idle)) return true;
+    LogMessage(Show::No, "%s did not close within %d seconds and is ended", std::string(program),
+               static_cast<int>(kCloseTimeout.count()));
+    Signal(windows, SIGTERM);
+    if (AwaitEnd(windows, kTerminateTimeout, idle)) return true;
+    Signal(windows, SIGKILL);
+    if (AwaitEnd(windows, kTerminateTimeout, idle)) return true;
+    LogMessage(Show::No, "%s cannot be ended", std::string(program));
+    return false;
 }
 
 std::optional<int> RunAndWait(std::string_view program, const Arguments& arguments, const IdleHandler& idle) {
+    // Callers take turns, so that two of them never both see no run going and both start one.
+    const LockFile turn(InRunDirectory(fmt::format("wait.{}", program)), LockKind::Exclusive, [&] { return idle(); });
+    if (!turn) return std::nullopt;
     // Two unattended runs of one program would work on the same files; a window that a person has open is theirs.
     for (;;) {
         std::vector<WinApp> copies = RunningCopies(program);
         std::erase_if(copies, [](const WinApp& copy) { return copy.Mode() != RunMode::Unattended; });
         if (copies.empty()) break;
-        Pause(idle);
+        if (!Pause(idle)) return std::nullopt;
     }
     const Started started = Spawn(CommandLine(program, arguments), false);
     if (started.error != 0 || started.processId <= 0) {
@@ -268,7 +320,10 @@ std::optional<int> RunAndWait(std::string_view program, const Arguments& argumen
         const pid_t ended = ::waitpid(started.processId, &status, WNOHANG);
         if (ended == started.processId) return ExitStatus(status);
         if (ended < 0 && errno != EINTR) return std::nullopt;
-        Pause(idle);
+        if (!Pause(idle)) {
+            LogMessage(Show::No, "The run of %s was cancelled", std::string(program));
+            return EndChild(started.processId);
+        }
     }
 }
 

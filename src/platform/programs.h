@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/lock_file.h"
@@ -49,22 +51,56 @@ private:
 
 using Arguments = std::vector<std::string>;
 
-// Called many times a second during a wait, so that windows stay alive.
-using IdleHandler = std::function<void()>;
+// Called many times a second during a wait, so that windows stay alive. A handler that returns bool ends the wait by
+// returning false: the caller cancels.
+class IdleHandler {
+public:
+    IdleHandler() = default;
+
+    template <std::invocable Handler>
+    requires(!std::same_as<std::remove_cvref_t<Handler>, IdleHandler>)
+        IdleHandler(Handler handler) {  // NOLINT(google-explicit-constructor): callers pass lambdas
+        // An empty std::function is no handler.
+        if constexpr (IsFunction<Handler>::value) {
+            if (!handler) return;
+        }
+        if constexpr (std::is_void_v<std::invoke_result_t<Handler&>>) {
+            keepWaiting_ = [handler = std::move(handler)]() mutable {
+                handler();
+                return true;
+            };
+        } else {
+            keepWaiting_ = std::move(handler);
+        }
+    }
+
+    // Runs the handler; false if the wait is to end.
+    [[nodiscard]] bool operator()() const { return !keepWaiting_ || keepWaiting_(); }
+
+private:
+    template <typename T>
+    struct IsFunction : std::false_type {};
+    template <typename Result>
+    struct IsFunction<std::function<Result()>> : std::true_type {};
+
+    std::function<bool()> keepWaiting_;
+};
 
 // Starts `program` unless a copy with a window runs already, which then does not get the arguments. Returns once it
-// listens; false if it could not be started or failed while starting.
+// listens; false if it could not be started, failed while starting, or `idle` ended the wait.
 [[nodiscard]] bool ExecApplication(std::string_view program, const Arguments& arguments = {},
                                    const IdleHandler& idle = {});
 
 // Asks `program` to bring its window to the front; false if it does not listen.
-bool ActivateApplication(std::string_view program);
+[[nodiscard]] bool ActivateApplication(std::string_view program);
 
-// Asks every copy of `program` that has a window to close. False if one still runs ten seconds later.
-bool KillApplication(std::string_view program, const IdleHandler& idle = {});
+// Asks every copy of `program` that has a window to close, and ends by force those that still run ten seconds later,
+// so that on return none of them holds its files. False if one could not be ended. `idle` cannot end this wait.
+[[nodiscard]] bool KillApplication(std::string_view program, const IdleHandler& idle = {});
 
-// Waits for any unattended run of `program`, then runs it to its end. Gives its exit status (128 plus the signal's
-// number if it was killed), or nothing if it could not be started.
+// Waits for any unattended run of `program`, and for other callers' runs, then runs it to its end. Gives its exit
+// status (128 plus the signal's number if it was killed), or nothing if it could not be started. When `idle` ends
+// the wait, nothing is started, or the run that was started is ended by force and its status given.
 [[nodiscard]] std::optional<int> RunAndWait(std::string_view program, const Arguments& arguments,
                                             const IdleHandler& idle = {});
 

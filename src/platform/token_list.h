@@ -11,9 +11,10 @@ namespace tickvane::platform {
 [[nodiscard]] std::vector<std::string> qortok(std::string_view list);
 
 // Appends `token` unless it is longer than `maxLength`; says whether it did.
-bool qortokrev(std::string& list, std::string_view token, std::size_t maxLength = std::string::npos);
+[[nodiscard]] bool qortokrev(std::string& list, std::string_view token, std::size_t maxLength = std::string::npos);
 
-// The list with its entries trimmed and those longer than `maxLength` dropped.
+// The list with its entries trimmed and those longer than `maxLength` dropped. An entry is never cut: a ticker or a
+// directory cut short would name another one.
 [[nodiscard]] std::string qortokcheck(std::string_view list, std::size_t maxLength);
 
 }  // namespace tickvane::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "companions/message_viewer/log_reader.h"
 #include "platform/directory.h"
 #include "platform/log.h"
 #include "support/child_process.h"
@@ -26,12 +27,58 @@ std::vector<std::string> Pdfs(const platform::Path& directory) {
 TEST(LogJobs, EraseKeepsWhatWasWrittenAfterThePrintedPart) {
     const TestHome home;
     test::WriteFile(platform::GetLogPath(), "first\nsecond\n");
-    const std::size_t printed = ReadLog().size();
+    const std::optional<std::string> printed = ReadLog();
+    ASSERT_TRUE(printed);
     test::WriteFile(platform::GetLogPath(), "first\nsecond\nwritten meanwhile\n");
-    ASSERT_TRUE(EraseLogStart(printed));
+    ASSERT_TRUE(EraseLogStart(*printed));
     EXPECT_EQ(home.Log(), "written meanwhile\n");
     ASSERT_TRUE(EraseLog());
     EXPECT_EQ(home.Log(), "");
+}
+
+TEST(LogJobs, ALogErasedAndRefilledMeanwhileIsKeptWhole) {
+    const TestHome home;
+    test::WriteFile(platform::GetLogPath(), "seen one\nseen two\n");
+    const std::optional<std::string> seen = ReadLog();
+    ASSERT_TRUE(seen);
+    test::WriteFile(platform::GetLogPath(), "new one\nnew two\nnew three\n");  // as long as what was seen, and more
+    ASSERT_TRUE(EraseLogStart(*seen));
+    EXPECT_EQ(home.Log(), "new one\nnew two\nnew three\n");
+}
+
+TEST(LogReader, ReadsWhatWasAppendedAndTheWholeOfAReplacedLog) {
+    const TestHome home;
+    LogReader reader(platform::GetLogPath());
+    ASSERT_TRUE(reader.Look());
+    EXPECT_EQ(reader.Text(), "");
+    test::WriteFile(platform::GetLogPath(), "one\n");
+    std::optional<LogChange> change = reader.Look();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->kind, LogChange::Kind::Append);
+    ASSERT_TRUE(platform::AppendToFile(platform::GetLogPath(), "two\n"));
+    change = reader.Look();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->kind, LogChange::Kind::Append);
+    EXPECT_EQ(change->text, "two\n");
+    EXPECT_EQ(reader.Look()->kind, LogChange::Kind::None);
+    ASSERT_TRUE(EraseLog());
+    ASSERT_TRUE(platform::AppendToFile(platform::GetLogPath(), "three\nfour\nfive\n"));  // longer than before
+    change = reader.Look();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->kind, LogChange::Kind::Replace);
+    EXPECT_EQ(reader.Text(), "three\nfour\nfive\n");
+}
+
+TEST(LogReader, AnUnreadableLogIsNoLookAndKeepsWhatWasRead) {
+    const TestHome home;
+    test::WriteFile(platform::GetLogPath(), "one\n");
+    LogReader reader(platform::GetLogPath());
+    ASSERT_TRUE(reader.Look());
+    std::filesystem::remove(platform::GetLogPath());
+    std::filesystem::create_directory(platform::GetLogPath());
+    EXPECT_FALSE(reader.Look());
+    EXPECT_EQ(reader.Text(), "one\n");
+    EXPECT_FALSE(ReadLog());
 }
 
 class Evlog32 : public testing::Test {

@@ -1,3 +1,4 @@
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ TEST(MessageViewerWindow, FollowsTheLogAsProgramsWriteToIt) {
     test::WriteFile(platform::GetLogPath(), "");
     platform::PostQORMessage(platform::QORMSG_LOGCHANGED);
     QTRY_COMPARE_WITH_TIMEOUT(window.ShownText(), QString(), 5000);
+}
+
+TEST(MessageViewerWindow, SaysSoWhenTheLogCannotBeRead) {
+    const test::TestHome home;
+    std::filesystem::create_directories(platform::GetLogPath());
+    shared::MessageReceiver messages;
+    const MessageViewerWindow window(messages);
+    EXPECT_EQ(window.ShownText(), QString());
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>()->placeholderText(),
+              QStringLiteral("The system message log cannot be read."));
 }
 
 }  // namespace

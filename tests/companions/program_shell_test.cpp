@@ -44,6 +44,36 @@ TEST_F(ProgramShell, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(first.Wait(), 0);
 }
 
+TEST_F(ProgramShell, OfTwoStartsAtOnceOneWindowStays) {
+    test::ChildProcess first({test::ProgramPath("winruv32")});
+    test::ChildProcess second({test::ProgramPath("winruv32")});
+    ASSERT_TRUE(test::WaitUntil([&] { return !first.IsRunning() || !second.IsRunning(); }));
+    test::ChildProcess& ended = first.IsRunning() ? second : first;
+    test::ChildProcess& staying = first.IsRunning() ? first : second;
+    EXPECT_EQ(ended.Wait(), 0);
+    EXPECT_TRUE(staying.IsRunning());
+    EXPECT_TRUE(platform::KillApplication("winruv32"));
+    EXPECT_EQ(staying.Wait(), 0);
+}
+
+TEST_F(ProgramShell, ADisplayThatCannotBeReachedIsOneLineAndStatusOne) {
+    const test::ScopedEnvironment noScreen("QT_QPA_PLATFORM", std::nullopt);
+    const test::ScopedEnvironment deadDisplay("DISPLAY", ":987");
+    const test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const test::CommandResult result = test::RunCommand({test::ProgramPath("winruv32")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.starts_with("winruv32: cannot open a window")) << result.errors;
+    EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << result.errors;
+}
+
+TEST_F(ProgramShell, AnUnattendedRunNeedsNoDisplayWhateverPlatformIsPreset) {
+    const test::ScopedEnvironment presetScreen("QT_QPA_PLATFORM", "xcb");
+    const test::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    const test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", std::nullopt);
+    const test::CommandResult result = test::RunCommand({test::ProgramPath("evlog32"), "/e"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+}
+
 TEST_F(ProgramShell, StartsOrActivatesAProgramAndThenPosts) {
     shared::MessageReceiver ours;
     ASSERT_TRUE(ours.Listen("kittest", platform::LogChanges::Ignore));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "companions/quick_launch/mnemonics.h"
 #include "companions/quick_launch/quick_launch_window.h"
 #include "platform/programs.h"
 #include "support/test_home.h"
@@ -15,10 +16,17 @@ TEST(QuickLaunch, ShowsOneButtonForEachInstalledProgram) {
                                                   SuiteProgram{"evlog32", "System Messages", "The log"}};
     const QuickLaunchWindow window(programs);
     ASSERT_EQ(window.Buttons().size(), 2U);
-    EXPECT_EQ(window.Buttons()[0]->text(), QStringLiteral("Charts"));
+    EXPECT_EQ(window.Buttons()[0]->text(), QStringLiteral("&Charts"));
+    EXPECT_EQ(window.Buttons()[1]->text(), QStringLiteral("&System Messages"));
     bool described = false;
     for (const QLabel* label : window.findChildren<QLabel*>()) described |= label->text() == "Charts of tickers";
     EXPECT_TRUE(described);
+}
+
+TEST(QuickLaunch, EveryButtonGetsAnUnderlinedLetterOfItsOwn) {
+    const std::array<std::string_view, 5> titles = {"Charts", "Chart Rules", "correlation", "R&D", "Rho"};
+    const std::vector<std::string> expected = {"&Charts", "C&hart Rules", "c&orrelation", "&R&&D", "Rho"};
+    EXPECT_EQ(WithMnemonics(titles), expected);
 }
 
 TEST(QuickLaunch, AnEmptyWindowSaysWhatToDo) {

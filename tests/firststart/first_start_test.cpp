@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/home.h"
+#include "platform/log.h"
 #include "platform/profile.h"
 #include "support/child_process.h"
 #include "support/test_home.h"
@@ -52,6 +53,23 @@ TEST_F(FirstStart, NeverOverwritesAndAddsWhatIsMissing) {
     EXPECT_NE(profile.find("EquityPath=/data/prices/"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home_ / "TDATA"));
     EXPECT_EQ(ReadFile(home_ / "win.ini"), "[intl]\niDate=1\nsDate=/\n");
+}
+
+TEST(FirstStartOfAReadHome, ReadingSettingsBeforeTheFirstStartWritesNoneOfThem) {
+    const test::TestHome scratch;
+    const platform::Path home = scratch.Outside() / "empty home";
+    std::filesystem::create_directories(home);
+    const test::ScopedEnvironment inHome("TICKVANE_HOME", home.string());
+    (void)platform::GetEquityPaths();
+    (void)platform::GetDateFormat();
+    platform::LogText(platform::Show::No, "before the first start");
+    EXPECT_FALSE(std::filesystem::exists(home / "qor32.ini"));
+    EXPECT_FALSE(std::filesystem::exists(home / "win.ini"));
+
+    ASSERT_TRUE(PrepareHome());
+    EXPECT_NE(ReadFile(home / "qor32.ini").find("EquityPath=TDATA/"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(home / "TDATA"));
+    EXPECT_EQ(platform::GetEquityPaths(), platform::PathList{home / "TDATA"});
 }
 
 TEST_F(FirstStart, ProgramsThatStartTogetherTakeTurns) {

@@ -152,6 +152,28 @@ TEST_F(Files, AWholeFileLockKeepsOtherProgramsWaiting) {
     EXPECT_EQ(reader.Wait(), 0);
 }
 
+TEST_F(Files, AWriteUnderASharedLockWaitsForOtherReaders) {
+    WriteFile(path_, "old!");
+    const Path reading = home_.Outside() / "reading";
+    const Path done = home_.Outside() / "done";
+    test::ChildProcess reader([&] {
+        File theirs = QOR_Open(path_, OpenMode::Read);
+        const FileLock shared(theirs, LockKind::Shared);
+        WriteFile(reading, "");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteFile(done, "");
+        return shared ? 0 : 1;
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(reading); }));
+    File file = QOR_Open(path_, OpenMode::ReadWrite);
+    const FileLock shared(file, LockKind::Shared);
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(QOR_Write(file, 0, AsBytes("new!")));
+    EXPECT_TRUE(std::filesystem::exists(done));
+    EXPECT_EQ(reader.Wait(), 0);
+    EXPECT_EQ(ReadAll(file), "new!");
+}
+
 TEST_F(Files, AppendedLinesOfTwoProgramsNeverMix) {
     constexpr int kLines = 300;
     const std::string line(200, 'x');
@@ -175,6 +197,23 @@ TEST_F(Files, AppendedLinesOfTwoProgramsNeverMix) {
         ++lines;
     }
     EXPECT_EQ(lines, 2 * kLines);
+}
+
+TEST_F(Files, AnAppendWaitsForAProgramThatReplacesTheFile) {
+    WriteFile(path_, "seen\n");
+    File file = QOR_Open(path_, OpenMode::ReadWrite);
+    auto locked = std::make_unique<FileLock>(file, LockKind::Exclusive);
+    ASSERT_TRUE(*locked);
+    test::ChildProcess appender([this] { return AppendToFile(path_, "late\n") ? 0 : 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(appender.IsRunning());
+    // What an eraser does: write what is kept beside the file and rename it over, all under the lock.
+    const Path beside = home_.Outside() / "beside";
+    WriteFile(beside, "");
+    ASSERT_TRUE(QOR_Rename(beside, path_));
+    locked.reset();
+    EXPECT_EQ(appender.Wait(), 0);
+    EXPECT_EQ(ReadFile(path_), "late\n");
 }
 
 TEST_F(Files, AReplacementIsAllOrNothing) {

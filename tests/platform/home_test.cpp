@@ -42,6 +42,18 @@ TEST_F(Home, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(InHome("tdata/PRN.dta"), home_ / "TData/prn.dta");
 }
 
+TEST_F(Home, NamesFoundWithoutRegardToCaseFollowTheDirectory) {
+    const Path directory = home_ / "TDATA";
+    WriteFile(directory / "IBM.DTA", "");
+    // A directory that changed long ago is listed once and trusted until it changes again.
+    std::filesystem::last_write_time(directory, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "IBM.DTA");
+    WriteFile(directory / "MSFT.DTA", "");
+    EXPECT_EQ(ResolveName(directory, "msft.dta"), directory / "MSFT.DTA");
+    std::filesystem::remove(directory / "IBM.DTA");
+    EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "ibm.dta");
+}
+
 TEST_F(Home, DirectoriesInTheHomeAreStoredRelativeToIt) {
     EXPECT_EQ(StoredDirectory(home_ / "TDATA"), "TDATA/");
     EXPECT_EQ(StoredDirectory(home_.GetPath()), "./");

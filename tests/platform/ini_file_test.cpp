@@ -128,6 +128,27 @@ TEST_F(IniFiles, AnEditWithARefusedChangeWritesNothing) {
     EXPECT_EQ(file.GetString("A", "x"), "1");
 }
 
+TEST_F(IniFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    WriteFile(path_, "[A]\nkeep=1\nother=2\n");
+    IniFile file(path_);
+    SetFileFaultHook([this](FileOperation operation, const Path& path) {
+        return operation == FileOperation::Read && path == path_ ? EIO : 0;
+    });
+    EXPECT_FALSE(file.Set("B", "new", "3"));
+    EXPECT_EQ(file.Get("A", "keep"), std::nullopt);
+    SetFileFaultHook({});
+    EXPECT_EQ(ReadFile(path_), "[A]\nkeep=1\nother=2\n");
+    EXPECT_NE(home_.Log().find("Cannot change " + path_.string() + ": it cannot be read"), std::string::npos)
+        << home_.Log();
+    // The failed read was not kept as an empty file.
+    EXPECT_EQ(file.Get("A", "keep"), "1");
+
+    // A missing file is no failure: the edit makes it.
+    IniFile missing(home_ / "new.ini");
+    EXPECT_TRUE(missing.Set("B", "new", "3"));
+    EXPECT_EQ(ReadFile(home_ / "new.ini"), "[B]\nnew=3\n");
+}
+
 TEST_F(IniFiles, TwoProcessesWritingDifferentKeysLoseNone) {
     constexpr int kKeys = 60;
     auto writer = [this](std::string prefix) {

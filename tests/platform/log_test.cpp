@@ -1,10 +1,18 @@
 #include "platform/log.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
 #include "platform/date_format.h"
+#include "platform/file.h"
 #include "platform/messages.h"
+#include "support/child_process.h"
 #include "support/test_home.h"
 
 namespace tickvane::platform {
@@ -60,6 +68,30 @@ TEST(Log, EachLineIsOneAppendWithDateAndTime) {
     EXPECT_EQ(chart.Receive(), std::nullopt);
 }
 
+TEST(Log, AFormatThatDoesNotFitItsArgumentsIsLoggedAsItStands) {
+    const test::TestHome home;
+    const test::ScopedEnvironment now("TICKVANE_NOW", "2014-12-31T20:00");
+    LogMessage(Show::No, "%s has %d bars", "IBM");
+    LogStringMessage("%y", 1);
+    EXPECT_EQ(home.Log(), "12/31/14 20:00:00 %s has %d bars\n12/31/14 20:00:00 %y\n");
+}
+
+TEST(Log, ALineThatCannotBeAppendedStillReachesStandardError) {
+    const test::TestHome home;
+    const Path errors = home.Outside() / "errors.txt";
+    test::ChildProcess run([&] {
+        const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, STDERR_FILENO);
+        SetFileFaultHook([](FileOperation operation, const Path& path) {
+            return operation == FileOperation::Write && path == GetLogPath() ? ENOSPC : 0;
+        });
+        return QOR_Log("Cannot read IBM.dta") ? 1 : 0;
+    });
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(home.Log(), "");
+    EXPECT_TRUE(test::ReadFile(errors).starts_with("Cannot read IBM.dta (cannot append to ")) << test::ReadFile(errors);
+}
+
 }  // namespace
 }  // namespace tickvane::platform
 
@@ -89,6 +121,24 @@ TEST(Messages, RequestsReachOnlyTheProgramNamed) {
     EXPECT_EQ(std::get<QORMessage>(*posted).text, "Tech");
     EXPECT_TRUE(IsMessageMine(std::get<QORMessage>(*posted)));
     EXPECT_EQ(viewer.Receive(), std::nullopt);
+}
+
+TEST(Messages, ATextTooLongForOneMessageIsRefusedAndLogged) {
+    const test::TestHome home;
+    MessageListener chart("plotwise");
+    const std::string longest(kLargestMessage, 'X');
+    PostQORMessage(QORMSG_SHOWTICKER, longest);
+    PostQORMessage(QORMSG_SHOWTICKER, std::string(100'000, 'Y'));
+    EXPECT_FALSE(SendToProgram("plotwise", CopyData{.bytes = std::string(kLargestMessage + 1, 'Z')}));
+
+    const auto received = chart.Receive();
+    ASSERT_TRUE(received && std::holds_alternative<QORMessage>(*received));
+    EXPECT_EQ(std::get<QORMessage>(*received).text, longest);
+    EXPECT_EQ(chart.Receive(), std::nullopt);
+    const std::string log = home.Log();
+    EXPECT_NE(log.find("A message of 100000 bytes was not sent"), std::string::npos) << log;
+    EXPECT_NE(log.find(fmt::format("A message of {} bytes was not sent", kLargestMessage + 1)), std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/messages.h"
@@ -114,6 +115,51 @@ TEST_F(Programs, AStuckReceiverLosesWhatDoesNotFitButNeverReordersOrBlocks) {
     const std::vector<std::string> lines = Lines(record_);
     ASSERT_GE(lines.size(), 3u);
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], "message 1 " + std::to_string(i - 1));
+    EXPECT_NE(home_.Log().find(fmt::format("A message to {} (process {}) was lost", kPeer, receiver.Id())),
+              std::string::npos);
+}
+
+TEST_F(Programs, AProgramThatDoesNotCloseIsEndedByForce) {
+    ASSERT_TRUE(ExecApplication(kPeer, Peer("interactive", record_, {"--ignore-close"})));
+    const auto running = GetAppObject(kPeer);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(KillApplication(kPeer));
+    EXPECT_FALSE(running->IsValid());
+    ASSERT_TRUE(WaitForLines(record_, 1));
+    EXPECT_EQ(Lines(record_).back(), "close");
+    EXPECT_NE(home_.Log().find("platform_peer did not close within 10 seconds and is ended"), std::string::npos);
+}
+
+TEST_F(Programs, TheIdleHandlerCanEndARunAndWait) {
+    // Waiting for an unattended run that is going on: nothing is started.
+    test::ChildProcess earlier(Command(Peer("unattended", record_)));
+    ASSERT_TRUE(WaitForLines(record_, 0));
+    int calls = 0;
+    const auto fewCalls = [&calls] { return ++calls < 5; };
+    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_), fewCalls), std::nullopt);
+    earlier.Kill();
+    EXPECT_EQ(Lines(record_).size(), 1u);
+
+    // Our own run is ended.
+    const auto untilItStarted = [&] { return Lines(record_).size() < 2; };
+    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_), untilItStarted), 128 + SIGTERM);
+    EXPECT_EQ(GetAppObject(kPeer), std::nullopt);
+}
+
+TEST_F(Programs, CallersOfRunAndWaitTakeTurns) {
+    auto caller = [this] {
+        return [this] { return RunAndWait(kPeer, Peer("unattended", record_, {"--exit-after", "200"})) == 0 ? 0 : 1; };
+    };
+    // Both wait for this run, and see it end at once.
+    test::ChildProcess earlier(Command(Peer("unattended", record_, {"--exit-after", "300"})));
+    ASSERT_TRUE(WaitForLines(record_, 0));
+    test::ChildProcess first(caller());
+    test::ChildProcess second(caller());
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+    const std::vector<std::string> lines = Lines(record_);
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(i % 2 == 0 ? "start" : "end")) << i;
 }
 
 TEST_F(Programs, TwoHomesDoNotHearEachOther) {
@@ -133,7 +179,8 @@ TEST_F(Programs, TwoHomesDoNotHearEachOther) {
 TEST_F(Programs, RunAndWaitWaitsForAnUnattendedRunThenGivesTheExitStatus) {
     test::ChildProcess earlier(Command(Peer("unattended", record_, {"--exit-after", "300"})));
     ASSERT_TRUE(WaitForLines(record_, 0));
-    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_, {"--exit-after", "0", "--status", "7"})), 7);
+    const std::function<void()> noHandler;
+    EXPECT_EQ(RunAndWait(kPeer, Peer("unattended", record_, {"--exit-after", "0", "--status", "7"}), noHandler), 7);
     const std::vector<std::string> lines = Lines(record_);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "end " + std::to_string(earlier.Id()));

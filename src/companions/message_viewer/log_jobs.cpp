@@ -1,7 +1,6 @@
 #include "companions/message_viewer/log_jobs.h"
 
-#include <QPrinter>
-
+#include "companions/message_viewer/log_reader.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/file.h"
 #include "platform/log.h"
@@ -9,9 +8,9 @@
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
 #include "platform/system.h"
-#include "shared/printing/print_destination.h"
 #include "shared/printing/print_job.h"
 #include "shared/printing/text_pages.h"
+#include "shared/printing/unattended_print.h"
 
 namespace tickvane::companions {
 namespace {
@@ -23,19 +22,10 @@ std::string PrintedOn() {
     return marketdb::jdate2str(marketdb::GetRealDosDate()) + ' ' + marketdb::time2str(marketdb::GetDosTime());
 }
 
+constexpr std::string_view kProgram = "evlog32";
+
 shared::PrintOutcome Print(std::string_view title, shared::PageSource& pages, platform::Progress& progress) {
-    shared::PrintJob job{std::string(title)};
-    const bool hasPrinter = shared::HasRealPrinter();
-    if (const auto pdf = shared::AutomaticPdfDestination(title, platform::RunMode::Unattended, hasPrinter)) {
-        shared::PrintOutcome outcome = job.RunToPdf(*pdf, pages, progress);
-        if (outcome.result == shared::PrintResult::Printed && !hasPrinter &&
-            !platform::GetEnvironment("TICKVANE_PRINT_TO")) {
-            platform::LogStringMessage("No printer is set up: %s was printed to %s", std::string(title), pdf->string());
-        }
-        return outcome;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    return job.Run(printer, pages, progress);
+    return shared::PrintUnattended(kProgram, title, pages, progress);
 }
 
 int Report(const shared::PrintOutcome& outcome, std::string_view title) {
@@ -47,27 +37,41 @@ int Report(const shared::PrintOutcome& outcome, std::string_view title) {
 
 }  // namespace
 
-std::string ReadLog() {
+std::optional<std::string> ReadLog() {
     const platform::Path log = platform::GetLogPath();
-    if (!platform::QOR_Access(log)) return {};
-    return platform::ReadWholeFile(log).value_or(std::string());
+    if (!platform::QOR_Access(log)) return std::string();
+    return platform::ReadWholeFile(log);
 }
 
-bool EraseLogStart(std::size_t printed) {
+namespace {
+
+// Replaces the log by what `keep` leaves of it. The log stays locked from the read to the rename, so that a writer
+// that locks it too cannot append in between and lose its line to the old file.
+bool RewriteLog(const std::function<std::string(std::string_view)>& keep) {
     const platform::Path log = platform::GetLogPath();
     if (!platform::QOR_Access(log)) return true;
-    const std::optional<std::string> now = platform::ReadWholeFile(log);
+    platform::File file = platform::QOR_Open(log, platform::OpenMode::ReadWrite);
+    if (!file) return false;
+    const platform::FileLock lock(file, platform::LockKind::Exclusive);
+    if (!lock) return false;
+    const std::optional<std::string> now = ReadFrom(file, 0);
     if (!now) return false;
-    const std::string rest = printed == std::string::npos ? std::string()
-                             : now->size() >= printed     ? now->substr(printed)
-                                                          : *now;
+    const std::string rest = keep(*now);
+    if (rest == *now) return true;
     if (!platform::ReplaceFile(log, rest)) return false;
     platform::PostQORMessage(platform::QORMSG_LOGCHANGED);
     return true;
 }
 
+}  // namespace
+
+bool EraseLogStart(std::string_view seen) {
+    return RewriteLog(
+        [seen](std::string_view now) { return std::string(now.starts_with(seen) ? now.substr(seen.size()) : now); });
+}
+
 bool EraseLog() {
-    return EraseLogStart(std::string::npos);
+    return RewriteLog([](std::string_view) { return std::string(); });
 }
 
 std::unique_ptr<shared::PageSource> MakeTextPages(std::string title, std::string_view text) {
@@ -75,15 +79,18 @@ std::unique_ptr<shared::PageSource> MakeTextPages(std::string title, std::string
 }
 
 int RunLogJob(const LogJob& job, platform::Progress& progress) {
-    std::size_t printed = std::string::npos;
+    std::optional<std::string> printed;
     if (job.print) {
-        const std::string log = ReadLog();
-        const auto pages = MakeTextPages(std::string(kLogTitle), log);
+        printed = ReadLog();
+        if (!printed) {
+            platform::LogStringMessage("The system messages cannot be read, so they were neither printed nor erased.");
+            return kFailure;
+        }
+        const auto pages = MakeTextPages(std::string(kLogTitle), *printed);
         progress.SetTitle(kLogTitle);
         if (Report(Print(kLogTitle, *pages, progress), kLogTitle) != 0) return kFailure;
-        printed = log.size();
     }
-    if (job.erase && !EraseLogStart(printed)) {
+    if (job.erase && !(printed ? EraseLogStart(*printed) : EraseLog())) {
         platform::LogStringMessage("The system messages could not be erased.");
         return kFailure;
     }

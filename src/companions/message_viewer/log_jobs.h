@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,13 @@ namespace tickvane::companions {
 
 inline constexpr std::string_view kLogTitle = "System Messages";
 
-// The log as it stands now; empty if there is none.
-[[nodiscard]] std::string ReadLog();
+// The log as it stands now: empty if there is none, nothing if it exists but cannot be read.
+[[nodiscard]] std::optional<std::string> ReadLog();
 
-// Empties the log of its first `printed` bytes, keeping whatever was appended after they were read. False, with the
-// log as it was, if it could not be rewritten.
-[[nodiscard]] bool EraseLogStart(std::size_t printed);
+// Erases what was seen of the log: `seen` goes when the log still begins with it, and whatever was appended after
+// it stays. A log that no longer begins with it was erased or rewritten meanwhile and is kept whole, since nobody
+// saw what it holds now. False, with the log as it was, if it could not be rewritten.
+[[nodiscard]] bool EraseLogStart(std::string_view seen);
 
 // Empties the log.
 [[nodiscard]] bool EraseLog();

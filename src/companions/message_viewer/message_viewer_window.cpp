@@ -6,10 +6,12 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 
-#include "companions/message_viewer/log_follower.h"
 #include "companions/message_viewer/log_jobs.h"
+#include "platform/log.h"
 #include "shared/controls/ctool_bar_ex.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
@@ -20,26 +22,36 @@ namespace {
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
-QString FromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+// Programs that write many lines at once send as many messages; those that come within this time are read once.
+constexpr std::chrono::milliseconds kFollowDelay{100};
+
+constexpr std::string_view kEmptyLog =
+    "The system message log is empty.\nThe programs of the suite write here what they did and what went wrong; new "
+    "lines show as they are written.";
+constexpr std::string_view kUnreadableLog = "The system message log cannot be read.";
+
+using shared::ToQString;
 
 }  // namespace
 
 MessageViewerWindow::MessageViewerWindow(shared::MessageReceiver& messages, QWidget* parent)
-    : QMainWindow(parent), view_(new QPlainTextEdit(this)) {
+    : QMainWindow(parent),
+      view_(new QPlainTextEdit(this)),
+      followUp_(new QTimer(this)),
+      reader_(platform::GetLogPath()) {
+    followUp_->setSingleShot(true);
+    followUp_->setInterval(kFollowDelay);
+    connect(followUp_, &QTimer::timeout, this, &MessageViewerWindow::Refresh);
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view_->setPlaceholderText(
-        QStringLiteral("The system message log is empty.\nThe programs of the suite write here what they did and "
-                       "what went wrong; new lines show as they are written."));
+    view_->setPlaceholderText(ToQString(kEmptyLog));
     setCentralWidget(view_);
     CreateActions();
     const QFontMetrics metrics(view_->font());
     resize(metrics.averageCharWidth() * kColumns, metrics.height() * kRows);
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, [this](const platform::QORMessage& message) {
-        if (message.kind == platform::QORMSG_LOGCHANGED) Refresh();
+        if (message.kind == platform::QORMSG_LOGCHANGED && !followUp_->isActive()) followUp_->start();
     });
     Refresh();
 }
@@ -73,19 +85,30 @@ void MessageViewerWindow::CreateActions() {
 }
 
 void MessageViewerWindow::Refresh() {
-    std::string now = ReadLog();
-    const LogUpdate update = CompareLog(shown_, now);
+    followUp_->stop();
+    const std::optional<LogChange> change = reader_.Look();
+    if (!change) {
+        ShowUnreadable();
+        return;
+    }
+    view_->setPlaceholderText(ToQString(kEmptyLog));
+    statusBar()->clearMessage();
     QScrollBar* scroll = view_->verticalScrollBar();
     const bool atEnd = scroll->value() == scroll->maximum();
-    if (update.kind == LogUpdate::Kind::Append) {
+    if (change->kind == LogChange::Kind::Append) {
         QTextCursor cursor(view_->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(FromText(update.text));
-    } else if (update.kind == LogUpdate::Kind::Replace) {
-        view_->setPlainText(FromText(update.text));
+        cursor.insertText(ToQString(change->text));
+    } else if (change->kind == LogChange::Kind::Replace) {
+        view_->setPlainText(ToQString(change->text));
     }
-    shown_ = std::move(now);
-    if (atEnd || update.kind == LogUpdate::Kind::Replace) scroll->setValue(scroll->maximum());
+    if (atEnd || change->kind == LogChange::Kind::Replace) scroll->setValue(scroll->maximum());
+}
+
+// What was read before stays shown; an empty view says why it is empty.
+void MessageViewerWindow::ShowUnreadable() {
+    view_->setPlaceholderText(ToQString(kUnreadableLog));
+    statusBar()->showMessage(ToQString(kUnreadableLog));
 }
 
 QString MessageViewerWindow::ShownText() const {
@@ -93,7 +116,7 @@ QString MessageViewerWindow::ShownText() const {
 }
 
 void MessageViewerWindow::Print() {
-    const auto pages = MakeTextPages(std::string(kLogTitle), shown_);
+    const auto pages = MakeTextPages(std::string(kLogTitle), reader_.Text());
     (void)shared::PrintWithDialog(this, kLogTitle, *pages);
 }
 
@@ -101,7 +124,8 @@ void MessageViewerWindow::Erase() {
     if (QMessageBox::question(this, windowTitle(), QStringLiteral("Erase all system messages?")) != QMessageBox::Yes) {
         return;
     }
-    if (!EraseLogStart(shown_.size())) {
+    // Messages wait while the question shows, so the text shown is what was seen when the answer came.
+    if (!EraseLogStart(reader_.Text())) {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The system messages could not be erased."));
     }
     Refresh();

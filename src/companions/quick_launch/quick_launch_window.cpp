@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "companions/quick_launch/mnemonics.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
 
@@ -14,9 +16,7 @@ namespace {
 
 constexpr int kIconScale = 2;
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+using shared::ToQString;
 
 }  // namespace
 
@@ -24,14 +24,17 @@ QuickLaunchWindow::QuickLaunchWindow(std::span<const SuiteProgram> programs, QWi
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize) * kIconScale;
+    std::vector<std::string_view> titles;
+    for (const SuiteProgram& program : programs) titles.push_back(program.title);
+    const std::vector<std::string> labels = WithMnemonics(titles);
     int row = 0;
     for (const SuiteProgram& program : programs) {
         auto* icon = new QLabel(central);
         icon->setPixmap(shared::ProgramIcon(program.name).pixmap(iconSize, iconSize));
-        auto* button = new QPushButton(FromView(program.title), central);
-        button->setStatusTip(QStringLiteral("Starts %1").arg(FromView(program.title)));
-        button->setToolTip(FromView(program.name));
-        auto* text = new QLabel(FromView(program.description), central);
+        auto* button = new QPushButton(ToQString(labels[static_cast<std::size_t>(row)]), central);
+        button->setStatusTip(QStringLiteral("Starts %1").arg(ToQString(program.title)));
+        button->setToolTip(ToQString(program.name));
+        auto* text = new QLabel(ToQString(program.description), central);
         connect(button, &QPushButton::clicked, this, [this, program] { Launch(program); });
         layout->addWidget(icon, row, 0);
         layout->addWidget(button, row, 1);
@@ -51,7 +54,7 @@ QuickLaunchWindow::QuickLaunchWindow(std::span<const SuiteProgram> programs, QWi
 }
 
 void QuickLaunchWindow::Launch(const SuiteProgram& program) {
-    statusBar()->showMessage(QStringLiteral("Starting %1...").arg(FromView(program.title)));
+    statusBar()->showMessage(QStringLiteral("Starting %1...").arg(ToQString(program.title)));
     if (!shared::StartOrActivate(program.name)) shared::ReportNotStarted(*this, program.title);
     statusBar()->clearMessage();
 }

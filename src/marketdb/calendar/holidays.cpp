@@ -164,6 +164,9 @@ Weekday daywk(CalendarDay day) {
     return IsListed(day, j_to_dmy(day).year) && day != kNoDay ? Weekday::Holiday : weekday;
 }
 
+// A holiday that holiday.idx lists on a Saturday or Sunday shares its business day with the Friday before, which
+// trades. So a business day is a holiday exactly when its own calendar day is one, and daywk and isBdayHoliday never
+// disagree.
 bool isBdayHoliday(BusinessDay day) {
     return daywk(cfbday(day)) == Weekday::Holiday;
 }

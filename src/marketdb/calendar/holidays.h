@@ -24,6 +24,7 @@ struct HolidayTable {
 
 [[nodiscard]] CalendarDay GoodFridayDate(int year);
 
+// Whether the calendar day of `day` is a holiday; a weekend holiday makes no Friday one.
 [[nodiscard]] bool isBdayHoliday(BusinessDay day);
 
 // Weekday::Holiday for a holiday from Monday to Friday.

@@ -1,6 +1,8 @@
 #include "marketdb/calendar/price_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <fmt/printf.h>
 
@@ -10,28 +12,42 @@ namespace {
 
 constexpr int kThirtySeconds = 32;
 
-// Whole units and 32nds in lowest terms: 12.625 is "12 5/8", 0.5 is "1/2" and 3.0 is "3".
+// Adds one to a text of decimal digits, as "99" to "100".
+std::string PlusOne(std::string digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return digits;
+        }
+        *it = '0';
+    }
+    return "1" + digits;
+}
+
+// Whole units and 32nds in lowest terms: 12.625 is "12 5/8", 0.5 is "1/2" and 3.0 is "3". The whole units stay
+// digits, so that no price is too large; what is not a number is shown as the other formats show it.
 std::string FractionText(double value) {
-    const double magnitude = std::fabs(value);
-    const std::string fixed = fmt::sprintf("%.4f", magnitude);
+    if (!std::isfinite(value)) return fmt::sprintf("%.0f", value);
+    const std::string fixed = fmt::sprintf("%.4f", std::fabs(value));
     const std::size_t point = fixed.find('.');
-    long long whole = std::stoll(fixed.substr(0, point));
-    const int tenThousandths = std::stoi(fixed.substr(point + 1));
+    std::string whole = fixed.substr(0, point);
+    int tenThousandths = 0;
+    (void)std::from_chars(fixed.data() + point + 1, fixed.data() + fixed.size(), tenThousandths);
     int numerator = static_cast<int>(std::lround(tenThousandths * 0.0032));
     if (numerator >= kThirtySeconds) {
         numerator -= kThirtySeconds;
-        ++whole;
+        whole = PlusOne(std::move(whole));
     }
     // A negative price keeps its sign, so that str2dbl reads it back.
-    const std::string sign = value < 0 && (whole != 0 || numerator != 0) ? "-" : "";
-    if (numerator == 0) return sign + std::to_string(whole);
+    const std::string sign = value < 0 && (whole != "0" || numerator != 0) ? "-" : "";
+    if (numerator == 0) return sign + whole;
     int denominator = kThirtySeconds;
     while (numerator % 2 == 0) {
         numerator /= 2;
         denominator /= 2;
     }
-    if (whole == 0) return fmt::sprintf("%s%d/%d", sign, numerator, denominator);
-    return fmt::sprintf("%s%lld %d/%d", sign, whole, numerator, denominator);
+    if (whole == "0") return fmt::sprintf("%s%d/%d", sign, numerator, denominator);
+    return fmt::sprintf("%s%s %d/%d", sign, whole, numerator, denominator);
 }
 
 std::optional<std::string> FormatPrice(double value, PriceFormat format) {

@@ -17,17 +17,13 @@ struct Source {
     std::string_view change;  // the price change of the run criteria
 };
 
-constexpr std::string_view kStockFrom =
-    "(StockRpts LEFT JOIN GroupRptSub ON StockRpts.Date = GroupRptSub.Date AND StockRpts.StockID = "
-    "GroupRptSub.StockID) LEFT JOIN GroupRpt ON GroupRptSub.Date = GroupRpt.Date AND GroupRptSub.GroupID = "
-    "GroupRpt.GroupID";
 constexpr std::string_view kActionFrom =
     "((ActionLists INNER JOIN StockRpts ON ActionLists.StockID = StockRpts.StockID) LEFT JOIN GroupRptSub ON "
     "StockRpts.Date = GroupRptSub.Date AND StockRpts.StockID = GroupRptSub.StockID) LEFT JOIN GroupRpt ON "
     "GroupRptSub.Date = GroupRpt.Date AND GroupRptSub.GroupID = GroupRpt.GroupID";
 
 // A stock of two groups has a row for each; the group orders them.
-constexpr Source kStock{ReportKind::Stock, kStockFrom, {}, "StockRpts", "StockRpts.StockID, GroupRpt.GroupID",
+constexpr Source kStock{ReportKind::Stock, kStockReportTables, {}, "StockRpts", "StockRpts.StockID, GroupRpt.GroupID",
                         "StockRpts.GPrChg"};
 constexpr Source kGroup{ReportKind::Group, "GroupRpt",         "GroupRpt.RecType = 'G'",
                         "GroupRpt",        "GroupRpt.GroupID", "GroupRpt.GPrChg"};
@@ -128,7 +124,9 @@ struct Cell {
     LayoutId weeklyLayout;
 };
 
-enum class Rule { Ranked, Flagged, OneList };
+// Ranked lists show the measure they rank by, except where the layout has a column of its own for it: those show the
+// price change beside it.
+enum class Rule { Ranked, RankedShowingChange, Flagged, OneList };
 
 struct Measure {
     std::string_view rptCode;
@@ -166,8 +164,12 @@ void AddMeasureReport(std::vector<Entry>& entries, const Measure& measure, const
         if (layout != LayoutId::StockRpt5Col) entry.heading = kChangeHeading;
     } else {
         auto [upper, lower] = Ranked(source, layout, column);
+        if (measure.rule == Rule::RankedShowingChange) {
+            upper.variable = lower.variable = source.change;
+            entry.heading = kChangeHeading;
+        }
         entry.upperList = std::move(upper);
-        if (measure.rule == Rule::Ranked) entry.lowerList = std::move(lower);
+        if (measure.rule != Rule::OneList) entry.lowerList = std::move(lower);
     }
     if (layout == LayoutId::Mutual6ColRpt) {
         entry.upperList->variable2 = "MutualFundData.RS";
@@ -244,7 +246,7 @@ std::vector<Measure> Measures() {
         {"AD", "Volume Accumulation", "Accumulation", "Distribution", {"A/D Weight", 10, 1}, Rule::Ranked,
          "VolADWt", {}, {}, {}, {},
          {{&kStock, 37, 52, StockRpt5Col, StockRpt5Col}}},
-        {"DT", "Trend Score Change", "Trend Rising", "Trend Falling", {"Trend Chg", 9, 5}, Rule::Ranked,
+        {"DT", "Trend Score Change", "Trend Rising", "Trend Falling", kChangeHeading, Rule::RankedShowingChange,
          {}, "DTS", {}, {}, {},
          {{&kGroup, 0, 92, GroupRpt4Col, GroupRpt4Col}, {&kSector, 0, 102, SectorRpt3Col, SectorRpt3Col}}},
     };

@@ -13,6 +13,12 @@
 // report loader picks a report's class from it.
 namespace tickvane::reports::db {
 
+// The stock reports' rows: each stock with the group rows of the same date that it belongs to, or none.
+inline constexpr std::string_view kStockReportTables =
+    "(StockRpts LEFT JOIN GroupRptSub ON StockRpts.Date = GroupRptSub.Date AND StockRpts.StockID = "
+    "GroupRptSub.StockID) LEFT JOIN GroupRpt ON GroupRptSub.Date = GroupRpt.Date AND GroupRptSub.GroupID = "
+    "GroupRpt.GroupID";
+
 // The nine folders of the report tree.
 enum class Folder : int {
     DailyStock = 1000,

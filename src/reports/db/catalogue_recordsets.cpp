@@ -1,5 +1,7 @@
 #include "reports/db/catalogue_recordsets.h"
 
+#include <limits>
+
 #include "reports/db/catalogue.h"
 #include "reports/db/recordset.h"
 
@@ -8,6 +10,8 @@ namespace tickvane::reports::db {
 namespace {
 
 constexpr int kColumnMargin = 15;
+// Sizes are read back as 16-bit numbers.
+constexpr int kLargestColumnSize = std::numeric_limits<std::int16_t>::max();
 
 constexpr std::array<Column, 4> kHeadingColumns{{{"ID", ColumnKind::Short},
                                                  {"Heading", ColumnKind::Text},
@@ -46,7 +50,7 @@ Row ReportRow(Database& database, int code) {
 }
 
 std::vector<Row> FolderRows(Database& database, int folder) {
-    return ReadRows(database, fmt::format("SELECT * FROM \"{}\"", FolderQuery(folder)), kFolderColumns);
+    return ReadRows(database, SelectFromQuery(FolderQuery(folder)), kFolderColumns);
 }
 
 }  // namespace
@@ -59,11 +63,10 @@ std::array<int, kMaxListColumns> ColumnSetup::Formats() const {
 }
 
 int CColumnHeadings::SetupColumns(platform::Show show, int code, ColumnSetup& setup) {
+    setup = {};
     const std::string query = QueryName(code, 'h');
     std::vector<Row> rows;
-    if (Run(show, query, [&] {
-            rows = ReadRows(Target(), fmt::format("SELECT * FROM \"{}\"", query), kHeadingColumns);
-        }) != Status::Ok) {
+    if (Run(show, query, [&] { rows = ReadRows(Target(), SelectFromQuery(query), kHeadingColumns); }) != Status::Ok) {
         return 0;
     }
     std::size_t titles = 0;
@@ -82,8 +85,16 @@ int CColumnHeadings::SetupColumns(platform::Show show, int code, ColumnSetup& se
 Status CColumnHeadings::SaveColumnSizes(platform::Show show, int code, std::span<const int> sizes) {
     const std::string query = QueryName(code, 'h');
     return Run(show, query, [&] {
+        for (const int size : sizes) {
+            if (size < 0 || size > kLargestColumnSize) {
+                throw DatabaseFailure{
+                    {kErrorInvalidArgument, fmt::format("The column size {} lies outside 0 to {}; make the column "
+                                                        "narrower.",
+                                                        size, kLargestColumnSize)}};
+            }
+        }
         Database& database = Target();
-        const auto rows = ReadRows(database, fmt::format("SELECT * FROM \"{}\"", query), kHeadingColumns);
+        const auto rows = ReadRows(database, SelectFromQuery(query), kHeadingColumns);
         InTransaction(database, [&] {
             std::size_t column = 0;
             for (const Row& row : rows) {

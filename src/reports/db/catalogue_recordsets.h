@@ -31,11 +31,13 @@ struct ColumnSetup {
 
 class CColumnHeadings : public RecordsetBase {
 public:
-    // Reads the headings of report `code`: title rows fill the three titles (later ones are ignored), the others
-    // make the columns, at most 16. Returns the number of columns; 0 when the query does not open.
+    // Reads the headings of report `code` in place of what `setup` held: title rows fill the three titles (later
+    // ones are ignored), the others make the columns, at most 16. Returns the number of columns; 0 when the query
+    // does not open.
     int SetupColumns(platform::Show show, int code, ColumnSetup& setup);
 
-    // Writes `sizes` into the column rows of the headings, in order, in one transaction.
+    // Writes `sizes` into the column rows of the headings, in order, in one transaction. A size outside 0 to 32767
+    // fails, and nothing is written.
     Status SaveColumnSizes(platform::Show show, int code, std::span<const int> sizes);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }

@@ -15,10 +15,12 @@ class Database;
 // One open report database. Opening never creates a file: the builder does that.
 namespace tickvane::reports::db {
 
-// What the database engine said when it refused: its code and its own words.
+// What the database engine said when it refused: its code and its own words. The extended code tells which kind of
+// constraint failed; 0 for errors of our own.
 struct DatabaseError {
     int code = 0;
     std::string description;
+    int extendedCode = 0;
 };
 
 // Codes of our own, beside the engine's, for what happens before the engine sees the file.
@@ -26,14 +28,19 @@ inline constexpr int kErrorInvalidArgument = 3001;
 inline constexpr int kErrorNoRecord = 3021;
 inline constexpr int kErrorFileMissing = 3024;
 inline constexpr int kErrorFileLocked = 3045;
+inline constexpr int kErrorCannotOpen = 3051;
 inline constexpr int kErrorNotOpen = 3420;
 inline constexpr int kErrorColumnMissing = 3265;
 
-// The engine's code for a row that breaks a key: a second row for the same ticker, in any case.
+// The engine's codes for a refused row, and for a file that is not a database.
 inline constexpr int kErrorConstraint = 19;
+inline constexpr int kErrorNotADatabase = 26;
+inline constexpr int kErrorPrimaryKey = 1555;
+inline constexpr int kErrorUnique = 2067;
 
+// A second row for the same key: the same ticker, in any case. Other refusals, such as a missing value, are not.
 [[nodiscard]] inline bool IsDuplicate(const DatabaseError& error) {
-    return error.code == kErrorConstraint;
+    return error.extendedCode == kErrorPrimaryKey || error.extendedCode == kErrorUnique;
 }
 
 // Exclusive access keeps every other program out while this one rewrites the file; shared access lets any number of
@@ -47,9 +54,11 @@ public:
     Database& operator=(Database&&) noexcept;
     ~Database();
 
-    // Opens an existing file for reading and writing. A missing, locked or damaged file gives the error and leaves
-    // this object closed; an open one is closed first.
-    [[nodiscard]] std::optional<DatabaseError> Open(const platform::Path& path, Access access);
+    // Opens an existing file for reading and writing. A missing, locked or damaged file, or one that lacks
+    // `requiredTable` (any table at all when it is empty), gives the error, naming the file, and leaves this object
+    // closed; an open one is closed first.
+    [[nodiscard]] std::optional<DatabaseError> Open(const platform::Path& path, Access access,
+                                                    std::string_view requiredTable = {});
     void Close();
 
     [[nodiscard]] bool IsOpen() const { return connection_ != nullptr; }

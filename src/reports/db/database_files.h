@@ -22,8 +22,14 @@ enum class Period : short { Daily = 0, Weekly = 1 };
 
 [[nodiscard]] std::string_view FileName(ReportFile file);
 
+// Whose error messages name the database: the viewer's say "drpts", the generator's "DRPTS".
+enum class LabelStyle { Viewer, Generator };
+
 // The short name that error messages give the database.
-[[nodiscard]] std::string_view Label(ReportFile file);
+[[nodiscard]] std::string_view Label(ReportFile file, LabelStyle style = LabelStyle::Viewer);
+
+// A table that every database of the kind has, by which an open tells it from some other file.
+[[nodiscard]] std::string_view KeyTable(ReportFile file);
 
 // The first report directory, where the databases are made and opened.
 [[nodiscard]] platform::Path ReportDirectory();

@@ -172,7 +172,7 @@ Status CSelectDatesSet::FillDateList(platform::Show show, std::vector<std::strin
     static constexpr std::array<Column, 1> kColumns{{{"Date", ColumnKind::DateTime}}};
     const std::string_view query = code == 11 ? "MarketDates" : "RotationDates";
     return Run(show, query, [&] {
-        for (const Row& row : ReadRows(Target(), fmt::format("SELECT * FROM \"{}\"", query), kColumns)) {
+        for (const Row& row : ReadRows(Target(), SelectFromQuery(query), kColumns)) {
             dates.push_back(VariantToText(row[0], 0));
         }
     });

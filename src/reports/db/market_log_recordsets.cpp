@@ -9,7 +9,8 @@ namespace tickvane::reports::db {
 
 namespace {
 
-constexpr std::string_view kNoData = "No Data";
+constexpr std::string_view kMarketLogQuery = "11";
+constexpr std::string_view kSectorRotationQuery = "28";
 constexpr std::string_view kBearish = "\u00ab";  // «
 constexpr std::string_view kBullish = "\u00bb";  // »
 constexpr int kUnitsPerReading = 4;
@@ -41,8 +42,9 @@ constexpr std::array<LogRow, 16> kLogRows{{
     {"RS ", "RS", "HILO21", "A_HILO21"},
 }};
 
-constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                    "Thursday", "Friday", "Saturday"};
+// By marketdb::Weekday, Monday first.
+constexpr std::array<std::string_view, 7> kWeekdays{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                    "Friday", "Saturday", "Sunday"};
 
 std::string Bar(int units, std::string_view mark, bool fromRight) {
     const std::size_t filled = units <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(units), kBarWidth);
@@ -56,12 +58,21 @@ bool IsNull(const Value& value) {
     return std::holds_alternative<Null>(value);
 }
 
+// Blank for a record without a date.
 std::string WeekdayOf(const Value& date) {
     const auto* day = std::get_if<marketdb::CalendarDay>(&date);
-    if (day == nullptr) return std::string(kWeekdays.back());
-    // Day 0 is a Monday.
-    const int fromMonday = ((day->Number() % 7) + 7) % 7;
-    return std::string(kWeekdays[(fromMonday + 1) % 7]);
+    if (day == nullptr) return {};
+    // A weekend day counts from the Friday that the business-day count gives it.
+    const marketdb::BusinessDay business = marketdb::ctbday(*day);
+    const int afterFriday = *day - marketdb::cfbday(business);
+    const auto weekday = static_cast<std::size_t>(marketdb::bdaywk(business)) + static_cast<std::size_t>(afterFriday);
+    return std::string(kWeekdays[weekday]);
+}
+
+// A whole number; blank when missing.
+std::string Whole(const Value& value) {
+    if (IsNull(value)) return {};
+    return fmt::format("{}", AsInt(value));
 }
 
 // "%d - %d" of two values; blank when either is missing.
@@ -112,7 +123,7 @@ std::array<std::string, 4> HeaderLinesOf(const LogRecord& record, HeaderLayout l
     const std::string weekday = WeekdayOf(record["Date"]);
     const std::string er = Pair(record["UpER"], record["DnER"]);
     const std::string last = Pair(record["LastUpER"], record["LastDnER"]);
-    const int days = AsInt(record["DaysSinceSig"]);
+    const std::string days = Whole(record["DaysSinceSig"]);
     const std::string djiaName = AsText(record["DJIA_name"]);
     const std::string spName = AsText(record["SP_name"]);
     const std::string djia = Price(record["DJIA"]);
@@ -126,14 +137,14 @@ std::array<std::string, 4> HeaderLinesOf(const LogRecord& record, HeaderLayout l
     if (layout == HeaderLayout::Screen) {
         return {fmt::sprintf("Date  %s     %s                            %8s  %s %8s  %s", date, weekday, djiaName,
                              djia, spName, sp),
-                fmt::sprintf("ER    %s     %s  Days  %d         Change %8s  %s %8s  %s", er, last, days, djiaName,
+                fmt::sprintf("ER    %s     %s  Days  %s         Change %8s  %s %8s  %s", er, last, days, djiaName,
                              djiaChange, spName, spChange),
                 fmt::sprintf("WAL   %s        US  %s         Group Score  %s   Group Delta  %s", wal, us, score, delta),
                 {}};
     }
     return {fmt::sprintf("Date   %s     %s       Time __:__   PA (   )      %8s   %s %8s  %s", date, weekday, djiaName,
                          djia, spName, sp),
-            fmt::sprintf("ER    %s     %s   Days  %d                       Change %8s   %s %8s  %s", er, last, days,
+            fmt::sprintf("ER    %s     %s   Days  %s                       Change %8s   %s %8s  %s", er, last, days,
                          djiaName, djiaChange, spName, spChange),
             fmt::sprintf("WAL   %s          US  %s                Group Score  %s      Group Delta  %s", wal, us, score,
                          delta),
@@ -161,8 +172,8 @@ Status CMarketLog::PrintLog(platform::Show show) {
 Status CMarketLog::Read(platform::Show show, ReportList* list, HeaderLayout layout) {
     rowsRead_ = 0;
     const std::vector<Column> columns = BoundColumns(LayoutId::MarketLog);
-    return Run(show, "11", [&] {
-        const auto rows = ReadRows(Target(), "SELECT * FROM \"11\"", columns);
+    return Run(show, kMarketLogQuery, [&] {
+        const auto rows = ReadRows(Target(), SelectFromQuery(kMarketLogQuery), columns);
         if (rows.empty()) {
             headers_ = {std::string(kNoData), {}, {}, {}};
             return;
@@ -180,8 +191,8 @@ Status CSectorRotation::FillReportList(platform::Show show, ReportList& list, in
     const auto formatAt = [&](int column) {
         return static_cast<std::size_t>(column) < formats.size() ? formats[column] : -1;
     };
-    return Run(show, "28", [&] {
-        const auto rows = ReadRows(Target(), "SELECT * FROM \"28\"", columns);
+    return Run(show, kSectorRotationQuery, [&] {
+        const auto rows = ReadRows(Target(), SelectFromQuery(kSectorRotationQuery), columns);
         for (const Row& row : rows) {
             ++rowsRead_;
             const auto sum = [&](std::string_view side) {

@@ -129,7 +129,7 @@ std::optional<DatabaseError> Try(const std::function<void()>& work) {
     } catch (const DatabaseFailure& failure) {
         return failure.error;
     } catch (const SQLite::Exception& error) {
-        return DatabaseError{error.getErrorCode(), error.what()};
+        return DatabaseError{error.getErrorCode(), error.what(), error.getExtendedErrorCode()};
     }
 }
 
@@ -148,6 +148,10 @@ std::string SelectAll(std::span<const Column> columns, std::string_view table) {
     }
     sql += fmt::format(" FROM \"{}\"", table);
     return sql;
+}
+
+std::string SelectFromQuery(std::string_view query) {
+    return fmt::format("SELECT * FROM \"{}\"", query);
 }
 
 const Value& Field(std::span<const Column> columns, const Row& row, std::string_view name) {

@@ -50,6 +50,9 @@ Status Attempt(platform::Show show, std::string_view label, const std::function<
 // A statement that selects every column of `columns` from `table`, in their order.
 [[nodiscard]] std::string SelectAll(std::span<const Column> columns, std::string_view table);
 
+// A statement that reads every column of the stored query or table `query`.
+[[nodiscard]] std::string SelectFromQuery(std::string_view query);
+
 // The value of column `name` of a row read with `columns`; a null if the layout has no such column.
 [[nodiscard]] const Value& Field(std::span<const Column> columns, const Row& row, std::string_view name);
 

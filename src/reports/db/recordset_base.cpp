@@ -10,7 +10,8 @@ Database& RecordsetBase::Target() {
         auto own = std::make_unique<Database>();
         const ReportFile file = GetDefaultDBName();
         const Access access = file == ReportFile::Catalog ? Access::Shared : Access::Exclusive;
-        if (auto error = own->Open(GetReportDbPath(file), access)) throw DatabaseFailure{std::move(*error)};
+        if (auto error = own->Open(GetReportDbPath(file), access, KeyTable(file)))
+            throw DatabaseFailure{std::move(*error)};
         own_ = std::move(own);
     }
     return *own_;

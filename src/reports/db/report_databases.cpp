@@ -7,7 +7,8 @@
 
 namespace tickvane::reports::db {
 
-CRptDatabases::CRptDatabases(Period period, platform::Show show) : period_(period), show_(show) {}
+CRptDatabases::CRptDatabases(Period period, platform::Show show, LabelStyle labels)
+    : period_(period), show_(show), labels_(labels) {}
 
 CRptDatabases::~CRptDatabases() {
     CloseAll();
@@ -33,32 +34,51 @@ void CRptDatabases::CloseAll() {
 
 Database& CRptDatabases::Opened(Database& database, ReportFile file, Access access) {
     if (database.IsOpen()) return database;
-    if (auto error = database.Open(GetReportDbPath(file), access)) {
+    if (auto error = database.Open(GetReportDbPath(file), access, KeyTable(file))) {
         failed_ = true;
-        ReportDaoError(show_, Label(file), *error);
+        ReportDaoError(show_, Label(file, labels_), *error);
     }
     return database;
 }
 
 bool ResetFromCleanCopy(Period period) {
     const ReportFile live = ReportFileOf(period);
+    const ReportFile copy = period == Period::Daily ? ReportFile::DailyClean : ReportFile::WeeklyClean;
     const platform::Path target = GetReportDbPath(live);
-    const platform::Path clean =
-        GetReportDbPath(period == Period::Daily ? ReportFile::DailyClean : ReportFile::WeeklyClean);
+    const platform::Path clean = GetReportDbPath(copy);
     const platform::LockFile lock(LockPathOf(target), platform::LockKind::Exclusive);
     if (!lock) {
         ReportDaoError(platform::Show::No, Label(live),
                        {kErrorFileLocked, "The database is in use by another program and cannot be reset."});
         return false;
     }
-    return platform::ReplaceWithCopy(clean, target);
+    {
+        // The copy is read like any database first, so that a damaged one never takes the place of the live one.
+        Database check;
+        if (auto error = check.Open(clean, Access::Shared, KeyTable(copy))) {
+            ReportDaoError(platform::Show::No, Label(copy), *error);
+            return false;
+        }
+    }
+    if (!platform::ReplaceWithCopy(clean, target)) {
+        ReportDaoError(platform::Show::No, Label(live),
+                       {kErrorCannotOpen, fmt::format("The clean copy '{}' could not be written over '{}'.",
+                                                      clean.string(), target.string())});
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ConstantLimitsWarning(int kind, int value, int high, int low) {
+    if (low <= value && value <= high) return std::nullopt;
+    const std::string_view prefix = kind == 1000 ? "Stock" : kind == 1001 ? "Group" : kind == 1002 ? "Sector" : "";
+    return fmt::format("{} value exceeds high or low limits.\nData will be ignored.", prefix);
 }
 
 bool CheckConstantLimits(int kind, int value, int high, int low) {
-    if (low <= value && value <= high) return true;
-    const std::string_view prefix = kind == 1000 ? "Stock" : kind == 1001 ? "Group" : kind == 1002 ? "Sector" : "";
-    platform::StringMessageBox({}, fmt::format("{} value exceeds high or low limits.\nData will be ignored.", prefix),
-                               platform::BoxStyle::Warning);
+    const auto warning = ConstantLimitsWarning(kind, value, high, low);
+    if (!warning) return true;
+    platform::StringMessageBox({}, *warning, platform::BoxStyle::Warning);
     return false;
 }
 

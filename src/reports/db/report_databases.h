@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/log.h"
 #include "reports/db/database.h"
 #include "reports/db/database_files.h"
@@ -12,7 +15,8 @@ namespace tickvane::reports::db {
 // tries again. Close them all before another program rebuilds them.
 class CRptDatabases {
 public:
-    explicit CRptDatabases(Period period = Period::Daily, platform::Show show = platform::Show::Yes);
+    explicit CRptDatabases(Period period = Period::Daily, platform::Show show = platform::Show::Yes,
+                           LabelStyle labels = LabelStyle::Viewer);
     CRptDatabases(const CRptDatabases&) = delete;
     CRptDatabases& operator=(const CRptDatabases&) = delete;
     ~CRptDatabases();
@@ -42,6 +46,7 @@ private:
 
     Period period_;
     platform::Show show_;
+    LabelStyle labels_;
     Database report_;
     Database catalog_;
     Database marketLog_;
@@ -49,10 +54,16 @@ private:
 };
 
 // Writes the clean copy of the period's report database over it, as one replacement of the file, while no other
-// program holds it. False, with the reason logged, if it could not.
+// program holds it. A copy that is missing or is not a report database replaces nothing. False, with the reason
+// logged, if it could not.
 [[nodiscard]] bool ResetFromCleanCopy(Period period);
 
-// Whether `value` lies within the limits; otherwise says so, naming the kind (1000 stock, 1001 group, 1002 sector).
+// Nothing when `value` lies within the limits; otherwise the warning to show, naming the kind (1000 stock, 1001
+// group, 1002 sector).
+[[nodiscard]] std::optional<std::string> ConstantLimitsWarning(int kind, int value, int high, int low);
+
+// Whether `value` lies within the limits; otherwise shows ConstantLimitsWarning's text in a box. For windows that
+// have not yet taken the text to show it themselves.
 [[nodiscard]] bool CheckConstantLimits(int kind, int value, int high, int low);
 
 }  // namespace tickvane::reports::db

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "marketdb/tickers/sym_desc.h"
+
 namespace tickvane::reports::db {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 using enum ColumnKind;
 
 constexpr short kSymbolSize = 10;
-constexpr short kDescriptionSize = 37;  // descriptions have up to 35 characters
+constexpr auto kDescriptionSize = static_cast<short>(marketdb::kMaxDescriptionLength + 2);
 constexpr short kNoteSize = 10;
 constexpr short kPriceSize = 12;
 constexpr short kSigned = 5;       // two decimals, negatives in parentheses

@@ -9,8 +9,6 @@ namespace tickvane::reports::db {
 
 namespace {
 
-constexpr std::string_view kNoData = "No Data";
-
 bool HasSignalRatio(int code) {
     return code == 39 || code == 54;
 }
@@ -19,13 +17,13 @@ bool HasGroupStatistics(int code) {
     return code == 15 || code == 134 || code == 138 || code == 140;
 }
 
-void LoadMarketLog(CRptDatabases& databases, LoadedReport& report) {
+void LoadMarketLog(CRptDatabases& databases, HeaderLayout layout, LoadedReport& report) {
     CMarketLog log;
     log.SetDatabase(databases.GetMarketLogDb());
-    if (log.FillReportList(databases.GetShowErrors(), report.list, report.code) != Status::Ok) {
+    if (log.FillReportList(databases.GetShowErrors(), report.list, report.code, layout) != Status::Ok) {
         report.code = 0;
     } else {
-        for (std::size_t i = 0; i < report.titleLines.size(); ++i) report.titleLines[i] = log.HeaderLines()[i];
+        report.titleLines = log.HeaderLines();
     }
     databases.CloseMarketLogDb();
 }
@@ -81,6 +79,11 @@ void LoadList(CRptDatabases& databases, const ReportDefinition& definition, List
     if (databases.GetPeriod() != definition.period) {
         databases.CloseReportDb();
         databases.SetPeriod(definition.period);
+    }
+    // The holder has said why; every recordset on the closed database would only say it again.
+    if (!databases.GetReportDb().IsOpen()) {
+        report.code = 0;
+        return;
     }
     const auto formats = report.setup.Formats();
     std::unique_ptr<ReportRecordset> recordset;
@@ -155,28 +158,31 @@ std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout) {
     return nullptr;
 }
 
-LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
-                        std::optional<marketdb::CalendarDay> day) {
+LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice, std::optional<marketdb::CalendarDay> day,
+                        HeaderLayout layout) {
     LoadedReport report;
     const platform::Show show = databases.GetShowErrors();
     const ReportDefinition* definition = FindReport(code);
     if (definition == nullptr) return report;
+    Database& catalog = databases.GetCatalogDb();
+    if (!catalog.IsOpen()) return report;
 
     CColumnHeadings headings;
-    headings.SetDatabase(databases.GetCatalogDb());
+    headings.SetDatabase(catalog);
     (void)headings.SetupColumns(show, code, report.setup);
     report.titleLines = report.setup.titles;
 
     CRptDateSet dates;
-    dates.SetDatabase(databases.GetCatalogDb());
+    dates.SetDatabase(catalog);
     std::string date;
     (void)dates.GetReportDate(show, static_cast<int>(definition->folder), code, date);
     if (date.empty()) {
         report.title = kNoData;
         return report;
     }
-    report.code = code;
     const bool ofMarketLog = definition->database == ReportFile::MarketLog;
+    if (ofMarketLog && !databases.GetMarketLogDb().IsOpen()) return report;
+    report.code = code;
     if (ofMarketLog && day) {
         CSelectedDate selected;
         selected.SetDatabase(databases.GetMarketLogDb());
@@ -188,7 +194,7 @@ LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
     }
     switch (definition->layout) {
         case LayoutId::MarketLog:
-            LoadMarketLog(databases, report);
+            LoadMarketLog(databases, layout, report);
             break;
         case LayoutId::SectorRotation:
             LoadSectorRotation(databases, report);

@@ -6,6 +6,7 @@
 
 #include "marketdb/calendar/days.h"
 #include "reports/db/catalogue_recordsets.h"
+#include "reports/db/market_log_recordsets.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/report_layouts.h"
 #include "reports/db/report_recordsets.h"
@@ -17,6 +18,15 @@ namespace tickvane::reports::db {
 // What the user picked in the report tree: the report itself, or one of its two lists.
 enum class ListChoice { Report = 0, Upper = 1, Lower = 2 };
 
+// The title lines above a list: three on the screen, and a fourth on the printed market log. Three lines assign
+// with the fourth left empty.
+struct ReportTitleLines : std::array<std::string, 4> {
+    ReportTitleLines() = default;
+    ReportTitleLines(const std::array<std::string, 3>& three)
+        : std::array<std::string, 4>{three[0], three[1], three[2]} {}
+    ReportTitleLines(const std::array<std::string, 4>& four) : std::array<std::string, 4>(four) {}
+};
+
 struct LoadedReport {
     int code = 0;  // 0 when nothing could be shown
     ColumnSetup setup;
@@ -24,14 +34,17 @@ struct LoadedReport {
     std::string statistics;  // the statistics line of the reports that have one
     ReportList list;
 
-    // The title lines shown above the list: the market log's header lines, or the headings' titles.
-    std::array<std::string, 3> titleLines;
+    // The title lines shown above the list: the market log's header lines in the layout asked for, or the headings'
+    // titles.
+    ReportTitleLines titleLines;
 };
 
 // The market log and the sector rotation show `day` when one is given, else the day last chosen; the other reports
-// show their last generation.
+// show their last generation. The market log's header lines take `layout`. A database that does not open is
+// reported once, by the holder, and gives code 0.
 [[nodiscard]] LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice,
-                                      std::optional<marketdb::CalendarDay> day = std::nullopt);
+                                      std::optional<marketdb::CalendarDay> day = std::nullopt,
+                                      HeaderLayout layout = HeaderLayout::Screen);
 
 // The recordset of a list layout.
 [[nodiscard]] std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout);

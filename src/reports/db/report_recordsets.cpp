@@ -10,14 +10,8 @@ namespace tickvane::reports::db {
 
 namespace {
 
-constexpr std::string_view kNoData = "No Data";
-
 int FormatAt(std::span<const int> formats, int column) {
     return column >= 0 && static_cast<std::size_t>(column) < formats.size() ? formats[column] : -1;
-}
-
-std::string SelectFromQuery(std::string_view query) {
-    return fmt::format("SELECT * FROM \"{}\"", query);
 }
 
 struct KindWord {
@@ -117,10 +111,6 @@ Status CStockERRpt::FillReportList(platform::Show show, ReportList& list, int co
 }
 
 std::string CStockERRpt::GetDefaultSQL() const {
-    constexpr std::string_view kTables =
-        "(StockRpts LEFT JOIN GroupRptSub ON (StockRpts.Date = GroupRptSub.Date) AND (StockRpts.StockID = "
-        "GroupRptSub.StockID)) LEFT JOIN GroupRpt ON (GroupRptSub.Date = GroupRpt.Date) AND (GroupRptSub.GroupID = "
-        "GroupRpt.GroupID)";
     const std::string_view rating = IsUpper() ? "UpER" : "DownER";
     const std::string_view closing = IsUpper() ? " DESC;" : ";";
     return fmt::format(
@@ -129,7 +119,7 @@ std::string CStockERRpt::GetDefaultSQL() const {
         "\"StockRpts.DTS\", GroupRpt.GroupID AS GroupID, GroupRpt.TS AS \"GroupRpt.TS\", GroupRpt.DTS AS "
         "\"GroupRpt.DTS\", StockRpts.UNote AS UNote, StockRpts.Date AS Date FROM {1} WHERE (((StockRpts.{0}){2}{3})) "
         "ORDER BY StockRpts.{0} DESC , StockRpts.GPrChg{4}",
-        rating, kTables, comparison_, threshold_, closing);
+        rating, kStockReportTables, comparison_, threshold_, closing);
 }
 
 Status CGSStats::FormatStats(platform::Show show, int code, Period period, std::string& text) {

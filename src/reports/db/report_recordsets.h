@@ -14,6 +14,9 @@
 // report's upper or lower list.
 namespace tickvane::reports::db {
 
+// The title of a report, and the first header line of the market log, when the day has no rows.
+inline constexpr std::string_view kNoData = "No Data";
+
 // The cells of a report list, row by row, as the list shows them.
 struct ReportList {
     std::vector<std::vector<std::string>> rows;

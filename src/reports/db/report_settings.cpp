@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <limits>
 
 #include "platform/ini_file.h"
+#include "platform/log.h"
 
 namespace tickvane::reports::db {
 
@@ -22,13 +24,20 @@ platform::IniFile Settings() {
 struct FontField {
     std::string_view key;
     std::function<long long(const LogFont&)> get;
-    std::function<void(LogFont&, long long)> set;
+    // False, leaving the font as it was, for a value that the field cannot hold.
+    std::function<bool(LogFont&, long long)> set;
 };
 
 template <typename Member>
 FontField Field(std::string_view key, Member LogFont::*member) {
     return {key, [member](const LogFont& font) { return static_cast<long long>(font.*member); },
-            [member](LogFont& font, long long value) { font.*member = static_cast<Member>(value); }};
+            [member](LogFont& font, long long value) {
+                if (value < std::numeric_limits<Member>::min() || value > std::numeric_limits<Member>::max()) {
+                    return false;
+                }
+                font.*member = static_cast<Member>(value);
+                return true;
+            }};
 }
 
 const std::array<FontField, 13>& FontFields() {
@@ -91,7 +100,13 @@ LogFont GetProfileFont(std::string_view section) {
     const platform::IniFile settings = Settings();
     LogFont font = DefaultFont(section);
     for (const FontField& field : FontFields()) {
-        if (const auto number = NumberOf(settings.Get(section, field.key))) field.set(font, *number);
+        const auto number = NumberOf(settings.Get(section, field.key));
+        if (number && !field.set(font, *number)) {
+            platform::LogMessage(platform::Show::No,
+                                 "%s: [%s] %s=%lld is out of range and is ignored. Choose the font again to store a "
+                                 "valid one.",
+                                 ReportSettingsPath().string(), std::string(section), std::string(field.key), *number);
+        }
     }
     if (auto face = settings.Get(section, kFaceNameKey); face && !face->empty()) {
         font.faceName = face->substr(0, kLongestFaceName);

@@ -1,5 +1,8 @@
 #include "reports/db/trend_score_sets.h"
 
+#include <stdexcept>
+
+#include "indicators/indicator_library.h"
 #include "reports/db/recordset.h"
 
 namespace tickvane::reports::db {
@@ -53,7 +56,72 @@ std::size_t SlotOf(const Row& row, Period period) {
     return slot >= 0 && slot < static_cast<int>(kTrendComponents) ? static_cast<std::size_t>(slot) : kTrendComponents;
 }
 
+// Where the trend score reads each slot: the MACD's three parameters, then the first parameter of five indicators.
+struct SlotTarget {
+    int indicator;
+    std::size_t block;
+};
+constexpr std::array<SlotTarget, kTrendComponents> kSlotTargets{{
+    {14, 0},
+    {14, 1},
+    {14, 2},
+    {30, 0},
+    {8, 0},
+    {21, 0},
+    {23, 0},
+    {7, 0},
+}};
+
+indicators::Indicator& IndicatorOf(indicators::IndicatorLibrary& library, int number) {
+    indicators::Indicator* indicator = library.GetIndicator(number);
+    if (indicator == nullptr) throw std::logic_error(fmt::format("The indicator library lacks indicator {}.", number));
+    return *indicator;
+}
+
+// Sets the slots that hold a value into their indicators, and gives what each indicator held before.
+TrendSlots ExchangeSlots(indicators::IndicatorLibrary& library, const TrendSlots& slots) {
+    TrendSlots previous{};
+    for (std::size_t slot = 0; slot < kTrendComponents; ++slot) {
+        indicators::Indicator& indicator = IndicatorOf(library, kSlotTargets[slot].indicator);
+        indicators::ParameterBlocks blocks = indicator.GetParameters();
+        auto& block = blocks[kSlotTargets[slot].block];
+        previous[slot] = static_cast<short>(block.value);
+        if (slots[slot] <= 0) continue;
+        block.value = slots[slot];
+        indicator.SetParameters(blocks);
+    }
+    return previous;
+}
+
 }  // namespace
+
+CNewTrendScoreSet::Weighting CNewTrendScoreSet::WeightingOf(marketdb::ClassType type) {
+    if (type == marketdb::ClassType::Group) return Weighting::Group;
+    if (type == marketdb::ClassType::Sector) return Weighting::Sector;
+    return Weighting::Stock;
+}
+
+const TrendSlots& CNewTrendScoreSet::SlotsOf(Weighting weighting) const {
+    switch (weighting) {
+        case Weighting::Group:
+            return weights_.group;
+        case Weighting::Sector:
+            return weights_.sector;
+        case Weighting::Stock:
+            break;
+    }
+    return weights_.stock;
+}
+
+void CNewTrendScoreSet::ApplyTrendScoreConstants(marketdb::ClassType type, indicators::IndicatorLibrary& library) {
+    const Weighting weighting = WeightingOf(type);
+    saved_[static_cast<std::size_t>(weighting)] = ExchangeSlots(library, SlotsOf(weighting));
+}
+
+void CNewTrendScoreSet::RestoreIndicatorParameters(marketdb::ClassType type, indicators::IndicatorLibrary& library) {
+    const auto& saved = saved_[static_cast<std::size_t>(WeightingOf(type))];
+    if (saved) (void)ExchangeSlots(library, *saved);
+}
 
 Status CNewTrendScoreSet::LoadConstants(Period period, TrendConstantsPage& page) {
     return Run(platform::Show::Yes, "[NewTrendScoreConstants]", [&] {
@@ -82,7 +150,7 @@ Status CNewTrendScoreSet::SaveConstants(Period period, const TrendSlots& stock, 
 }
 
 Status CNewTrendScoreSet::LoadPeriod(platform::Show show, Period period, TrendWeights& weights) {
-    return Run(show, "[NewTrendScoreConstants]", [&] {
+    const Status status = Run(show, "[NewTrendScoreConstants]", [&] {
         for (const Row& row : TrendRows(Target(), "NewTrendScoreConstants", period)) {
             const std::size_t slot = SlotOf(row, period);
             if (slot >= kTrendComponents) continue;
@@ -91,6 +159,8 @@ Status CNewTrendScoreSet::LoadPeriod(platform::Show show, Period period, TrendWe
             weights.sector[slot] = ShortOf(row[kSector]);
         }
     });
+    weights_ = weights;
+    return status;
 }
 
 Status CTrndScoreConSet::FillConstantsList(platform::Show show, std::vector<std::vector<std::string>>& rows,

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "marketdb/tickers/class_type.h"
 #include "platform/log.h"
 #include "reports/db/database_error.h"
 #include "reports/db/database_files.h"
 #include "reports/db/recordset_base.h"
+
+namespace tickvane::indicators {
+class IndicatorLibrary;
+}
 
 // The trend score constants: eight components per period, each with a weight for stocks, groups and sectors.
 namespace tickvane::reports::db {
@@ -40,10 +46,26 @@ public:
     // Writes the stock, group and sector values back into the same rows; the limits and defaults stay.
     Status SaveConstants(Period period, const TrendSlots& stock, const TrendSlots& group, const TrendSlots& sector);
 
-    // What a generation runs with.
+    // What a generation runs with; the set keeps them too, for ApplyTrendScoreConstants.
     Status LoadPeriod(platform::Show show, Period period, TrendWeights& weights);
+    [[nodiscard]] const TrendWeights& Weights() const { return weights_; }
+
+    // Sets the loaded weights of the class (groups the group weights, sectors the sector weights, every other class
+    // the stock weights) into the indicators that the trend score reads, and keeps the values they replace. A slot
+    // that no row filled leaves its indicator alone. `library` must hold the indicators of the built-in table.
+    void ApplyTrendScoreConstants(marketdb::ClassType type, indicators::IndicatorLibrary& library);
+    // Puts back what the last apply for the class replaced; nothing when none was applied.
+    void RestoreIndicatorParameters(marketdb::ClassType type, indicators::IndicatorLibrary& library);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
+
+private:
+    enum class Weighting : std::size_t { Stock, Group, Sector };
+    static Weighting WeightingOf(marketdb::ClassType type);
+    [[nodiscard]] const TrendSlots& SlotsOf(Weighting weighting) const;
+
+    TrendWeights weights_;
+    std::array<std::optional<TrendSlots>, 3> saved_;
 };
 
 // The constants that the last generation used.

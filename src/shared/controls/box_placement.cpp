@@ -7,10 +7,14 @@
 
 namespace tickvane::shared {
 
+int KeepSpanWithin(int first, int extent, int low, int high) {
+    return std::max(std::min(first, high - extent), low);
+}
+
 QRect CentredWithin(QRect box, QRect around, QRect screen) {
     box.moveCenter(around.center());
-    box.moveLeft(std::max(std::min(box.left(), screen.right() + 1 - box.width()), screen.left()));
-    box.moveTop(std::max(std::min(box.top(), screen.bottom() + 1 - box.height()), screen.top()));
+    box.moveLeft(KeepSpanWithin(box.left(), box.width(), screen.left(), screen.left() + screen.width()));
+    box.moveTop(KeepSpanWithin(box.top(), box.height(), screen.top(), screen.top() + screen.height()));
     return box;
 }
 

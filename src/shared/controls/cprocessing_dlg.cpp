@@ -1,12 +1,14 @@
 #include "shared/controls/cprocessing_dlg.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
 
 #include "shared/controls/box_placement.h"
 #include "shared/controls/cqor_gauge.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -18,7 +20,7 @@ constexpr int kTextWidthInCharacters = 40;
 
 CProcessingDlg::CProcessingDlg(std::string_view title, QWidget* parent)
     : QDialog(parent), text_(new QLabel(this)), gauge_(new CQORGauge(this)) {
-    setWindowTitle(QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+    setWindowTitle(ToQString(title));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(false);
     auto* icon = new QLabel(this);
@@ -39,8 +41,13 @@ CProcessingDlg::CProcessingDlg(std::string_view title, QWidget* parent)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Only the caller ends the box, by destroying it.
+void CProcessingDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
 void CProcessingDlg::SetText(std::string_view text) {
-    text_->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    text_->setText(ToQString(text));
 }
 
 }  // namespace tickvane::shared

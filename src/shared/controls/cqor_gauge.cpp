@@ -47,7 +47,8 @@ void CQORGauge::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(area.left(), area.top(), filled, area.height()), fill_);
     painter.fillRect(QRect(area.left() + filled, area.top(), area.width() - filled, area.height()), Qt::white);
     painter.setPen(Qt::black);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("%1%").arg(fill->percent));
+    painter.drawText(area.adjusted(0, kTextMargin, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("%1%").arg(fill->percent));
 }
 
 }  // namespace tickvane::shared

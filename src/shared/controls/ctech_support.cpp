@@ -9,16 +9,13 @@
 #include "shared/controls/box_placement.h"
 #include "shared/controls/product_info.h"
 #include "shared/controls/url_button.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
 
 // Wide enough for the caption.
 constexpr int kMinimumWidthInCharacters = 36;
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 QLabel* RightLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -34,10 +31,10 @@ CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
     const ProductInfo& info = GetProductInfo();
 
     links_ = {
-        new URLButton(FromView(info.supportMail), QUrl(QStringLiteral("mailto:") + FromView(info.supportMail)), this),
-        new URLButton(QStringLiteral("QOR Home Page"), QUrl(FromView(info.homePage)), this),
-        new URLButton(QStringLiteral("Technical Support"), QUrl(FromView(info.supportPage)), this),
-        new URLButton(QStringLiteral("Product Updates"), QUrl(FromView(info.updatesPage)), this),
+        new URLButton(ToQString(info.supportMail), QUrl(QStringLiteral("mailto:") + ToQString(info.supportMail)), this),
+        new URLButton(QStringLiteral("QOR Home Page"), QUrl(ToQString(info.homePage)), this),
+        new URLButton(QStringLiteral("Technical Support"), QUrl(ToQString(info.supportPage)), this),
+        new URLButton(QStringLiteral("Product Updates"), QUrl(ToQString(info.updatesPage)), this),
     };
 
     auto* icon = new QLabel(this);
@@ -47,11 +44,11 @@ CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
     auto* layout = new QGridLayout(this);
     layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
     layout->addWidget(RightLabel(QStringLiteral("Phone:"), this), 0, 1);
-    auto* phone = new QLabel(FromView(info.phone), this);
+    auto* phone = new QLabel(ToQString(info.phone), this);
     phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(phone, 0, 2);
     layout->addWidget(RightLabel(QStringLiteral("Fax:"), this), 1, 1);
-    auto* fax = new QLabel(FromView(info.fax), this);
+    auto* fax = new QLabel(ToQString(info.fax), this);
     fax->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(fax, 1, 2);
     layout->setRowMinimumHeight(2, fontMetrics().height() / 2);

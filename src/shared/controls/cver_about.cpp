@@ -9,15 +9,12 @@
 #include "platform/system.h"
 #include "shared/controls/box_placement.h"
 #include "shared/controls/product_info.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
 
 constexpr int kIconScale = 2;
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 QLabel* CentredLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -40,9 +37,9 @@ CVerAbout::CVerAbout(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
-    layout->addWidget(CentredLabel(FromView(info.suite) + QLatin1Char(' ') + program, this), 0, 1);
-    layout->addWidget(CentredLabel(QStringLiteral("Version %1").arg(FromView(info.version)), this), 1, 1);
-    layout->addWidget(CentredLabel(FromView(info.copyright), this), 2, 1);
+    layout->addWidget(CentredLabel(ToQString(info.suite) + QLatin1Char(' ') + program, this), 0, 1);
+    layout->addWidget(CentredLabel(QStringLiteral("Version %1").arg(ToQString(info.version)), this), 1, 1);
+    layout->addWidget(CentredLabel(ToQString(info.copyright), this), 2, 1);
     layout->setRowMinimumHeight(3, fontMetrics().height() / 2);
     layout->addWidget(CentredLabel(QStringLiteral("Product Registered To:"), this), 4, 1);
     layout->addWidget(CentredLabel(QString::fromStdString(platform::UserFullName()), this), 5, 1);

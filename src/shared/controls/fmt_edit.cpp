@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <array>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 namespace {
 
@@ -24,9 +26,13 @@ constexpr std::array kEditKeys = {
     KeyBinding{Qt::Key_Down, EditKey::Down},
 };
 
-std::optional<EditKey> ToEditKey(int key) {
+// Shift with an arrow selects, as in any line edit.
+std::optional<EditKey> ToEditKey(const QKeyEvent& event) {
     for (const KeyBinding& binding : kEditKeys) {
-        if (binding.key == key) return binding.editKey;
+        if (binding.key != event.key()) continue;
+        const bool arrow = binding.editKey != EditKey::Backspace && binding.editKey != EditKey::Delete;
+        if (arrow && (event.modifiers() & Qt::ShiftModifier)) return std::nullopt;
+        return binding.editKey;
     }
     return std::nullopt;
 }
@@ -47,7 +53,17 @@ CQORFmtEdit::CQORFmtEdit(std::unique_ptr<MaskModel> model, QWidget* parent)
     : QLineEdit(parent), model_(std::move(model)) {
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (model_) setText(QString::fromStdString(model_->Text()));
+    if (!model_) return;
+    setText(ToQString(model_->Text()));
+    connect(this, &QLineEdit::textChanged, this, &CQORFmtEdit::AdoptText);
+}
+
+void CQORFmtEdit::AdoptText(const QString& text) {
+    const std::string adopted = text.toStdString();
+    if (adopted == model_->Text()) return;
+    model_->Adopt(adopted);
+    // Shows the tidied text; that second change finds the model in line and ends here.
+    if (model_->Text() != adopted) setText(ToQString(model_->Text()));
 }
 
 CQORFmtEdit::~CQORFmtEdit() = default;
@@ -58,7 +74,7 @@ Selection CQORFmtEdit::CurrentSelection() const {
 }
 
 void CQORFmtEdit::ShowModel(int caret) {
-    setText(QString::fromStdString(model_->Text()));
+    setText(ToQString(model_->Text()));
     setCursorPosition(caret);
 }
 
@@ -103,7 +119,7 @@ void CQORFmtEdit::keyPressEvent(QKeyEvent* event) {
         DeleteSelection();
     } else if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         // The mask keeps no history: an undo would bring back text that never passed its rules.
-    } else if (const std::optional<EditKey> key = ToEditKey(event->key()); key && OnEditKey(*key)) {
+    } else if (const std::optional<EditKey> key = ToEditKey(*event); key && OnEditKey(*key)) {
     } else if (const std::optional<char> c = TypedCharacter(*event)) {
         OnCharacter(*c);
     } else {

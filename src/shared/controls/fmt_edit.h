@@ -15,7 +15,7 @@ class CQORFmtEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    // An edit whose mask takes every character.
+    // An edit with an empty mask, which takes no typing; the edits derived from it bring their masks.
     explicit CQORFmtEdit(QWidget* parent = nullptr);
     ~CQORFmtEdit() override;
 
@@ -45,6 +45,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Brings the model in line with a text set from outside the keys, by setText or clear.
+    void AdoptText(const QString& text);
     void PasteFromClipboard(bool selectionClipboard);
     void DeleteSelection();
 

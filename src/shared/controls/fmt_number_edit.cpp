@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 
 CFmtNumberEdit::CFmtNumberEdit(QWidget* parent) : CQORFmtEdit(nullptr, parent) {
@@ -10,7 +12,7 @@ CFmtNumberEdit::CFmtNumberEdit(QWidget* parent) : CQORFmtEdit(nullptr, parent) {
 }
 
 void CFmtNumberEdit::SetValue(double value) {
-    setText(QString::fromStdString(model_.Show(value)));
+    setText(ToQString(model_.Show(value)));
 }
 
 float CFmtNumberEdit::GetValue() const {
@@ -26,7 +28,7 @@ std::int16_t CFmtNumberEdit::GetShortValue() const {
 }
 
 void CFmtNumberEdit::Show(const NumberModel::Edit& edit) {
-    setText(QString::fromStdString(edit.text));
+    setText(ToQString(edit.text));
     if (edit.selection.end > edit.selection.start) {
         setSelection(edit.selection.start, edit.selection.end - edit.selection.start);
     } else {
@@ -54,7 +56,7 @@ void CFmtNumberEdit::OnPaste(std::string_view text) {
 void CFmtNumberEdit::OnValidate() {
     const NumberModel::Validation validation = model_.Validate(text().toStdString());
     if (validation.clamped) Refuse();
-    setText(QString::fromStdString(validation.text));
+    setText(ToQString(validation.text));
 }
 
 }  // namespace tickvane::shared

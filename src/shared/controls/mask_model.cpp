@@ -6,6 +6,15 @@ namespace tickvane::shared {
 
 MaskModel::MaskModel(std::string mask, char separator) : mask_(std::move(mask)), separator_(separator), text_(mask_) {}
 
+void MaskModel::Adopt(std::string_view text) {
+    if (text.empty()) {
+        ShowMask();
+        return;
+    }
+    text_ = std::string(text);
+    Validate();
+}
+
 KeyOutcome MaskModel::TypeCharacter(char key, Selection selection) {
     if (readOnly_) return {.caret = selection.start};
     if (key == ' ') {

@@ -51,6 +51,10 @@ public:
     // Where the caret goes after a click put it at `position`: never on a separator.
     [[nodiscard]] int CaretAfterClick(int position) const;
 
+    // Takes a text that was put into the control from outside its keys, tidied as on leaving the control. An empty
+    // text shows the mask.
+    virtual void Adopt(std::string_view text);
+
     // Tidies the text when the control loses the focus.
     virtual void Validate() {}
 

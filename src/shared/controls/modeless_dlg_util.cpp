@@ -12,16 +12,13 @@
 
 #include "shared/controls/box_placement.h"
 #include "shared/controls/cqor_gauge.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
 
 constexpr int kLineCount = 4;
 constexpr int kMinimumWidthInCharacters = 46;
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace
 
@@ -86,7 +83,7 @@ void ModelessDlgUtil::Create(QWidget* owner) {
     Destroy();
     canceled_ = false;
     owner_ = owner;
-    box_ = std::make_unique<Window>(owner ? owner->window() : nullptr, canceled_);
+    box_ = new Window(owner ? owner->window() : nullptr, canceled_);
     CentreOnOwner(*box_, owner);
     box_->show();
     pumped_ = std::chrono::steady_clock::now();
@@ -94,9 +91,14 @@ void ModelessDlgUtil::Create(QWidget* owner) {
 }
 
 void ModelessDlgUtil::Destroy() {
-    box_.reset();
+    delete box_.data();
+    box_.clear();
     if (owner_) owner_->window()->activateWindow();
     owner_.clear();
+}
+
+ModelessDlgUtil::Window* ModelessDlgUtil::Shown() const {
+    return static_cast<Window*>(box_.data());
 }
 
 void ModelessDlgUtil::SetTitle(std::string_view title) {
@@ -104,12 +106,12 @@ void ModelessDlgUtil::SetTitle(std::string_view title) {
 }
 
 void ModelessDlgUtil::SetLine(int line, std::string_view text) {
-    if (box_ && line >= 1 && line <= kLineCount) box_->Line(line).setText(ToQString(text));
+    if (box_ && line >= 1 && line <= kLineCount) Shown()->Line(line).setText(ToQString(text));
 }
 
 void ModelessDlgUtil::SetPosition(std::int64_t done, std::int64_t total) {
     if (!box_) return;
-    CQORGauge& gauge = box_->Gauge();
+    CQORGauge& gauge = Shown()->Gauge();
     gauge.setVisible(total > 0);
     if (total <= 0) return;
     // The gauge counts in 32 bits: scale large totals down to per mille.
@@ -131,16 +133,16 @@ bool ModelessDlgUtil::Canceled() {
 
 bool ModelessDlgUtil::Ask(std::string_view question, bool) {
     const QString caption = box_ ? box_->windowTitle() : QApplication::applicationDisplayName();
-    return QMessageBox::question(box_.get(), caption, ToQString(question)) == QMessageBox::Yes;
+    return QMessageBox::question(box_.data(), caption, ToQString(question)) == QMessageBox::Yes;
 }
 
 void ModelessDlgUtil::Message(std::string_view text) {
     const QString caption = box_ ? box_->windowTitle() : QApplication::applicationDisplayName();
-    QMessageBox::information(box_.get(), caption, ToQString(text));
+    QMessageBox::information(box_.data(), caption, ToQString(text));
 }
 
 QWidget* ModelessDlgUtil::Box() const {
-    return box_.get();
+    return box_.data();
 }
 
 }  // namespace tickvane::shared

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "platform/progress.h"
@@ -45,7 +45,11 @@ public:
 private:
     class Window;
 
-    std::unique_ptr<Window> box_;
+    // Null unless created.
+    [[nodiscard]] Window* Shown() const;
+
+    // The box's Qt parent is the owner's window, which may delete it first.
+    QPointer<QDialog> box_;
     QPointer<QWidget> owner_;
     bool canceled_ = false;
     std::chrono::steady_clock::time_point pumped_;

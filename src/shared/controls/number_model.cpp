@@ -38,6 +38,14 @@ NumberModel::Edit NumberModel::Refusal(std::string_view text, Selection selectio
     return {.text = std::string(text), .selection = selection, .refused = true};
 }
 
+NumberModel::Edit NumberModel::Restoring(std::string_view text, Selection selection) const {
+    std::string shown = marketdb::dbl2str(marketdb::str2dbl(text), format_);
+    const int length = static_cast<int>(shown.size());
+    return {.text = std::move(shown),
+            .selection = {std::min(selection.start, length), std::min(selection.end, length)},
+            .refused = true};
+}
+
 NumberModel::Edit NumberModel::Type(std::string_view text, Selection selection, char key) const {
     if (key == kBackspace) {
         if (selection.start == selection.end && selection.start > 0) --selection.start;
@@ -45,7 +53,7 @@ NumberModel::Edit NumberModel::Type(std::string_view text, Selection selection, 
     }
     if (!IsAcceptedKey(key)) return Refusal(text, selection);
     std::string typed = Replaced(text, selection, std::string_view(&key, 1));
-    if (!CanStillFit(marketdb::str2dbl(typed))) return Refusal(text, selection);
+    if (!CanStillFit(marketdb::str2dbl(typed))) return Restoring(text, selection);
     return {.text = std::move(typed), .selection = {selection.start + 1, selection.start + 1}};
 }
 

@@ -57,6 +57,8 @@ private:
     [[nodiscard]] bool CanStillFit(double value) const;
     [[nodiscard]] double Clamp(double value) const;
     [[nodiscard]] Edit Refusal(std::string_view text, Selection selection) const;
+    // A key that would put the value out of range: the old value comes back, formatted.
+    [[nodiscard]] Edit Restoring(std::string_view text, Selection selection) const;
 
     marketdb::PriceFormat format_ = marketdb::PriceFormat::Whole;
     std::optional<Range> range_;

@@ -1,5 +1,6 @@
 #include "shared/controls/time_mask.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -53,6 +54,11 @@ void TimeMask::Validate() {
     } else {
         ShowMask();
     }
+}
+
+void TimeMask::Adopt(std::string_view text) {
+    digitTyped_ = std::ranges::any_of(text, [](char c) { return platform::IsDigit(c); });
+    MaskModel::Adopt(text);
 }
 
 bool TimeMask::CompleteEntry() {

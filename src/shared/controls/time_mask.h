@@ -15,6 +15,7 @@ public:
     // The typed fields; one that was left blank counts as 0.
     [[nodiscard]] marketdb::TimeOfDay GetTime();
 
+    void Adopt(std::string_view text) override;
     void Validate() override;
     bool CompleteEntry() override;
     [[nodiscard]] bool IsValidChar(char key, int position) override;

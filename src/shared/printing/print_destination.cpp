@@ -8,7 +8,6 @@
 namespace tickvane::shared {
 namespace {
 
-constexpr std::string_view kPrintToVariable = "TICKVANE_PRINT_TO";
 constexpr std::string_view kPrintedDirectory = "printed";
 constexpr std::size_t kLongestStem = 60;
 
@@ -40,7 +39,7 @@ platform::Path UnusedPdfName(const platform::Path& directory, std::string_view j
 
 std::optional<platform::Path> AutomaticPdfDestination(std::string_view jobTitle, platform::RunMode mode,
                                                       bool hasPrinter) {
-    if (const std::optional<std::string> directory = platform::GetEnvironment(kPrintToVariable.data())) {
+    if (const std::optional<std::string> directory = platform::GetEnvironment(kPrintToVariable)) {
         return UnusedPdfName(platform::Path(*directory), jobTitle);
     }
     if (mode == platform::RunMode::Unattended && !hasPrinter) {

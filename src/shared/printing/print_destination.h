@@ -9,6 +9,9 @@
 
 namespace tickvane::shared {
 
+// Set to a directory, it sends every job there as a PDF, and no print dialog shows.
+inline constexpr const char* kPrintToVariable = "TICKVANE_PRINT_TO";
+
 // Where a job goes when nobody chooses: a PDF in $TICKVANE_PRINT_TO if it is set, else, in an unattended run on a
 // machine without a printer, a PDF in printed/ in the home. Nothing means the printer, or a dialog in a run with a
 // person at the screen.

@@ -1,11 +1,13 @@
 #include "shared/printing/print_job.h"
 
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <fmt/format.h>
 
 #include "platform/file.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -32,16 +34,33 @@ bool HasRealPrinter() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+namespace {
+
+// The pages that the print dialog chose; every page otherwise.
+PageSpan ChosenPages(const QPrinter& printer) {
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1) return {};
+    return {.first = printer.fromPage(), .last = std::max(printer.toPage(), printer.fromPage())};
+}
+
+}  // namespace
+
 PrintOutcome PrintJob::Run(QPrinter& printer, PageSource& pages, platform::Progress& progress) {
+    const PageSpan range = ChosenPages(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) return {.error = "No printer is set up."};
-        return RunToPdf(platform::Path(printer.outputFileName().toStdString()), pages, progress);
+        layout_ = printer.pageLayout();
+        return WriteToPdf(platform::Path(printer.outputFileName().toStdString()), pages, progress, range);
     }
-    printer.setDocName(QString::fromStdString(title_));
-    return PaintAll(printer, pages, progress);
+    printer.setDocName(ToQString(title_));
+    return PaintAll(printer, pages, progress, range);
 }
 
 PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress) {
+    return WriteToPdf(pdf, pages, progress, {});
+}
+
+PrintOutcome PrintJob::WriteToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress,
+                                  PageSpan range) {
     if (!pdf.parent_path().empty() && !platform::MakeDirectory(pdf.parent_path())) {
         return {.error = fmt::format("Cannot make the directory {}.", pdf.parent_path().string())};
     }
@@ -49,11 +68,11 @@ PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, pl
     partial += kPartialSuffix;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(partial.string()));
-    printer.setDocName(QString::fromStdString(title_));
+    printer.setOutputFileName(ToQString(partial.string()));
+    printer.setDocName(ToQString(title_));
     printer.setCreator(QStringLiteral("Tickvane"));
     if (layout_) printer.setPageLayout(*layout_);
-    PrintOutcome outcome = PaintAll(printer, pages, progress);
+    PrintOutcome outcome = PaintAll(printer, pages, progress, range);
     if (outcome.result == PrintResult::Printed && !platform::QOR_Rename(partial, pdf)) {
         outcome = {.error = fmt::format("Cannot write {}.", pdf.string())};
     }
@@ -65,28 +84,44 @@ PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, pl
     return outcome;
 }
 
-PrintOutcome PrintJob::PaintAll(QPrinter& printer, PageSource& pages, platform::Progress& progress) {
+// Pages outside the range are still painted, into a picture that is thrown away: a source may lay out each page
+// from the one before, and only painting tells whether another follows.
+PrintOutcome PrintJob::PaintAll(QPrinter& printer, PageSource& pages, platform::Progress& progress, PageSpan range) {
     const RunningJob running;
     QPainter painter;
     if (!painter.begin(&printer)) return {.error = fmt::format("Cannot start printing {}.", title_)};
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRectF area(0, 0, page.width(), page.height());
     pages.Begin(painter, area);
-    for (int index = 0;; ++index) {
-        progress.SetLine2(fmt::format("Page {}", index + 1));
+    int printed = 0;
+    for (int number = 1;; ++number) {
+        progress.SetLine2(fmt::format("Page {}", number));
         if (progress.Canceled()) {
             printer.abort();
             painter.end();
             return {.result = PrintResult::Canceled};
         }
-        painter.save();
-        const bool more = pages.PaintPage(painter, area, index);
-        painter.restore();
-        if (!more) break;
-        if (!printer.newPage()) {
-            painter.end();
-            return {.error = fmt::format("The printer refused page {} of {}.", index + 2, title_)};
+        bool more = false;
+        if (range.Holds(number)) {
+            if (printed > 0 && !printer.newPage()) {
+                painter.end();
+                return {.error = fmt::format("The printer refused page {} of {}.", number, title_)};
+            }
+            painter.save();
+            more = pages.PaintPage(painter, area, number - 1);
+            painter.restore();
+            ++printed;
+        } else {
+            QPicture skipped;
+            QPainter skipping(&skipped);
+            more = pages.PaintPage(skipping, area, number - 1);
         }
+        if (!more || number == range.last) break;
+    }
+    if (printed == 0) {
+        printer.abort();
+        painter.end();
+        return {.error = fmt::format("{} has no page {}.", title_, range.first)};
     }
     if (!painter.end()) return {.error = fmt::format("Printing {} failed.", title_)};
     return {.result = PrintResult::Printed};

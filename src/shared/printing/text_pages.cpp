@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -19,7 +20,7 @@ std::vector<QString> ExpandTabs(std::string_view text) {
     std::vector<QString> lines;
     for (const std::string_view line : platform::SplitLines(text)) {
         QString expanded;
-        for (const QChar c : QString::fromUtf8(line.data(), static_cast<int>(line.size()))) {
+        for (const QChar c : ToQString(line)) {
             if (c == QLatin1Char('\t')) {
                 expanded += QString(kTabWidth - expanded.size() % kTabWidth, QLatin1Char(' '));
             } else if (c >= QLatin1Char(' ') || c.unicode() > 0x7f) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/errors.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -42,17 +43,13 @@ Answer ToAnswer(int button) {
     }
 }
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 Answer ShowBox(BoxStyle style, std::string_view caption, std::string_view text) {
     BoxLook look = kLooks[0];
     for (const BoxLook& candidate : kLooks) {
         if (candidate.style == style) look = candidate;
     }
-    const QString title = caption.empty() ? QApplication::applicationDisplayName() : FromView(caption);
-    QMessageBox box(look.icon, title, FromView(text).trimmed(), look.buttons, QApplication::activeWindow());
+    const QString title = caption.empty() ? QApplication::applicationDisplayName() : ToQString(caption);
+    QMessageBox box(look.icon, title, ToQString(text).trimmed(), look.buttons, QApplication::activeWindow());
     if (look.icon == QMessageBox::Critical || look.icon == QMessageBox::Warning) QApplication::beep();
     return ToAnswer(box.exec());
 }

@@ -11,6 +11,7 @@
 
 #include "shared/controls/ctech_support.h"
 #include "shared/controls/cver_about.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/program_requests.h"
 
 namespace tickvane::shared {
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view kMainProgram = "winruv32";
 
 QString HelpResource(std::string_view program) {
-    return QStringLiteral(":/help/%1.html").arg(QString::fromUtf8(program.data(), static_cast<int>(program.size())));
+    return QStringLiteral(":/help/%1.html").arg(ToQString(program));
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ QMenu* AddHelpMenu(QMainWindow& window, std::string_view program) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = menu->addAction(QStringLiteral("&Contents"));
     contents->setShortcut(QKeySequence::HelpContents);
-    contents->setShortcutContext(Qt::ApplicationShortcut);
+    // A window's own F1 would make an application-wide one ambiguous, and then neither would run.
+    contents->setShortcutContext(Qt::WindowShortcut);
     contents->setStatusTip(QStringLiteral("Shows how to use this program"));
     QObject::connect(contents, &QAction::triggered, &window,
                      [&window, name = std::string(program)] { ShowHelpPage(&window, name); });

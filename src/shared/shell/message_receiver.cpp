@@ -42,9 +42,24 @@ bool MessageReceiver::MustHoldBack() const {
     return QApplication::activeModalWidget() != nullptr || IsPrintJobRunning();
 }
 
+namespace {
+
+bool IsRequest(const platform::Delivery& delivery) {
+    return std::holds_alternative<platform::ActivateRequest>(delivery) ||
+           std::holds_alternative<platform::CloseRequest>(delivery);
+}
+
+}  // namespace
+
 void MessageReceiver::Read() {
     if (!listener_) return;
-    while (std::optional<platform::Delivery> delivery = listener_->Receive()) waiting_.push_back(std::move(*delivery));
+    while (std::optional<platform::Delivery> delivery = listener_->Receive()) {
+        if (IsRequest(*delivery)) {
+            Emit(*delivery);
+        } else {
+            waiting_.push_back(std::move(*delivery));
+        }
+    }
     Deliver();
 }
 

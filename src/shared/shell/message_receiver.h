@@ -12,8 +12,10 @@ class QSocketNotifier;
 
 namespace tickvane::shared {
 
-// The messages that other programs send to this one, as Qt signals. While a modal dialog or a print job runs they
-// wait, in order, and follow once it ends, so that no handler runs in the middle of either.
+// The messages that other programs send to this one, as Qt signals. While a modal dialog or a print job runs the
+// suite's messages and copied data wait, in order, and follow once it ends, so that no handler runs in the middle
+// of either. Requests to come forward or to close never wait: they are how a second start or a closing program
+// reaches this one.
 class MessageReceiver : public QObject {
     Q_OBJECT
 
@@ -31,7 +33,7 @@ public:
     // Whether deliveries must wait now. By default: a modal dialog shows or a print job runs.
     [[nodiscard]] virtual bool MustHoldBack() const;
 
-    // Hands out what waits, unless it must wait longer.
+    // Hands out the messages that wait, unless they must wait longer.
     void Deliver();
 
 signals:

@@ -9,6 +9,7 @@
 
 #include "platform/file.h"
 #include "platform/replacement_file.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -21,7 +22,7 @@ constexpr int kRows = 30;
 NoteEditor::NoteEditor(platform::Path file, QWidget* parent)
     : QMainWindow(parent), file_(std::move(file)), editor_(new QPlainTextEdit(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromStdString(file_.filename().string()) + QStringLiteral("[*]"));
+    setWindowTitle(ToQString(file_.filename().string()) + QStringLiteral("[*]"));
     editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(editor_);
     connect(editor_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
@@ -39,9 +40,17 @@ bool NoteEditor::IsModified() const {
     return editor_->document()->isModified();
 }
 
+void NoteEditor::Load(const DecodedNote& note) {
+    editor_->setPlainText(note.text);
+    editor_->document()->setModified(false);
+    encoding_ = note.encoding;
+}
+
 bool NoteEditor::Save() {
-    const std::string text = editor_->toPlainText().toStdString();
-    if (!platform::ReplaceFile(file_, text)) return false;
+    NoteEncoding encoding = encoding_;
+    const std::string bytes = EncodeNote(editor_->toPlainText(), encoding);
+    if (!platform::ReplaceFile(file_, bytes)) return false;
+    encoding_ = encoding;
     editor_->document()->setModified(false);
     return true;
 }
@@ -66,8 +75,7 @@ NotepadHandle StartNotepad(const platform::Path& file) {
         text = *contents;
     }
     auto* editor = new NoteEditor(file);
-    editor->Editor().setPlainText(QString::fromStdString(text));
-    editor->Editor().document()->setModified(false);
+    editor->Load(DecodeNote(text));
     editor->show();
     return editor;
 }

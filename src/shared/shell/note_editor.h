@@ -4,18 +4,22 @@
 #include <QPointer>
 
 #include "platform/home.h"
+#include "shared/shell/note_text.h"
 
 class QPlainTextEdit;
 
 namespace tickvane::shared {
 
 // A plain text editor window on one file, such as a ticker's notes. Closing it with unsaved changes asks whether
-// to save them.
+// to save them. The file is written back in the encoding it was read in (see note_text.h).
 class NoteEditor : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit NoteEditor(platform::Path file, QWidget* parent = nullptr);
+
+    // Shows `note` as the unmodified contents of the file.
+    void Load(const DecodedNote& note);
 
     [[nodiscard]] const platform::Path& File() const { return file_; }
     [[nodiscard]] bool IsModified() const;
@@ -31,6 +35,7 @@ protected:
 private:
     platform::Path file_;
     QPlainTextEdit* editor_;
+    NoteEncoding encoding_ = NoteEncoding::Utf8;
 };
 
 using NotepadHandle = QPointer<NoteEditor>;

@@ -16,8 +16,9 @@ struct PlacementSetting {
     PlacementForm form = PlacementForm::ShowLeftRightTopBottom;
 };
 
-// Places and shows `window` as it was stored, fitted to the screen it is on. A missing or damaged entry gives the
-// form's default.
+// Places and shows `window` as it was stored, fitted to the screen that holds most of the stored rectangle (the
+// primary one if none does). The rectangle is the window's frame. A missing or damaged entry gives the form's
+// default.
 void RestorePlacement(QWidget& window, const PlacementSetting& setting);
 
 // Stores where `window` is now. False if the file could not be written.

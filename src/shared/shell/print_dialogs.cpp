@@ -1,5 +1,6 @@
 #include "shared/shell/print_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,14 +9,12 @@
 #include <QPrinter>
 
 #include "shared/controls/modeless_dlg_util.h"
+#include "shared/printing/page_setup_store.h"
 #include "shared/printing/print_destination.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
                         const std::function<PrintOutcome(platform::Progress&)>& job) {
@@ -26,9 +25,13 @@ PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
     PrintOutcome outcome = job(box);
     box.Destroy();
     if (outcome.result == PrintResult::Failed) {
-        QMessageBox::warning(parent, FromView(title), QString::fromStdString(outcome.error));
+        QMessageBox::warning(parent, ToQString(title), QString::fromStdString(outcome.error));
     }
     return outcome;
+}
+
+platform::Path SettingsFile() {
+    return ProgramSettingsFile(QApplication::applicationName().toStdString());
 }
 
 // The printer must go before the application object does.
@@ -43,6 +46,7 @@ QPrinter& ProgramPrinter() {
     std::unique_ptr<QPrinter>& printer = PrinterSlot();
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto stored = LoadPageSetup(SettingsFile())) printer->setPageLayout(*stored);
         qAddPostRoutine([] { PrinterSlot().reset(); });
     }
     return *printer;
@@ -50,11 +54,16 @@ QPrinter& ProgramPrinter() {
 
 void ShowPageSetup(QWidget* parent) {
     QPageSetupDialog dialog(&ProgramPrinter(), parent);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!SavePageSetup(SettingsFile(), ProgramPrinter().pageLayout())) {
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(),
+                             QStringLiteral("The page setup could not be stored for the next start."));
+    }
 }
 
 PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
     PrintJob job{std::string(title)};
+    // Where no print dialog shows, the page setup decides the paper.
     job.SetPageLayout(ProgramPrinter().pageLayout());
     const bool hasPrinter = HasRealPrinter();
     if (const auto pdf = AutomaticPdfDestination(title, platform::RunMode::Interactive, hasPrinter)) {
@@ -73,7 +82,7 @@ PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource
     }
     QPrinter& printer = ProgramPrinter();
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print %1").arg(FromView(title)));
+    dialog.setWindowTitle(QStringLiteral("Print %1").arg(ToQString(title)));
     if (dialog.exec() != QDialog::Accepted) return {.result = PrintResult::Canceled};
     return RunWithBox(parent, title, [&](platform::Progress& progress) { return job.Run(printer, pages, progress); });
 }

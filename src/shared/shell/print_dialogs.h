@@ -9,10 +9,11 @@ class QWidget;
 
 namespace tickvane::shared {
 
-// The printer of this program, with the page setup that the user chose last; it lives as long as the program.
+// The printer of this program, with the page setup that the user chose last, in this run or an earlier one; it
+// lives as long as the program.
 [[nodiscard]] QPrinter& ProgramPrinter();
 
-// Lets the user change the paper, orientation and margins of the program's printer.
+// Lets the user change the paper, orientation and margins of the program's printer, and keeps them for later runs.
 void ShowPageSetup(QWidget* parent);
 
 // Prints a job for a person at the screen: without a dialog when $TICKVANE_PRINT_TO is set, to a PDF file that they

@@ -2,11 +2,12 @@
 
 #include <QFile>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 
 QIcon ProgramIcon(std::string_view name) {
-    const QString path =
-        QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(ToQString(name));
     return QIcon(QFile::exists(path) ? path : QStringLiteral(":/icons/tickvane.svg"));
 }
 

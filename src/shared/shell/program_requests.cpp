@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 namespace {
 
@@ -31,9 +33,8 @@ bool ChartTickers(std::string_view tickers) {
 }
 
 void ReportNotStarted(QWidget& parent, std::string_view program) {
-    QMessageBox::warning(
-        &parent, QApplication::applicationDisplayName(),
-        QStringLiteral("Unable to start %1.").arg(QString::fromUtf8(program.data(), static_cast<int>(program.size()))));
+    QMessageBox::warning(&parent, QApplication::applicationDisplayName(),
+                         QStringLiteral("Unable to start %1.").arg(ToQString(program)));
 }
 
 }  // namespace tickvane::shared

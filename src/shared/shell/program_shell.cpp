@@ -2,17 +2,21 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QProcess>
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "firststart/first_start.h"
 #include "platform/file.h"
+#include "platform/lock_file.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 #include "shared/controls/product_info.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/error_box_hook.h"
 #include "shared/shell/help_menu.h"
 #include "shared/shell/message_receiver.h"
@@ -23,6 +27,24 @@ namespace tickvane::shared {
 namespace {
 
 constexpr std::string_view kStyle = "Fusion";
+
+constexpr std::string_view kStartLockPrefix = "start.";
+constexpr std::chrono::seconds kStartPatience{10};
+
+// Set for the copy of a program that only tries to open the display.
+constexpr std::string_view kDisplayProbeVariable = "TICKVANE_DISPLAY_PROBE";
+constexpr const char* kThisProgram = "/proc/self/exe";
+constexpr int kDisplayProbePatience = 10'000;  // milliseconds
+constexpr int kDisplayUnreachable = 1;
+
+// The probe's side: Qt reports a display it cannot open as fatal, which would abort and may leave a core file.
+int OpenDisplay(int argc, char** argv) {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtFatalMsg) std::_Exit(kDisplayUnreachable);
+    });
+    const QGuiApplication application(argc, argv);
+    return 0;
+}
 
 enum class Query { None, Help, Version };
 
@@ -53,12 +75,11 @@ bool PrepareHome(const ProgramDescription& program) {
 }
 
 void SetUpApplication(const ProgramDescription& program) {
-    QApplication::setApplicationName(QString::fromUtf8(program.name.data(), static_cast<int>(program.name.size())));
-    QApplication::setApplicationDisplayName(
-        QString::fromUtf8(program.title.data(), static_cast<int>(program.title.size())));
+    QApplication::setApplicationName(ToQString(program.name));
+    QApplication::setApplicationDisplayName(ToQString(program.title));
     QApplication::setApplicationVersion(QString::fromUtf8(GetProductInfo().version.data()));
     QApplication::setOrganizationName(QStringLiteral("Tickvane"));
-    QApplication::setStyle(QStyleFactory::create(QString::fromUtf8(kStyle.data(), kStyle.size())));
+    QApplication::setStyle(QStyleFactory::create(ToQString(kStyle)));
     QApplication::setWindowIcon(ProgramIcon(program.name));
 }
 
@@ -68,20 +89,52 @@ int RunUnattended(const ProgramDescription& program, const platform::Arguments& 
     return program.runUnattended(arguments);
 }
 
+// Whether a copy of the program with a window runs, and came forward when asked.
+bool ActivatedRunningCopy(const ProgramDescription& program) {
+    if (!program.singleWindow) return false;
+    const std::optional<platform::WinApp> running = platform::GetAppObject(program.name);
+    return running && running->Mode() == platform::RunMode::Interactive && platform::ActivateApplication(program.name);
+}
+
+void BringForward(QMainWindow& window) {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+    // A dialog that waits for an answer stays in front of its window.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+// A dialog waiting for an answer would keep the program from ending: each is ended as its Cancel would end it, the
+// innermost first. One that refuses leaves the rest, and the window, to the user.
+void CloseOnRequest(QMainWindow& window) {
+    constexpr int kMostNestedDialogs = 16;
+    for (int nested = 0; nested < kMostNestedDialogs; ++nested) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (!modal->close()) return;
+    }
+    window.close();
+}
+
 int RunInteractive(QApplication& application, const ProgramDescription& program, const platform::Arguments& arguments) {
     InstallErrorBoxHook();
-    if (program.singleWindow) {
-        const std::optional<platform::WinApp> running = platform::GetAppObject(program.name);
-        if (running && running->Mode() == platform::RunMode::Interactive &&
-            platform::ActivateApplication(program.name)) {
-            return 0;
-        }
-    }
     MessageReceiver messages;
-    if (program.listens && !messages.Listen(program.name, program.logChanges)) {
-        platform::LogStringMessage("%s cannot receive messages from the other programs.", std::string(program.name));
+    std::optional<platform::RunningProgram> running;
+    {
+        // Held from the look for a running copy until this one counts as running, so that of two copies started
+        // at once the later finds the earlier. Without it, after a wait, the start goes on unguarded.
+        const platform::LockFile starting(platform::InRunDirectory(fmt::format("{}{}", kStartLockPrefix, program.name)),
+                                          platform::LockKind::Exclusive, kStartPatience);
+        if (ActivatedRunningCopy(program)) return 0;
+        if (program.listens && !messages.Listen(program.name, program.logChanges)) {
+            platform::LogStringMessage("%s cannot receive messages from the other programs.",
+                                       std::string(program.name));
+        }
+        running.emplace(program.name, platform::RunMode::Interactive);
     }
-    const platform::RunningProgram running(program.name, platform::RunMode::Interactive);
     ProgramContext context{.arguments = arguments, .messages = messages};
     const std::unique_ptr<QMainWindow> window = program.makeMainWindow(context);
     if (!window) return 1;
@@ -89,12 +142,9 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
     if (program.quickLaunch) AddQuickLaunchMenu(*window);
     AddHelpMenu(*window, program.name);
     InstallStatusPrompts(*window);
-    QObject::connect(&messages, &MessageReceiver::ActivateRequested, window.get(), [&window] {
-        if (window->isMinimized()) window->showNormal();
-        window->raise();
-        window->activateWindow();
-    });
-    QObject::connect(&messages, &MessageReceiver::CloseRequested, window.get(), [&window] { window->close(); });
+    QObject::connect(&messages, &MessageReceiver::ActivateRequested, window.get(),
+                     [&window] { BringForward(*window); });
+    QObject::connect(&messages, &MessageReceiver::CloseRequested, window.get(), [&window] { CloseOnRequest(*window); });
     if (program.placement) {
         RestorePlacement(*window, *program.placement);
     } else {
@@ -111,23 +161,35 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
 }  // namespace
 
 bool HasDisplay() {
-    return platform::GetEnvironment("QT_QPA_PLATFORM") || platform::GetEnvironment("DISPLAY") ||
-           platform::GetEnvironment("WAYLAND_DISPLAY");
+    QProcess probe;
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ToQString(kDisplayProbeVariable), QStringLiteral("1"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QString::fromLatin1(kThisProgram), {});
+    if (!probe.waitForFinished(kDisplayProbePatience)) {
+        probe.kill();
+        (void)probe.waitForFinished(kDisplayProbePatience);
+        return false;
+    }
+    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 int RunProgram(int argc, char** argv, const ProgramDescription& program) {
+    if (platform::GetEnvironment(kDisplayProbeVariable.data())) return OpenDisplay(argc, argv);
     const platform::Arguments arguments(argv + std::min(argc, 1), argv + argc);
     if (const Query query = AskedFor(arguments); query != Query::None) {
         PrintQuery(query, program);
         return 0;
     }
     const bool unattended = program.isUnattended && program.runUnattended && program.isUnattended(arguments);
-    if (unattended && !platform::GetEnvironment("QT_QPA_PLATFORM")) {
-        // An unattended run paints only into files, with or without a display.
+    if (unattended) {
+        // An unattended run paints only into files, whatever display there is or is not.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (!unattended && !HasDisplay()) {
-        platform::WriteToStandardError(
-            fmt::format("{}: cannot open a window: no display is set (DISPLAY or WAYLAND_DISPLAY).", program.name));
+    } else if (!HasDisplay()) {
+        platform::WriteToStandardError(fmt::format(
+            "{}: cannot open a window: no display can be reached (see DISPLAY or WAYLAND_DISPLAY).", program.name));
         return 1;
     }
     QApplication application(argc, argv);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/text.h"
+#include "shared/controls/box_placement.h"
 
 namespace tickvane::shared {
 namespace {
@@ -45,8 +46,7 @@ ShowCommand ToShowCommand(int value) {
 // Keeps a span within [low, high) by moving it, after it was made to fit.
 void Confine(int& first, int& last, int low, int high) {
     const int extent = last - first;
-    if (last > high) first = high - extent;
-    if (first < low) first = low;
+    first = KeepSpanWithin(first, extent, low, high);
     last = first + extent;
 }
 

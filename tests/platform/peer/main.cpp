@@ -1,10 +1,11 @@
 // platform_peer MODE [--listen] [--follow-log] [--record FILE] [--exit-after MS] [--status N] [--fail]
+//                [--ignore-close]
 //
 // Runs as a copy of itself in MODE (interactive or unattended), listens if asked, and appends a line to FILE for its
-// start, each delivery and its end. It ends on a close request, after MS milliseconds, or after a minute.
+// start, each delivery and its end. It ends on a close request (unless it ignores them), after MS milliseconds, or
+// after a minute.
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct Options {
     bool listen = false;
     bool followLog = false;
     bool fail = false;
+    bool ignoreClose = false;
     std::string record;
     std::chrono::milliseconds lifetime{60'000};
     int status = 0;
@@ -43,9 +46,11 @@ Options ParseOptions(const std::vector<std::string_view>& arguments) {
         if (argument == "--listen") options.listen = true;
         if (argument == "--follow-log") options.followLog = true;
         if (argument == "--fail") options.fail = true;
+        if (argument == "--ignore-close") options.ignoreClose = true;
         if (argument == "--record") options.record = next;
-        if (argument == "--exit-after") options.lifetime = std::chrono::milliseconds(std::atoi(next.c_str()));
-        if (argument == "--status") options.status = std::atoi(next.c_str());
+        if (argument == "--exit-after")
+            options.lifetime = std::chrono::milliseconds(ParseNumber<int>(next).value_or(0));
+        if (argument == "--status") options.status = ParseNumber<int>(next).value_or(0);
     }
     return options;
 }
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
             const auto delivery = listener->Receive();
             if (!delivery) break;
             Record(options, Describe(*delivery));
-            if (std::holds_alternative<CloseRequest>(*delivery)) {
+            if (std::holds_alternative<CloseRequest>(*delivery) && !options.ignoreClose) {
                 Record(options, fmt::format("end {}", ::getpid()));
                 return 0;
             }

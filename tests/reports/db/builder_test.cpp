@@ -133,7 +133,7 @@ TEST(CriteriaTable, PositionsAndIdsMatchWhatTheGeneratorReads) {
         {'S', "HL", 1, 14, 252},  {'S', "VO", 2, 19, 65},  {'S', "WA", 4, 25, 95},   {'S', "XS", 1, 26, 21},
         {'S', "SL", 2, 33, 20},   {'Y', "TBOS", 1, 34, 1}, {'S', "GP", 1, 39, 250},  {'S', "SP", 2, 41, 200},
         {'S', "MF", 6, 50, 50},   {'S', "PF", 10, 60, 1},  {'S', "XO", 2, 62, 100},  {'S', "SR", 4, 67, 95},
-        {'G', "GA", 1, 68, 10},   {'G', "PS", 1, 71, 5},   {'Y', "TBOG", 1, 73, 1},  {'G', "PF", 1, 98, 1},
+        {'G', "GA", 1, 68, 10},   {'G', "PS", 1, 71, 5},   {'Y', "TBOG", 1, 73, 1},  {'G', "PF", 1, 98, 25},
         {'G', "XO", 3, 110, 1},   {'C', "GA", 1, 112, 10}, {'Y', "TBOC", 1, 117, 1}, {'C', "MF", 1, 126, 80},
         {'C', "XO", 3, 149, 1},   {'L', "ML", 1, 152, 12}, {'L', "ML", 12, 163, 10}, {'L', "ML", 13, 164, 12},
         {'L', "ML", 29, 180, 95}, {'M', "XS", 1, 181, 21}, {'Y', "TBOM", 1, 189, 1}, {'M', "HL", 2, 198, 1},
@@ -158,6 +158,59 @@ TEST(CriteriaTable, PositionsAndIdsMatchWhatTheGeneratorReads) {
             EXPECT_LE(row.description.size(), 35U) << row.description;
             EXPECT_TRUE(row.low <= row.value && row.value <= row.high) << row.position;
         }
+    }
+}
+
+// The indicator library holds a period or a count of bars to 400 without a word, so no row may allow more.
+TEST(CriteriaTable, NoPeriodGoesPastWhatTheIndicatorsTake) {
+    constexpr short kIndicatorsLongest = 400;
+    const auto isCountOfBars = [](std::string_view description) {
+        for (std::string_view word : {"eriod", "Bars", "Weeks", "Days"}) {
+            if (description.find(word) != std::string_view::npos) return true;
+        }
+        return false;
+    };
+    for (const Period period : {Period::Daily, Period::Weekly}) {
+        for (const CriterionRow& row : CriteriaRows(period)) {
+            if (isCountOfBars(row.description)) {
+                EXPECT_LE(row.high, kIndicatorsLongest) << row.description;
+            }
+        }
+    }
+    for (const TrendConstantRow& row : TrendConstantRows()) EXPECT_LE(row.high, kIndicatorsLongest) << row.id;
+}
+
+// Each point-and-figure block carries the indicator's nine constants with its own defaults and limits, then the
+// breakout count.
+TEST(CriteriaTable, PointAndFigureRowsTakeTheIndicatorsConstants) {
+    struct Limits {
+        short low;
+        short high;
+        short value;
+    };
+    const Limits indicator[] = {{1, 10000, 25},  {1, 10000, 5}, {1, 10000, 50}, {1, 10000, 20}, {1, 10000, 100},
+                                {1, 10000, 100}, {1, 1000, 20}, {1, 20, 3},     {0, 1, 1}};
+    struct Block {
+        Period period;
+        char type;
+        int first;
+    };
+    const Block blocks[] = {{Period::Daily, 'S', 51},
+                            {Period::Daily, 'G', 98},
+                            {Period::Daily, 'C', 137},
+                            {Period::Weekly, 'S', 51},
+                            {Period::Weekly, 'M', 151 + 22}};
+    for (const Block& block : blocks) {
+        ASSERT_EQ(CriterionPosition(block.period, block.type, "PF", 1), block.first) << block.type;
+        const auto& rows = CriteriaRows(block.period);
+        for (std::size_t i = 0; i < std::size(indicator); ++i) {
+            const CriterionRow& row = rows[static_cast<std::size_t>(block.first) - 1 + i];
+            EXPECT_EQ(row.rptCode, "PF");
+            EXPECT_EQ(row.low, indicator[i].low) << block.type << i;
+            EXPECT_EQ(row.high, indicator[i].high) << block.type << i;
+            EXPECT_EQ(row.value, indicator[i].value) << block.type << i;
+        }
+        EXPECT_EQ(rows[static_cast<std::size_t>(block.first) + 8].value, 1) << "the latest breakout";
     }
 }
 

@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "indicators/indicator_library.h"
 #include "report_home.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/db/criteria_recordsets.h"
@@ -9,6 +11,8 @@
 
 namespace tickvane::reports::db {
 namespace {
+
+using ::testing::HasSubstr;
 
 constexpr platform::Show kQuiet = platform::Show::No;
 
@@ -78,8 +82,12 @@ TEST(ColumnHeadings, TitlesColumnsAndSavedSizes) {
 
     const int sizes[] = {4, 0, 9};
     ASSERT_EQ(headings.SaveColumnSizes(kQuiet, 29, sizes), Status::Ok);
-    ColumnSetup saved;
-    ASSERT_EQ(headings.SetupColumns(kQuiet, 29, saved), 10);
+    const int tooWide[] = {5, 70000};
+    EXPECT_EQ(headings.SaveColumnSizes(kQuiet, 29, tooWide), Status::Failed);
+    EXPECT_THAT(home.Log(), HasSubstr("70000"));
+    ColumnSetup saved = setup;
+    ASSERT_EQ(headings.SetupColumns(kQuiet, 29, saved), 10) << "a setup is read afresh";
+    ASSERT_EQ(saved.columns.size(), 10U);
     EXPECT_EQ(saved.columns[0].size, 4);
     EXPECT_EQ(saved.columns[1].size, 0);
     EXPECT_EQ(saved.columns[2].size, 9);
@@ -255,7 +263,7 @@ TEST(TrendScoreConstants, PeriodsKeepTheirOwnRows) {
     ReportHome home;
     home.Run(ReportFile::Catalog, R"sql(
         UPDATE NewTrendScoreConstants SET GroupValue = 40 + ID;
-        UPDATE TrendScoreConstants SET SectorValue = 60 + ID;
+        UPDATE TrendScoreConstants SET SectorValue = 60 + ID, Description = 'slot ' || ID;
     )sql");
     CNewTrendScoreSet next;
     TrendConstantsPage page;
@@ -280,11 +288,49 @@ TEST(TrendScoreConstants, PeriodsKeepTheirOwnRows) {
     EXPECT_TRUE(rows.empty());
     ASSERT_EQ(last.FillConstantsList(kQuiet, rows, 1006), Status::Ok);
     ASSERT_EQ(rows.size(), kTrendComponents);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"Fast period of the MACD", "68"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"slot 8", "68"}));
     ASSERT_EQ(last.SaveWeights(kQuiet, Period::Weekly, weights), Status::Ok);
     rows.clear();
     ASSERT_EQ(last.FillConstantsList(kQuiet, rows, 1004), Status::Ok);
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"Slow period of the MACD", "26", "41"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"slot 9", "26", "41"}));
+}
+
+TEST(TrendScoreConstants, AppliedToTheIndicatorsAndRestored) {
+    ReportHome home;
+    // Stocks keep the defaults, groups take their own periods, and sectors leave the MACD's signal period alone.
+    home.Run(ReportFile::Catalog, R"sql(
+        UPDATE NewTrendScoreConstants SET GroupValue = 30 + ID, SectorValue = 50 + ID;
+        UPDATE NewTrendScoreConstants SET SectorValue = 0 WHERE ID = 2;
+    )sql");
+    CNewTrendScoreSet set;
+    TrendWeights weights;
+    ASSERT_EQ(set.LoadPeriod(kQuiet, Period::Daily, weights), Status::Ok);
+    indicators::IndicatorLibrary library(indicators::PreferenceSource::BuiltIn);
+    // The indicators in slot order, each with the parameter that its slot sets.
+    const std::array<std::pair<int, std::size_t>, kTrendComponents> slots{
+        {{14, 0}, {14, 1}, {14, 2}, {30, 0}, {8, 0}, {21, 0}, {23, 0}, {7, 0}}};
+    const auto current = [&] {
+        std::array<int, kTrendComponents> values{};
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            values[i] = library.GetIndicator(slots[i].first)->ConstantValues()[slots[i].second];
+        }
+        return values;
+    };
+    const auto before = current();
+    EXPECT_EQ(before, (std::array<int, kTrendComponents>{12, 26, 9, 21, 14, 21, 21, 14}));
+
+    set.ApplyTrendScoreConstants(marketdb::ClassType::Group, library);
+    EXPECT_EQ(current(), (std::array<int, kTrendComponents>{30, 31, 32, 33, 34, 35, 36, 37}));
+    set.RestoreIndicatorParameters(marketdb::ClassType::Sector, library);
+    EXPECT_EQ(current()[0], 30) << "nothing was applied for sectors";
+    set.RestoreIndicatorParameters(marketdb::ClassType::Group, library);
+    EXPECT_EQ(current(), before);
+
+    set.ApplyTrendScoreConstants(marketdb::ClassType::Sector, library);
+    EXPECT_EQ(current(), (std::array<int, kTrendComponents>{50, 51, 9, 53, 54, 55, 56, 57}));
+    set.RestoreIndicatorParameters(marketdb::ClassType::Sector, library);
+    set.ApplyTrendScoreConstants(marketdb::ClassType::MutualFund, library);
+    EXPECT_EQ(current(), before) << "every other class takes the stock weights";
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ TEST_F(DatabaseErrors, ASecondRowForATickerIsADuplicateWhateverItsCase) {
     const auto missing = insert("INSERT INTO NoSuchTable VALUES (1)");
     ASSERT_NE(missing, std::nullopt);
     EXPECT_FALSE(IsDuplicate(*missing));
+    const auto withoutKind = insert("INSERT INTO TrendlineBreakout (TickerID) VALUES ('BBB')");
+    ASSERT_NE(withoutKind, std::nullopt);
+    EXPECT_EQ(withoutKind->code, kErrorConstraint);
+    EXPECT_FALSE(IsDuplicate(*withoutKind)) << "a missing value is an error of its own";
     EXPECT_EQ(home_.Log(), "") << "a caller that tries reports nothing";
 }
 

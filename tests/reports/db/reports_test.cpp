@@ -130,10 +130,11 @@ TEST_F(ReportsWithRows, GroupAndSectorReports) {
         UPDATE GroupRpt SET MasPctST = 1.5 * TS, GPrChg = 2 * TS;
     )sql");
     home_.Run(ReportFile::Weekly, R"sql(
-        INSERT INTO GroupRpt (Date, GroupID, RecType, Description, M1chg, Q1chg, Q2chg, Q3chg, Q4chg) VALUES
-               ('2014-12-26', 'GRP1', 'G', 'Group One', 1, -3, 5, 7, 9),
-               ('2014-12-26', 'GRP2', 'G', 'Group Two', 2, 4, 6, 8, 10),
-               ('2014-12-26', 'SEC1', 'S', 'Sector One', 0, 0, 0, 0, 0);
+        INSERT INTO GroupRpt (Date, GroupID, RecType, Description, M1chg, Q1chg, Q2chg, Q3chg, Q4chg, TS, DTS,
+                              GPrChg) VALUES
+               ('2014-12-26', 'GRP1', 'G', 'Group One', 1, -3, 5, 7, 9, 2, 1.5, 3),
+               ('2014-12-26', 'GRP2', 'G', 'Group Two', 2, 4, 6, 8, 10, 1, -0.5, -1),
+               ('2014-12-26', 'SEC1', 'S', 'Sector One', 0, 0, 0, 0, 0, 0, 0, 0);
     )sql");
     Check({
         {12, ListChoice::Upper, {{"GRP1", "Group One", " 1.50 ", " 2.00 ", " 0.25 ", "SEC1"}}},
@@ -146,6 +147,9 @@ TEST_F(ReportsWithRows, GroupAndSectorReports) {
         {72, ListChoice::Upper, {{"SEC1", "Sector One", " 0.75 ", " 1.00 ", " 0.50 "}, {"TOP"}}},
         // Period returns: every group by its first quarter, from the weekly database.
         {91, ListChoice::Report, {{"GRP2", "Group Two", " 2 ", " 4 ", " 6 ", " 8 ", " 10 "}, {"GRP1"}}},
+        // Trend score change: ranked by the change, which has its own column, with the price change beside it.
+        {92, ListChoice::Upper, {{"GRP1", "Group One", " 3.00 ", " 2.00 ", " 1.50 "}}},
+        {92, ListChoice::Lower, {{"GRP2", "Group Two", "(1.00)", " 1.00 ", "(0.50)"}}},
     });
     LoadedReport analysis;
     EXPECT_EQ(Load(134, ListChoice::Upper, 10, &analysis),
@@ -218,6 +222,12 @@ TEST_F(ReportsWithRows, SummaryReports) {
     EXPECT_EQ(printed.HeaderLines()[0].substr(0, 51), "Date   12/31/14     Wednesday       Time __:__   PA");
     EXPECT_EQ(printed.HeaderLines()[3], "stop (   )       p_index (   )       wal (   )       ea (   )");
     databases_.CloseMarketLogDb();
+    // Unattended printing takes the same four lines through the loader.
+    const LoadedReport forPrinting = LoadReport(databases_, 11, ListChoice::Report, std::nullopt, HeaderLayout::Print);
+    EXPECT_EQ(forPrinting.titleLines[0].substr(0, 51), "Date   12/31/14     Wednesday       Time __:__   PA");
+    EXPECT_EQ(forPrinting.titleLines[3], "stop (   )       p_index (   )       wal (   )       ea (   )");
+    EXPECT_EQ(forPrinting.list.rows.size(), 16U);
+    EXPECT_EQ(log.titleLines[3], "") << "the screen has three";
 
     LoadedReport rotation;
     EXPECT_EQ(Load(28, ListChoice::Report, 5, &rotation),
@@ -231,6 +241,11 @@ TEST_F(ReportsWithRows, SummaryReports) {
     const LoadedReport empty = LoadReport(databases_, 11, ListChoice::Report, marketdb::dmy_to_j(30, 12, 2014));
     EXPECT_TRUE(empty.list.rows.empty());
     EXPECT_EQ(empty.titleLines[0], "No Data");
+    // A day without a signal yet, and a weekend day.
+    home_.Run(ReportFile::MarketLog, "INSERT INTO MarketLog (Date, UpER, DnER) VALUES ('2015-01-03', 50, 50)");
+    const LoadedReport saturday = LoadReport(databases_, 11, ListChoice::Report, marketdb::dmy_to_j(3, 1, 2015));
+    EXPECT_EQ(saturday.titleLines[0].substr(0, 29), "Date  01/03/15     Saturday  ");
+    EXPECT_EQ(saturday.titleLines[1].substr(0, 37), "ER    50 - 50       Days           Ch");
     EXPECT_EQ(home_.Log(), "");
 }
 

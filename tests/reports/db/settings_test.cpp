@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "reports/db/report_settings.h"
@@ -5,6 +6,8 @@
 
 namespace tickvane::reports::db {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(ReportSettings, MissingSettingsReadAsTheDefaults) {
     test::TestHome home;
@@ -36,6 +39,14 @@ TEST(ReportSettings, WhatIsWrittenReadsBack) {
     const std::string text = test::ReadFile(ReportSettingsPath());
     EXPECT_LT(text.find("PitchAndFamily="), text.find("FaceName=")) << "the keys keep their order";
     EXPECT_LT(text.find("FaceName="), text.find("Width="));
+
+    // A value that the field cannot hold is refused, never cut to fit.
+    test::WriteFile(ReportSettingsPath(), "[ScreenFont]\nItalic=300\nWeight=99999999999\nHeight=-20\n");
+    const LogFont screen = GetProfileFont(kScreenFont);
+    EXPECT_EQ(screen.italic, DefaultFont(kScreenFont).italic);
+    EXPECT_EQ(screen.weight, DefaultFont(kScreenFont).weight);
+    EXPECT_EQ(screen.height, -20);
+    EXPECT_THAT(home.Log(), HasSubstr("Italic=300"));
 
     ASSERT_TRUE(SaveProfileMargins({25, 75, 100, 125}));
     EXPECT_EQ(GetProfileMargins(), (Margins{25, 75, 100, 125}));

@@ -10,6 +10,8 @@
 
 #include "platform/system.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/cprocessing_dlg.h"
+#include "shared/controls/cqor_gauge.h"
 #include "shared/controls/ctech_support.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/controls/cver_about.h"
@@ -50,6 +52,7 @@ TEST(ModelessDlgUtil, EscapeCancelsAndCreateClearsTheFlag) {
     box.Create();
     box.SetTitle("Composites");
     box.SetLine4("Result");
+    EXPECT_TRUE(Texts(*box.Box()).contains(QStringLiteral("Result")));
     QApplication::setActiveWindow(box.Box());
     EXPECT_FALSE(box.Canceled());
     QTest::keyClick(box.Box(), Qt::Key_Escape);
@@ -60,7 +63,7 @@ TEST(ModelessDlgUtil, EscapeCancelsAndCreateClearsTheFlag) {
     QTest::keyClick(box.Box(), Qt::Key_Escape);
     box.Create();
     EXPECT_FALSE(box.Canceled());
-    EXPECT_TRUE(Texts(*box.Box()).contains(QString()));
+    EXPECT_FALSE(Texts(*box.Box()).contains(QStringLiteral("Result")));  // a new box starts empty
 }
 
 TEST(ModelessDlgUtil, EachBoxHasItsOwnCancel) {
@@ -102,12 +105,44 @@ TEST(ModelessDlgUtil, ShowsFourLinesAndAGaugeOnceATotalIsKnown) {
     for (int line = 1; line <= 4; ++line) box.SetLine(line, fmt::format("line {}", line));
     const QStringList texts = Texts(*box.Box());
     for (int line = 1; line <= 4; ++line) EXPECT_TRUE(texts.contains(QStringLiteral("line %1").arg(line)));
-    auto* gauge = box.Box()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* gauge = box.Box()->findChild<CQORGauge*>();
     ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isVisible());
     box.SetPosition(5, 0);
-    box.SetPosition(3'000'000'000LL, 6'000'000'000LL);
+    EXPECT_FALSE(gauge->isVisible());
+    box.SetPosition(30, 120);
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_EQ(std::pair(gauge->Pos(), gauge->Range()), std::pair(30, 120));
+    box.SetPosition(3'000'000'000LL, 6'000'000'000LL);  // beyond 32 bits: counted in per mille
+    EXPECT_EQ(std::pair(gauge->Pos(), gauge->Range()), std::pair(500, 1000));
     box.SetLine2({});
     EXPECT_FALSE(Texts(*box.Box()).contains(QStringLiteral("line 2")));
+}
+
+TEST(ModelessDlgUtil, OutlivesItsOwnersWindow) {
+    ModelessDlgUtil box;
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    box.Create(owner.get());
+    ASSERT_TRUE(box.IsCreated());
+    owner.reset();  // takes the box along
+    EXPECT_FALSE(box.IsCreated());
+    box.SetLine1("after");
+    EXPECT_FALSE(box.Canceled());
+    box.Destroy();
+}
+
+TEST(CProcessingDlg, EscapeAndClosingLeaveItShowing) {
+    QWidget owner;
+    owner.show();
+    CProcessingDlg box("Importing", &owner);
+    ASSERT_TRUE(box.isVisible());
+    QApplication::setActiveWindow(&box);
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.close());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(Texts(box).contains(QStringLiteral("Processing...")));
 }
 
 TEST(CVerAbout, ShowsTheBuildsVersionAndTheAccountsOwner) {

@@ -35,6 +35,38 @@ TEST(FmtDateEdit, TypedKeysFillTheMaskAndSkipSeparators) {
     EXPECT_EQ(edit.GetDate(), ctbday(dmy_to_j(31, 12, 1998)));
 }
 
+TEST(FmtDateEdit, TextSetFromOutsideIsTheValue) {
+    CFmtDateEdit edit("MDY", '/', nullptr);
+    edit.setText(QStringLiteral("12/31/98"));
+    EXPECT_EQ(edit.GetDate(), ctbday(dmy_to_j(31, 12, 1998)));
+    edit.setText(QStringLiteral("1/4/99"));
+    EXPECT_EQ(edit.text().toStdString(), "01/04/99");
+    edit.clear();
+    EXPECT_EQ(edit.text().toStdString(), "MM/DD/YY");
+    EXPECT_EQ(edit.GetDate(), marketdb::kNoDate);
+    Focus(edit);
+    QTest::keyClicks(&edit, "0704");
+    EXPECT_EQ(edit.text().toStdString(), "07/04/YY");
+}
+
+TEST(FmtTimeEdit, TextSetFromOutsideIsTheValue) {
+    CFmtTimeEdit edit(':', nullptr);
+    edit.setText(QStringLiteral("9:30"));
+    EXPECT_EQ(edit.text().toStdString(), "09:30");
+    EXPECT_EQ(edit.GetTime(), 9 * 3600 + 30 * 60);
+    edit.clear();
+    EXPECT_EQ(edit.text().toStdString(), "HH:MM");
+}
+
+TEST(FmtDateEdit, ShiftWithAnArrowSelects) {
+    CFmtDateEdit edit("MDY", '/', nullptr);
+    edit.SetDate(ctbday(dmy_to_j(31, 12, 1998)));
+    Focus(edit);
+    QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("12"));
+}
+
 TEST(FmtDateEdit, ARefusedKeyBeepsAndLeavesTheText) {
     CFmtDateEdit edit("MDY", '/', nullptr);
     Focus(edit);

@@ -15,11 +15,13 @@ TEST(GaugeFill, SplitsTheBarAtTheFraction) {
         std::optional<int> percent, filled;
     };
     const Case cases[] = {
-        {200, 50, 400, 25, 100},    // a quarter
-        {200, 300, 400, 150, 600},  // beyond the range: more than the bar
-        {3, 1, 100, 33, 33},        // truncated
-        {0, 5, 100, {}, {}},        // nothing shows
-        {-10, 5, 100, 0, 0},        // a negative range is no progress
+        {200, 50, 400, 25, 100},                 // a quarter
+        {200, 300, 400, 150, 600},               // beyond the range: more than the bar
+        {3, 1, 100, 33, 33},                     // truncated
+        {0, 5, 100, {}, {}},                     // nothing shows
+        {-10, 5, 100, 0, 0},                     // a negative range is no progress
+        {1, INT32_MAX, 1000, INT_MAX, INT_MAX},  // far beyond the range: held at the largest int
+        {1, INT32_MIN, 1000, INT_MIN, INT_MIN},
     };
     for (const Case& c : cases) {
         const std::optional<GaugeFill> fill = ComputeGaugeFill(c.range, c.position, c.width);

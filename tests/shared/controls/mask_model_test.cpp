@@ -198,6 +198,7 @@ TEST(NumberModel, RefusesKeysThatPutTheValueOutOfRange) {
     const NumberModel::Edit refused = number.Type("25", {2, 2}, '0');
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(refused.text, "25");
+    EXPECT_EQ(number.Type("025", {3, 3}, '0').text, "25");  // the old value comes back formatted
     const NumberModel::Edit accepted = number.Type("2", {1, 1}, '5');
     EXPECT_FALSE(accepted.refused);
     EXPECT_EQ(accepted.text, "25");

@@ -1,13 +1,16 @@
 #include "shared/printing/print_job.h"
 
 #include <QPrinter>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "shared/printing/page_setup_store.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/text_pages.h"
+#include "shared/printing/unattended_print.h"
 #include "support/test_home.h"
 
 namespace tickvane::shared {
@@ -38,6 +41,27 @@ std::string LongText(int lines) {
     return text;
 }
 
+int PageCount(const platform::Path& pdf) {
+    const std::string bytes = test::ReadFile(pdf);
+    int count = 0;
+    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+         at = bytes.find("/Type /Page\n", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Whether the first page of the PDF is wider than it is high.
+bool IsLandscape(const platform::Path& pdf) {
+    const std::string bytes = test::ReadFile(pdf);
+    const std::size_t box = bytes.find("/MediaBox [");
+    if (box == std::string::npos) return false;
+    std::istringstream numbers(bytes.substr(box + std::string_view("/MediaBox [").size()));
+    double left = 0, bottom = 0, right = 0, top = 0;
+    numbers >> left >> bottom >> right >> top;
+    return right - left > top - bottom;
+}
+
 TEST(PrintJob, WritesEveryPageToThePdf) {
     const TestHome home;
     TextPages pages("Report", LongText(300), "12/31/14");
@@ -63,16 +87,74 @@ TEST(PrintJob, APdfTakesThePageSetup) {
     turned.SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
     ASSERT_EQ(turned.RunToPdf(landscape, pages, progress).result, PrintResult::Printed);
     // Fewer lines fit on a page turned on its side, so the same text takes more pages.
-    const auto pageCount = [](const platform::Path& pdf) {
-        const std::string bytes = test::ReadFile(pdf);
-        int count = 0;
-        for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
-             at = bytes.find("/Type /Page\n", at + 1)) {
-            ++count;
-        }
-        return count;
+    EXPECT_GT(PageCount(landscape), PageCount(portrait));
+}
+
+TEST(PrintJob, PrintingToAFileKeepsWhatThePrintDialogChose) {
+    const TestHome home;
+    CountingProgress progress;
+    TextPages pages("Report", LongText(300), "12/31/14");
+    PrintJob job("Report");
+    job.SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    const platform::Path pdf = home.Outside() / "chosen.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    ASSERT_EQ(job.Run(printer, pages, progress).result, PrintResult::Printed);
+    EXPECT_EQ(PageCount(pdf), 2);
+    EXPECT_TRUE(IsLandscape(pdf));
+
+    printer.setFromTo(90, 95);  // beyond the last page
+    const PrintOutcome beyond = job.Run(printer, pages, progress);
+    EXPECT_EQ(beyond.result, PrintResult::Failed);
+    EXPECT_FALSE(beyond.error.empty());
+}
+
+TEST(PageSetupStore, KeepsThePaperOrientationAndMarginsAndIgnoresDamage) {
+    const TestHome home;
+    const platform::Path settings = ProgramSettingsFile("kittest");
+    EXPECT_FALSE(LoadPageSetup(settings));
+    const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12, 15, 12, 20),
+                             QPageLayout::Millimeter);
+    ASSERT_TRUE(SavePageSetup(settings, chosen));
+    const std::optional<QPageLayout> loaded = LoadPageSetup(settings);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(loaded->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(loaded->margins(QPageLayout::Millimeter), QMarginsF(12, 15, 12, 20));
+    struct Damage {
+        std::string_view paper, orientation, margins;
     };
-    EXPECT_GT(pageCount(landscape), pageCount(portrait));
+    const Damage cases[] = {
+        {"wide", "Portrait", "10,10,10,10"},    {"210", "Portrait", "10,10,10,10"},
+        {"210,297", "Sideways", "10,10,10,10"}, {"210,297", "Portrait", "1,2,3"},
+        {"210,297", "Portrait", "10,-1,10,10"},
+    };
+    for (const Damage& c : cases) {
+        test::WriteFile(settings, fmt::format("[Page Setup]\nPaper={}\nOrientation={}\nMargins={}\n", c.paper,
+                                              c.orientation, c.margins));
+        EXPECT_FALSE(LoadPageSetup(settings)) << c.paper << ' ' << c.orientation << ' ' << c.margins;
+    }
+    test::WriteFile(settings, "[Page Setup]\nPaper=210,297\nOrientation=Portrait\nMargins=10,10,10,10\n");
+    EXPECT_TRUE(LoadPageSetup(settings));
+}
+
+TEST(PrintUnattended, UsesTheStoredPageSetupAndTheDirectoryOfPrintTo) {
+    const TestHome home;
+    const test::ScopedEnvironment printTo(kPrintToVariable, home.Outside().string());
+    ASSERT_TRUE(
+        SavePageSetup(ProgramSettingsFile("kittest"),
+                      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10))));
+    CountingProgress progress;
+    TextPages pages("Night Report", LongText(10), "12/31/14");
+    const PrintOutcome outcome = PrintUnattended("kittest", "Night Report", pages, progress);
+    ASSERT_EQ(outcome.result, PrintResult::Printed) << outcome.error;
+    ASSERT_TRUE(outcome.pdf);
+    EXPECT_EQ(outcome.pdf->parent_path(), home.Outside());
+    EXPECT_TRUE(IsLandscape(*outcome.pdf));
 }
 
 TEST(PrintJob, ACancelledOrFailedJobLeavesNoFile) {

@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "platform/messages.h"
+#include "shared/shell/help_menu.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
 #include "shared/shell/placement_setting.h"
@@ -46,17 +50,75 @@ TEST(NoteEditor, KeepsTheEditorOpenWhenTheNotesCannotBeSaved) {
     EXPECT_TRUE(KillNotepad(editor));
 }
 
-TEST(PlacementSetting, AWindowComesBackWhereItWasStored) {
+TEST(NoteEditor, WritesANoteBackInTheEncodingItWasReadIn) {
+    const TestHome home;
+    struct Case {
+        std::string_view stored;
+        QString shown;
+        QString added;
+        std::string_view saved;
+    };
+    const Case cases[] = {
+        {"Caf\xc3\xa9 \xe2\x82\xac\n", QStringLiteral("Caf\u00e9 \u20ac\n"), QStringLiteral("\u00fc"),
+         "Caf\xc3\xa9 \xe2\x82\xac\n\n\xc3\xbc"},  // UTF-8 stays UTF-8
+        {"Caf\xe9 \xb5\n", QStringLiteral("Caf\u00e9 \u00b5\n"), QStringLiteral("\u00fc"),
+         "Caf\xe9 \xb5\n\n\xfc"},  // Latin-1 stays
+        {"Caf\xe9\n", QStringLiteral("Caf\u00e9\n"), QStringLiteral("\u20ac"),
+         "Caf\xc3\xa9\n\n\xe2\x82\xac"},  // unless it cannot
+    };
+    for (const Case& c : cases) {
+        const platform::Path notes = home / "IBM.txt";
+        test::WriteFile(notes, c.stored);
+        NotepadHandle editor = StartNotepad(notes);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Editor().toPlainText(), c.shown);
+        editor->Editor().appendPlainText(c.added);
+        EXPECT_TRUE(KillNotepad(editor));
+        EXPECT_EQ(test::ReadFile(notes), c.saved) << c.stored;
+    }
+}
+
+TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
+    QMainWindow main;
+    (void)AddHelpMenu(main, "kittest");
+    main.show();
+    QWidget other;
+    QAction own(QStringLiteral("Own help"), &other);
+    own.setShortcut(Qt::Key_F1);
+    other.addAction(&own);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QSignalSpy triggered(&own, &QAction::triggered);
+    QTest::keyClick(&other, Qt::Key_F1);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
     const TestHome home;
     const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
     test::WriteFile(home / "viewer.ini", "[Settings]\nWindow=1,40,560,30,430\n");
     QMainWindow window;
     RestorePlacement(window, setting);
     EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(window.geometry(), QRect(40, 30, 520, 400));
+    EXPECT_EQ(window.frameGeometry(), QRect(40, 30, 520, 400));
     window.setGeometry(50, 60, 600, 500);
     ASSERT_TRUE(SavePlacement(window, setting));
-    EXPECT_EQ(test::ReadFile(home / "viewer.ini"), "[Settings]\nWindow=1,50,650,60,560\n");
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(test::ReadFile(home / "viewer.ini"),
+              fmt::format("[Settings]\nWindow=1,{},{},{},{}\n", frame.left(), frame.left() + frame.width(), frame.top(),
+                          frame.top() + frame.height()));
+}
+
+TEST(PlacementSetting, AStoredWholeScreenKeepsTheFrameOnTheScreen) {
+    const TestHome home;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
+    test::WriteFile(home / "viewer.ini",
+                    fmt::format("[Settings]\nWindow=1,{},{},{},{}\n", screen.left(), screen.left() + screen.width(),
+                                screen.top(), screen.top() + screen.height()));
+    QMainWindow window;
+    RestorePlacement(window, setting);
+    EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x();
 }
 
 // Holds back while `holding` says so.
@@ -86,6 +148,32 @@ TEST(MessageReceiver, MessagesWaitInOrderWhileAModalDialogShows) {
     EXPECT_TRUE(received.empty());
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t{2}, 5000);
     EXPECT_EQ(received, (std::vector<std::string>{"IBM", "MSFT"}));
+}
+
+TEST(MessageReceiver, RequestsToComeForwardOrCloseDoNotWaitForAModalDialog) {
+    const TestHome home;
+    MessageReceiver receiver;
+    ASSERT_TRUE(receiver.Listen("kittest", platform::LogChanges::Ignore));
+    QSignalSpy messages(&receiver, &MessageReceiver::QORMessageReceived);
+    QSignalSpy activated(&receiver, &MessageReceiver::ActivateRequested);
+    QSignalSpy closing(&receiver, &MessageReceiver::CloseRequested);
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "IBM");
+        ASSERT_TRUE(platform::SendToProgram("kittest", platform::ActivateRequest{}));
+        ASSERT_TRUE(platform::SendToProgram("kittest", platform::CloseRequest{}));
+    });
+    QTimer::singleShot(5000, &dialog, &QDialog::reject);  // the requests were lost
+    int messagesWhileShown = -1;
+    QObject::connect(&receiver, &MessageReceiver::CloseRequested, &dialog, [&] {
+        messagesWhileShown = static_cast<int>(messages.count());
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(messagesWhileShown, 0);  // the suite's message waits for the dialog
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "reports/viewer/engine/report_tickers.h"
+
+#include <algorithm>
+#include <set>
+
+#include "marketdb/lists/user_list.h"
+#include "platform/directory.h"
+#include "platform/errors.h"
+#include "platform/file.h"
+
+namespace tickvane::reports::viewer {
+namespace {
+
+constexpr int kMarketLog = 11;
+constexpr std::string_view kBuildingDirectory = ".lists-building";
+
+std::string Cut(std::string_view text, std::size_t most) {
+    return std::string(text.substr(0, std::min(most, text.size())));
+}
+
+}  // namespace
+
+bool HasTickers(int code) {
+    return code != kMarketLog;
+}
+
+std::string ChartTickerText(std::span<const std::string> tickers) {
+    std::string text;
+    for (std::size_t i = 0; i < tickers.size() && i < kMostChartedTickers; ++i) {
+        if (i > 0) text += ';';
+        text += Cut(tickers[i], kLongestChartedTicker);
+    }
+    return text;
+}
+
+ListTickers TakeListTickers(std::span<const std::string> firstColumn, int limit) {
+    ListTickers taken;
+    std::set<std::string> seen;
+    int count = 0;
+    for (const std::string& cell : firstColumn) {
+        if (limit >= 1 && count >= limit) break;
+        std::string ticker = Cut(cell, kLongestListTicker);
+        if (ticker.empty()) continue;
+        ++count;
+        if (taken.first.empty()) taken.first = ticker;
+        if (seen.insert(ticker).second) taken.tickers.push_back(std::move(ticker));
+    }
+    return taken;
+}
+
+ListNameCheck CheckListName(std::string_view name) {
+    if (name.size() > kLongestListName) return ListNameCheck::TooLong;
+    if (name.empty() || !marketdb::ListPath(name)) return ListNameCheck::Unusable;
+    return ListNameCheck::Usable;
+}
+
+bool ListExists(std::string_view name) {
+    const auto path = marketdb::ListPath(name);
+    return path && platform::QOR_Access(*path);
+}
+
+bool WriteReportList(std::string_view name, std::span<const std::string> tickers) {
+    // What goes wrong is the caller's to say; the library's own boxes stay off meanwhile.
+    const platform::QuietLibErrors quiet;
+    const auto target = marketdb::ListPath(name);
+    if (CheckListName(name) != ListNameCheck::Usable || !target) return false;
+    const platform::Path building = platform::GetProjectPath() / kBuildingDirectory;
+    if (!platform::MakeDirectory(building)) return false;
+    const auto draft = marketdb::ListPath(name, building);
+    if (!draft) return false;
+    (void)platform::QOR_Delete(*draft);
+    bool written = false;
+    {
+        marketdb::UserList list(name, platform::OpenMode::Create, building);
+        written = !list.isBad();
+        std::int16_t order = 0;
+        for (const std::string& ticker : tickers) {
+            if (!written) break;
+            written = list.SetParentChild(name, ticker, true, order++);
+        }
+        written = written && !list.isBad();
+    }
+    if (!written || !platform::QOR_Rename(*draft, *target)) {
+        (void)platform::QOR_Delete(*draft);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tickvane::reports::viewer

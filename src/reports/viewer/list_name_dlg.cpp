@@ -1,0 +1,63 @@
+#include "reports/viewer/list_name_dlg.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "reports/viewer/engine/report_tickers.h"
+
+namespace tickvane::reports::viewer {
+namespace {
+
+constexpr int kWidthInLetters = 44;
+
+constexpr const char* kListExists =
+    "The list, %1, already exists.  Do you want to delete this list to build another list?\n         ";
+
+}  // namespace
+
+CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
+    setWindowTitle(QStringLiteral("List Name"));
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
+    name_->setText(QString::fromUtf8(kDefaultListName.data(), static_cast<int>(kDefaultListName.size())));
+    name_->setMaxLength(static_cast<int>(kLongestListName));
+    name_->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QFormLayout(this);
+    layout->addRow(QStringLiteral("List Name:"), name_);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+std::string CListNameDlg::Name() const {
+    return name_->text().trimmed().toStdString();
+}
+
+void CListNameDlg::accept() {
+    const std::string name = Name();
+    const QString title = QApplication::applicationDisplayName();
+    switch (CheckListName(name)) {
+        case ListNameCheck::TooLong:
+            QMessageBox::warning(this, title, QStringLiteral("A list name has at most 8 characters."));
+            name_->setFocus();
+            return;
+        case ListNameCheck::Unusable:
+            QMessageBox::warning(this, title, QStringLiteral("Please enter a list name of letters and digits."));
+            name_->setFocus();
+            return;
+        case ListNameCheck::Usable:
+            break;
+    }
+    if (ListExists(name) &&
+        QMessageBox::question(this, title, QString::fromUtf8(kListExists).arg(QString::fromStdString(name)),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        name_->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+}  // namespace tickvane::reports::viewer

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/progress.h"
+#include "shared/printing/page_source.h"
+#include "shared/printing/print_job.h"
+
+namespace tickvane::shared {
+
+// Prints a job where nobody is at the screen, on the page setup that `program` stored: to a PDF in
+// $TICKVANE_PRINT_TO if it is set, else on the printer, else, on a machine without one, to a PDF in printed/ in the
+// home, which the log then names.
+[[nodiscard]] PrintOutcome PrintUnattended(std::string_view program, std::string_view title, PageSource& pages,
+                                           platform::Progress& progress);
+
+}  // namespace tickvane::shared

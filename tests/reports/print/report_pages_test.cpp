@@ -1,0 +1,129 @@
+#include "reports/print/report_pages.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+#include "report_home.h"
+#include "reports/db/catalogue.h"
+#include "reports/print/criteria_text.h"
+
+namespace tickvane::reports::print {
+namespace {
+
+PrintedReport TwoHundredRows() {
+    PrintedReport report;
+    report.titleLines = {"Price Gainers", "12/31/2014  --  Daily", "Upper", ""};
+    report.columns = {{"Ticker", 8, 0}, {"Close", 8, 5}};
+    for (int i = 0; i < 200; ++i) report.rows.push_back({fmt::format("T{:03d}", i), fmt::format("{}.00", i)});
+    report.criteria.leftLabels = {"Criteria", "Days", "Rise"};
+    report.criteria.leftValues = {"", "   5", "  10"};
+    return report;
+}
+
+// Paints the pages that the job asks for, as a print job does, and returns them.
+std::vector<QImage> PaintJob(ReportPages& pages) {
+    std::vector<QImage> images;
+    const QRectF area(0, 0, 850, 1100);
+    QImage first(850, 1100, QImage::Format_RGB32);
+    {
+        QPainter painter(&first);
+        pages.Begin(painter, area);
+    }
+    for (int index = 0;; ++index) {
+        QImage image(850, 1100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const bool more = pages.PaintPage(painter, area, index);
+        painter.end();
+        images.push_back(image);
+        if (!more) break;
+    }
+    return images;
+}
+
+TEST(ReportPages, PrintsEachRowOnceWithTheCriteriaOnTheLastPage) {
+    ReportPages pages(TwoHundredRows());
+    const std::vector<QImage> images = PaintJob(pages);
+    ASSERT_GT(images.size(), 2u);
+    ASSERT_EQ(images.size(), pages.Pages().size());
+    int next = 0;
+    for (const PageSlice& slice : pages.Pages()) {
+        EXPECT_EQ(slice.firstRow, next);
+        next += slice.rowCount;
+    }
+    EXPECT_EQ(next, 200);
+    EXPECT_TRUE(pages.Pages().back().criteria);
+    for (std::size_t i = 0; i + 1 < pages.Pages().size(); ++i) EXPECT_FALSE(pages.Pages()[i].criteria);
+}
+
+TEST(ReportPages, ARangeOfOnePagePaintsThatPageAlone) {
+    ReportPages all(TwoHundredRows());
+    const std::vector<QImage> every = PaintJob(all);
+    ReportPages second(TwoHundredRows());
+    second.SetPageRange(2, 2);
+    const std::vector<QImage> one = PaintJob(second);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], every[1]);
+    EXPECT_NE(one[0], every[0]);
+}
+
+TEST(ReportPages, TakesTheRangeThatThePrinterAsksFor) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    QPageRanges ranges;
+    ranges.addRange(2, 3);
+    writer.setPageRanges(ranges);
+    QPainter painter(&writer);
+    ReportPages pages(TwoHundredRows());
+    const QRectF area(0, 0, writer.width(), writer.height());
+    pages.Begin(painter, area);
+    ASSERT_GT(pages.Pages().size(), 3u);
+    EXPECT_TRUE(pages.PaintPage(painter, area, 0));   // page 2, and page 3 follows
+    EXPECT_FALSE(pages.PaintPage(painter, area, 1));  // page 3, the last asked for
+}
+
+TEST(ReportPages, APageLimitEndsTheJobThere) {
+    PrintedReport report = TwoHundredRows();
+    report.pageLimit = 2;
+    ReportPages pages(std::move(report));
+    EXPECT_EQ(PaintJob(pages).size(), 2u);
+    EXPECT_TRUE(pages.Pages().back().criteria);
+}
+
+class CriteriaTextTest : public ::testing::Test {
+protected:
+    db::ReportHome home_;
+    db::CRptDatabases databases_{db::Period::Daily, platform::Show::No};
+};
+
+TEST_F(CriteriaTextTest, ShowsTheConstantsThatMadeTheReport) {
+    const std::string rptCode = db::FindReport(24)->rptCode;
+    home_.Run(db::ReportFile::Catalog, fmt::format("UPDATE DCriteria SET Constant = 77 WHERE RptCode = '{}'", rptCode));
+    home_.Run(db::ReportFile::Catalog,
+              fmt::format("UPDATE NwDCriteria SET Constant = 55 WHERE RptCode = '{}'", rptCode));
+    const CriteriaText text = BuildCriteriaText(databases_, 24, 1000);
+    ASSERT_GT(text.leftValues.size(), 1u) << home_.Log();
+    EXPECT_EQ(text.leftLabels[0], "Criteria");
+    EXPECT_EQ(text.leftValues[1], "  77");
+    EXPECT_EQ(text.rightLabels[0], "Trend Score Constants");
+    EXPECT_EQ(text.rightValues[0], "Stk     Grp");
+    EXPECT_TRUE(text.twoTrendColumns);
+    EXPECT_EQ(std::count(text.leftLabels.begin(), text.leftLabels.end(), "Selected from"), 1);
+}
+
+TEST_F(CriteriaTextTest, GroupFoldersKeepTheLabelAboveTheirConstants) {
+    const CriteriaText text = BuildCriteriaText(databases_, 12, 1001);
+    ASSERT_GT(text.rightLabels.size(), 1u) << home_.Log();
+    EXPECT_EQ(text.rightLabels[0], "Trend Score Constants");
+    EXPECT_NE(text.rightLabels[1], "Trend Score Constants");
+    EXPECT_FALSE(text.twoTrendColumns);
+    EXPECT_TRUE(BuildCriteriaText(databases_, 28, 1008).Empty());
+}
+
+}  // namespace
+}  // namespace tickvane::reports::print

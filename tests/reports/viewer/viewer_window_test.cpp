@@ -1,0 +1,293 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/programs.h"
+#include "report_home.h"
+#include "reports/db/catalogue.h"
+#include "reports/db/date_recordsets.h"
+#include "reports/viewer/lectern_doc.h"
+#include "reports/viewer/main_frame.h"
+#include "reports/viewer/rpt_list_view.h"
+#include "reports/viewer/rpt_property_sheet.h"
+#include "reports/viewer/rpt_tree_view.h"
+#include "support/child_process.h"
+
+namespace tickvane::reports::viewer {
+namespace {
+
+constexpr int kShortPriceChange = 29;
+
+// Accepts, or rejects, the next modal dialog or box once it shows.
+void AnswerNextDialog(bool accept = true) {
+    QTimer::singleShot(0, [accept] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            accept ? dialog->accept() : dialog->reject();
+        } else {
+            AnswerNextDialog(accept);
+        }
+    });
+}
+
+void AcceptNextDialog() {
+    AnswerNextDialog(true);
+}
+
+// A home with its report databases, the stand-ins for the programs that the viewer starts, and the window.
+class ViewerWindow : public ::testing::Test {
+protected:
+    ViewerWindow() {
+        const std::filesystem::path programs = home_.Outside() / "programs";
+        std::filesystem::create_directories(programs);
+        for (const char* name : {"gazette", "plotwise"}) {
+            const std::filesystem::path built(test::ProgramPath("lectern"));
+            std::filesystem::create_symlink(built.parent_path().parent_path() / "tests" / "viewer_stand_in",
+                                            programs / name);
+        }
+        platform::SetProgramDirectory(programs);
+    }
+
+    ~ViewerWindow() override { (void)platform::KillApplication("plotwise"); }
+
+    [[nodiscard]] std::string Record() const { return test::ReadFile(record_); }
+
+    // The item of a report, or of one of its lists.
+    QTreeWidgetItem* Item(int code, int list = 0) {
+        QTreeWidgetItem* root = frame_->Tree().topLevelItem(0);
+        for (int f = 0; f < root->childCount(); ++f) {
+            QTreeWidgetItem* folder = root->child(f);
+            for (int r = 0; r < folder->childCount(); ++r) {
+                QTreeWidgetItem* report = folder->child(r);
+                if (CRptTreeView::ItemData(report) != code) continue;
+                return list == 0 ? report : report->child(list - 1);
+            }
+        }
+        return nullptr;
+    }
+
+    void Select(QTreeWidgetItem* item) {
+        ASSERT_NE(item, nullptr);
+        frame_->Tree().setCurrentItem(item);
+    }
+
+    // Stocks that fell, in the lower list of the short price change, and one that rose.
+    void AddStocks(int count) {
+        db::CRptDateSet dates;
+        ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "S", marketdb::dmy_to_j(31, 12, 2014), false, true),
+                  db::Status::Ok);
+        std::string sql =
+            "INSERT INTO StockRpts (Date, StockID, Format, TS, DTS, PrChgST, MaxST, Description) VALUES "
+            "('2014-12-31', 'RISE', '110.00', 1, 0, 10, 'U', 'Riser')";
+        for (int i = 0; i < count; ++i) {
+            sql += fmt::format(", ('2014-12-31', 'F{:03d}', '90.00', -1, 0, {}, 'U', 'Faller')", i, -10 - i % 7);
+        }
+        home_.Run(db::ReportFile::Daily, sql);
+    }
+
+    db::ReportHome home_;
+    test::ScopedEnvironment record_env_{"STAND_IN_RECORD", (home_.Outside() / "record.txt").string()};
+    std::filesystem::path record_ = home_.Outside() / "record.txt";
+    std::unique_ptr<CMainFrame> frame_ = std::make_unique<CMainFrame>();
+};
+
+TEST_F(ViewerWindow, AFreshHomeShowsEveryReportWithItsColumnsAndNoData) {
+    QTreeWidgetItem* root = frame_->Tree().topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 9);
+    int reports = 0;
+    for (int f = 0; f < root->childCount(); ++f) {
+        QTreeWidgetItem* folder = root->child(f);
+        for (int r = 0; r < folder->childCount(); ++r, ++reports) {
+            QTreeWidgetItem* report = folder->child(r);
+            Select(report->childCount() > 0 ? report->child(1) : report);
+            const int code = CRptTreeView::ItemData(report);
+            EXPECT_GT(frame_->List().Model().columnCount(), 0) << code;
+            EXPECT_EQ(frame_->List().Model().rowCount(), 0) << code;
+            EXPECT_EQ(frame_->Document().Titles()[1], "No Data") << code;
+        }
+    }
+    EXPECT_EQ(reports, 120);
+    EXPECT_EQ(home_.Log(), "");
+}
+
+TEST_F(ViewerWindow, AFallenStockShowsInTheLowerListOfTheShortPriceChange) {
+    AddStocks(1);
+    Select(Item(kShortPriceChange, 2));
+    const auto& model = frame_->List().Model();
+    ASSERT_EQ(model.rowCount(), 1) << home_.Log();
+    EXPECT_EQ(model.Cell(0, 0), "F000");
+    EXPECT_EQ(frame_->Document().Titles()[2], db::FindReport(kShortPriceChange)->lower);
+    Select(Item(kShortPriceChange, 1));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.Cell(0, 0), "RISE");
+
+    // A new document empties the list and the title and refills the tree.
+    frame_->Document().Refresh();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_EQ(frame_->Document().Titles(), TitleLines{});
+    EXPECT_EQ(frame_->Tree().topLevelItem(0)->childCount(), 9);
+}
+
+TEST_F(ViewerWindow, AWidenedColumnIsKeptForThatReportAlone) {
+    const auto sizes = [this](int code) {
+        return home_.Query(
+            db::ReportFile::Catalog,
+            fmt::format("SELECT group_concat(Size) FROM \"{}\" WHERE Format >= 0", db::QueryName(code, 'h')));
+    };
+    const std::string before = sizes(kShortPriceChange);
+    const std::string other = sizes(27);
+    // No rows yet: the widths still belong to the report whose columns show.
+    Select(Item(kShortPriceChange, 1));
+    CRptListView& list = frame_->List();
+    list.header()->resizeSection(0, list.columnWidth(0) + 20 * list.fontMetrics().horizontalAdvance(QLatin1Char('X')));
+    Select(Item(27, 1));
+    EXPECT_NE(sizes(kShortPriceChange), before);
+    EXPECT_EQ(sizes(27), other);
+    const std::string widened = sizes(kShortPriceChange);
+    Select(Item(kShortPriceChange, 2));
+    Select(Item(27, 2));
+    EXPECT_EQ(sizes(kShortPriceChange), widened);
+}
+
+TEST_F(ViewerWindow, GenerateRefusesToCloseUntilTheGeneratorEnds) {
+    test::ScopedEnvironment wait("STAND_IN_WAIT", "1500");
+    frame_->show();
+    bool visibleAfterClose = false;
+    QTimer::singleShot(300, [&] {
+        EXPECT_TRUE(frame_->IsBusy());
+        frame_->close();
+        visibleAfterClose = frame_->isVisible();
+    });
+    EXPECT_TRUE(frame_->RunGenerator({"12/31/14", "SL"}));
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(Record(), "gazette [12/31/14] [SL]\n");
+    EXPECT_TRUE(frame_->close());
+}
+
+TEST_F(ViewerWindow, AFailedGeneratorRunIsReported) {
+    test::ScopedEnvironment status("STAND_IN_STATUS", "3");
+    AcceptNextDialog();
+    EXPECT_FALSE(frame_->RunGenerator({"PA"}));
+    EXPECT_FALSE(frame_->IsBusy());
+}
+
+TEST_F(ViewerWindow, ChartAndBuildListHandTheTickersToTheChartProgram) {
+    AddStocks(5);
+    Select(Item(kShortPriceChange, 2));
+    CRptListView& list = frame_->List();
+    ASSERT_EQ(list.Model().rowCount(), 5);
+    for (int row : {0, 2, 3}) {
+        list.selectionModel()->select(list.model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const std::string three =
+        fmt::format("{};{};{}", list.Model().Cell(0, 0), list.Model().Cell(2, 0), list.Model().Cell(3, 0));
+    list.OnChart();
+    ASSERT_TRUE(test::WaitUntil([&] { return Record().find("plotwise 1 " + three) != std::string::npos; },
+                                std::chrono::seconds(10)))
+        << Record();
+    AcceptNextDialog();
+    list.OnBuildReportList();
+    const std::string wanted = "plotwise 6 REPORTS\nplotwise 1 " + list.Model().Cell(0, 0) + "\n";
+    EXPECT_TRUE(test::WaitUntil([&] { return Record().find(wanted) != std::string::npos; }, std::chrono::seconds(10)))
+        << Record();
+    EXPECT_TRUE(std::filesystem::exists(home_ / "REPORTS.lis"));
+}
+
+TEST_F(ViewerWindow, TwoHundredRowsPrintEachOnceWithTheCriteriaLast) {
+    const std::filesystem::path printed = home_.Outside() / "printed";
+    test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", printed.string());
+    home_.Run(db::ReportFile::Catalog, "UPDATE NewGlobalCriteria SET PrtCriteria = 1");
+    AddStocks(200);
+    Select(Item(kShortPriceChange, 2));
+    ASSERT_EQ(frame_->List().Model().rowCount(), 200);
+    frame_->List().OnPrint();
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(printed)) pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const test::CommandResult text = test::RunCommand({"pdftotext", "-layout", pdfs[0].string(), "-"});
+    if (text.status != 0) GTEST_SKIP() << "pdftotext is not installed";
+    for (int i = 0; i < 200; ++i) {
+        const std::string ticker = fmt::format("F{:03d}", i);
+        const auto at = text.output.find(ticker);
+        ASSERT_NE(at, std::string::npos) << ticker;
+        EXPECT_EQ(text.output.find(ticker, at + 1), std::string::npos) << ticker;
+    }
+    std::string packed = text.output;
+    std::erase(packed, ' ');
+    EXPECT_NE(packed.find("-1-"), std::string::npos);
+    EXPECT_NE(packed.find("-2-"), std::string::npos);
+    EXPECT_NE(text.output.find("QOR Tickvane"), std::string::npos);
+    EXPECT_GT(text.output.find("Trend Score Constants"), text.output.find("F199"));
+}
+
+TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
+    db::CRptDateSet dates;
+    ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "L", marketdb::dmy_to_j(31, 12, 2014), false, false),
+              db::Status::Ok);
+    home_.Run(db::ReportFile::MarketLog, R"sql(
+        INSERT INTO MarketLog (Date, UpER, DnER, LastUpER, LastDnER, DaysSinceSig, DJIA, DJIA_change, Macdi_bull,
+                               Macdi_bear, A_Macdi_bull, A_Macdi_bear, RS_bull, WAL, US, GroupScoreUp, DJIA_name,
+                               SP_name)
+        VALUES ('2014-12-31', 60, 40, 70, 30, 5, 1234.5, -3.25, 2, 0, 0, 3, 1, 101, 55, 62, 'DJIA', 'SPX');
+    )sql");
+    AcceptNextDialog();
+    Select(Item(11));
+    const auto& model = frame_->List().Model();
+    ASSERT_EQ(model.rowCount(), 16) << home_.Log();
+    EXPECT_EQ(model.Cell(0, 0), "MACD");
+    EXPECT_EQ(frame_->Document().Titles()[1].substr(0, 6), "ER    ");
+    EXPECT_FALSE(frame_->List().CanChart());
+
+    // Asked again and cancelled: the columns stay, without rows.
+    AnswerNextDialog(false);
+    frame_->Tree().itemDoubleClicked(Item(11), 0);
+    EXPECT_GT(model.columnCount(), 0);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ViewerWindow, MarkingOnlyTheLowerListMarksItsReportAndFolder) {
+    QTreeWidgetItem* report = Item(kShortPriceChange);
+    ASSERT_FALSE(CRptTreeView::IsMarked(report));
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        const auto boxes = sheet->findChild<CRptPrintPage*>()->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 2);
+        boxes[1]->setChecked(true);
+        sheet->accept();
+    });
+    Select(report->child(1));
+    frame_->Tree().OnReportProperties();
+    EXPECT_TRUE(CRptTreeView::IsMarked(report));
+    EXPECT_FALSE(CRptTreeView::IsMarked(report->child(0)));
+    EXPECT_TRUE(CRptTreeView::IsMarked(report->child(1)));
+    EXPECT_TRUE(CRptTreeView::IsMarked(report->parent()));
+    EXPECT_EQ(home_.Query(db::ReportFile::Catalog,
+                          fmt::format("SELECT SelPrintUpper || SelPrintLower FROM AllReports WHERE ID = {}",
+                                      kShortPriceChange)),
+              "01");
+}
+
+TEST_F(ViewerWindow, TheMarketLogOffersNoTickerCommands) {
+    Select(Item(11));
+    EXPECT_FALSE(frame_->List().CanChart());
+    EXPECT_FALSE(frame_->List().CanBuildList());
+}
+
+TEST(ViewerProgram, ClosesWhenAnotherProgramAsksWhileIdle) {
+    test::TestHome home;
+    test::ScopedEnvironment screen("QT_QPA_PLATFORM", "offscreen");
+    test::ChildProcess viewer({test::ProgramPath("lectern")});
+    ASSERT_TRUE(test::WaitUntil([] { return platform::GetAppObject("lectern").has_value(); }));
+    EXPECT_TRUE(platform::KillApplication("lectern"));
+    EXPECT_EQ(viewer.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace tickvane::reports::viewer
