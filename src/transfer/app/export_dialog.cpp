@@ -48,9 +48,9 @@ constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
 constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"&ASCII", Destination::Ascii},
     {"&PRN", Destination::Prn},
-    {"&MetaStock", Destination::MetaStock},
+    {"MetaSto&ck", Destination::MetaStock},
     {"S&uperCharts", Destination::SuperCharts},
-    {"&TeleChart 2000", Destination::TeleChart},
+    {"TeleC&hart 2000", Destination::TeleChart},
     {"E&xcel", Destination::Excel},
 }};
 
@@ -104,7 +104,7 @@ QWidget* ExportDialog::MakeRange() {
     ranges_ = new QButtonGroup(box);
     auto* all = new QRadioButton("All &Dates", box);
     auto* range = new QRadioButton("Date &Range", box);
-    updateOnly_ = new QRadioButton("&Update Only", box);
+    updateOnly_ = new QRadioButton("Update Onl&y", box);
     updateOnly_->setEnabled(false);
     ranges_->addButton(all, static_cast<int>(ExportRange::AllDates));
     ranges_->addButton(updateOnly_, static_cast<int>(ExportRange::UpdateOnly));
@@ -194,6 +194,10 @@ void ExportDialog::ShowDestination() {
     browse_->setEnabled(!package);
     const int updateOnly = static_cast<int>(ExportRange::UpdateOnly);
     updateOnly_->setEnabled(package);
+    // The packages keep no breadth.
+    QAbstractButton* markets = classes_->button(static_cast<int>(kClasses.size()) - 1);
+    markets->setEnabled(!package);
+    if (package && markets->isChecked()) classes_->button(0)->setChecked(true);
     if (package && !wasPackage_) updateOnly_->setChecked(true);
     if (!package && wasPackage_ && ranges_->checkedId() == updateOnly) {
         ranges_->button(static_cast<int>(ExportRange::AllDates))->setChecked(true);

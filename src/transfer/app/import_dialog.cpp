@@ -41,9 +41,9 @@ struct Choice {
 constexpr std::array<std::pair<const char*, SourceType>, 7> kTypes{{{"&ASCII", SourceType::Ascii},
                                                                     {"&PRN", SourceType::Prn},
                                                                     {"&DIF", SourceType::Dif},
-                                                                    {"&MetaStock", SourceType::MetaStock},
+                                                                    {"MetaStoc&k", SourceType::MetaStock},
                                                                     {"S&uperCharts", SourceType::SuperCharts},
-                                                                    {"&TeleChart 2000", SourceType::TeleChart},
+                                                                    {"TeleC&hart 2000", SourceType::TeleChart},
                                                                     {"E&xcel", SourceType::Excel}}};
 constexpr std::array<Choice, 4> kStorage{
     {{"nnnnn.nn", "D"}, {"nnnnn.nnnn", "4"}, {"nnn nn/32", "F"}, {"nnnnnnnn", "I"}}};

@@ -73,7 +73,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     directory_->setObjectName("directory");
     auto* browse = new QPushButton("&Browse...", box);
     auto* add = new QPushButton("&Add", box);
-    auto* remove = new QPushButton("Re&move", box);
+    auto* remove = new QPushButton("Remo&ve", box);
     browseRow->addWidget(BuddyLabel("&Directory:", directory_));
     browseRow->addWidget(directory_, 1);
     browseRow->addWidget(browse);
@@ -85,11 +85,11 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     directories_->setObjectName("directories");
     lists_ = new QStackedWidget(box);
     lists_->addWidget(directories_);
-    listLabel_ = new QLabel("&Selected Directories", box);
+    listLabel_ = new QLabel("Se&lected Directories", box);
     listLabel_->setBuddy(directories_);
     if (dialog_.securities) {
         auto* showRow = new QHBoxLayout;
-        auto* group = Radios(box, showRow, {"D&irectories", "S&ecurities"});
+        auto* group = Radios(box, showRow, {"D&irectories", "Securi&ties"});
         showRow->addStretch();
         layout->addLayout(showRow);
         securities_ = new QListWidget(box);
@@ -132,7 +132,7 @@ QWidget* PackageOptionsDialog::MakeSelection() {
 QWidget* PackageOptionsDialog::MakeRange() {
     auto* box = new QGroupBox("Range", this);
     auto* layout = new QVBoxLayout(box);
-    range_ = Radios(box, layout, {"All Da&tes", "Update &Only", "Date &Range"});
+    range_ = Radios(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
     auto* form = new QFormLayout;
     from_ = new shared::CFmtDateEdit(box);
     to_ = new shared::CFmtDateEdit(box);
@@ -285,7 +285,7 @@ void PackageOptionsDialog::BrowseDirectory(QLineEdit* edit, const QString& title
 // The securities of the chosen directory, or of the one in the directory box.
 void PackageOptionsDialog::ShowSecurities(bool securities) {
     lists_->setCurrentIndex(securities ? 1 : 0);
-    listLabel_->setText(securities ? "&Selected Securities" : "&Selected Directories");
+    listLabel_->setText(securities ? "Se&lected Securities" : "Se&lected Directories");
     listLabel_->setBuddy(lists_->currentWidget());
     if (!securities) return;
     const QListWidgetItem* chosen = directories_->currentItem();

@@ -51,7 +51,7 @@ constexpr std::array kDialogs{
                              .package = "TeleChart 2000",
                              .extension = ".TCI",
                              .settingsSection = "TeleChart 2000",
-                             .allFiles = "All &Tele Chart 2000 files",
+                             .allFiles = "All Tele &Chart 2000 files",
                              .noDirectory = "Specify at least one TeleChart 2000 directory!",
                              .noName = "Specification Name is mandatory!",
                              .isImport = true,

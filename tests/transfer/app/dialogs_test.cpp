@@ -150,7 +150,7 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
     {
         ExportDialog dialog(nullptr);
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
-            if (button->text() == "&MetaStock") button->click();
+            if (button->text() == "MetaSto&ck") button->click();
         }
         auto* specs = Child<QComboBox>(dialog, "specification");
         specs->setCurrentIndex(specs->findText("OUT.MSE"));
@@ -164,13 +164,13 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
         PackageOptionsDialog dialog(PackageDialogKind::MetaStockImport, "{new}");
         EXPECT_EQ(Child<QListWidget>(dialog, "directories")->count(), 1);
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
-            if (button->text() == "S&ecurities") button->click();
+            if (button->text() == "Securi&ties") button->click();
         }
         auto* securities = Child<QListWidget>(dialog, "securities");
         ASSERT_EQ(securities->count(), 0);  // no directory chosen in the list, and none typed
         Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR2"));
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
-            if (button->text() == "S&ecurities") button->click();
+            if (button->text() == "Securi&ties") button->click();
         }
         ASSERT_EQ(securities->count(), 1);
         securities->item(0)->setSelected(true);
