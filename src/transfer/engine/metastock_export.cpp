@@ -21,7 +21,6 @@ namespace tickvane::transfer {
 namespace {
 
 using marketdb::BusinessDay;
-using marketdb::CalendarDay;
 using marketdb::SymDesc;
 
 constexpr std::string_view kDirectoryPrefix = "QOR";
@@ -41,10 +40,6 @@ std::vector<StoredDay> BarsToDays(marketdb::Ticker& ticker, BusinessDay first, B
                          .openInterest = static_cast<float>(bar.openInterest)}});
     }
     return days;
-}
-
-std::string DirectoryText(const platform::Path& path) {
-    return path.string();
 }
 
 class MetaStockExport {
@@ -221,7 +216,7 @@ bool MetaStockExport::CloseCurrent() {
     const bool saved = current_->Save();
     if (!saved) {
         platform::LogStringMessage("%s: the MetaStock master files could not be written.",
-                                   DirectoryText(current_->Directory()));
+                                   current_->Directory().string());
         failed_ = true;
     }
     current_.reset();
