@@ -19,9 +19,11 @@
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/export_spec_dialog.h"
+#include "transfer/app/package_options_dialog.h"
 #include "transfer/app/progress_box.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_engine.h"
+#include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
 
@@ -43,10 +45,12 @@ constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
     {"Groups/Secto&rs", ClassFilter::GroupsAndSectors},
     {"Mar&kets", ClassFilter::Markets},
 }};
-constexpr std::array<std::pair<const char*, Destination>, 4> kDestinations{{
+constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"&ASCII", Destination::Ascii},
     {"&PRN", Destination::Prn},
+    {"MetaSto&ck", Destination::MetaStock},
     {"S&uperCharts", Destination::SuperCharts},
+    {"TeleC&hart 2000", Destination::TeleChart},
     {"E&xcel", Destination::Excel},
 }};
 
@@ -100,7 +104,10 @@ QWidget* ExportDialog::MakeRange() {
     ranges_ = new QButtonGroup(box);
     auto* all = new QRadioButton("All &Dates", box);
     auto* range = new QRadioButton("Date &Range", box);
+    updateOnly_ = new QRadioButton("Update Onl&y", box);
+    updateOnly_->setEnabled(false);
     ranges_->addButton(all, static_cast<int>(ExportRange::AllDates));
+    ranges_->addButton(updateOnly_, static_cast<int>(ExportRange::UpdateOnly));
     ranges_->addButton(range, static_cast<int>(ExportRange::DateRange));
     all->setChecked(true);
     from_ = new shared::CFmtDateEdit(box);
@@ -108,11 +115,12 @@ QWidget* ExportDialog::MakeRange() {
     from_->SetDate(marketdb::GetDosDate());
     to_->SetDate(marketdb::GetDosDate());
     grid->addWidget(all, 0, 0);
-    grid->addWidget(range, 1, 0);
+    grid->addWidget(updateOnly_, 1, 0);
+    grid->addWidget(range, 2, 0);
     auto* dates = new QFormLayout;
     dates->addRow("Fr&om:", from_);
     dates->addRow("T&o:", to_);
-    grid->addLayout(dates, 0, 1, 2, 1);
+    grid->addLayout(dates, 0, 1, 3, 1);
     connect(ranges_, &QButtonGroup::idClicked, this, &ExportDialog::ShowRange);
     return box;
 }
@@ -132,7 +140,7 @@ QWidget* ExportDialog::MakeDestination() {
     auto* row = new QGridLayout;
     std::vector<const char*> captions;
     for (const auto& entry : kDestinations) captions.push_back(entry.first);
-    destinations_ = Radios(box, row, captions, 4);
+    destinations_ = Radios(box, row, captions, 3);
     layout->addLayout(row);
     auto* modeRow = new QGridLayout;
     modes_ = Radios(box, modeRow, {"A&ppend", "Re&place"}, 2);
@@ -145,6 +153,7 @@ QWidget* ExportDialog::MakeDestination() {
     file_->setPlaceholderText("out/*.csv");
     file_->setToolTip("A * stands for each ticker, which then gets a file of its own");
     auto* browse = new QPushButton("&Browse...", box);
+    browse_ = browse;
     fileRow->addWidget(file_);
     fileRow->addWidget(browse);
     form->addRow(BuddyLabel("File &Name:", file_), fileRow);
@@ -157,7 +166,7 @@ QWidget* ExportDialog::MakeDestination() {
     specRow->addWidget(edit);
     form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
     layout->addLayout(form);
-    connect(destinations_, &QButtonGroup::idClicked, this, &ExportDialog::FillSpecs);
+    connect(destinations_, &QButtonGroup::idClicked, this, &ExportDialog::ShowDestination);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);
     connect(edit, &QPushButton::clicked, this, &ExportDialog::EditSpec);
     connect(specs_, &QComboBox::activated, this, [this](int index) {
@@ -177,12 +186,40 @@ void ExportDialog::ShowRange() {
     to_->setEnabled(range);
 }
 
+// A package's directories stand in for the file, and it is brought up to date rather than written anew.
+void ExportDialog::ShowDestination() {
+    const bool package = PackageDialogFor(ChosenDestination()).has_value();
+    for (QAbstractButton* button : modes_->buttons()) button->setEnabled(!package);
+    file_->setEnabled(!package);
+    browse_->setEnabled(!package);
+    const int updateOnly = static_cast<int>(ExportRange::UpdateOnly);
+    updateOnly_->setEnabled(package);
+    // The packages keep no breadth.
+    QAbstractButton* markets = classes_->button(static_cast<int>(kClasses.size()) - 1);
+    markets->setEnabled(!package);
+    if (package && markets->isChecked()) classes_->button(0)->setChecked(true);
+    if (package && !wasPackage_) updateOnly_->setChecked(true);
+    if (!package && wasPackage_ && ranges_->checkedId() == updateOnly) {
+        ranges_->button(static_cast<int>(ExportRange::AllDates))->setChecked(true);
+    }
+    if (package != wasPackage_) specs_->setCurrentIndex(0);
+    wasPackage_ = package;
+    ShowRange();
+    FillSpecs();
+}
+
+Destination ExportDialog::ChosenDestination() const {
+    return kDestinations[static_cast<std::size_t>(destinations_->checkedId())].second;
+}
+
 void ExportDialog::FillSpecs() {
     const QString current = specs_->currentText();
     specs_->clear();
     specs_->addItem(ToQString(kNewSpec));
-    const Destination destination = kDestinations[static_cast<std::size_t>(destinations_->checkedId())].second;
-    const auto extension = destination == Destination::Excel ? kExcelExportSpecExtension : kTextExportSpecExtension;
+    const auto package = PackageDialogFor(ChosenDestination());
+    const auto extension = package                                     ? DescribePackageDialog(*package).extension
+                           : ChosenDestination() == Destination::Excel ? kExcelExportSpecExtension
+                                                                       : kTextExportSpecExtension;
     for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
     const int found = specs_->findText(current);
     specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
@@ -198,6 +235,13 @@ void ExportDialog::Browse() {
 
 void ExportDialog::EditSpec() {
     const ExportRun run = Run();
+    if (const auto package = PackageDialogFor(run.destination)) {
+        PackageOptionsDialog dialog(*package, run.specName, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        FillSpecs();
+        specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+        return;
+    }
     ExportSpecDialog dialog(run.destination, run.classFilter, run.specName, this);
     if (dialog.exec() != QDialog::Accepted) return;
     FillSpecs();
@@ -216,9 +260,9 @@ ExportRun ExportDialog::Run() const {
         run.last = to_->GetDate();
     }
     run.classFilter = kClasses[static_cast<std::size_t>(classes_->checkedId())].second;
-    run.destination = kDestinations[static_cast<std::size_t>(destinations_->checkedId())].second;
+    run.destination = ChosenDestination();
     run.replace = modes_->checkedId() == 1;
-    run.exportFile = ToText(file_->text().trimmed());
+    if (!PackageDialogFor(run.destination)) run.exportFile = ToText(file_->text().trimmed());
     run.specName = specs_->currentIndex() > 0 ? ToText(specs_->currentText()) : std::string();
     return run;
 }
@@ -230,9 +274,12 @@ bool ExportDialog::Validate() {
         focus->setFocus();
         return false;
     };
-    if (run.exportFile.empty()) return refuse("Export File Name is mandatory!", file_);
-    if (const auto problem = CheckFileName(run.exportFile, FilePurpose::ExportFile)) {
-        return refuse(ToQString(*problem), file_);
+    const bool package = PackageDialogFor(run.destination).has_value();
+    if (run.exportFile.empty() && !package) return refuse("Export File Name is mandatory!", file_);
+    if (!run.exportFile.empty()) {
+        if (const auto problem = CheckFileName(run.exportFile, FilePurpose::ExportFile)) {
+            return refuse(ToQString(*problem), file_);
+        }
     }
     if (run.specName.empty()) return refuse("Specification is mandatory!", specs_);
     if (!platform::QOR_Access(SpecPath(run.specName))) return refuse("Specification does not exist!", specs_);

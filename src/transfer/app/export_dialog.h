@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace tickvane::shared {
 class CFmtDateEdit;
@@ -33,6 +34,8 @@ private:
     void ShowSource();
     void ShowRange();
     void FillSpecs();
+    void ShowDestination();
+    [[nodiscard]] Destination ChosenDestination() const;
     void Browse();
     void EditSpec();
     [[nodiscard]] bool Validate();
@@ -47,6 +50,9 @@ private:
     QButtonGroup* destinations_;
     QButtonGroup* modes_;
     QLineEdit* file_;
+    QWidget* browse_ = nullptr;
+    QRadioButton* updateOnly_ = nullptr;
+    bool wasPackage_ = false;
     QComboBox* specs_;
 };
 

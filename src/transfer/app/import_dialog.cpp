@@ -17,9 +17,11 @@
 
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/field_spec_dialog.h"
+#include "transfer/app/package_options_dialog.h"
 #include "transfer/app/progress_box.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
+#include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/text_import.h"
 #include "transfer/engine/transfer_settings.h"
@@ -36,9 +38,12 @@ struct Choice {
     const char* setting;
 };
 
-constexpr std::array<std::pair<const char*, SourceType>, 4> kTypes{{{"&ASCII", SourceType::Ascii},
+constexpr std::array<std::pair<const char*, SourceType>, 7> kTypes{{{"&ASCII", SourceType::Ascii},
                                                                     {"&PRN", SourceType::Prn},
                                                                     {"&DIF", SourceType::Dif},
+                                                                    {"MetaStoc&k", SourceType::MetaStock},
+                                                                    {"S&uperCharts", SourceType::SuperCharts},
+                                                                    {"TeleC&hart 2000", SourceType::TeleChart},
                                                                     {"E&xcel", SourceType::Excel}}};
 constexpr std::array<Choice, 4> kStorage{
     {{"nnnnn.nn", "D"}, {"nnnnn.nnnn", "4"}, {"nnn nn/32", "F"}, {"nnnnnnnn", "I"}}};
@@ -119,6 +124,7 @@ QWidget* ImportDialog::MakeSource() {
     form->addRow("Default Da&te:", defaultDate_);
 
     connect(types_, &QButtonGroup::idClicked, this, &ImportDialog::FillSpecs);
+    browse_ = browse;
     connect(browse, &QPushButton::clicked, this, &ImportDialog::Browse);
     connect(edit, &QPushButton::clicked, this, &ImportDialog::EditSpec);
     connect(specs_, &QComboBox::activated, this, [this](int index) {
@@ -177,11 +183,19 @@ SourceType ImportDialog::Type() const {
     return kTypes[static_cast<std::size_t>(std::max(0, types_->checkedId()))].second;
 }
 
+// The text fields apply to the text types only; the packages' own dialogs say what they read.
 void ImportDialog::FillSpecs() {
+    const bool text = IsTextFamily(Type());
+    for (QWidget* field : std::initializer_list<QWidget*>{source_, browse_, defaultSymbol_, defaultDate_}) {
+        field->setEnabled(text);
+    }
     const QString current = specs_->currentText();
     specs_->clear();
     specs_->addItem(ToQString(kNewSpec));
-    const std::string_view extension = Type() == SourceType::Excel ? kExcelFieldSpecExtension : kTextFieldSpecExtension;
+    const auto package = PackageDialogFor(Type());
+    const std::string_view extension = package                       ? DescribePackageDialog(*package).extension
+                                       : Type() == SourceType::Excel ? kExcelFieldSpecExtension
+                                                                     : kTextFieldSpecExtension;
     for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
     const int found = specs_->findText(current);
     specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
@@ -202,6 +216,14 @@ void ImportDialog::Browse() {
 
 // The sample is the source, or for a pattern its first match.
 void ImportDialog::EditSpec() {
+    if (const auto package = PackageDialogFor(Type())) {
+        PackageOptionsDialog dialog(*package, Run().specName, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        FillSpecs();
+        specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+        specs_->setFocus();
+        return;
+    }
     const std::vector<platform::Path> files = SourceFiles(ToText(source_->text().trimmed()));
     const std::string sample = files.empty() ? std::string() : files.front().string();
     const ImportRun run = Run();
@@ -240,6 +262,10 @@ bool ImportDialog::Validate() {
         return false;
     };
     if (run.specName.empty()) return refuse("Specification Name is mandatory!", specs_);
+    if (!IsTextFamily(run.type)) {
+        if (ReadPackageImportSpec(SpecPath(run.specName))) return true;
+        return refuse(ToQString("The specification " + run.specName + " cannot be read."), specs_);
+    }
     const auto spec = ReadFieldSpec(SpecPath(run.specName));
     if (!spec) return refuse(ToQString("The specification " + run.specName + " cannot be read."), specs_);
     if (!spec->Has('S') && run.defaultSymbol.empty()) {

@@ -42,6 +42,7 @@ private:
 
     QButtonGroup* types_;
     QLineEdit* source_;
+    QWidget* browse_ = nullptr;
     QComboBox* specs_;
     QLineEdit* defaultSymbol_;
     shared::CFmtDateEdit* defaultDate_;

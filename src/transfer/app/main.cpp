@@ -1,13 +1,10 @@
-#include <QApplication>
+#include <QMainWindow>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "firststart/first_start.h"
 #include "platform/log.h"
-#include "platform/profile.h"
-#include "platform/programs.h"
 #include "platform/progress.h"
-#include "shared/shell/error_box_hook.h"
+#include "shared/shell/program_shell.h"
 #include "transfer/app/main_window.h"
 #include "transfer/engine/batch_command.h"
 
@@ -15,39 +12,38 @@ namespace {
 
 using namespace tickvane;
 
-[[nodiscard]] bool PrepareHome() {
-    return firststart::PrepareHome();
+// Any argument asks for a run without windows; a command that does not parse is reported there.
+bool IsUnattended(const platform::Arguments& arguments) {
+    return !arguments.empty();
 }
 
-// A command line runs one import, export or symbol list unattended, and the exit status tells how it went.
-int RunUnattended(const std::vector<std::string>& arguments) {
-    platform::SetLogEcho(true);
+// Runs one import, export or symbol list; the exit status tells how it went.
+int RunUnattended(const platform::Arguments& arguments) {
     const auto parsed = transfer::ParseBatchCommand(arguments);
     if (!parsed.command) {
         platform::LogStringMessage("%s", parsed.error);
         return 1;
     }
-    const platform::RunningProgram running("ferrex", platform::RunMode::Unattended);
-    if (!PrepareHome()) return 1;
-    platform::ReadQorParms();
     platform::QuietProgress progress;
     return transfer::RunBatchCommand(*parsed.command, progress) ? 0 : 1;
-}
-
-int RunInteractive(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setStyle("Fusion");
-    shared::InstallErrorBoxHook();
-    const platform::RunningProgram running("ferrex", platform::RunMode::Interactive);
-    if (!PrepareHome()) return 1;
-    platform::ReadQorParms();
-    transfer::CMainFrame frame;
-    return QApplication::exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return arguments.empty() ? RunInteractive(argc, argv) : RunUnattended(arguments);
+    return shared::RunProgram(argc, argv,
+                              {.name = "ferrex",
+                               .title = "QOR Ferrex",
+                               .summary = "Imports price files into the market database and exports them.",
+                               .usage = "  i RUNFILE   imports as the run file says\n"
+                                        "  e RUNFILE   exports as the run file says\n"
+                                        "  l FILE      writes the symbols of the database to FILE\n"
+                                        "With no arguments the window opens.",
+                               .singleWindow = true,
+                               .placement = shared::PlacementSetting{"ferrex.ini", "PVK", "WINDOW"},
+                               .isUnattended = IsUnattended,
+                               .runUnattended = RunUnattended,
+                               .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
+                                   return std::make_unique<transfer::CMainFrame>();
+                               }});
 }

@@ -1,24 +1,16 @@
 #include "transfer/app/main_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "shared/shell/help_menu.h"
-#include "shared/shell/placement_setting.h"
 #include "transfer/app/export_dialog.h"
 #include "transfer/app/import_dialog.h"
 
 namespace tickvane::transfer {
 
-namespace {
-const shared::PlacementSetting kPlacement{.file = "ferrex.ini", .section = "PVK", .key = "WINDOW"};
-}
-
 CMainFrame::CMainFrame() {
-    setWindowTitle("QOR Ferrex");
     auto* hint = new QLabel(
         "Choose File > Import... to load price files into the database,\n"
         "or File > Export... to write prices out to files.",
@@ -33,14 +25,7 @@ CMainFrame::CMainFrame() {
     file->addSeparator();
     QAction* exit = file->addAction("E&xit", this, &QWidget::close);
     exit->setStatusTip("Quit the program");
-    shared::AddHelpMenu(*this, "ferrex");
     statusBar();
-    shared::RestorePlacement(*this, kPlacement);
-}
-
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    (void)shared::SavePlacement(*this, kPlacement);
-    event->accept();
 }
 
 void CMainFrame::Import() {

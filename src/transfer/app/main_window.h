@@ -5,14 +5,12 @@
 namespace tickvane::transfer {
 
 // The window of an interactive run: File Import... and Export... open the option dialogs, which run the transfer.
+// The shell adds Help, the status bar and the stored placement.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
     CMainFrame();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Import();

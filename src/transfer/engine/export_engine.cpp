@@ -9,6 +9,9 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "transfer/engine/export_output.h"
+#include "transfer/engine/export_source.h"
+#include "transfer/engine/metastock_export.h"
+#include "transfer/engine/telechart_transfer.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/export_row.h"
 #include "transfer/formats/export_run.h"
@@ -23,32 +26,6 @@ using marketdb::ClassType;
 using marketdb::SymDesc;
 
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
-constexpr std::string_view kCancelQuestion = "All exporting has not been completed.\nDo you still want to cancel?";
-
-bool PassesFilter(ClassType type, ClassFilter filter) {
-    switch (filter) {
-        case ClassFilter::Stocks:
-            return type == ClassType::Stock;
-        case ClassFilter::Warrants:
-            return type == ClassType::Warrant;
-        case ClassFilter::Futures:
-            return type == ClassType::Futures;
-        case ClassFilter::MutualFunds:
-            return type == ClassType::MutualFund;
-        case ClassFilter::Groups:
-            return type == ClassType::Group;
-        case ClassFilter::Sectors:
-            return type == ClassType::Sector;
-        case ClassFilter::GroupsAndSectors:
-            return type == ClassType::Group || type == ClassType::Sector;
-        case ClassFilter::Markets:
-            return type == ClassType::Market;
-        case ClassFilter::Indices:
-        case ClassFilter::IndicesToo:
-            return type == ClassType::Index;
-    }
-    return false;
-}
 
 ExportBreadth ToExportBreadth(const marketdb::tagMarketData& data) {
     return {.advancingIssues = data.advancing,
@@ -92,35 +69,9 @@ private:
 };
 
 std::optional<std::vector<SymDesc>> TextExport::Tickers() {
-    const platform::QuietLibErrors quiet;
-    marketdb::MasterList master(marketdb::OpenMode::Read);
-    if (master.isBad()) {
-        platform::LogStringMessage("The master table cannot be opened; nothing was exported.");
-        return std::nullopt;
-    }
-    if (run_.source == ExportSource::SelectedTickers) {
-        std::vector<SymDesc> tickers;
-        for (const std::string& ticker : run_.tickers) {
-            if (auto desc = master.FindTicker(ticker)) {
-                tickers.push_back(std::move(*desc));
-            } else {
-                platform::LogStringMessage("%s:  Not found.", ticker);
-                failed_ = true;
-            }
-        }
-        return tickers;
-    }
-    std::vector<SymDesc> tickers = master.AllTickers();
-    if (run_.source == ExportSource::UserList) {
-        marketdb::UserList list(run_.listName, marketdb::OpenMode::Read);
-        if (list.isBad()) {
-            platform::LogStringMessage("The user list %s cannot be opened; nothing was exported.", run_.listName);
-            return std::nullopt;
-        }
-        marketdb::NODEKEEPER node;
-        std::erase_if(tickers, [&](const SymDesc& desc) { return !list.FindSymbol(desc.ticker, node); });
-    }
-    return tickers;
+    ExportTickers collected = CollectExportTickers(run_);
+    if (collected.missing) failed_ = true;
+    return std::move(collected.tickers);
 }
 
 bool TextExport::Run() {
@@ -141,13 +92,9 @@ bool TextExport::Run() {
 
 bool TextExport::Canceled() {
     if (!progress_.Canceled()) return false;
-    if (progress_.Ask(kCancelQuestion, true)) {
-        platform::LogStringMessage("The export was canceled.");
-        failed_ = true;
-        return true;
-    }
-    progress_.ResetCancel();
-    return false;
+    if (!ConfirmCancel(progress_)) return false;
+    failed_ = true;
+    return true;
 }
 
 bool TextExport::ExportTicker(const SymDesc& desc) {
@@ -222,9 +169,9 @@ bool Export(const ExportRun& run, platform::Progress& progress) {
             platform::LogStringMessage("%s: DIF files cannot be exported; nothing was written.", run.exportFile);
             return false;
         case Destination::MetaStock:
+            return ExportToMetaStock(run, progress);
         case Destination::TeleChart:
-            platform::LogStringMessage("%s: this program does not export to that charting package.", run.exportFile);
-            return false;
+            return ExportToTeleChart(run, progress);
         default:
             break;
     }

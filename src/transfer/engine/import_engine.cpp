@@ -7,6 +7,9 @@
 #include "transfer/engine/after_update.h"
 #include "transfer/engine/import_apply.h"
 #include "transfer/engine/import_symbols.h"
+#include "transfer/engine/metastock_import.h"
+#include "transfer/engine/supercharts_import.h"
+#include "transfer/engine/telechart_transfer.h"
 #include "transfer/engine/text_import.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/import_run.h"
@@ -70,15 +73,13 @@ bool Import(const platform::Path& runFile, platform::Progress& progress) {
 }
 
 bool Import(const ImportRun& run, platform::Progress& progress) {
-    if (!IsTextFamily(run.type)) {
-        platform::LogStringMessage("%s: this program does not import %s data.", run.source,
-                                   kTypeNames[static_cast<int>(run.type)]);
-        return false;
-    }
-    const auto spec = run.specName.empty() ? std::nullopt : ReadFieldSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the field specification %s cannot be read.", run.source, run.specName);
-        return false;
+    std::optional<FieldSpec> spec;
+    if (IsTextFamily(run.type)) {
+        spec = run.specName.empty() ? std::nullopt : ReadFieldSpec(SpecPath(run.specName));
+        if (!spec) {
+            platform::LogStringMessage("%s: the field specification %s cannot be read.", run.source, run.specName);
+            return false;
+        }
     }
     progress.SetTitle("Importing Data");
     const platform::LockFile lock(platform::InRunDirectory(kImportLock), platform::LockKind::Exclusive,
@@ -87,9 +88,22 @@ bool Import(const ImportRun& run, platform::Progress& progress) {
         platform::LogStringMessage("%s: the import did not start; another import runs on this home.", run.source);
         return false;
     }
-    bool succeeded = ImportTextFiles(run, *spec, progress);
-    succeeded = RunAfterUpdateActions(run.after, {}, progress) && succeeded;
-    return succeeded;
+    PackageImportResult imported;
+    switch (run.type) {
+        case SourceType::MetaStock:
+            imported = ImportFromMetaStock(run, progress);
+            break;
+        case SourceType::TeleChart:
+            imported = ImportFromTeleChart(run, progress);
+            break;
+        case SourceType::SuperCharts:
+            imported = ImportFromSuperCharts(run, progress);
+            break;
+        default:
+            imported.succeeded = ImportTextFiles(run, *spec, progress);
+            break;
+    }
+    return RunAfterUpdateActions(run.after, imported.groupList, progress) && imported.succeeded;
 }
 
 }  // namespace tickvane::transfer

@@ -25,12 +25,23 @@ constexpr std::array kSeriesNames{
 constexpr std::size_t kMarketCodeLength = 2;
 constexpr std::size_t kMaxSourceSymbol = 16;
 
+std::optional<std::string> ConvertMarks(std::string_view symbol) {
+    if (symbol.size() > 1 && symbol.front() == '@') return std::string(symbol.substr(1));
+    const std::size_t equals = symbol.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    std::string ticker(symbol);
+    ticker[equals] = '@';
+    return ticker;
+}
+
 }  // namespace
 
-ImportSymbols::ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets)
+ImportSymbols::ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets,
+                             SymbolMarks marks)
     : settings_(settings),
       translation_(settings.Contents(), TranslationDirection::FromOutside, TranslationScope::SymbolsAndMarkets),
-      loadMarkets_(std::move(markets)) {}
+      loadMarkets_(std::move(markets)),
+      marks_(marks) {}
 
 std::optional<ResolvedSymbol> ImportSymbols::Resolve(std::string_view sourceSymbol) {
     const std::string key(sourceSymbol);
@@ -47,6 +58,9 @@ std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSy
         symbol.ticker = translation->name;
         symbol.factor = translation->factor;
         symbol.breadth = translation->market;
+    } else if (auto marked = marks_ == SymbolMarks::Allowed ? ConvertMarks(sourceSymbol) : std::nullopt) {
+        symbol.ticker = std::move(*marked);
+        remember = true;
     } else {
         ConvertedSymbol converted = ConvertSymbol(sourceSymbol);
         symbol.ticker = std::move(converted.ticker);

@@ -23,10 +23,15 @@ struct MarketTicker {
 // Turns the symbols of an import's files into tickers, through the [Symbols] and [Markets] sections of the settings,
 // and remembers in [Symbols] each symbol that it had to change. A ticker that could not name a file, or that a
 // longer symbol was cut to when another symbol has it already, is refused. Each such decision is logged once.
+// With marks allowed, a symbol without a translation that begins with '@' loses it (@SP gives SP), and otherwise its
+// first '=' after the first position becomes '@' (IBM=X gives IBM@X).
+enum class SymbolMarks { Plain, Allowed };
+
 class ImportSymbols : public SymbolResolver {
 public:
     // `settings` must outlive this object. `markets` is asked once, when the first breadth series comes.
-    ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets);
+    ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets,
+                  SymbolMarks marks = SymbolMarks::Plain);
 
     [[nodiscard]] std::optional<ResolvedSymbol> Resolve(std::string_view sourceSymbol) override;
 
@@ -45,6 +50,7 @@ private:
     std::optional<std::vector<MarketTicker>> markets_;
     std::unordered_map<std::string, std::optional<ResolvedSymbol>> resolved_;
     std::map<std::string, std::string> cutFrom_;  // a cut ticker, and the symbol that it was cut from
+    SymbolMarks marks_;
     bool recordedAll_ = true;
 };
 

@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/field_spec_dialog.h"
 #include "transfer/app/import_dialog.h"
+#include "transfer/app/package_options_dialog.h"
 #include "transfer/engine/field_positions.h"
 
 namespace tickvane::transfer {
@@ -114,6 +117,70 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
     EXPECT_EQ(ReadFile(home_.Outside() / "out/AAA.csv"),
               "\"DATE\",\"OPEN\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\"\n2014-12-30,110.0000,111.0000,109.0000,110.5000,"
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
+}
+
+// From the text import to a MetaStock directory and back, with the package dialogs alone.
+TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
+    Boxes boxes;
+    Import((home_.Outside() / "in/*.csv").string());
+    const std::string parent = (home_.Outside() / "ms").string();
+    {
+        PackageOptionsDialog dialog(PackageDialogKind::MetaStockExport, "{new}");
+        Child<QRadioButton>(dialog, "create")->setChecked(true);
+        Child<QLineEdit>(dialog, "parent")->setText(QString::fromStdString(parent));
+        Child<QComboBox>(dialog, "specification")->setEditText("out");
+        dialog.accept();
+        ASSERT_EQ(boxes.shown, std::vector<std::string>{"Specify at least one MetaStock directory!"});
+        // With create, a directory may still lack its master files; the dialog asks for them all the same.
+        std::filesystem::create_directories(parent + "/QOR1");
+        WriteFile(home_.Outside() / "ms/QOR1/MASTER", std::string(53, '\0'));
+        WriteFile(home_.Outside() / "ms/QOR1/EMASTER", std::string(192, '\0'));
+        for (int twice = 0; twice < 2; ++twice) {
+            Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR1"));
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == "&Add") button->click();
+            }
+        }
+        EXPECT_EQ(Child<QListWidget>(dialog, "directories")->count(), 1);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.SpecName(), "OUT.MSE");
+    }
+    EXPECT_EQ(ReadFile(home_ / "PVK/OUT.MSE"), Lines("1|" + parent + "|" + parent + "/QOR1"));
+    {
+        ExportDialog dialog(nullptr);
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == "MetaSto&ck") button->click();
+        }
+        auto* specs = Child<QComboBox>(dialog, "specification");
+        specs->setCurrentIndex(specs->findText("OUT.MSE"));
+        dialog.accept();
+    }
+    EXPECT_EQ(boxes.shown.size(), 1U) << boxes.shown.back();
+    // The whole master list goes to a directory of its own under the parent.
+    EXPECT_EQ(ReadFile(home_.Outside() / "ms/QOR2/F1.DAT").size(), 28U * 3);
+
+    {
+        PackageOptionsDialog dialog(PackageDialogKind::MetaStockImport, "{new}");
+        EXPECT_EQ(Child<QListWidget>(dialog, "directories")->count(), 1);
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == "Securi&ties") button->click();
+        }
+        auto* securities = Child<QListWidget>(dialog, "securities");
+        ASSERT_EQ(securities->count(), 0);  // no directory chosen in the list, and none typed
+        Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR2"));
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == "Securi&ties") button->click();
+        }
+        ASSERT_EQ(securities->count(), 1);
+        securities->item(0)->setSelected(true);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "symbols")->text(), "AAA");
+        Child<QComboBox>(dialog, "specification")->setEditText("back");
+        dialog.accept();
+        EXPECT_EQ(dialog.SpecName(), "BACK.MSI");
+    }
+    EXPECT_EQ(ReadFile(home_ / "PVK/BACK.MSI"), Lines("2|AAA;|0|||" + parent + "/QOR1"));
+    ASSERT_EQ(boxes.shown.size(), 1U) << boxes.shown.back();
 }
 
 TEST_F(Dialogs, TheImportRefusesWhatItCannotRun) {

@@ -3,6 +3,7 @@
 
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/field_positions.h"
+#include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer_home.h"
 
@@ -73,6 +74,94 @@ TEST(FileNames, SourcesMustExistAndDestinationsNeedTheirDirectory) {
     EXPECT_THAT(CheckFileName("", FilePurpose::ImportSource).value_or(""), HasSubstr("Source file name"));
     EXPECT_EQ(CheckFileName(in + "/new file.csv", FilePurpose::ExportFile), std::nullopt);
     EXPECT_THAT(CheckFileName(in + "/none/*.csv", FilePurpose::ExportFile).value_or(""), HasSubstr("Path Not Found"));
+}
+
+TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
+    test::TransferHome home;
+    const platform::Path withMasters = home.Outside("ms");
+    test::WriteFile(withMasters / "MASTER", std::string(53, '\0'));
+    test::WriteFile(withMasters / "EMASTER", std::string(192, '\0'));
+    const std::string bare = home.Outside("bare/").string();
+    std::filesystem::create_directories(bare);
+
+    const auto check = [](PackageDialogKind kind, PackageDialogValues values) {
+        auto refusal = CheckPackageDialog(DescribePackageDialog(kind), values);
+        return refusal ? refusal->message : std::string("saved as " + values.specName);
+    };
+    const auto import = [](std::vector<std::string> directories, std::string name) {
+        PackageDialogValues values{.specName = std::move(name)};
+        values.import.directories = std::move(directories);
+        return values;
+    };
+    const auto exporting = [](std::vector<std::string> directories, std::string name, std::string parent = {}) {
+        PackageDialogValues values{.specName = std::move(name)};
+        values.exportSpec = {.notFound = parent.empty() ? NotFoundAction::Ignore : NotFoundAction::Create,
+                             .parentDirectory = parent,
+                             .directories = std::move(directories)};
+        return values;
+    };
+    EXPECT_EQ(check(PackageDialogKind::MetaStockImport, import({}, "a")), "Specify at least one MetaStock directory!");
+    EXPECT_EQ(check(PackageDialogKind::MetaStockImport, import({bare}, "{new}")), "Specification Name is mandatory!");
+    EXPECT_THAT(check(PackageDialogKind::MetaStockImport, import({bare}, "a")),
+                HasSubstr("MetaStock master files do not exist at " + home.Outside("bare").string() + "!"));
+    EXPECT_EQ(check(PackageDialogKind::MetaStockImport, import({withMasters.string()}, "a")), "saved as A.MSI");
+    EXPECT_EQ(check(PackageDialogKind::TeleChartImport, import({bare}, "daily")), "saved as DAILY.TCI");
+    EXPECT_EQ(check(PackageDialogKind::SuperChartsImport, import({}, "a")),
+              "Specify at least one SuperCharts directory!");
+    EXPECT_EQ(check(PackageDialogKind::TeleChartExport, exporting({bare}, "")), "Specification is mandatory!");
+    EXPECT_EQ(check(PackageDialogKind::MetaStockExport, exporting({bare}, "a")),
+              "MetaStock master files do not exist at " + home.Outside("bare").string() + "!");
+    EXPECT_EQ(check(PackageDialogKind::MetaStockExport, exporting({withMasters.string()}, "a", "")), "saved as A.MSE");
+
+    PackageDialogValues symbols = import({bare}, "some");
+    symbols.import.selection = PackageSelection::SelectedSymbols;
+    symbols.import.symbols = {"IBM", "T"};
+    EXPECT_EQ(check(PackageDialogKind::TeleChartImport, symbols), "saved as SOME.TCI");
+    symbols.import.symbols.push_back("NINECHARS");
+    EXPECT_EQ(check(PackageDialogKind::TeleChartImport, symbols), "Each symbol has at most 8 characters.");
+
+    PackageDialogValues early = import({bare}, "old");
+    early.import.range = PackageRange::DateRange;
+    early.import.from = marketdb::ctbday(marketdb::dmy_to_j(4, 1, 1982));
+    early.import.to = early.import.from;
+    EXPECT_THAT(check(PackageDialogKind::TeleChartImport, early), HasSubstr("The From date range cannot be before"));
+    EXPECT_EQ(check(PackageDialogKind::MetaStockImport,
+                    [&] {
+                        PackageDialogValues v = early;
+                        v.import.directories = {withMasters.string()};
+                        return v;
+                    }()),
+              "saved as OLD.MSI");
+
+    PackageDialogValues saved = exporting({withMasters.string(), bare}, "A.MSE", home.Outside("new").string());
+    ASSERT_TRUE(SavePackageDialog(DescribePackageDialog(PackageDialogKind::MetaStockExport), saved));
+    EXPECT_EQ(test::ReadFile(home.Home() / "PVK/A.MSE"),
+              test::Lines("1|" + home.Outside("new").string() + "|" + withMasters.string() + "|" + bare));
+    EXPECT_THAT(test::ReadFile(home.Home() / "ferrex.ini"),
+                HasSubstr("LastDirectory=" + withMasters.string() + ";" + bare + ";"));
+    const PackageDialogValues loaded =
+        LoadPackageDialog(DescribePackageDialog(PackageDialogKind::MetaStockExport), "A.MSE");
+    EXPECT_EQ(loaded.exportSpec, saved.exportSpec);
+    // A new specification starts with the directories saved last.
+    EXPECT_EQ(LoadPackageDialog(DescribePackageDialog(PackageDialogKind::MetaStockImport), "{new}").import.directories,
+              saved.exportSpec.directories);
+}
+
+TEST(PackageDialogs, ChosenSecuritiesJoinTheSymbolsOnce) {
+    const struct {
+        std::string_view text;
+        std::vector<std::string> chosen;
+        std::string_view result;
+    } cases[] = {
+        {"", {"IBM", "T"}, "IBM;T"},
+        {"IBM", {"IBM", "T"}, "IBM;T"},
+        {"IBM;", {"T", "T"}, "IBM;T"},
+    };
+    for (const auto& [text, chosen, result] : cases) EXPECT_EQ(AppendSymbols(text, chosen), result) << text;
+    std::vector<std::string> directories{"C:/MS"};
+    AddPackageDirectory(directories, "C:/MS");
+    AddPackageDirectory(directories, "C:/MS2");
+    EXPECT_EQ(directories, (std::vector<std::string>{"C:/MS", "C:/MS2"}));
 }
 
 }  // namespace

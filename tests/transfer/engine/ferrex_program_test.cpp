@@ -97,6 +97,13 @@ TEST_F(Program, FailuresExitWithOneAndALogLine) {
     EXPECT_THAT(ReadFile(home_ / "sysmsg.log"), HasSubstr("none.run cannot be read"));
 }
 
+TEST_F(Program, HelpNamesTheCommandsAndTouchesNoHome) {
+    const auto result = tickvane::test::RunCommand({tickvane::test::ProgramPath("ferrex"), "--help"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.output, HasSubstr("i RUNFILE"));
+    EXPECT_FALSE(std::filesystem::exists(home_ / "sysmsg.log"));
+}
+
 TEST_F(Program, AKilledImportRunAgainEndsAsOneNeverKilled) {
     WriteSources(40);
     ASSERT_EQ(Ferrex("i", "imp.run").status, 0);

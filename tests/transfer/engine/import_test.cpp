@@ -96,7 +96,7 @@ TEST_F(Imports, FailuresThatStopARun) {
         {"0|1|" + home_.Outside("in/none.csv").string() + "|OHLCV.PVI|*||00000", "cannot be opened"},
         {"0|1|" + home_.Outside("in/*.csv").string() + "|OHLCV.PVI|*||00000", "no file matches"},
         {"0|1|in.csv|MISSING.PVI|*||00000", "MISSING.PVI cannot be read"},
-        {"3|1|in.csv|A.MSI|||00000", "does not import MetaStock data"},
+        {"3|1|in.csv|A.MSI|||00000", "MetaStock import specification cannot be read"},
         {"0|1|in.csv|OHLCV.PVI|IBM|2/30/14|00000", "not a date"},
     };
     for (const auto& [run, message] : cases) {

@@ -1,0 +1,348 @@
+#include "transfer/app/package_options_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "marketdb/lists/user_list.h"
+#include "platform/token_list.h"
+#include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/qt_text.h"
+#include "transfer/engine/spec_names.h"
+
+namespace tickvane::transfer {
+
+namespace {
+
+constexpr std::string_view kNewSpec = "{new}";
+constexpr int kMaxSymbolsText = 768;
+
+QButtonGroup* Radios(QWidget* parent, QLayout* layout, std::initializer_list<QString> captions) {
+    auto* group = new QButtonGroup(parent);
+    int id = 0;
+    for (const QString& caption : captions) {
+        auto* button = new QRadioButton(caption, parent);
+        group->addButton(button, id++);
+        layout->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+}  // namespace
+
+PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_view specName, QWidget* parent)
+    : QDialog(parent), dialog_(DescribePackageDialog(kind)), specName_(specName) {
+    setWindowTitle(ToQString(dialog_.title));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeDirectories());
+    if (dialog_.isImport) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(MakeSelection());
+        row->addWidget(MakeRange());
+        layout->addLayout(row);
+    } else {
+        layout->addWidget(MakeNotFound());
+    }
+    layout->addWidget(MakeSpecification());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PackageOptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PackageOptionsDialog::reject);
+    FillSpecs();
+    Show(LoadPackageDialog(dialog_, specName_));
+}
+
+QWidget* PackageOptionsDialog::MakeDirectories() {
+    auto* box = new QGroupBox("Directories", this);
+    auto* layout = new QVBoxLayout(box);
+    auto* browseRow = new QHBoxLayout;
+    directory_ = new QLineEdit(box);
+    directory_->setObjectName("directory");
+    auto* browse = new QPushButton("&Browse...", box);
+    auto* add = new QPushButton("&Add", box);
+    auto* remove = new QPushButton("Remo&ve", box);
+    browseRow->addWidget(BuddyLabel("&Directory:", directory_));
+    browseRow->addWidget(directory_, 1);
+    browseRow->addWidget(browse);
+    browseRow->addWidget(add);
+    browseRow->addWidget(remove);
+    layout->addLayout(browseRow);
+
+    directories_ = new QListWidget(box);
+    directories_->setObjectName("directories");
+    lists_ = new QStackedWidget(box);
+    lists_->addWidget(directories_);
+    listLabel_ = new QLabel("Se&lected Directories", box);
+    listLabel_->setBuddy(directories_);
+    if (dialog_.securities) {
+        auto* showRow = new QHBoxLayout;
+        auto* group = Radios(box, showRow, {"D&irectories", "Securi&ties"});
+        showRow->addStretch();
+        layout->addLayout(showRow);
+        securities_ = new QListWidget(box);
+        securities_->setObjectName("securities");
+        securities_->setSelectionMode(QAbstractItemView::MultiSelection);
+        securities_->setFont(QFont("Monospace"));
+        lists_->addWidget(securities_);
+        connect(group, &QButtonGroup::idClicked, this, [this](int id) { ShowSecurities(id == 1); });
+        connect(securities_, &QListWidget::itemSelectionChanged, this, &PackageOptionsDialog::TakeChosenSecurities);
+    }
+    layout->addWidget(listLabel_);
+    layout->addWidget(lists_);
+    connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(directory_, "Select Directory"); });
+    connect(add, &QPushButton::clicked, this, &PackageOptionsDialog::AddDirectory);
+    connect(remove, &QPushButton::clicked, this, &PackageOptionsDialog::RemoveDirectory);
+    return box;
+}
+
+QWidget* PackageOptionsDialog::MakeSelection() {
+    auto* box = new QGroupBox("Selection", this);
+    auto* layout = new QVBoxLayout(box);
+    selection_ = Radios(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
+    userLists_ = new QComboBox(box);
+    userLists_->setObjectName("userList");
+    for (const std::string& name : marketdb::AllListNames()) userLists_->addItem(ToQString(name));
+    layout->insertWidget(2, userLists_);
+    symbols_ = new QLineEdit(box);
+    symbols_->setObjectName("symbols");
+    symbols_->setMaxLength(kMaxSymbolsText);
+    symbols_->setPlaceholderText("IBM;T");
+    layout->addWidget(symbols_);
+    connect(selection_, &QButtonGroup::idClicked, this, [this](int id) {
+        EnableChoices();
+        if (id == 1) userLists_->setFocus();
+        if (id == 2) symbols_->setFocus();
+    });
+    return box;
+}
+
+QWidget* PackageOptionsDialog::MakeRange() {
+    auto* box = new QGroupBox("Range", this);
+    auto* layout = new QVBoxLayout(box);
+    range_ = Radios(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
+    auto* form = new QFormLayout;
+    from_ = new shared::CFmtDateEdit(box);
+    to_ = new shared::CFmtDateEdit(box);
+    from_->SetDate(marketdb::GetDosDate());
+    to_->SetDate(marketdb::GetDosDate());
+    form->addRow("&From:", from_);
+    form->addRow("T&o:", to_);
+    layout->addLayout(form);
+    connect(range_, &QButtonGroup::idClicked, this, [this] {
+        EnableChoices();
+        if (from_->isEnabled()) from_->setFocus();
+    });
+    return box;
+}
+
+QWidget* PackageOptionsDialog::MakeNotFound() {
+    auto* box = new QGroupBox("Symbols Not Found", this);
+    auto* layout = new QHBoxLayout(box);
+    auto* ignore = new QRadioButton("&Ignore", box);
+    create_ = new QRadioButton("&Create", box);
+    create_->setObjectName("create");
+    ignore->setChecked(true);
+    layout->addWidget(ignore);
+    layout->addWidget(create_);
+    if (dialog_.parentDirectory) {
+        parent_ = new QLineEdit(box);
+        parent_->setObjectName("parent");
+        auto* browse = new QPushButton("Bro&wse...", box);
+        layout->addWidget(BuddyLabel("&Parent Directory:", parent_));
+        layout->addWidget(parent_, 1);
+        layout->addWidget(browse);
+        connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(parent_, "Select Parent Directory"); });
+        browse->setEnabled(false);
+        connect(create_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
+    }
+    connect(create_, &QRadioButton::toggled, this, [this](bool on) {
+        EnableChoices();
+        if (on && parent_) parent_->setFocus();
+    });
+    return box;
+}
+
+QWidget* PackageOptionsDialog::MakeSpecification() {
+    auto* box = new QWidget(this);
+    auto* form = new QFormLayout(box);
+    specs_ = new QComboBox(box);
+    specs_->setObjectName("specification");
+    specs_->setEditable(true);
+    specs_->setMinimumContentsLength(12);
+    form->addRow("Specificatio&n Name:", specs_);
+    connect(specs_, &QComboBox::activated, this, &PackageOptionsDialog::LoadChosenSpec);
+    return box;
+}
+
+void PackageOptionsDialog::FillSpecs() {
+    specs_->clear();
+    specs_->addItem(ToQString(kNewSpec));
+    for (const std::string& name : ListSpecs(dialog_.extension)) specs_->addItem(ToQString(name));
+    const int found = specs_->findText(ToQString(specName_));
+    specs_->setCurrentIndex(found >= 0 ? found : 0);
+}
+
+void PackageOptionsDialog::Show(const PackageDialogValues& values) {
+    directories_->clear();
+    const auto& directories = dialog_.isImport ? values.import.directories : values.exportSpec.directories;
+    for (const std::string& directory : directories) directories_->addItem(ToQString(directory));
+    if (dialog_.isImport) {
+        const PackageImportSpec& spec = values.import;
+        selection_->button(static_cast<int>(spec.selection))->setChecked(true);
+        range_->button(static_cast<int>(spec.range))->setChecked(true);
+        if (spec.selection == PackageSelection::UserList) {
+            const int list = userLists_->findText(ToQString(spec.listName));
+            if (list < 0) {
+                QMessageBox::critical(this, windowTitle(), "List no longer exists!\nSelect another.");
+            }
+            userLists_->setCurrentIndex(list);
+        }
+        std::string symbols;
+        for (const std::string& symbol : spec.symbols) symbols += symbol + ';';
+        symbols_->setText(ToQString(symbols));
+        if (spec.from) from_->SetDate(*spec.from);
+        if (spec.to) to_->SetDate(*spec.to);
+    } else {
+        create_->setChecked(values.exportSpec.notFound == NotFoundAction::Create);
+        if (parent_) parent_->setText(ToQString(values.exportSpec.parentDirectory));
+    }
+    EnableChoices();
+}
+
+void PackageOptionsDialog::EnableChoices() {
+    if (dialog_.isImport) {
+        userLists_->setEnabled(selection_->checkedId() == static_cast<int>(PackageSelection::UserList));
+        symbols_->setEnabled(selection_->checkedId() == static_cast<int>(PackageSelection::SelectedSymbols));
+        const bool range = range_->checkedId() == static_cast<int>(PackageRange::DateRange);
+        from_->setEnabled(range);
+        to_->setEnabled(range);
+    } else if (parent_) {
+        parent_->setEnabled(create_->isChecked());
+    }
+}
+
+PackageDialogValues PackageOptionsDialog::Values() const {
+    PackageDialogValues values;
+    values.specName = ToText(specs_->currentText().trimmed().toUpper());
+    std::vector<std::string> directories;
+    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToText(directories_->item(i)->text()));
+    if (dialog_.isImport) {
+        PackageImportSpec& spec = values.import;
+        spec.selection = static_cast<PackageSelection>(selection_->checkedId());
+        if (spec.selection == PackageSelection::UserList) spec.listName = ToText(userLists_->currentText());
+        if (spec.selection == PackageSelection::SelectedSymbols) {
+            for (std::string& symbol : platform::qortok(ToText(symbols_->text().toUpper()))) {
+                if (!symbol.empty()) spec.symbols.push_back(std::move(symbol));
+            }
+        }
+        spec.range = static_cast<PackageRange>(range_->checkedId());
+        if (spec.range == PackageRange::DateRange) {
+            spec.from = std::min(from_->GetDate(), marketdb::GetDosDate());
+            spec.to = std::min(to_->GetDate(), marketdb::GetDosDate());
+        }
+        spec.directories = std::move(directories);
+    } else {
+        values.exportSpec.notFound = create_->isChecked() ? NotFoundAction::Create : NotFoundAction::Ignore;
+        if (parent_) values.exportSpec.parentDirectory = ToText(parent_->text().trimmed());
+        values.exportSpec.directories = std::move(directories);
+    }
+    return values;
+}
+
+void PackageOptionsDialog::AddDirectory() {
+    std::vector<std::string> directories;
+    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToText(directories_->item(i)->text()));
+    const std::string directory = ToText(directory_->text().trimmed());
+    AddPackageDirectory(directories, directory);
+    directories_->clear();
+    for (const std::string& entry : directories) directories_->addItem(ToQString(entry));
+    const auto matches = directories_->findItems(ToQString(directory), Qt::MatchExactly);
+    if (!matches.isEmpty()) directories_->setCurrentItem(matches.front());
+}
+
+void PackageOptionsDialog::RemoveDirectory() {
+    delete directories_->takeItem(directories_->currentRow());
+}
+
+void PackageOptionsDialog::BrowseDirectory(QLineEdit* edit, const QString& title) {
+    const QString chosen = QFileDialog::getExistingDirectory(this, title, edit->text());
+    if (!chosen.isEmpty()) edit->setText(chosen);
+}
+
+// The securities of the chosen directory, or of the one in the directory box.
+void PackageOptionsDialog::ShowSecurities(bool securities) {
+    lists_->setCurrentIndex(securities ? 1 : 0);
+    listLabel_->setText(securities ? "Se&lected Securities" : "Se&lected Directories");
+    listLabel_->setBuddy(lists_->currentWidget());
+    if (!securities) return;
+    const QListWidgetItem* chosen = directories_->currentItem();
+    const std::string directory = ToText(chosen ? chosen->text() : directory_->text().trimmed());
+    const QSignalBlocker quiet(securities_);
+    securities_->clear();
+    for (const ListedSecurity& security : ListMetaStockSecurities(directory)) {
+        auto* item = new QListWidgetItem(ToQString(security.text), securities_);
+        item->setData(Qt::UserRole, ToQString(security.symbol));
+    }
+}
+
+void PackageOptionsDialog::TakeChosenSecurities() {
+    std::vector<std::string> chosen;
+    for (const QListWidgetItem* item : securities_->selectedItems()) {
+        chosen.push_back(ToText(item->data(Qt::UserRole).toString()));
+    }
+    selection_->button(static_cast<int>(PackageSelection::SelectedSymbols))->setChecked(true);
+    symbols_->setText(ToQString(AppendSymbols(ToText(symbols_->text()), chosen)));
+    EnableChoices();
+}
+
+void PackageOptionsDialog::LoadChosenSpec() {
+    specName_ = ToText(specs_->currentText());
+    if (specName_ != kNewSpec) Show(LoadPackageDialog(dialog_, specName_));
+}
+
+void PackageOptionsDialog::accept() {
+    PackageDialogValues values = Values();
+    if (const auto refusal = CheckPackageDialog(dialog_, values)) {
+        QMessageBox::critical(this, windowTitle(), ToQString(refusal->message));
+        switch (refusal->field) {
+            case PackageField::Directories:
+                directory_->setFocus();
+                break;
+            case PackageField::SpecName:
+                specs_->setFocus();
+                break;
+            case PackageField::From:
+                from_->setFocus();
+                break;
+            case PackageField::Symbols:
+                symbols_->setFocus();
+                break;
+            case PackageField::Parent:
+                parent_->setFocus();
+                break;
+        }
+        return;
+    }
+    if (!SavePackageDialog(dialog_, values)) {
+        QMessageBox::critical(this, windowTitle(),
+                              ToQString("The specification " + values.specName + " could not be written."));
+        return;
+    }
+    specName_ = values.specName;
+    QDialog::accept();
+}
+
+}  // namespace tickvane::transfer

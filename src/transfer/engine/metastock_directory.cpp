@@ -1,0 +1,167 @@
+#include "transfer/engine/metastock_directory.h"
+
+#include <bit>
+
+#include <fmt/format.h>
+
+#include "platform/file.h"
+#include "platform/replacement_file.h"
+#include "transfer/formats/mbf_real.h"
+
+namespace tickvane::transfer {
+namespace {
+
+constexpr std::string_view kMaster = "MASTER";
+constexpr std::string_view kEmaster = "EMASTER";
+constexpr std::size_t kMasterFirstDate = 25;
+constexpr std::size_t kMasterLastDate = 29;
+constexpr std::size_t kEmasterFirstDate = 64;
+constexpr std::size_t kEmasterLastDate = 72;
+constexpr std::size_t kMaxSecurities = 255;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::string_view Text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void PutIeee(std::span<std::uint8_t> record, std::size_t offset, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+}  // namespace
+
+std::optional<MetaStockDirectory> MetaStockDirectory::Open(const platform::Path& directory, Access access,
+                                                           bool createIndex) {
+    MetaStockDirectory opened;
+    opened.directory_ = directory;
+    opened.masterPath_ = platform::ResolveName(directory, kMaster);
+    opened.emasterPath_ = platform::ResolveName(directory, kEmaster);
+    auto master = platform::ReadWholeFile(opened.masterPath_);
+    auto emaster = platform::ReadWholeFile(opened.emasterPath_);
+    if (!master && !emaster && access == Access::Write && createIndex && platform::QOR_GetFileAttr(directory)) {
+        master = std::string(kMasterRecordSize, '\0');
+        emaster = std::string(kEmasterRecordSize, '\0');
+        opened.changed_ = true;
+    }
+    if (!master || !emaster || master->size() < kMasterRecordSize || emaster->size() < kEmasterRecordSize) {
+        return std::nullopt;
+    }
+    opened.master_ = Bytes(*master);
+    opened.emaster_ = Bytes(*emaster);
+    const DirectoryHeader header = DecodeHeader(opened.emaster_);
+    const auto held = std::min(opened.master_.size() / kMasterRecordSize, opened.emaster_.size() / kEmasterRecordSize);
+    opened.count_ = std::min(header.count, static_cast<int>(held) - 1);
+    opened.cutShort_ = opened.count_ < header.count;
+    opened.highestFile_ = std::max(header.highestFile, DecodeHeader(opened.master_).highestFile);
+    for (int index = 2; index <= opened.count_ + 1; ++index) {
+        opened.highestFile_ = std::max(opened.highestFile_, opened.ReadSecurity(index)->fileNumber);
+    }
+    return opened;
+}
+
+std::span<std::uint8_t> MetaStockDirectory::MasterRecord(int index) {
+    return std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize);
+}
+
+std::span<std::uint8_t> MetaStockDirectory::EmasterRecord(int index) {
+    return std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize);
+}
+
+std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
+    if (index < 2 || index > count_ + 1) return std::nullopt;
+    return DecodeMasterRecord(
+        std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize));
+}
+
+bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
+    if (index < 2 || index > count_ + 1) return false;
+    const auto first = ToMbf(firstDate);
+    const auto last = ToMbf(lastDate);
+    if (!first || !last) return false;
+    std::span<std::uint8_t> master = MasterRecord(index);
+    std::ranges::copy(*first, master.begin() + kMasterFirstDate);
+    std::ranges::copy(*last, master.begin() + kMasterLastDate);
+    std::span<std::uint8_t> emaster = EmasterRecord(index);
+    PutIeee(emaster, kEmasterFirstDate, firstDate);
+    PutIeee(emaster, kEmasterLastDate, lastDate);
+    changed_ = true;
+    return true;
+}
+
+bool MetaStockDirectory::AddSecurity(const Security& security) {
+    if (static_cast<std::size_t>(count_) >= kMaxSecurities - 1) return false;
+    const auto master = EncodeMasterRecord(security);
+    if (!master) return false;
+    const std::vector<std::uint8_t> emaster = EncodeEmasterRecord(security);
+    const auto index = static_cast<std::size_t>(count_ + 2);
+    master_.resize(std::max(master_.size(), index * kMasterRecordSize));
+    emaster_.resize(std::max(emaster_.size(), index * kEmasterRecordSize));
+    ++count_;
+    std::ranges::copy(*master, MasterRecord(count_ + 1).begin());
+    std::ranges::copy(emaster, EmasterRecord(count_ + 1).begin());
+    highestFile_ = std::max(highestFile_, security.fileNumber);
+    const DirectoryHeader header{.count = count_, .highestFile = highestFile_};
+    EncodeHeader(header, MasterRecord(1));
+    EncodeHeader(header, EmasterRecord(1));
+    changed_ = true;
+    return true;
+}
+
+bool MetaStockDirectory::Save() {
+    if (!changed_) return true;
+    if (!platform::ReplaceFile(emasterPath_, Text(emaster_)) || !platform::ReplaceFile(masterPath_, Text(master_))) {
+        return false;
+    }
+    changed_ = false;
+    return true;
+}
+
+platform::Path MetaStockDirectory::DataFilePath(int fileNumber) const {
+    return platform::ResolveName(directory_, fmt::format("F{}.DAT", fileNumber));
+}
+
+std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fields) {
+    if (fields < kMinDataFields || fields > kMaxDataFields) return std::nullopt;
+    const std::size_t length = static_cast<std::size_t>(fields) * kFieldSize;
+    if (!platform::QOR_GetFileAttr(path)) return DataFileContents{};
+    const auto text = platform::ReadWholeFile(path);
+    if (!text) return std::nullopt;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
+    DataFileContents contents;
+    if (bytes.size() < length) {
+        contents.damaged = bytes.empty() ? 0 : 1;  // cut within its header
+        return contents;
+    }
+    const auto held = static_cast<int>(bytes.size() / length);
+    const int last = std::min(DecodeDataHeader(bytes), held);
+    contents.damaged = std::max(0, DecodeDataHeader(bytes) - held);
+    for (int record = 2; record <= last; ++record) {
+        const DataRecord data =
+            DecodeDataRecord(bytes.subspan(static_cast<std::size_t>(record - 1) * length, length), fields);
+        const auto day = DecodeMetaStockDate(data.date);
+        if (!day || (!contents.days.empty() && *day <= contents.days.back().day)) {
+            ++contents.damaged;
+            continue;
+        }
+        contents.days.push_back({*day, data});
+    }
+    return contents;
+}
+
+bool WriteDataFile(const platform::Path& path, int fields, std::span<const StoredDay> days) {
+    std::vector<std::uint8_t> bytes = EncodeDataHeader(static_cast<int>(days.size()) + 1, fields);
+    for (const StoredDay& day : days) {
+        DataRecord record = day.record;
+        record.date = EncodeMetaStockDate(day.day);
+        const auto encoded = EncodeDataRecord(record, fields);
+        if (!encoded) return false;
+        bytes.insert(bytes.end(), encoded->begin(), encoded->end());
+    }
+    return platform::ReplaceFile(path, Text(bytes));
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/home.h"
+#include "transfer/formats/metastock_records.h"
+
+namespace tickvane::transfer {
+
+// One MetaStock directory: its MASTER and EMASTER held in memory and written back whole, each by a rename, so that a
+// failure leaves the old files as they were. File names are found without regard to case.
+class MetaStockDirectory {
+public:
+    enum class Access { Read, Write };
+
+    // Nothing when MASTER or EMASTER cannot be read. With Write and `createIndex`, a directory without them gets
+    // both, holding no security.
+    [[nodiscard]] static std::optional<MetaStockDirectory> Open(const platform::Path& directory, Access access,
+                                                                bool createIndex);
+
+    [[nodiscard]] const platform::Path& Directory() const { return directory_; }
+
+    // Securities lie at indexes 2 .. Count() + 1.
+    [[nodiscard]] int Count() const { return count_; }
+    // The highest file number in use, by the headers or by any security.
+    [[nodiscard]] int HighestFile() const { return highestFile_; }
+    [[nodiscard]] bool HasRoom() const { return highestFile_ < kLastFileOfDirectory; }
+    // Whether the headers count more securities than the files hold.
+    [[nodiscard]] bool CutShort() const { return cutShort_; }
+
+    // Nothing when the index lies outside the directory.
+    [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
+
+    // New dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
+    [[nodiscard]] bool SetDates(int index, float firstDate, float lastDate);
+
+    // Adds a security after the last one. False when a date cannot be stored.
+    [[nodiscard]] bool AddSecurity(const Security& security);
+
+    // Writes the index files if they changed. False, with the old files kept, when a write fails.
+    [[nodiscard]] bool Save();
+
+    [[nodiscard]] platform::Path DataFilePath(int fileNumber) const;
+
+private:
+    MetaStockDirectory() = default;
+    [[nodiscard]] std::span<std::uint8_t> MasterRecord(int index);
+    [[nodiscard]] std::span<std::uint8_t> EmasterRecord(int index);
+
+    platform::Path directory_;
+    platform::Path masterPath_;
+    platform::Path emasterPath_;
+    std::vector<std::uint8_t> master_;
+    std::vector<std::uint8_t> emaster_;
+    int count_ = 0;
+    int highestFile_ = 0;
+    bool changed_ = false;
+    bool cutShort_ = false;
+};
+
+// One day of a data file.
+struct StoredDay {
+    marketdb::CalendarDay day;
+    DataRecord record;
+};
+
+struct DataFileContents {
+    std::vector<StoredDay> days;  // oldest first
+    int damaged = 0;              // records without a date, or out of order, which were dropped
+};
+
+// Nothing when the file cannot be read or `fields` is not 5, 6 or 7. A missing file holds no days.
+[[nodiscard]] std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fields);
+
+// Replaces the file with these days. False, with the old file kept, when a value does not fit or a write fails.
+[[nodiscard]] bool WriteDataFile(const platform::Path& path, int fields, std::span<const StoredDay> days);
+
+}  // namespace tickvane::transfer

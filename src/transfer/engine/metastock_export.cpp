@@ -1,0 +1,310 @@
+#include "transfer/engine/metastock_export.h"
+
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "platform/errors.h"
+#include "platform/file.h"
+#include "platform/log.h"
+#include "transfer/engine/export_source.h"
+#include "transfer/engine/metastock_directory.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/dated_records.h"
+#include "transfer/formats/package_specs.h"
+#include "transfer/formats/symbol_conversion.h"
+#include "transfer/formats/symbol_translation.h"
+
+namespace tickvane::transfer {
+namespace {
+
+using marketdb::BusinessDay;
+using marketdb::SymDesc;
+
+constexpr std::string_view kDirectoryPrefix = "QOR";
+constexpr int kMaxNewDirectories = 1000;
+
+std::vector<StoredDay> BarsToDays(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last) {
+    std::vector<StoredDay> days;
+    if (last < first) return days;
+    for (const marketdb::tagPriceData& bar : ticker.ReadBars(first, last)) {
+        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
+        days.push_back({bar.day,
+                        {.open = bar.open,
+                         .high = bar.high,
+                         .low = bar.low,
+                         .close = bar.close,
+                         .volume = static_cast<float>(bar.volume),
+                         .openInterest = static_cast<float>(bar.openInterest)}});
+    }
+    return days;
+}
+
+class MetaStockExport {
+public:
+    MetaStockExport(const ExportRun& run, PackageExportSpec spec, platform::Progress& progress)
+        : run_(run), spec_(std::move(spec)), progress_(progress) {}
+
+    [[nodiscard]] bool Run();
+
+private:
+    enum class Outcome { Written, Skipped, Failed };
+
+    void UpdateDirectory(MetaStockDirectory& directory);
+    void CreateMissing();
+    [[nodiscard]] bool OpenDirectoryWithRoom();
+    [[nodiscard]] bool OpenNewDirectory();
+    [[nodiscard]] Outcome ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
+                                         const MetaStockDirectory& directory);
+    [[nodiscard]] std::optional<std::vector<StoredDay>> DaysToWrite(marketdb::Ticker& ticker, const Security& security,
+                                                                    bool isNew, const platform::Path& dataFile);
+    [[nodiscard]] bool CloseCurrent();
+    [[nodiscard]] bool Canceled();
+
+    const ExportRun& run_;
+    PackageExportSpec spec_;
+    platform::Progress& progress_;
+    std::map<std::string, SymDesc> source_;
+    std::vector<std::string> order_;
+    std::set<std::string> found_;
+    std::optional<MetaStockDirectory> current_;
+    std::size_t nextListed_ = 0;
+    bool creating_ = false;
+    bool failed_ = false;
+    bool canceled_ = false;
+};
+
+bool MetaStockExport::Run() {
+    ExportTickers collected = CollectExportTickers(run_);
+    if (!collected.tickers) return false;
+    failed_ = collected.missing;
+    for (SymDesc& desc : *collected.tickers) {
+        order_.push_back(desc.ticker);
+        source_.emplace(desc.ticker, std::move(desc));
+    }
+    progress_.SetLine1("Processing...");
+    int opened = 0;
+    for (const std::string& listed : spec_.directories) {
+        if (canceled_) break;
+        const platform::QuietLibErrors quiet;
+        auto directory = MetaStockDirectory::Open(platform::Path(listed), MetaStockDirectory::Access::Write,
+                                                  spec_.notFound == NotFoundAction::Create);
+        if (!directory) {
+            platform::LogStringMessage("%s: the MetaStock master files cannot be read; the directory was skipped.",
+                                       listed);
+            failed_ = true;
+            continue;
+        }
+        if (directory->CutShort()) {
+            platform::LogStringMessage("%s: the MetaStock master files are cut short; the directory was left alone.",
+                                       listed);
+            failed_ = true;
+            continue;
+        }
+        ++opened;
+        UpdateDirectory(*directory);
+        if (!directory->Save()) {
+            platform::LogStringMessage("%s: the MetaStock master files could not be written.", listed);
+            failed_ = true;
+        }
+    }
+    if (opened < static_cast<int>(spec_.directories.size())) {
+        platform::LogStringMessage(
+            "Please check your export specification file,  %s.  MetaStock Master files cannot be found.",
+            run_.specName);
+    }
+    if (spec_.notFound == NotFoundAction::Create && !canceled_) CreateMissing();
+    return !failed_ && !canceled_;
+}
+
+bool MetaStockExport::Canceled() {
+    if (!canceled_ && progress_.Canceled() && ConfirmCancel(progress_)) canceled_ = true;
+    return canceled_;
+}
+
+void MetaStockExport::UpdateDirectory(MetaStockDirectory& directory) {
+    const SymbolTranslation translation(TransferSettings().Contents(), TranslationDirection::FromOutside,
+                                        TranslationScope::SymbolsOnly);
+    for (int index = 2; index <= directory.Count() + 1; ++index) {
+        if (Canceled()) return;
+        progress_.SetPosition(index - 1, directory.Count());
+        auto security = directory.ReadSecurity(index);
+        if (!security || security->timeFrame != kDailyTimeFrame) continue;
+        const std::string symbol(TrimSymbol(security->symbol));
+        std::string ticker;
+        if (const auto translated = translation.Find(symbol)) {
+            ticker = translated->name;
+        } else {
+            ticker = symbol.substr(0, kMaxTickerLength);
+            if (symbol.size() > kMaxTickerLength) {
+                platform::LogStringMessage("Warning!  Importing symbol, %s, truncated to %s.", symbol, ticker);
+            }
+        }
+        const auto desc = source_.find(ticker);
+        if (desc == source_.end()) continue;
+        // Found, whatever happens to it now, so that the create pass does not add it a second time.
+        found_.insert(ticker);
+        if (!desc->second.active) continue;
+        if (ExportSecurity(desc->second, *security, false, directory) != Outcome::Written) continue;
+        if (!directory.SetDates(index, security->firstDate, security->lastDate)) failed_ = true;
+    }
+}
+
+std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Ticker& ticker, const Security& security,
+                                                                   bool isNew, const platform::Path& dataFile) {
+    const BusinessDay tickerFirst = ticker.GetFirstDate();
+    const BusinessDay tickerLast = ticker.GetLastDate();
+    if (isNew || run_.range == ExportRange::AllDates) return BarsToDays(ticker, tickerFirst, tickerLast);
+    auto contents = ReadDataFile(dataFile, security.fields);
+    if (!contents) return std::nullopt;
+    if (contents->damaged > 0) {
+        platform::LogStringMessage("%s: %d damaged records were dropped.", dataFile.string(), contents->damaged);
+    }
+    std::vector<StoredDay> days = std::move(contents->days);
+    if (run_.range == ExportRange::UpdateOnly) {
+        const BusinessDay from = days.empty() ? tickerFirst : marketdb::ctbday(days.back().day) + 1;
+        std::vector<StoredDay> fresh = BarsToDays(ticker, std::max(from, tickerFirst), tickerLast);
+        days.insert(days.end(), fresh.begin(), fresh.end());
+        return days;
+    }
+    const BusinessDay from = run_.first.value_or(tickerFirst);
+    const BusinessDay to = run_.last.value_or(tickerLast);
+    const std::vector<StoredDay> fresh = BarsToDays(ticker, std::max(from, tickerFirst), std::min(to, tickerLast));
+    return MergeDateRange<StoredDay>(days, fresh, marketdb::cfbday(from), marketdb::cfbday(to),
+                                     [](const StoredDay& day) { return day.day; });
+}
+
+MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
+                                                         const MetaStockDirectory& directory) {
+    if (!PassesFilter(desc.type, run_.classFilter)) return Outcome::Skipped;
+    std::unique_ptr<marketdb::Ticker> ticker;
+    {
+        const platform::QuietLibErrors quiet;
+        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
+    }
+    if (!ticker || ticker->isBad()) {
+        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
+        failed_ = true;
+        return Outcome::Failed;
+    }
+    progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
+    const platform::Path dataFile = directory.DataFilePath(security.fileNumber);
+    const auto days = DaysToWrite(*ticker, security, isNew, dataFile);
+    if (!days) {
+        platform::LogStringMessage("%s: the MetaStock data file %s cannot be read; it was left as it was.", desc.ticker,
+                                   dataFile.string());
+        failed_ = true;
+        return Outcome::Failed;
+    }
+    if (!WriteDataFile(dataFile, security.fields, *days)) {
+        platform::LogStringMessage("%s: the MetaStock data file %s could not be written; it keeps its old days.",
+                                   desc.ticker, dataFile.string());
+        failed_ = true;
+        return Outcome::Failed;
+    }
+    if (!days->empty()) {
+        security.firstDate = EncodeMetaStockDate(days->front().day);
+        security.lastDate = EncodeMetaStockDate(days->back().day);
+    }
+    return Outcome::Written;
+}
+
+bool MetaStockExport::CloseCurrent() {
+    if (!current_) return true;
+    const bool saved = current_->Save();
+    if (!saved) {
+        platform::LogStringMessage("%s: the MetaStock master files could not be written.",
+                                   current_->Directory().string());
+        failed_ = true;
+    }
+    current_.reset();
+    return saved;
+}
+
+// The next listed directory that has room, after those already tried.
+bool MetaStockExport::OpenDirectoryWithRoom() {
+    while (nextListed_ < spec_.directories.size()) {
+        const platform::QuietLibErrors quiet;
+        auto directory = MetaStockDirectory::Open(platform::Path(spec_.directories[nextListed_++]),
+                                                  MetaStockDirectory::Access::Write, true);
+        if (directory && directory->HasRoom()) {
+            current_ = std::move(directory);
+            return true;
+        }
+    }
+    return OpenNewDirectory();
+}
+
+// QOR1, QOR2 and so on under the parent directory: the first that does not exist yet.
+bool MetaStockExport::OpenNewDirectory() {
+    if (spec_.parentDirectory.empty()) {
+        platform::LogStringMessage("%s: the MetaStock directories are full and no parent directory is given.",
+                                   run_.specName);
+        return false;
+    }
+    const platform::Path parent(spec_.parentDirectory);
+    if (!platform::MakeDirectory(parent)) {
+        platform::LogStringMessage("%s: the MetaStock parent directory cannot be made.", spec_.parentDirectory);
+        return false;
+    }
+    for (int k = 1; k <= kMaxNewDirectories; ++k) {
+        const platform::Path path = parent / fmt::format("{}{}", kDirectoryPrefix, k);
+        if (platform::QOR_GetFileAttr(path)) continue;
+        if (!platform::MakeDirectory(path)) break;
+        current_ = MetaStockDirectory::Open(path, MetaStockDirectory::Access::Write, true);
+        return current_.has_value();
+    }
+    platform::LogStringMessage("%s: no new MetaStock directory can be made there.", spec_.parentDirectory);
+    return false;
+}
+
+void MetaStockExport::CreateMissing() {
+    const SymbolTranslation translation(TransferSettings().Contents(), TranslationDirection::ToOutside,
+                                        TranslationScope::SymbolsOnly);
+    progress_.SetLine1("Processing...");
+    std::int64_t done = 0;
+    for (const std::string& ticker : order_) {
+        if (Canceled()) break;
+        progress_.SetPosition(++done, static_cast<std::int64_t>(order_.size()));
+        if (found_.contains(ticker)) continue;
+        const SymDesc& desc = source_.at(ticker);
+        if (!PassesFilter(desc.type, run_.classFilter)) continue;
+        if (!current_ || !current_->HasRoom()) {
+            // Selected tickers first fill the listed directories that have room; other sources, which the update
+            // pass has walked through them all, go to new ones.
+            const bool reuseListed = run_.source == ExportSource::SelectedTickers && !creating_;
+            creating_ = true;
+            if (!CloseCurrent() || !(reuseListed ? OpenDirectoryWithRoom() : OpenNewDirectory())) {
+                failed_ = true;
+                return;
+            }
+        }
+        Security security{.fileNumber = current_->HighestFile() + 1,
+                          .name = desc.description.substr(0, kNameLength),
+                          .symbol = translation.ToOutside(ticker).substr(0, kSymbolLength),
+                          .firstDate = EncodeMetaStockDate(marketdb::cfbday(desc.firstDate)),
+                          .lastDate = EncodeMetaStockDate(marketdb::cfbday(desc.firstDate))};
+        if (ExportSecurity(desc, security, true, *current_) != Outcome::Written) continue;
+        if (!current_->AddSecurity(security)) {
+            platform::LogStringMessage("%s: its MetaStock index records could not be made.", ticker);
+            failed_ = true;
+        }
+    }
+    if (!CloseCurrent()) failed_ = true;
+}
+
+}  // namespace
+
+bool ExportToMetaStock(const ExportRun& run, platform::Progress& progress) {
+    const auto spec = ReadPackageExportSpec(SpecPath(run.specName), ExportPackage::MetaStock);
+    if (!spec) {
+        platform::LogStringMessage("%s: the MetaStock export specification cannot be read.", run.specName);
+        return false;
+    }
+    progress.SetTitle("Exporting Data");
+    return MetaStockExport(run, *spec, progress).Run();
+}
+
+}  // namespace tickvane::transfer

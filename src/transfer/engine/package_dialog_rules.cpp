@@ -1,0 +1,255 @@
+#include "transfer/engine/package_dialog_rules.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "marketdb/calendar/date_text.h"
+#include "platform/file.h"
+#include "platform/replacement_file.h"
+#include "platform/token_list.h"
+#include "transfer/engine/metastock_directory.h"
+#include "transfer/engine/spec_names.h"
+#include "transfer/engine/transfer_settings.h"
+
+namespace tickvane::transfer {
+namespace {
+
+constexpr std::string_view kLastDirectory = "LastDirectory";
+constexpr std::string_view kNewSpec = "{new}";
+constexpr std::size_t kMaxSymbolLength = 8;
+
+constexpr std::array kDialogs{
+    PackageDialogDescription{.kind = PackageDialogKind::MetaStockImport,
+                             .title = "Options for Data Import from MetaStock",
+                             .package = "MetaStock",
+                             .extension = ".MSI",
+                             .settingsSection = "MetaStock",
+                             .allFiles = "All &MetaStock files",
+                             .noDirectory = "Specify at least one MetaStock directory!",
+                             .noName = "Specification Name is mandatory!",
+                             .isImport = true,
+                             .parentDirectory = false,
+                             .securities = true,
+                             .earliestDate = false,
+                             .masterFiles = true},
+    PackageDialogDescription{.kind = PackageDialogKind::SuperChartsImport,
+                             .title = "Options for Data Import from SuperCharts",
+                             .package = "SuperCharts",
+                             .extension = ".SCI",
+                             .settingsSection = "SuperCharts",
+                             .allFiles = "All &SuperChart files",
+                             .noDirectory = "Specify at least one SuperCharts directory!",
+                             .noName = "Specification Name is mandatory!",
+                             .isImport = true,
+                             .parentDirectory = false,
+                             .securities = false,
+                             .earliestDate = true,
+                             .masterFiles = false},
+    PackageDialogDescription{.kind = PackageDialogKind::TeleChartImport,
+                             .title = "Options for Data Import from TeleChart 2000",
+                             .package = "TeleChart 2000",
+                             .extension = ".TCI",
+                             .settingsSection = "TeleChart 2000",
+                             .allFiles = "All Tele &Chart 2000 files",
+                             .noDirectory = "Specify at least one TeleChart 2000 directory!",
+                             .noName = "Specification Name is mandatory!",
+                             .isImport = true,
+                             .parentDirectory = false,
+                             .securities = false,
+                             .earliestDate = true,
+                             .masterFiles = false},
+    PackageDialogDescription{.kind = PackageDialogKind::MetaStockExport,
+                             .title = "Options for Data Export to MetaStock",
+                             .package = "MetaStock",
+                             .extension = ".MSE",
+                             .settingsSection = "MetaStock",
+                             .noDirectory = "Specify at least one MetaStock directory!",
+                             .noName = "Specification is mandatory!",
+                             .isImport = false,
+                             .parentDirectory = true,
+                             .securities = false,
+                             .earliestDate = false,
+                             .masterFiles = true},
+    PackageDialogDescription{.kind = PackageDialogKind::TeleChartExport,
+                             .title = "Options for Data Export to TeleChart 2000",
+                             .package = "TeleChart 2000",
+                             .extension = ".TCE",
+                             .settingsSection = "TeleChart 2000",
+                             .noDirectory = "Specify at least one TeleChart 2000 directory!",
+                             .noName = "Specification is mandatory!",
+                             .isImport = false,
+                             .parentDirectory = false,
+                             .securities = false,
+                             .earliestDate = false,
+                             .masterFiles = false},
+};
+
+ExportPackage PackageOf(const PackageDialogDescription& dialog) {
+    return dialog.kind == PackageDialogKind::MetaStockExport ? ExportPackage::MetaStock : ExportPackage::TeleChart;
+}
+
+std::string WithoutTrailingSeparator(std::string directory) {
+    while (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\')) directory.pop_back();
+    return directory;
+}
+
+bool HoldsMasterFiles(const std::string& directory) {
+    const platform::Path path(directory);
+    return platform::QOR_Access(platform::ResolveName(path, "MASTER")) &&
+           platform::QOR_Access(platform::ResolveName(path, "EMASTER"));
+}
+
+std::string MonthDayYear(float date) {
+    const auto day = DecodeMetaStockDate(date);
+    if (!day) return "--/--/--";
+    const marketdb::Date d = marketdb::j_to_dmy(*day);
+    return fmt::format("{:02}/{:02}/{:02}", d.month, d.day, d.year % 100);
+}
+
+}  // namespace
+
+const PackageDialogDescription& DescribePackageDialog(PackageDialogKind kind) {
+    return kDialogs[static_cast<std::size_t>(kind)];
+}
+
+std::optional<PackageDialogKind> PackageDialogFor(SourceType type) {
+    switch (type) {
+        case SourceType::MetaStock:
+            return PackageDialogKind::MetaStockImport;
+        case SourceType::SuperCharts:
+            return PackageDialogKind::SuperChartsImport;
+        case SourceType::TeleChart:
+            return PackageDialogKind::TeleChartImport;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PackageDialogKind> PackageDialogFor(Destination destination) {
+    switch (destination) {
+        case Destination::MetaStock:
+            return PackageDialogKind::MetaStockExport;
+        case Destination::TeleChart:
+            return PackageDialogKind::TeleChartExport;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog, PackageDialogValues& values) {
+    const std::vector<std::string>& directories =
+        dialog.isImport ? values.import.directories : values.exportSpec.directories;
+    if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
+        const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
+        const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());
+        const auto earliest = marketdb::CheckedDay(std::min(today.day, 28), today.month, today.year - years);
+        if (earliest && values.import.from && marketdb::cfbday(*values.import.from) < *earliest) {
+            return PackageRefusal{
+                fmt::format("The From date range cannot be before {}", marketdb::jdate2str(*earliest)),
+                PackageField::From};
+        }
+    }
+    if (directories.empty()) return PackageRefusal{std::string(dialog.noDirectory), PackageField::Directories};
+    const auto refuseMasters = [&]() -> std::optional<PackageRefusal> {
+        for (const std::string& directory : directories) {
+            if (!HoldsMasterFiles(directory)) {
+                return PackageRefusal{
+                    fmt::format("MetaStock master files do not exist at {}!", WithoutTrailingSeparator(directory)),
+                    PackageField::Directories};
+            }
+        }
+        return std::nullopt;
+    };
+    if (!dialog.isImport && dialog.masterFiles) {
+        if (auto refusal = refuseMasters()) return refusal;
+    }
+    if (values.specName.empty() || values.specName == kNewSpec) {
+        return PackageRefusal{std::string(dialog.noName), PackageField::SpecName};
+    }
+    const SpecNameCheck name = CheckSpecName(values.specName, dialog.extension);
+    if (!name.name) return PackageRefusal{name.message, PackageField::SpecName};
+    values.specName = *name.name;
+    if (dialog.parentDirectory && values.exportSpec.notFound == NotFoundAction::Create &&
+        values.exportSpec.parentDirectory.empty()) {
+        return PackageRefusal{"Specify Default Parent directory for new symbols which cannot be found!",
+                              PackageField::Parent};
+    }
+    if (dialog.isImport && values.import.selection == PackageSelection::SelectedSymbols) {
+        const auto tooLong = [](const std::string& symbol) { return symbol.size() > kMaxSymbolLength; };
+        if (std::ranges::any_of(values.import.symbols, tooLong)) {
+            return PackageRefusal{fmt::format("Each symbol has at most {} characters.", kMaxSymbolLength),
+                                  PackageField::Symbols};
+        }
+    }
+    if (dialog.isImport && dialog.masterFiles) return refuseMasters();
+    return std::nullopt;
+}
+
+bool SavePackageDialog(const PackageDialogDescription& dialog, const PackageDialogValues& values) {
+    const std::string text = dialog.isImport ? FormatPackageImportSpec(values.import)
+                                             : FormatPackageExportSpec(values.exportSpec, PackageOf(dialog));
+    if (!platform::ReplaceFile(SpecPath(values.specName), text)) return false;
+    const auto& directories = dialog.isImport ? values.import.directories : values.exportSpec.directories;
+    platform::IniFile settings = TransferSettings();
+    return settings.Set(dialog.settingsSection, kLastDirectory, JoinDirectories(directories));
+}
+
+PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName) {
+    PackageDialogValues values;
+    values.specName = specName;
+    if (!specName.empty() && specName != kNewSpec) {
+        const platform::Path path = SpecPath(specName);
+        if (dialog.isImport) {
+            if (auto spec = ReadPackageImportSpec(path)) {
+                values.import = std::move(*spec);
+                return values;
+            }
+        } else if (auto spec = ReadPackageExportSpec(path, PackageOf(dialog))) {
+            values.exportSpec = std::move(*spec);
+            return values;
+        }
+    }
+    const std::vector<std::string> last =
+        SplitDirectories(TransferSettings().GetString(dialog.settingsSection, kLastDirectory));
+    values.import.directories = last;
+    values.exportSpec.directories = last;
+    if (dialog.parentDirectory) {
+        values.exportSpec.parentDirectory = TransferSettings().GetString(dialog.settingsSection, "LastParentDir");
+    }
+    return values;
+}
+
+void AddPackageDirectory(std::vector<std::string>& directories, std::string_view directory) {
+    if (directory.empty() || std::ranges::find(directories, directory) != directories.end()) return;
+    directories.emplace_back(directory);
+}
+
+std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) {
+    std::vector<ListedSecurity> listed;
+    const auto opened =
+        MetaStockDirectory::Open(platform::Path(std::string(directory)), MetaStockDirectory::Access::Read, false);
+    if (!opened) return listed;
+    for (int index = 2; index <= opened->Count() + 1; ++index) {
+        const auto security = opened->ReadSecurity(index);
+        if (!security || security->timeFrame != kDailyTimeFrame) continue;
+        listed.push_back(
+            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
+                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
+    }
+    return listed;
+}
+
+std::string AppendSymbols(std::string_view text, const std::vector<std::string>& chosen) {
+    std::string result(text);
+    std::vector<std::string> present = platform::qortok(text);
+    for (const std::string& symbol : chosen) {
+        if (std::ranges::find(present, symbol) != present.end()) continue;
+        if (!result.empty() && result.back() != ';') result += ';';
+        result += symbol;
+        present.push_back(symbol);
+    }
+    return result;
+}
+
+}  // namespace tickvane::transfer

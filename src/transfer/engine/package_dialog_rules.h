@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "transfer/formats/export_run.h"
+#include "transfer/formats/import_run.h"
+#include "transfer/formats/package_specs.h"
+
+// What the options dialogs of the three charting packages show and check. The five dialogs differ only in these
+// descriptions; the windows show what the rules here decide.
+namespace tickvane::transfer {
+
+enum class PackageDialogKind { MetaStockImport, SuperChartsImport, TeleChartImport, MetaStockExport, TeleChartExport };
+
+struct PackageDialogDescription {
+    PackageDialogKind kind;
+    std::string_view title;
+    std::string_view package;          // as messages name it
+    std::string_view extension;        // of its specification files
+    std::string_view settingsSection;  // of ferrex.ini, whose LastDirectory it keeps
+    std::string_view allFiles;         // the caption of the first selection
+    std::string_view noDirectory;      // when no directory is chosen
+    std::string_view noName;           // when no specification name is given
+    bool isImport;
+    bool parentDirectory;  // new MetaStock directories go under it
+    bool securities;       // lists the securities of a directory to choose from
+    bool earliestDate;     // the From date may not lie before [NewFile] BeginDate
+    bool masterFiles;      // each directory must hold MASTER and EMASTER
+};
+
+[[nodiscard]] const PackageDialogDescription& DescribePackageDialog(PackageDialogKind kind);
+
+// Which dialog edits the specifications of an import type or export destination, if any.
+[[nodiscard]] std::optional<PackageDialogKind> PackageDialogFor(SourceType type);
+[[nodiscard]] std::optional<PackageDialogKind> PackageDialogFor(Destination destination);
+
+// What a dialog holds when it is saved.
+struct PackageDialogValues {
+    std::string specName;  // as typed
+    PackageImportSpec import;
+    PackageExportSpec exportSpec;
+};
+
+enum class PackageField { Directories, SpecName, From, Symbols, Parent };
+
+struct PackageRefusal {
+    std::string message;
+    PackageField field;
+};
+
+// The first reason the values cannot be saved, or nothing; `specName` then becomes the checked name.
+[[nodiscard]] std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog,
+                                                               PackageDialogValues& values);
+
+// Writes the specification, then the directories into LastDirectory. False when the specification could not be
+// written.
+[[nodiscard]] bool SavePackageDialog(const PackageDialogDescription& dialog, const PackageDialogValues& values);
+
+// What a dialog opens with: the named specification, else the last directories and nothing else.
+[[nodiscard]] PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName);
+
+// A directory added to the list, unless the list holds that path already.
+void AddPackageDirectory(std::vector<std::string>& directories, std::string_view directory);
+
+// The daily securities of a MetaStock directory, as "SYMBOL  name  first - last" rows, and their symbols.
+struct ListedSecurity {
+    std::string symbol;
+    std::string text;
+};
+[[nodiscard]] std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory);
+
+// The symbols text with the chosen ones appended that it lacks, separated by ';'.
+[[nodiscard]] std::string AppendSymbols(std::string_view text, const std::vector<std::string>& chosen);
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "marketdb/calendar/days.h"
+#include "marketdb/tickers/sym_desc.h"
+#include "transfer/engine/import_symbols.h"
+#include "transfer/formats/record_builder.h"
+
+namespace tickvane::transfer {
+
+// One day of a package's security, its volume as the package keeps it.
+struct PackageDay {
+    marketdb::CalendarDay day;
+    float open = 0;  // 0 when the package has none
+    float high = 0;
+    float low = 0;
+    float close = 0;
+    double volume = 0;
+    double openInterest = 0;
+};
+
+// A security that a package holds, and how to read its days.
+struct PackageSecurity {
+    std::string symbol;
+    std::string name;
+    std::string marketCode;  // empty when the package does not say
+    // The class the package gives it; a new ticker is made only when that is the class of new tickers.
+    std::optional<marketdb::ClassType> type;
+    // Nothing when the data cannot be read, which has been logged.
+    std::function<std::optional<std::vector<PackageDay>>()> readDays;
+};
+
+// The securities of one package's directories, as an import walks them.
+class PackageSource {
+public:
+    virtual ~PackageSource() = default;
+
+    // Every security, in the package's order. A directory that cannot be read is logged and skipped.
+    [[nodiscard]] virtual std::vector<PackageSecurity> Securities() = 0;
+
+    // What a security's volumes are multiplied by to give shares.
+    [[nodiscard]] virtual double VolumeFactor(const ResolvedSymbol& symbol) const = 0;
+
+    [[nodiscard]] virtual SymbolMarks Marks() const { return SymbolMarks::Plain; }
+
+    // Whether a ticker of the database may take this package's days.
+    [[nodiscard]] virtual bool Accepts(const marketdb::SymDesc& /*desc*/) const { return true; }
+
+    // Whether something was skipped that the user must see to.
+    [[nodiscard]] bool Failed() const { return failed_; }
+
+protected:
+    void Fail() { failed_ = true; }
+
+private:
+    bool failed_ = false;
+};
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,275 @@
+#include "transfer/engine/telechart_transfer.h"
+
+#include <map>
+#include <set>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "platform/errors.h"
+#include "platform/file.h"
+#include "platform/log.h"
+#include "transfer/engine/export_source.h"
+#include "transfer/engine/package_import.h"
+#include "transfer/engine/telechart_files.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/dated_records.h"
+#include "transfer/formats/package_specs.h"
+#include "transfer/formats/symbol_translation.h"
+
+namespace tickvane::transfer {
+namespace {
+
+using marketdb::BusinessDay;
+using marketdb::SymDesc;
+
+constexpr double kHundreds = 100;
+
+std::vector<TeleChartRecord> BarsToRecords(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last) {
+    std::vector<TeleChartRecord> records;
+    if (last < first) return records;
+    for (const marketdb::tagPriceData& bar : ticker.ReadBars(first, last)) {
+        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
+        records.push_back({.date = bar.day,
+                           .open = bar.open,
+                           .high = bar.high,
+                           .low = bar.low,
+                           .close = bar.close,
+                           .volume = static_cast<float>(bar.volume)});
+    }
+    return records;
+}
+
+class TeleChartExport {
+public:
+    TeleChartExport(const ExportRun& run, PackageExportSpec spec, platform::Progress& progress)
+        : run_(run), spec_(std::move(spec)), progress_(progress) {}
+
+    [[nodiscard]] bool Run();
+
+private:
+    void UpdateDirectory(const platform::Path& directory);
+    void CreateMissing(const platform::Path& directory);
+    [[nodiscard]] bool ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew);
+    [[nodiscard]] std::optional<std::vector<TeleChartRecord>> RecordsToWrite(marketdb::Ticker& ticker,
+                                                                             const TeleChartFile& file, bool isNew);
+    [[nodiscard]] bool Canceled();
+
+    const ExportRun& run_;
+    PackageExportSpec spec_;
+    platform::Progress& progress_;
+    std::map<std::string, SymDesc> source_;
+    std::vector<std::string> order_;
+    std::set<std::string> found_;
+    bool failed_ = false;
+    bool canceled_ = false;
+};
+
+bool TeleChartExport::Canceled() {
+    if (!canceled_ && progress_.Canceled() && ConfirmCancel(progress_)) canceled_ = true;
+    return canceled_;
+}
+
+bool TeleChartExport::Run() {
+    ExportTickers collected = CollectExportTickers(run_);
+    if (!collected.tickers) return false;
+    failed_ = collected.missing;
+    for (SymDesc& desc : *collected.tickers) {
+        order_.push_back(desc.ticker);
+        source_.emplace(desc.ticker, std::move(desc));
+    }
+    if (spec_.directories.empty()) {
+        platform::LogStringMessage("%s: the TeleChart 2000 export specification lists no directory.", run_.specName);
+        return false;
+    }
+    progress_.SetLine1("Updating...");
+    for (const std::string& directory : spec_.directories) {
+        if (Canceled()) break;
+        UpdateDirectory(platform::Path(directory));
+    }
+    const platform::Path first(spec_.directories.front());
+    if (spec_.notFound == NotFoundAction::Create && !canceled_) CreateMissing(first);
+    if (!RebuildBasename(first)) {
+        platform::LogStringMessage("%s: the TeleChart 2000 symbol list could not be written.", first.string());
+        failed_ = true;
+    }
+    return !failed_ && !canceled_;
+}
+
+void TeleChartExport::UpdateDirectory(const platform::Path& directory) {
+    const SymbolTranslation translation(TransferSettings().Contents(), TranslationDirection::FromOutside,
+                                        TranslationScope::SymbolsOnly);
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        platform::LogStringMessage("%s: the TeleChart 2000 directory cannot be read; it was skipped.",
+                                   directory.string());
+        failed_ = true;
+        return;
+    }
+    const std::vector<TeleChartSymbolFile> files = ListTeleChartFiles(directory);
+    std::int64_t done = 0;
+    for (const TeleChartSymbolFile& file : files) {
+        if (Canceled()) return;
+        progress_.SetPosition(++done, static_cast<std::int64_t>(files.size()));
+        const auto translated = translation.Find(file.symbol);
+        const std::string ticker = translated ? translated->name : file.symbol;
+        const auto desc = source_.find(ticker);
+        if (desc == source_.end()) continue;
+        found_.insert(ticker);
+        if (desc->second.active && !ExportTicker(desc->second, file.path, false)) failed_ = true;
+    }
+}
+
+void TeleChartExport::CreateMissing(const platform::Path& directory) {
+    const SymbolTranslation translation(TransferSettings().Contents(), TranslationDirection::ToOutside,
+                                        TranslationScope::SymbolsOnly);
+    progress_.SetLine1("Creating...");
+    std::int64_t done = 0;
+    for (const std::string& ticker : order_) {
+        if (Canceled()) return;
+        progress_.SetPosition(++done, static_cast<std::int64_t>(order_.size()));
+        if (found_.contains(ticker)) continue;
+        const std::string symbol = translation.ToOutside(ticker);
+        const auto path = TeleChartFilePath(directory, symbol);
+        if (!path) {
+            platform::LogStringMessage("%s: the symbol %s cannot name a TeleChart 2000 file.", ticker, symbol);
+            failed_ = true;
+            continue;
+        }
+        if (!platform::MakeDirectory(path->parent_path()) || !ExportTicker(source_.at(ticker), *path, true)) {
+            failed_ = true;
+        }
+    }
+}
+
+std::optional<std::vector<TeleChartRecord>> TeleChartExport::RecordsToWrite(marketdb::Ticker& ticker,
+                                                                            const TeleChartFile& file, bool isNew) {
+    const BusinessDay first = ticker.GetFirstDate();
+    const BusinessDay last = ticker.GetLastDate();
+    if (isNew || run_.range == ExportRange::AllDates) return BarsToRecords(ticker, first, last);
+    std::vector<TeleChartRecord> records = file.records;
+    if (run_.range == ExportRange::UpdateOnly) {
+        const BusinessDay from = records.empty() ? first : marketdb::ctbday(records.back().date) + 1;
+        const std::vector<TeleChartRecord> fresh = BarsToRecords(ticker, std::max(from, first), last);
+        records.insert(records.end(), fresh.begin(), fresh.end());
+        return records;
+    }
+    const BusinessDay from = run_.first.value_or(first);
+    const BusinessDay to = run_.last.value_or(last);
+    const std::vector<TeleChartRecord> fresh = BarsToRecords(ticker, std::max(from, first), std::min(to, last));
+    return MergeDateRange<TeleChartRecord>(records, fresh, marketdb::cfbday(from), marketdb::cfbday(to),
+                                           [](const TeleChartRecord& record) { return record.date; });
+}
+
+bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew) {
+    if (!PassesFilter(desc.type, run_.classFilter)) return true;
+    progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
+    std::unique_ptr<marketdb::Ticker> ticker;
+    const platform::QuietLibErrors quiet;
+    ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
+    if (!ticker || ticker->isBad()) {
+        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
+        return false;
+    }
+    TeleChartFile file;
+    if (isNew) {
+        file.header =
+            EncodeTeleChartHeader({.name = desc.description, .marketCode = desc.market, .flagged = desc.options});
+    } else if (auto read = ReadTeleChartFile(path)) {
+        file = std::move(*read);
+        if (file.damaged > 0) {
+            platform::LogStringMessage("%s: %d damaged records were dropped.", path.string(), file.damaged);
+        }
+    } else {
+        platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was left as it was.", path.string());
+        return false;
+    }
+    const auto records = RecordsToWrite(*ticker, file, isNew);
+    if (!records || !WriteTeleChartFile(path, file.header, *records)) {
+        platform::LogStringMessage("%s: the TeleChart 2000 file %s could not be written; it keeps its old days.",
+                                   desc.ticker, path.string());
+        return false;
+    }
+    return true;
+}
+
+class TeleChartSource : public PackageSource {
+public:
+    explicit TeleChartSource(std::vector<std::string> directories) : directories_(std::move(directories)) {}
+
+    [[nodiscard]] std::vector<PackageSecurity> Securities() override {
+        std::vector<PackageSecurity> securities;
+        for (const std::string& listed : directories_) {
+            const platform::Path directory(listed);
+            std::error_code error;
+            if (!std::filesystem::is_directory(directory, error)) {
+                platform::LogStringMessage("%s: the TeleChart 2000 directory cannot be read; it was skipped.", listed);
+                Fail();
+                continue;
+            }
+            for (TeleChartSymbolFile& file : ListTeleChartFiles(directory)) {
+                const platform::QuietLibErrors quiet;
+                const auto header = ReadTeleChartFile(file.path);
+                securities.push_back({.symbol = file.symbol,
+                                      .name = header ? header->description.name : std::string(),
+                                      .marketCode = header ? header->description.marketCode : std::string(),
+                                      .readDays = DayReader(std::move(file.path))});
+            }
+        }
+        return securities;
+    }
+
+    [[nodiscard]] double VolumeFactor(const ResolvedSymbol& symbol) const override { return kHundreds * symbol.factor; }
+
+private:
+    std::function<std::optional<std::vector<PackageDay>>()> DayReader(platform::Path path) {
+        return [this, path = std::move(path)]() -> std::optional<std::vector<PackageDay>> {
+            const platform::QuietLibErrors quiet;
+            const auto file = ReadTeleChartFile(path);
+            if (!file) {
+                platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was skipped.",
+                                           path.string());
+                Fail();
+                return std::nullopt;
+            }
+            if (file->damaged > 0) {
+                platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), file->damaged);
+                Fail();
+            }
+            std::vector<PackageDay> days;
+            for (const TeleChartRecord& r : file->records) {
+                days.push_back({.day = r.date,
+                                .open = r.open,
+                                .high = r.high,
+                                .low = r.low,
+                                .close = r.close,
+                                .volume = r.volume});
+            }
+            return days;
+        };
+    }
+
+    std::vector<std::string> directories_;
+};
+
+}  // namespace
+
+bool ExportToTeleChart(const ExportRun& run, platform::Progress& progress) {
+    const auto spec = ReadPackageExportSpec(SpecPath(run.specName), ExportPackage::TeleChart);
+    if (!spec) {
+        platform::LogStringMessage("%s: the TeleChart 2000 export specification cannot be read.", run.specName);
+        return false;
+    }
+    progress.SetTitle("Exporting Data");
+    return TeleChartExport(run, *spec, progress).Run();
+}
+
+PackageImportResult ImportFromTeleChart(const ImportRun& run, platform::Progress& progress) {
+    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the TeleChart 2000 import specification cannot be read.", run.specName);
+        return {};
+    }
+    TeleChartSource source(spec->directories);
+    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+}
+
+}  // namespace tickvane::transfer

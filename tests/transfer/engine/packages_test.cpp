@@ -1,0 +1,391 @@
+#include <map>
+#include <optional>
+#include <set>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "marketdb/calendar/days.h"
+#include "marketdb/lists/user_list.h"
+#include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/metastock_records.h"
+#include "transfer_home.h"
+
+namespace tickvane::transfer {
+namespace {
+
+using testing::HasSubstr;
+using Files = std::map<std::string, std::string>;
+
+// Days in three centuries' worth of date forms: before 2000, just after, and far on.
+std::string PriceRows(std::string_view ticker, int tickerNumber) {
+    std::string rows;
+    const char* days[] = {"1999-03-01", "1999-03-02", "1999-03-05", "2005-01-03",
+                          "2005-01-04", "2005-01-07", "2026-06-29", "2026-06-30"};
+    int n = 0;
+    for (const char* day : days) {
+        ++n;
+        rows += fmt::format("{},{},{}.25,{}.5,{}.125,{}.375,{}\n", ticker, day, 10 + tickerNumber, 11 + tickerNumber,
+                            9 + tickerNumber, 10 + tickerNumber, 1000 * n + 100 * tickerNumber);
+    }
+    return rows;
+}
+
+Files ReadDirectory(const platform::Path& directory) {
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), directory).string()] = test::ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
+void WriteDirectory(const platform::Path& directory, const Files& files) {
+    for (const auto& [name, contents] : files) test::WriteFile(directory / name, contents);
+}
+
+// A home of 2026 whose history reaches 1999.
+class PackageHome {
+public:
+    PackageHome() { home_.Settings("[NewFile]|BeginDate=30|StorageType=4|[MetaStock]|VolumeFactor=100"); }
+
+    test::TransferHome& operator*() { return home_; }
+    test::TransferHome* operator->() { return &home_; }
+
+    void ImportText(std::string_view rows) {
+        home_.Spec("SDOHLCV.PVI", "SDOHLCV|2|0");
+        home_.Source("in.csv", rows);
+        ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDOHLCV.PVI|||00000", home_.Outside("in.csv").string())));
+    }
+
+private:
+    test::TransferHome home_;
+    tickvane::test::ScopedEnvironment now_{"TICKVANE_NOW", "2026-12-31T20:00"};
+};
+
+TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
+    Files exported;
+    std::vector<marketdb::tagPriceData> aaa;
+    std::vector<marketdb::tagPriceData> bbb;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+        const platform::Path parent = home->Outside("ms");
+        home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+        exported = ReadDirectory(parent);
+        aaa = home->Bars("AAA");
+        bbb = home->Bars("BBB");
+    }
+    ASSERT_EQ(aaa.size(), 8U);
+    ASSERT_TRUE(exported.contains("QOR1/MASTER"));
+    ASSERT_TRUE(exported.contains("QOR1/EMASTER"));
+    ASSERT_TRUE(exported.contains("QOR1/F1.DAT"));
+    ASSERT_TRUE(exported.contains("QOR1/F2.DAT"));
+    EXPECT_EQ(exported["QOR1/MASTER"].size(), 3 * kMasterRecordSize);
+    EXPECT_EQ(exported["QOR1/MASTER"][0], 2);
+    // A header of 28 bytes, then eight days of seven fields.
+    EXPECT_EQ(exported["QOR1/F1.DAT"].size(), 28U * 9);
+
+    PackageHome fresh;
+    const platform::Path directory = fresh->Outside("ms");
+    WriteDirectory(directory, exported);
+    fresh->Spec("MS.MSI", fmt::format("0||0|||{}", (directory / "QOR1").string()));
+    ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
+    EXPECT_EQ(fresh->Bars("AAA"), aaa);
+    EXPECT_EQ(fresh->Bars("BBB"), bbb);
+    EXPECT_EQ(ReadDirectory(directory), exported);
+}
+
+TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
+    Files exported;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        exported = ReadDirectory(home->Outside("ms/QOR1"));
+    }
+    PackageHome fresh;
+    fresh.ImportText("AAA,1999-03-01,99,99,99,99,100\nAAA,1999-03-05,99,99,99,99,100\n");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    fresh->Spec("MS.MSI", fmt::format("0||1|||{}", fresh->Outside("ms").string()));
+    ASSERT_TRUE(fresh->Import("3|0||MS.MSI|||00000")) << fresh->Log();
+    const auto bars = fresh->Bars("AAA");
+    ASSERT_EQ(bars.size(), 7U);  // 1999-03-02 lies before the last day the ticker had
+    EXPECT_EQ(bars[0].close, 99.0F);
+    EXPECT_EQ(bars[1].close, 99.0F);
+    EXPECT_EQ(bars[1].day, marketdb::dmy_to_j(5, 3, 1999));
+    EXPECT_EQ(bars[2].day, marketdb::dmy_to_j(3, 1, 2005));
+    EXPECT_EQ(bars[2].close, 10.375F);
+    EXPECT_EQ(bars[2].volume, 40U);  // 4000 shares, in hundreds
+}
+
+TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
+    Files exported;
+    std::vector<marketdb::tagPriceData> aaa;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+        const platform::Path directory = home->Outside("tc");
+        std::filesystem::create_directories(directory);
+        home->Spec("TC.TCE", fmt::format("1|{}", directory.string()));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE")) << home->Log();
+        exported = ReadDirectory(directory);
+        aaa = home->Bars("AAA");
+    }
+    ASSERT_TRUE(exported.contains("a/AAA.ndx"));
+    ASSERT_TRUE(exported.contains("b/BBB.ndx"));
+    EXPECT_EQ(exported["a/AAA.ndx"].size(), 48U + 8 * 24);
+    EXPECT_EQ(exported["basename"], "2\r\nAAA\r\nBBB\r\n");
+
+    PackageHome fresh;
+    const platform::Path directory = fresh->Outside("TC");
+    WriteDirectory(directory, exported);
+    fresh->Spec("TC.TCI", fmt::format("2|AAA|0|||{}", directory.string()));
+    ASSERT_TRUE(fresh->Import("5|1||tc.tci|||00000")) << fresh->Log();
+    EXPECT_EQ(fresh->Bars("AAA"), aaa);
+    EXPECT_TRUE(fresh->Bars("BBB").empty());
+    EXPECT_EQ(ReadDirectory(directory), exported);
+}
+
+TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
+    Files exported;
+    std::vector<marketdb::tagPriceData> aaa;
+    std::vector<marketdb::tagPriceData> fut;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        std::filesystem::create_directories(home->Outside("sc"));
+        ASSERT_TRUE(
+            WriteExportSpec(SpecPath("SC.PVE"), DefaultExportSpec(Destination::SuperCharts, ClassFilter::Stocks)));
+        ASSERT_TRUE(home->Export(fmt::format("0||0|||0|4|1|{}|SC.PVE", (home->Outside("sc") / "*.csv").string())))
+            << home->Log();
+        exported = ReadDirectory(home->Outside("sc"));
+        aaa = home->Bars("AAA");
+    }
+    ASSERT_TRUE(exported.contains("AAA.csv"));
+    EXPECT_THAT(exported["AAA.csv"], HasSubstr("\"TICKER\",\"DATE\""));
+    EXPECT_THAT(exported["AAA.csv"], HasSubstr("\"AAA\",\"06/30/26\","));
+
+    PackageHome fresh;
+    const platform::Path directory = fresh->Outside("sc");
+    WriteDirectory(directory, exported);
+    // A futures contract, which a home of stocks does not take.
+    test::WriteFile(directory / "FUT.CSV",
+                    "\"TICKER\",\"DATE\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\",\"OPEN "
+                    "INTEREST\"\nFUT,06/30/26,2,1,1.5,10,20\n");
+    fresh->Spec("SC.SCI", fmt::format("0||0|||{}", directory.string()));
+    EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+    EXPECT_THAT(fresh->Log(), HasSubstr("SuperCharts application must be installed"));
+
+    test::WriteFile(fresh->Home() / "omega.ini", test::Lines("[Main]|Prog=" + fresh->Outside("").string()));
+    ASSERT_TRUE(fresh->Import("4|1||SC.SCI|||00000")) << fresh->Log();
+    EXPECT_EQ(fresh->Bars("AAA"), aaa);
+    EXPECT_TRUE(fresh->Bars("FUT").empty());
+    EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
+}
+
+// A list opened only for reading would leave its tickers as they were.
+TEST(TeleChartPackage, AUserListImportTakesItsTickersAndMarksThemActive) {
+    Files exported;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+        std::filesystem::create_directories(home->Outside("tc"));
+        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+        exported = ReadDirectory(home->Outside("tc"));
+    }
+    PackageHome fresh;
+    {
+        marketdb::UserList list("WATCH", marketdb::OpenMode::Create);
+        ASSERT_FALSE(list.isBad());
+        ASSERT_TRUE(list.SetParentChild("WATCH", "BBB", false, 1));
+    }
+    WriteDirectory(fresh->Outside("tc"), exported);
+    fresh->Spec("TC.TCI", fmt::format("1|WATCH|0|||{}", fresh->Outside("tc").string()));
+    ASSERT_TRUE(fresh->Import("5|1||TC.TCI|||00000")) << fresh->Log();
+    EXPECT_TRUE(fresh->Bars("AAA").empty());
+    EXPECT_EQ(fresh->Bars("BBB").size(), 8U);
+    marketdb::UserList list("WATCH", marketdb::OpenMode::Read);
+    marketdb::NODEKEEPER node;
+    ASSERT_TRUE(list.FindSymbol("BBB", node));
+    EXPECT_TRUE(node.active);
+}
+
+// The records after the header, one string each.
+std::vector<std::string> Records(const std::string& file, std::size_t header, std::size_t size) {
+    std::vector<std::string> records;
+    for (std::size_t at = header; at + size <= file.size(); at += size) records.push_back(file.substr(at, size));
+    return records;
+}
+
+TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path telechart = home->Outside("tc");
+    std::filesystem::create_directories(telechart);
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    home->Spec("TC.TCE", fmt::format("1|{}", telechart.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+    const platform::Path metastock = parent / "QOR1";
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+    const std::string msBefore = test::ReadFile(metastock / "F1.DAT");
+    const std::string tcBefore = test::ReadFile(telechart / "a/AAA.ndx");
+
+    // Two new days, and a changed close in the middle of 2005.
+    home->Source("more.csv",
+                 "AAA,2005-01-04,10.25,11.5,9.125,10.75,2000\nAAA,2026-07-01,10,11,9,10.5,100\n"
+                 "AAA,2026-07-02,10,11,9,10.5,100\n");
+    ASSERT_TRUE(home->Import(fmt::format("0|1|{}|SDOHLCV.PVI|||00000", home->Outside("more.csv").string())));
+
+    ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
+    ASSERT_TRUE(home->Export("0||1|||0|5|0||TC.TCE")) << home->Log();
+    auto ms = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
+    auto tc = Records(test::ReadFile(telechart / "a/AAA.ndx"), 48, 24);
+    ASSERT_EQ(ms.size(), 10U);
+    ASSERT_EQ(tc.size(), 10U);
+    EXPECT_EQ(std::vector(ms.begin(), ms.begin() + 8), Records(msBefore, 28, 28));
+    EXPECT_EQ(std::vector(tc.begin(), tc.begin() + 8), Records(tcBefore, 48, 24));
+    const std::string msUpdated = test::ReadFile(metastock / "F1.DAT");
+    const std::string tcUpdated = test::ReadFile(telechart / "a/AAA.ndx");
+
+    // Running it again on the same day writes nothing new.
+    ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE"));
+    EXPECT_EQ(test::ReadFile(metastock / "F1.DAT"), msUpdated);
+
+    ASSERT_TRUE(home->Export("0||2|01/03/05|01/07/05|0|3|0||MS.MSE")) << home->Log();
+    ASSERT_TRUE(home->Export("0||2|01/03/05|01/07/05|0|5|0||TC.TCE")) << home->Log();
+    ms = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
+    tc = Records(test::ReadFile(telechart / "a/AAA.ndx"), 48, 24);
+    const auto msOld = Records(msUpdated, 28, 28);
+    const auto tcOld = Records(tcUpdated, 48, 24);
+    ASSERT_EQ(ms.size(), 10U);
+    ASSERT_EQ(tc.size(), 10U);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(ms[i] == msOld[i], i != 4) << i;
+        EXPECT_EQ(tc[i] == tcOld[i], i != 4) << i;
+    }
+    // The index keeps the last day of the file, not of the range.
+    const std::string master = test::ReadFile(metastock / "MASTER");
+    const Security security = DecodeMasterRecord(
+        std::span(reinterpret_cast<const std::uint8_t*>(master.data()) + kMasterRecordSize, kMasterRecordSize));
+    EXPECT_EQ(security.firstDate, 990301.0F);
+    EXPECT_EQ(security.lastDate, 1260702.0F);
+}
+
+TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
+    PackageHome home;
+    std::string rows;
+    for (int t = 0; t < 300; ++t) rows += fmt::format("T{:03},2026-06-30,10,11,9,10.5,{}\n", t, 100 + t);
+    home.ImportText(rows);
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path listed = home->Outside("listed");
+    std::filesystem::create_directories(listed);
+    home->Spec("MS.MSE", fmt::format("1|{}|{}", parent.string(), listed.string()));
+
+    // Two securities in the listed directory first; then all the others.
+    ASSERT_TRUE(home->Export("2|T000;T001|0|||0|3|0||MS.MSE")) << home->Log();
+    const Files before = ReadDirectory(listed);
+    ASSERT_TRUE(home->Export("2|T002|0|||0|3|0||MS.MSE")) << home->Log();
+    EXPECT_EQ(ReadDirectory(listed).at("F1.DAT"), before.at("F1.DAT"));
+    EXPECT_EQ(ReadDirectory(listed).at("F2.DAT"), before.at("F2.DAT"));
+    EXPECT_TRUE(ReadDirectory(listed).contains("F3.DAT"));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+
+    std::set<std::string> symbols;
+    std::map<std::string, int> counts;
+    for (const platform::Path& directory : {listed, parent / "QOR1", parent / "QOR2"}) {
+        const std::string master = test::ReadFile(directory / "MASTER");
+        const int count = static_cast<unsigned char>(master.at(0));
+        counts[directory.filename().string()] = count;
+        std::set<int> files;
+        for (int index = 2; index <= count + 1; ++index) {
+            const Security security = DecodeMasterRecord(
+                std::span(reinterpret_cast<const std::uint8_t*>(master.data()) + (index - 1) * kMasterRecordSize,
+                          kMasterRecordSize));
+            EXPECT_TRUE(symbols.insert(security.symbol).second) << security.symbol;
+            EXPECT_TRUE(files.insert(security.fileNumber).second) << security.fileNumber;
+            EXPECT_TRUE(std::filesystem::exists(directory / fmt::format("F{}.DAT", security.fileNumber)));
+        }
+    }
+    EXPECT_EQ(symbols.size(), 300U);
+    EXPECT_EQ(counts["listed"], 3);
+    EXPECT_EQ(counts["QOR1"], 254);
+    EXPECT_EQ(counts["QOR2"], 43);
+}
+
+// Files cut short at every length and bytes changed at random: the import reads what it can, logs what it finds
+// wrong, and never writes to the package.
+TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
+    Files metastock;
+    Files telechart;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        std::filesystem::create_directories(home->Outside("tc"));
+        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+        metastock = ReadDirectory(home->Outside("ms/QOR1"));
+        telechart = ReadDirectory(home->Outside("tc"));
+    }
+    PackageHome home;
+    const platform::Path ms = home->Outside("ms");
+    const platform::Path tc = home->Outside("tc");
+    home->Spec("MS.MSI", fmt::format("0||0|||{}", ms.string()));
+    home->Spec("TC.TCI", fmt::format("0||0|||{}", tc.string()));
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] { return (seed = seed * 1103515245 + 12345) >> 8; };
+    const auto check = [&](const platform::Path& directory, const Files& files, std::string_view run, bool detected) {
+        std::filesystem::remove_all(directory);
+        WriteDirectory(directory, files);
+        std::string sizes;
+        for (const auto& [name, contents] : files) sizes += fmt::format(" {}={}", name, contents.size());
+        SCOPED_TRACE(sizes);
+        const std::string logBefore = home->Log();
+        const bool imported = home->Import(run);
+        EXPECT_EQ(ReadDirectory(directory), files);
+        if (detected) {
+            EXPECT_FALSE(imported);
+            EXPECT_GT(home->Log().size(), logBefore.size());
+        }
+    };
+    for (const auto& [name, contents] : metastock) {
+        for (std::size_t size = 0; size < contents.size(); size += name == "EMASTER" ? 13 : 7) {
+            Files damaged = metastock;
+            damaged[name] = contents.substr(0, size);
+            // A data file cut within its header or its records, or index files cut within a security, are found.
+            const bool detected = name == "F1.DAT" ? size >= 4 : size < 2 * (name == "MASTER" ? 53U : 192U);
+            check(ms, damaged, "3|1||MS.MSI|||00000", detected && size > 0);
+        }
+        for (int round = 0; round < 40; ++round) {
+            Files damaged = metastock;
+            for (int n = 0; n < 4; ++n) {
+                damaged[name][random() % contents.size()] = static_cast<char>(random());
+            }
+            check(ms, damaged, "3|1||MS.MSI|||00000", false);
+        }
+    }
+    const std::string ndx = telechart.at("a/AAA.ndx");
+    for (std::size_t size = 0; size < ndx.size(); size += 5) {
+        Files damaged = telechart;
+        damaged["a/AAA.ndx"] = ndx.substr(0, size);
+        check(tc, damaged, "5|1||TC.TCI|||00000", size < 48 || (size - 48) % 24 != 0);
+    }
+    for (int round = 0; round < 40; ++round) {
+        Files damaged = telechart;
+        for (int n = 0; n < 4; ++n) damaged["a/AAA.ndx"][random() % ndx.size()] = static_cast<char>(random());
+        check(tc, damaged, "5|1||TC.TCI|||00000", false);
+    }
+}
+
+}  // namespace
+}  // namespace tickvane::transfer
