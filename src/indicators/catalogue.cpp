@@ -254,7 +254,7 @@ Lines PointAndFigureLines(const ComputeInput& in) {
     const PointAndFigureSettings settings = PointAndFigureSettings::FromConstants(in.constants);
     const std::size_t last = std::min(in.anchor.last, in.bars.Size() - 1);
     const float box = settings.BoxSize(in.bars.Close()[last]);
-    return {Of(PointAndFigureEndPrices(in.bars, settings, box))};
+    return {Of(PointAndFigureEndPrices(in.bars, settings, box, std::min(in.anchor.first, last)))};
 }
 
 Lines RangePositionLine(const ComputeInput& in) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "indicators/indicator_library.h"
+#include "indicators/point_and_figure.h"
 
 namespace tickvane::indicators {
 namespace {
@@ -141,18 +142,31 @@ SignalState Indicator::GetSignalAtTime(BusinessDay day, TimeOfDay time) const {
     return SignalAt(library_.Bars().IndexOf(day, time));
 }
 
+// The marker follows the direction of the column, which its end price alone cannot tell: a column that adds no box
+// keeps its end price whichever way it runs.
+SignalState Indicator::ColumnSignalAt(std::size_t index) const {
+    const BarSeries& bars = library_.Bars();
+    const AnchorSpan span = AnchoredSpan();
+    const auto settings = PointAndFigureSettings::FromConstants(constants_);
+    const float box = settings.BoxSize(bars.Close()[span.last]);
+    switch (PointAndFigureDirectionAt(bars, settings, box, span.first, index)) {
+        case ColumnDirection::Rising:
+            return SignalState::Positive;
+        case ColumnDirection::Falling:
+            return SignalState::Negative;
+        case ColumnDirection::Unknown:
+            break;
+    }
+    return SignalState::Blank;
+}
+
 SignalState Indicator::SignalAt(std::optional<std::size_t> index) const {
     const std::size_t longBars = kLongSlopeBars;
     if (!index || spec_.signal == SignalTest::None || *index + 1 < longBars) return SignalState::Blank;
     if (!library_.isSelectable(library_.IndicatorId(spec_.number))) return SignalState::Blank;
     const Lines& lines = Computed();
     const std::size_t i = *index;
-    if (spec_.signal == SignalTest::Column) {
-        if (i == 0) return SignalState::Blank;
-        const float now = lines[0].At(i);
-        const float before = lines[0].At(i - 1);
-        return now >= before ? SignalState::Positive : SignalState::Negative;
-    }
+    if (spec_.signal == SignalTest::Column) return ColumnSignalAt(i);
     const Series& first = lines[0].values;
     if (first.size() <= i) return SignalState::Blank;
     bool bullish = false;

@@ -119,6 +119,7 @@ private:
     [[nodiscard]] float Slot(int slot, BusinessDay day, TimeOfDay time) const;
     [[nodiscard]] float SlotAt(int slot, std::optional<std::size_t> index) const;
     [[nodiscard]] SignalState SignalAt(std::optional<std::size_t> index) const;
+    [[nodiscard]] SignalState ColumnSignalAt(std::size_t index) const;
     [[nodiscard]] std::vector<std::int32_t> EffectiveConstants() const;
 
     const IndicatorSpec& spec_;
