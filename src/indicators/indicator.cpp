@@ -61,6 +61,12 @@ void Indicator::SetParameterSet(std::span<const IndConstant> constants) {
     SetConstants(constants);
 }
 
+void Indicator::RestoreDefaults() {
+    for (std::size_t i = 0; i < constants_.size(); ++i) constants_[i] = spec_.constants[i].defaultValue;
+    colors_ = spec_.colors;
+    stepped_ = false;
+}
+
 void Indicator::SetColors(int first, int second, int third) {
     if (first == -1 && second == -1 && third == -1) {
         colors_ = spec_.colors;

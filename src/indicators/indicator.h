@@ -66,6 +66,9 @@ public:
     [[nodiscard]] std::vector<IndConstant> GetParameterSet() const;
     void SetParameterSet(std::span<const IndConstant> constants);
 
+    // Constants, colours and line style as the catalogue gives them.
+    void RestoreDefaults();
+
     // Palette indices of the three lines; all -1 restores the defaults.
     void SetColors(int first, int second, int third);
     [[nodiscard]] Colors GetColors() const { return colors_; }

@@ -28,6 +28,8 @@ IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
 IndicatorLibrary::~IndicatorLibrary() = default;
 
 void IndicatorLibrary::SetBars(BarSeries bars, TickerTraits traits) {
+    // The index source belongs to the ticker before; reading it could reach a ticker that is gone.
+    indexSource_ = nullptr;
     bars_ = std::move(bars);
     traits_ = std::move(traits);
     ratings_.reset();
@@ -48,7 +50,10 @@ IndexBars IndicatorLibrary::CurrentIndex() const {
 }
 
 void IndicatorLibrary::ApplyPreferences() {
-    if (source_ != PreferenceSource::Stored || traits_.type.empty()) return;
+    if (source_ != PreferenceSource::Stored) return;
+    // What the kind does not set is the default, never what the ticker before had.
+    for (const auto& indicator : indicators_) indicator->RestoreDefaults();
+    if (traits_.type.empty()) return;
     IndicatorPreferences& preferences = PreferencesOf(source_);
     preferences.LoadType(traits_.type);
     for (const auto& indicator : indicators_) {

@@ -47,13 +47,15 @@ public:
     IndicatorLibrary& operator=(const IndicatorLibrary&) = delete;
     ~IndicatorLibrary();
 
-    // Every value is computed over these bars from now on.
+    // Every value is computed over these bars from now on. Drops the index source, which belongs to the bars before:
+    // set it after the bars. Charts take the constants and colours of the kind's preferences, and the defaults where
+    // the kind has none.
     void SetBars(BarSeries bars, TickerTraits traits = {});
     // The ticker's bars in its current period, its kind and its relative-strength index, which is asked for anew
     // whenever relative strength is read. The ticker must outlive its use here; null drops the bars.
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
-    // Drops the bars; every value is 0 then.
+    // Drops the bars and the index source; every value is 0 then.
     void Reset();
 
     [[nodiscard]] const BarSeries& Bars() const { return bars_; }
