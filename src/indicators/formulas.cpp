@@ -227,7 +227,8 @@ DirectionalLines DirectionalMovement(Values high, Values low, Values close, int 
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
-    const double weight = 1.0 / static_cast<double>(Period(n));
+    const std::size_t period = Period(n);
+    const double weight = 1.0 / static_cast<double>(period);
     const double keep = 1 - weight;
     // Wilder averages of the true range and of both moves, then of DX, all in one pass.
     double range = static_cast<double>(high[0]) - low[0];
@@ -253,7 +254,13 @@ DirectionalLines DirectionalMovement(Values high, Values low, Values close, int 
         const auto minusDi = static_cast<float>(scale * minus);
         const double sum = plus + minus;
         const double dx = sum > 0 ? 100.0 * std::abs(plus - minus) / sum : 0.0;
-        adx = i == 0 ? dx : keep * adx + weight * dx;
+        // The first bar has no move, hence no DX. The first n DX values are averaged as they come, and from then on
+        // Wilder's average carries the mean of the first n.
+        if (i > 0 && i <= period) {
+            adx += (dx - adx) / static_cast<double>(i);
+        } else if (i > period) {
+            adx = keep * adx + weight * dx;
+        }
         lines.plusDi[i] = plusDi;
         lines.minusDi[i] = minusDi;
         lines.adx[i] = static_cast<float>(adx);

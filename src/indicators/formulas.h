@@ -51,7 +51,9 @@ struct DirectionalLines {
     Series minusDi;
     Series adx;
 };
-// DI = 100 Wilder(DM)/Wilder(true range), 0 without range; ADX = Wilder(100 |+DI - -DI|/(+DI + -DI)), 0 without DI.
+// DI = 100 Wilder(DM)/Wilder(true range), 0 without range; DX = 100 |+DI - -DI|/(+DI + -DI), 0 without DI, from the
+// second bar on. ADX is 0 on the first bar, the mean of the DX values so far up to the first n, and Wilder's average of
+// DX seeded with that mean after them.
 [[nodiscard]] DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n);
 
 // 100 x positive flow/(positive + negative flow) over n bars, flow = V (H + L + C)/3, positive when the typical price
