@@ -123,7 +123,7 @@ private:
     [[nodiscard]] float SlotAt(int slot, std::optional<std::size_t> index) const;
     [[nodiscard]] SignalState SignalAt(std::optional<std::size_t> index) const;
     [[nodiscard]] SignalState ColumnSignalAt(std::size_t index) const;
-    [[nodiscard]] std::vector<std::int32_t> EffectiveConstants() const;
+    [[nodiscard]] std::span<const std::int32_t> EffectiveConstants() const;
 
     const IndicatorSpec& spec_;
     const IndicatorLibrary& library_;
@@ -138,6 +138,7 @@ private:
     };
     std::optional<Anchor> anchor_;
     mutable std::vector<std::unique_ptr<CacheEntry>> cache_;  // most recent last
+    mutable const Indicator* constantsOwner_ = nullptr;       // the indicator whose constants it uses, once found
 };
 
 }  // namespace tickvane::indicators

@@ -33,6 +33,7 @@ void IndicatorLibrary::SetBars(BarSeries bars, TickerTraits traits) {
     bars_ = std::move(bars);
     traits_ = std::move(traits);
     ratings_.reset();
+    trendRange_.reset();
     for (const auto& indicator : indicators_) indicator->Invalidate();
     ApplyPreferences();
 }
@@ -100,8 +101,11 @@ std::string_view IndicatorLibrary::IndicatorName(int id) const {
 
 bool IndicatorLibrary::isSelectable(int id) const {
     const Indicator* indicator = (*this)[id];
-    if (indicator == nullptr) return false;
-    switch (indicator->Spec().needs) {
+    return indicator != nullptr && CanFeed(indicator->Spec().needs);
+}
+
+bool IndicatorLibrary::CanFeed(Needs needs) const {
+    switch (needs) {
         case Needs::Prices:
             return true;
         case Needs::Volume:
@@ -174,7 +178,8 @@ TrendScore IndicatorLibrary::Trend_Score(BusinessDay day) const {
     const Lines& macd = GetIndicator(kMacdNumber)->Computed();
     const Lines& adx = GetIndicator(kAdxNumber)->Computed();
     const Lines& directional = GetIndicator(kDirectionalNumber)->Computed();
-    const Series range = Wilder(TrueRange(bars_.High(), bars_.Low(), bars_.Close()), kTrendScoreRangePeriod);
+    if (!trendRange_) trendRange_ = Wilder(TrueRange(bars_.High(), bars_.Low(), bars_.Close()), kTrendScoreRangePeriod);
+    const Series& range = *trendRange_;
     TrendScoreInputs inputs{
         macd[0].values, macd[1].values, directional[0].values, adx[0].values, range, {}, {}, {}, {}};
     if (bars_.Fields().volume) {

@@ -74,6 +74,7 @@ public:
 
     // Whether the ticker has what the indicator needs.
     [[nodiscard]] bool isSelectable(int id) const;
+    [[nodiscard]] bool CanFeed(Needs needs) const;
     [[nodiscard]] bool isSelected(int id, Selection which) const;
     // Ids in display order; negative after the last.
     [[nodiscard]] int GetFirstIndID(Selection which) const;
@@ -101,6 +102,7 @@ private:
     IndexSource indexSource_;
     std::vector<std::unique_ptr<Indicator>> indicators_;
     mutable std::optional<RatingSeries> ratings_;
+    mutable std::optional<Series> trendRange_;  // the true-range average that the trend score reads
 };
 
 // The least-squares slope per bar of the indicator's first line over the `bars` bars that end at `day`; 0 with fewer.
