@@ -32,7 +32,7 @@ void IndicatorLibrary::SetBars(BarSeries bars, TickerTraits traits) {
     indexSource_ = nullptr;
     bars_ = std::move(bars);
     traits_ = std::move(traits);
-    ratings_.reset();
+    ratingsComputed_ = false;
     trendRange_.reset();
     for (const auto& indicator : indicators_) indicator->Invalidate();
     ApplyPreferences();
@@ -158,8 +158,14 @@ bool IndicatorLibrary::SaveTkrPrefs() {
 }
 
 const RatingSeries& IndicatorLibrary::Ratings() const {
-    if (!ratings_) ratings_ = traits_.rated ? ComputeRatings(bars_) : RatingSeries(bars_.Size());
-    return *ratings_;
+    if (ratingsComputed_) return ratings_;
+    if (traits_.rated) {
+        ComputeRatings(bars_, ratingWorkspace_, ratings_);
+    } else {
+        ratings_.assign(bars_.Size(), 0);
+    }
+    ratingsComputed_ = true;
+    return ratings_;
 }
 
 ExpertRating IndicatorLibrary::Expert_Rating(BusinessDay day) const {

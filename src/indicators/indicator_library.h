@@ -101,7 +101,9 @@ private:
     TickerTraits traits_;
     IndexSource indexSource_;
     std::vector<std::unique_ptr<Indicator>> indicators_;
-    mutable std::optional<RatingSeries> ratings_;
+    mutable RatingWorkspace ratingWorkspace_;
+    mutable RatingSeries ratings_;  // valid when ratingsComputed_
+    mutable bool ratingsComputed_ = false;
     mutable std::optional<Series> trendRange_;  // the true-range average that the trend score reads
 };
 
