@@ -321,46 +321,83 @@ void StochasticK(Values high, Values low, Values close, int n, Series& out, Seri
     }
 }
 
+namespace {
+
+// Wilder averages of the true range and of both directional moves, carried from bar to bar.
+class DirectionalAverages {
+public:
+    DirectionalAverages(Values high, Values low, Values close, std::size_t period)
+        : high_(high),
+          low_(low),
+          close_(close),
+          weight_(1.0 / static_cast<double>(period)),
+          keep_(1 - weight_),
+          range_(static_cast<double>(high[0]) - low[0]) {}
+
+    void Add(std::size_t i) {
+        const double up = static_cast<double>(high_[i]) - high_[i - 1];
+        const double down = static_cast<double>(low_[i - 1]) - low_[i];
+        const double previous = close_[i - 1];
+        const double trueRange = std::max<double>(high_[i], previous) - std::min<double>(low_[i], previous);
+        // Multiplying by the tests instead of branching on them: the moves are as random as prices.
+        const double plusMove = static_cast<double>(up > down) * std::max(up, 0.0);
+        const double minusMove = static_cast<double>(down > up) * std::max(down, 0.0);
+        range_ = keep_ * range_ + weight_ * trueRange;
+        plus_ = keep_ * plus_ + weight_ * plusMove;
+        minus_ = keep_ * minus_ + weight_ * minusMove;
+    }
+
+    // Writes both DI of the bar and answers its DX. The true range cancels out of DX, and one reciprocal of the
+    // product of both divisors serves both divisions.
+    double Write(DirectionalLines& lines, std::size_t i) const {
+        const double sum = plus_ + minus_;
+        double scale = 0;
+        double dxScale = 0;
+        if (const double product = range_ * sum; product != 0) {
+            const double reciprocal = 100.0 / product;
+            scale = sum * reciprocal;
+            dxScale = range_ * reciprocal;
+        } else if (range_ != 0) {
+            scale = 100.0 / range_;
+        }
+        lines.plusDi[i] = static_cast<float>(scale * plus_);
+        lines.minusDi[i] = static_cast<float>(scale * minus_);
+        return dxScale * std::abs(plus_ - minus_);
+    }
+
+    [[nodiscard]] double Keep() const { return keep_; }
+    [[nodiscard]] double Weight() const { return weight_; }
+
+private:
+    Values high_, low_, close_;
+    double weight_, keep_;
+    double range_;
+    double plus_ = 0;
+    double minus_ = 0;
+};
+
+}  // namespace
+
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
     const std::size_t period = Period(n);
-    const double weight = 1.0 / static_cast<double>(period);
-    const double keep = 1 - weight;
-    // Wilder averages of the true range and of both moves, then of DX, all in one pass.
-    double range = static_cast<double>(high[0]) - low[0];
-    double plus = 0;
-    double minus = 0;
+    DirectionalAverages averages(high, low, close, period);
+    (void)averages.Write(lines, 0);  // the first bar has no move, hence no DX; its ADX is 0
+    // The first n DX values are averaged as they come, and Wilder's average carries on from the mean of the first n.
     double adx = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i > 0) {
-            const double up = static_cast<double>(high[i]) - high[i - 1];
-            const double down = static_cast<double>(low[i - 1]) - low[i];
-            const double previous = close[i - 1];
-            const double trueRange = std::max<double>(high[i], previous) - std::min<double>(low[i], previous);
-            range = keep * range + weight * trueRange;
-            // Multiplying by the tests instead of branching on them: the moves are as random as prices.
-            const double plusMove = static_cast<double>(up > down) * std::max(up, 0.0);
-            const double minusMove = static_cast<double>(down > up) * std::max(down, 0.0);
-            plus = keep * plus + weight * plusMove;
-            minus = keep * minus + weight * minusMove;
-        }
-        // The true range cancels out of DX, which leaves one division for each.
-        const double scale = range != 0 ? 100.0 / range : 0.0;
-        const auto plusDi = static_cast<float>(scale * plus);
-        const auto minusDi = static_cast<float>(scale * minus);
-        const double sum = plus + minus;
-        const double dx = sum > 0 ? 100.0 * std::abs(plus - minus) / sum : 0.0;
-        // The first bar has no move, hence no DX. The first n DX values are averaged as they come, and from then on
-        // Wilder's average carries the mean of the first n.
-        if (i > 0 && i <= period) {
-            adx += (dx - adx) / static_cast<double>(i);
-        } else if (i > period) {
-            adx = keep * adx + weight * dx;
-        }
-        lines.plusDi[i] = plusDi;
-        lines.minusDi[i] = minusDi;
+    const std::size_t seeded = std::min(period + 1, size);
+    for (std::size_t i = 1; i < seeded; ++i) {
+        averages.Add(i);
+        adx += (averages.Write(lines, i) - adx) / static_cast<double>(i);
+        lines.adx[i] = static_cast<float>(adx);
+    }
+    const double keep = averages.Keep();
+    const double weight = averages.Weight();
+    for (std::size_t i = seeded; i < size; ++i) {
+        averages.Add(i);
+        adx = keep * adx + weight * averages.Write(lines, i);
         lines.adx[i] = static_cast<float>(adx);
     }
     return lines;
