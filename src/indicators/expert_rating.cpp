@@ -49,9 +49,7 @@ struct RatingWorkspace::Lines {
     Series signedVolume, balance, balanceLow, balanceHigh;
     Series volumeAverage;
     Series trend;
-    // Per bar: whether a test held, for the rules that ask whether it held lately.
-    Flags touchedBand, oversold, closeExtreme, flowExtreme, balanceExtreme;
-    Flags up, down;
+    Flags up, down;  // the fired rules of each direction
 };
 
 RatingWorkspace::RatingWorkspace() : lines_(std::make_unique<Lines>()) {}
@@ -94,29 +92,29 @@ void ComputeRuleLines(const BarSeries& bars, RuleLines& out) {
 // The comparisons of a turn up, or mirrored for a turn down.
 template <bool kDown>
 struct Facing {
-    static bool AtOrBelow(float a, float b) { return kDown ? a >= b : a <= b; }
-    static bool Below(float a, float b) { return kDown ? a > b : a < b; }
-    static bool Above(float a, float b) { return kDown ? a < b : a > b; }
+    static unsigned AtOrBelow(float a, float b) { return kDown ? a >= b : a <= b; }
+    static unsigned Below(float a, float b) { return kDown ? a > b : a < b; }
+    static unsigned Above(float a, float b) { return kDown ? a < b : a > b; }
     // A threshold of a line on 0..100, from the bottom for a turn up and from the top for a turn down.
     static float Threshold(float fromBottom) { return kDown ? 100 - fromBottom : fromBottom; }
 };
 
-template <typename Test>
-void Mark(Flags& held, std::size_t size, Test test) {
-    held.resize(size);
-    for (std::size_t i = 0; i < size; ++i) held[i] = static_cast<std::uint16_t>(test(i));
-}
+// The last three results of a test, the newest lowest: whether it held on this bar or one of the two before it.
+class Lately {
+public:
+    void Push(bool held) { bits_ = ((bits_ << 1U) | static_cast<unsigned>(held)) & kLastThree; }
+    [[nodiscard]] unsigned Held() const { return static_cast<unsigned>(bits_ != 0); }
 
-// Whether a test held on this bar or one of the two before it; `i` is at least 2.
-std::uint16_t Lately(const Flags& held, std::size_t i) {
-    return held[i] | held[i - 1] | held[i - 2];
-}
+private:
+    static constexpr unsigned kLastThree = 0b111;
+    unsigned bits_ = 0;
+};
 
 // The eight rules of one direction, as bits 0 to 7 of each bar from the first rated one on. The tests combine with &
 // and | rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be
 // guessed wrong.
 template <bool kDown>
-void FireRules(const BarSeries& bars, RuleLines& in, Flags& bits) {
+void FireRules(const BarSeries& bars, const RuleLines& in, Flags& bits) {
     using F = Facing<kDown>;
     const Values close = bars.Close();
     const Values high = bars.High();
@@ -128,34 +126,31 @@ void FireRules(const BarSeries& bars, RuleLines& in, Flags& bits) {
     const Series& closeExtreme = kDown ? in.closeHigh : in.closeLow;
     const Series& flowExtreme = kDown ? in.moneyFlowHigh : in.moneyFlowLow;
     const Series& balanceExtreme = kDown ? in.balanceHigh : in.balanceLow;
+    const Series& k = in.stochastic;
+    const Series& h = in.macdHistogram;
     const float rsiLow = F::Threshold(kRsiLow);
     const float stochasticLow = F::Threshold(kStochasticLow);
     const float trendStochasticLow = F::Threshold(kTrendStochasticLow);
-    Mark(in.touchedBand, size, [&](std::size_t i) { return F::AtOrBelow(near[i], band[i]); });
-    Mark(in.oversold, size, [&](std::size_t i) { return F::AtOrBelow(in.rsi[i], rsiLow); });
-    Mark(in.closeExtreme, size, [&](std::size_t i) { return F::AtOrBelow(close[i], closeExtreme[i]); });
-    Mark(in.flowExtreme, size, [&](std::size_t i) { return F::AtOrBelow(in.moneyFlow[i], flowExtreme[i]); });
-    Mark(in.balanceExtreme, size, [&](std::size_t i) { return F::AtOrBelow(in.balance[i], balanceExtreme[i]); });
+    Lately touchedBand, oversold, closeLow, flowLow, balanceLow;
     bits.assign(size, 0);
-    const Series& k = in.stochastic;
-    const Series& h = in.macdHistogram;
-    for (std::size_t i = kFirstRatedBar; i < size; ++i) {
-        const bool rose = F::Above(close[i], close[i - 1]);
+    for (std::size_t i = kFirstRatedBar - 2; i < size; ++i) {
+        touchedBand.Push(F::AtOrBelow(near[i], band[i]));
+        oversold.Push(F::AtOrBelow(in.rsi[i], rsiLow));
+        closeLow.Push(F::AtOrBelow(close[i], closeExtreme[i]));
+        flowLow.Push(F::AtOrBelow(in.moneyFlow[i], flowExtreme[i]));
+        balanceLow.Push(F::AtOrBelow(in.balance[i], balanceExtreme[i]));
+        if (i < kFirstRatedBar) continue;
+        const unsigned rose = F::Above(close[i], close[i - 1]);
         const float range = high[i] - low[i];
         const float fromNear = kDown ? high[i] - close[i] : close[i] - low[i];
-        const bool closeLow = Lately(in.closeExtreme, i) != 0;
         const unsigned fired =
-            static_cast<unsigned>(Lately(in.touchedBand, i) & F::Above(close[i], band[i]) & rose) |
-            static_cast<unsigned>(F::AtOrBelow(k[i - 1], stochasticLow) & F::Above(k[i], stochasticLow)) << 1U |
-            static_cast<unsigned>(Lately(in.oversold, i) & F::Above(in.rsi[i], in.rsi[i - 1])) << 2U |
-            static_cast<unsigned>(F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2]))
-                << 3U |
-            static_cast<unsigned>(closeLow & (Lately(in.flowExtreme, i) ^ 1U)) << 4U |
-            static_cast<unsigned>(closeLow & (Lately(in.balanceExtreme, i) ^ 1U)) << 5U |
-            static_cast<unsigned>((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume[i] > in.volumeAverage[i]))
-                << 6U |
-            static_cast<unsigned>(F::Above(in.trend[i], in.trend[i - kTrendLag]) & F::Below(k[i], trendStochasticLow))
-                << 7U;
+            (touchedBand.Held() & F::Above(close[i], band[i]) & rose) |
+            (F::AtOrBelow(k[i - 1], stochasticLow) & F::Above(k[i], stochasticLow)) << 1U |
+            (oversold.Held() & F::Above(in.rsi[i], in.rsi[i - 1])) << 2U |
+            (F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2])) << 3U |
+            (closeLow.Held() & (flowLow.Held() ^ 1U)) << 4U | (closeLow.Held() & (balanceLow.Held() ^ 1U)) << 5U |
+            ((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume[i] > in.volumeAverage[i])) << 6U |
+            (F::Above(in.trend[i], in.trend[i - kTrendLag]) & F::Below(k[i], trendStochasticLow)) << 7U;
         bits[i] = static_cast<std::uint16_t>(fired);
     }
 }
