@@ -107,19 +107,28 @@ void WindowDeviation(Values x, int n, std::size_t lessCount, Series& out) {
     const double origin = x[0];
     double sum = 0;
     double squares = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
+    const auto deviation = [](double variance) {
+        return variance > 0 ? std::sqrt(static_cast<float>(variance)) : 0.0F;
+    };
+    const std::size_t filled = std::min(period, x.size());
+    for (std::size_t i = 0; i < filled; ++i) {
         const double added = x[i] - origin;
         sum += added;
         squares += added * added;
-        if (i >= period) {
-            const double dropped = x[i - period] - origin;
-            sum -= dropped;
-            squares -= dropped * dropped;
-        }
-        const auto count = static_cast<double>(std::min(i + 1, period));
-        if (count <= static_cast<double>(lessCount)) continue;
-        const double variance = (squares - sum * sum / count) / (count - static_cast<double>(lessCount));
-        out[i] = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0F;
+        const auto count = static_cast<double>(i + 1);
+        if (i + 1 <= lessCount) continue;
+        out[i] = deviation((squares - sum * sum / count) / (count - static_cast<double>(lessCount)));
+    }
+    if (period <= lessCount) return;
+    // A full window from here on: one change of each sum per value, and no division.
+    const double perCount = 1.0 / static_cast<double>(period);
+    const double perDivisor = 1.0 / static_cast<double>(period - lessCount);
+    for (std::size_t i = period; i < x.size(); ++i) {
+        const double added = x[i] - origin;
+        const double dropped = x[i - period] - origin;
+        sum += added - dropped;
+        squares += (added - dropped) * (added + dropped);
+        out[i] = deviation((squares - sum * sum * perCount) * perDivisor);
     }
 }
 
