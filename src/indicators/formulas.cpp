@@ -91,10 +91,13 @@ void Sma(Values x, int n, Series& out) {
     const std::size_t period = Period(n);
     out.resize(x.size());
     double sum = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        sum += x[i];
-        if (i >= period) sum -= x[i - period];
-        out[i] = static_cast<float>(sum / static_cast<double>(std::min(i + 1, period)));
+    const std::size_t filled = std::min(period, x.size());
+    for (std::size_t i = 0; i < filled; ++i) out[i] = static_cast<float>((sum += x[i]) / static_cast<double>(i + 1));
+    // A full window from here on: one change of the sum per value, and no division.
+    const double perCount = 1.0 / static_cast<double>(period);
+    for (std::size_t i = period; i < x.size(); ++i) {
+        sum += static_cast<double>(x[i]) - x[i - period];
+        out[i] = static_cast<float>(sum * perCount);
     }
 }
 
