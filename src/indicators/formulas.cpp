@@ -344,19 +344,26 @@ public:
           close_(close),
           weight_(1.0 / static_cast<double>(period)),
           keep_(1 - weight_),
-          range_(static_cast<double>(high[0]) - low[0]) {}
+          range_(static_cast<double>(high[0]) - low[0]),
+          previousHigh_(high[0]),
+          previousLow_(low[0]),
+          previousClose_(close[0]) {}
 
     void Add(std::size_t i) {
-        const double up = static_cast<double>(high_[i]) - high_[i - 1];
-        const double down = static_cast<double>(low_[i - 1]) - low_[i];
-        const double previous = close_[i - 1];
-        const double trueRange = std::max<double>(high_[i], previous) - std::min<double>(low_[i], previous);
+        const float high = high_[i];
+        const float low = low_[i];
+        const float up = high - previousHigh_;
+        const float down = previousLow_ - low;
+        const float trueRange = std::max(high, previousClose_) - std::min(low, previousClose_);
         // Multiplying by the tests instead of branching on them: the moves are as random as prices.
-        const double plusMove = static_cast<double>(up > down) * std::max(up, 0.0);
-        const double minusMove = static_cast<double>(down > up) * std::max(down, 0.0);
+        const float plusMove = static_cast<float>(up > down) * std::max(up, 0.0F);
+        const float minusMove = static_cast<float>(down > up) * std::max(down, 0.0F);
         range_ = keep_ * range_ + weight_ * trueRange;
         plus_ = keep_ * plus_ + weight_ * plusMove;
         minus_ = keep_ * minus_ + weight_ * minusMove;
+        previousHigh_ = high;
+        previousLow_ = low;
+        previousClose_ = close_[i];
     }
 
     // Writes both DI of the bar and answers its DX. The true range cancels out of DX, and one reciprocal of the
@@ -386,6 +393,7 @@ private:
     double range_;
     double plus_ = 0;
     double minus_ = 0;
+    float previousHigh_, previousLow_, previousClose_;
 };
 
 }  // namespace
