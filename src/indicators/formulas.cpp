@@ -118,9 +118,10 @@ void WindowDeviation(Values x, int n, std::size_t lessCount, Series& out) {
         const double added = x[i] - origin;
         sum += added;
         squares += added * added;
-        const auto count = static_cast<double>(i + 1);
         if (i + 1 <= lessCount) continue;
-        out[i] = deviation((squares - sum * sum / count) / (count - static_cast<double>(lessCount)));
+        // One division, so that a long window's first values cost little more than the rest.
+        const auto count = static_cast<double>(i + 1);
+        out[i] = deviation((squares * count - sum * sum) / (count * (count - static_cast<double>(lessCount))));
     }
     if (period <= lessCount) return;
     // A full window from here on: one change of each sum per value, and no division.
