@@ -356,9 +356,9 @@ public:
         const float up = high - previousHigh_;
         const float down = previousLow_ - low;
         const float trueRange = std::max(high, previousClose_) - std::min(low, previousClose_);
-        // Multiplying by the tests instead of branching on them: the moves are as random as prices.
-        const float plusMove = static_cast<float>(up > down) * std::max(up, 0.0F);
-        const float minusMove = static_cast<float>(down > up) * std::max(down, 0.0F);
+        // At most one of the moves counts.
+        const float plusMove = up > down ? std::max(up, 0.0F) : 0.0F;
+        const float minusMove = down > up ? std::max(down, 0.0F) : 0.0F;
         range_ = keep_ * range_ + weight_ * trueRange;
         plus_ = keep_ * plus_ + weight_ * plusMove;
         minus_ = keep_ * minus_ + weight_ * minusMove;
