@@ -390,28 +390,58 @@ std::optional<std::string> ReadWholeFile(const Path& path) {
     return std::move(file.contents);
 }
 
+namespace {
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor, text.data(), text.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+// Whether `descriptor` is still the file that `disk` names: one that replaces a file by renaming another over it
+// holds a whole-file lock meanwhile, and what is appended to the old one afterwards would be lost.
+bool StillNamed(int descriptor, const Path& disk) {
+    struct stat open {};
+    struct stat named {};
+    return fstat(descriptor, &open) == 0 && stat(disk.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
 bool AppendToFile(const Path& path, std::string_view text) {
     if (const int code = InjectedFault(FileOperation::Write, path); code != 0) {
         errno = code;
         return false;
     }
     const Path disk = detail::OnDisk(path);
-    const int descriptor = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0) return false;
-    bool written = true;
-    while (!text.empty()) {
-        const ssize_t count = ::write(descriptor, text.data(), text.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            written = false;
-            break;
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int descriptor = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+        if (descriptor < 0) return false;
+        if (!detail::WaitForLock(descriptor, LockKind::Exclusive, {}, detail::WaitAtMost(detail::kLockPatience))) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return false;
         }
-        text.remove_prefix(static_cast<std::size_t>(count));
+        if (!StillNamed(descriptor, disk)) {
+            ::close(descriptor);
+            continue;
+        }
+        const bool written = WriteAll(descriptor, text);
+        const int error = errno;
+        detail::Unlock(descriptor, {});
+        const bool closed = ::close(descriptor) == 0;
+        if (!written) errno = error;
+        return closed && written;
     }
-    const int error = errno;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written) errno = error;
-    return closed && written;
+    errno = EAGAIN;
+    return false;
 }
 
 void SetFileFaultHook(FileFaultHook hook) {

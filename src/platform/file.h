@@ -129,7 +129,9 @@ struct WholeFile {
 // Reads a file whole. A failure, but not a missing file, is reported.
 [[nodiscard]] WholeFile ReadExistingFile(const Path& path);
 
-// Appends in one write, so that the texts of two programs never mix. Creates a missing file. Reports nothing.
+// Appends in one write, so that the texts of two programs never mix. Creates a missing file. Reports nothing. Waits
+// while another program holds a whole-file lock on it, and appends to the file that then bears the name, so that a
+// program that replaces the file under that lock loses no line.
 [[nodiscard]] bool AppendToFile(const Path& path, std::string_view text);
 
 // The seam at which tests make the disk fail or the program die. The hook is asked before each operation and answers

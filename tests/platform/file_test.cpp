@@ -199,6 +199,23 @@ TEST_F(Files, AppendedLinesOfTwoProgramsNeverMix) {
     EXPECT_EQ(lines, 2 * kLines);
 }
 
+TEST_F(Files, AnAppendWaitsForAProgramThatReplacesTheFile) {
+    WriteFile(path_, "seen\n");
+    File file = QOR_Open(path_, OpenMode::ReadWrite);
+    auto locked = std::make_unique<FileLock>(file, LockKind::Exclusive);
+    ASSERT_TRUE(*locked);
+    test::ChildProcess appender([this] { return AppendToFile(path_, "late\n") ? 0 : 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(appender.IsRunning());
+    // What an eraser does: write what is kept beside the file and rename it over, all under the lock.
+    const Path beside = home_.Outside() / "beside";
+    WriteFile(beside, "");
+    ASSERT_TRUE(QOR_Rename(beside, path_));
+    locked.reset();
+    EXPECT_EQ(appender.Wait(), 0);
+    EXPECT_EQ(ReadFile(path_), "late\n");
+}
+
 TEST_F(Files, AReplacementIsAllOrNothing) {
     WriteFile(path_, "old");
     ASSERT_EQ(chmod(path_.c_str(), 0604), 0);

@@ -1,0 +1,153 @@
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "chart/app/chart_program.h"
+#include "chart/app/main_frame.h"
+#include "chart/core/model/chart_document.h"
+#include "chart/core/model/scale_fit.h"
+#include "chart/core/render/chart_renderer.h"
+#include "shared/shell/message_receiver.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kYears = 20;
+constexpr int kBarsPerYear = 261;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+// A home with two stocks of twenty years of daily bars, a random walk each.
+struct Market {
+    Market() {
+        for (const char* symbol : {"WALK", "STROLL"}) {
+            std::vector<double> closes;
+            double close = 20;
+            for (int i = 0; i < kYears * kBarsPerYear; ++i) {
+                close *= 1.0 + 0.02 * std::sin(i * 0.37 + symbol[0]) * std::cos(i * 0.011);
+                closes.push_back(std::max(close, 1.0));
+            }
+            builder.Stock(symbol, Day(3, 1, 2000), closes);
+        }
+    }
+    test::TestHome home;
+    test::MarketBuilder builder;
+};
+
+Market& TheMarket() {
+    static Market market;
+    return market;
+}
+
+// A chart as a user sees it full screen: the price pane with a moving average, and three indicator panes.
+struct ChartFixture {
+    ChartFixture() : document("WALK") {
+        (void)TheMarket();
+        if (!document.LoadTicker("WALK", ChartPeriod::Daily)) throw std::runtime_error("no WALK");
+        const ChartIndicators& indicators = *document.Chart().MainIndicators();
+        std::vector<int> ids;
+        for (const int number : {14, 31, 25, 11}) ids.push_back(indicators.IdOf(number));
+        document.Chart().AddIndicatorPanes(ids);
+        Layout();
+    }
+    void Layout() { document.Chart().Layout({0, 0, kWidth, kHeight}, MeasureText(style.font), settings); }
+    void Paint() {
+        FitScales(document.Chart());
+        QPainter painter(&image);
+        ChartRenderer(document.Chart(), settings, style).Paint(painter);
+    }
+
+    ChartSettings settings;
+    ChartStyle style = ChartStyle::FromProfile(8);
+    ChartDocument document;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+};
+
+// A full repaint with the right edge at a fraction of the data: the newest bars, the middle, the oldest.
+void FullRepaint(benchmark::State& state) {
+    ChartFixture chart;
+    HistoricalChart& model = chart.document.Chart();
+    const BusinessDay first = model.Main().FirstDate();
+    const BusinessDay last = model.Main().LastDate();
+    model.SetCurrentBar(first + static_cast<int>((last - first) * state.range(0) / 100));
+    for (auto _ : state) chart.Paint();
+    state.counters["panes"] = static_cast<double>(model.Panes().size());
+}
+BENCHMARK(FullRepaint)->Arg(100)->Arg(50)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A cursor move erases the old line and draws the new one over the cached image.
+void CursorMove(benchmark::State& state) {
+    ChartFixture chart;
+    chart.Paint();
+    HistoricalChart& model = chart.document.Chart();
+    model.SetCursorBar(model.CurrentBar() - 50);
+    int direction = 1;
+    for (auto _ : state) {
+        QPainter painter(&chart.image);
+        const ChartRenderer renderer(model, chart.settings, chart.style);
+        renderer.PaintCursor(painter);
+        if (model.MoveCursor(direction) != Moved::Cursor) direction = -direction;
+        renderer.PaintCursor(painter);
+    }
+}
+BENCHMARK(CursorMove)->Unit(benchmark::kMicrosecond);
+
+// Another ticker in the same window: read its file, compute its indicators, paint it.
+void ChangeTicker(benchmark::State& state) {
+    ChartFixture chart;
+    const std::array<const char*, 2> symbols{"STROLL", "WALK"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (!chart.document.LoadTicker(symbols[next], ChartPeriod::Daily)) state.SkipWithError("cannot load");
+        next = 1 - next;
+        chart.Layout();
+        chart.Paint();
+    }
+}
+BENCHMARK(ChangeTicker)->Unit(benchmark::kMillisecond);
+
+// From the program's settings to the first chart painted in its window.
+void StartToFirstChart(benchmark::State& state) {
+    (void)TheMarket();
+    for (auto _ : state) {
+        shared::MessageReceiver messages;
+        ChartProgram program;
+        program.Load();
+        CMainFrame frame(program, messages);
+        frame.resize(kWidth, kHeight);
+        frame.show();
+        frame.RequestCharts("WALK", true);
+        while (frame.ActiveChart() == nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        frame.ActiveChart()->Plot().repaint();
+        state.PauseTiming();
+        frame.close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace tickvane::chart
+
+int main(int argc, char** argv) {
+    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "chart/app/chart_frame.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "marketdb/calendar/date_text.h"
+
+namespace tickvane::chart {
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent)
+    : QWidget(parent), program_(program), document_(std::make_unique<ChartDocument>(symbol)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    plot_ = new HistoricalPlot(*document_, *this, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(plot_, 1);
+    BuildSliderBar();
+    layout->addWidget(bar_);
+    setFocusProxy(plot_);
+    setWindowTitle(Text(symbol));
+}
+
+CGraphonMDIWnd::~CGraphonMDIWnd() = default;
+
+void CGraphonMDIWnd::BuildSliderBar() {
+    bar_ = new QToolBar(this);
+    bar_->setIconSize({12, 12});
+    bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto add = [&](const QString& text, const QString& tip, auto handler) {
+        QAction* action = bar_->addAction(text, this, handler);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        return action;
+    };
+    add(QStringLiteral("«"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
+    add(QStringLiteral("‹"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    slider_ = new CHSlider(bar_);
+    bar_->addWidget(slider_);
+    add(QStringLiteral("›"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    add(QStringLiteral("»"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    bar_->addSeparator();
+    logScale_ = add(QStringLiteral("log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
+    logScale_->setCheckable(true);
+    connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
+    connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
+    connect(slider_, &CHSlider::thumbDropped, this, [this](int position) {
+        QToolTip::hideText();
+        plot_->ThumbDroppedAt(position);
+    });
+    connect(slider_, &CHSlider::thumbTracked, this, [this](int position) {
+        const QString date = Text(marketdb::bdate2str(BusinessDay(position)));
+        QToolTip::showText(slider_->mapToGlobal(QPoint(slider_->width() - 40, -24)), date, slider_);
+    });
+}
+
+bool CGraphonMDIWnd::Open(std::string_view symbol) {
+    const bool opened = plot_->ShowTicker(symbol, program_.Period());
+    if (!opened) return false;
+    // A new chart shows the indicators charted in new charts, in the user's order.
+    std::vector<int> ids;
+    if (const ChartIndicators* indicators = document_->Chart().MainIndicators()) {
+        for (const int id : indicators->ChartOrder())
+            if (std::ranges::count(program_.Settings().indicators, id)) ids.push_back(id);
+    }
+    plot_->AddDefaultPanes(ids);
+    return true;
+}
+
+void CGraphonMDIWnd::SetSlider(SliderRange range, BusinessDay position) {
+    slider_->SetRange(range.first.Number(), range.last.Number());
+    slider_->SetPos(position.Number());
+}
+
+void CGraphonMDIWnd::ShowStatus(std::string_view text) {
+    emit statusText(Text(text));
+}
+
+void CGraphonMDIWnd::CursorMoved() {
+    emit cursorChanged();
+}
+
+void CGraphonMDIWnd::TitleChanged(std::string_view title) {
+    setWindowTitle(Text(title));
+    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(Text(title));
+}
+
+void CGraphonMDIWnd::ScanRatings(int direction) {
+    HistoricalChart& chart = document_->Chart();
+    if (!chart.HasData() || !chart.Shown().Facts().rated) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ChartSettings& settings = program_.Settings();
+    while (chart.MoveCursor(direction) != Moved::Nothing) {
+        const auto rating = document_->Rating();
+        if (rating && (rating->up >= settings.erScanUp || rating->down >= settings.erScanDown)) break;
+    }
+    QApplication::restoreOverrideCursor();
+    plot_->Redraw();
+    SetSlider(chart.Slider(), chart.CursorBar());
+    TitleChanged(document_->Title());
+    CursorMoved();
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QToolBar>
+#include <QWidget>
+#include <memory>
+
+#include "chart/app/chart_program.h"
+#include "chart/app/h_slider.h"
+#include "chart/core/model/chart_document.h"
+#include "chart/core/view/chart_host.h"
+#include "chart/core/view/historical_plot.h"
+
+// The window of one historical chart: the view above its slider bar (expert-rating scans, cursor steps, the date
+// slider and the log scale button). It answers what the view asks of its host.
+namespace tickvane::chart {
+
+class CGraphonMDIWnd : public QWidget, public ChartHost {
+    Q_OBJECT
+
+public:
+    // `program` must outlive the window.
+    CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent = nullptr);
+    ~CGraphonMDIWnd() override;
+
+    // Opens the ticker and its default indicators. False when no ticker of that symbol exists.
+    [[nodiscard]] bool Open(std::string_view symbol);
+
+    [[nodiscard]] HistoricalPlot& Plot() { return *plot_; }
+    [[nodiscard]] ChartDocument& Document() { return *document_; }
+    [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
+
+    // ChartHost
+    [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
+    [[nodiscard]] const ChartStyle& Style() const override { return program_.Style(); }
+    void SetSlider(SliderRange range, BusinessDay position) override;
+    void ShowStatus(std::string_view text) override;
+    void CursorMoved() override;
+    void TitleChanged(std::string_view title) override;
+    void ShowNews(BusinessDay day) override { emit newsRequested(day); }
+
+    // Cursor bar by bar until the rating reaches the scan thresholds.
+    void ScanRatings(int direction);
+
+signals:
+    void statusText(const QString& text);
+    void cursorChanged();
+    void newsRequested(tickvane::marketdb::BusinessDay day);
+
+private:
+    void BuildSliderBar();
+
+    ChartProgram& program_;
+    std::unique_ptr<ChartDocument> document_;
+    HistoricalPlot* plot_ = nullptr;
+    QToolBar* bar_ = nullptr;
+    CHSlider* slider_ = nullptr;
+    QAction* logScale_ = nullptr;
+};
+
+}  // namespace tickvane::chart

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/model/price_series.h"
+#include "chart/core/render/chart_style.h"
+#include "platform/ini_file.h"
+
+// The settings that every chart window of the program shares, with the file they live in and the colours they make.
+namespace tickvane::chart {
+
+inline constexpr std::string_view kProgramName = "plotwise";
+inline constexpr std::string_view kSettingsFile = "plotwise.ini";
+
+class ChartProgram {
+public:
+    ChartProgram();
+
+    void Load();
+    // False when the file could not be written; the log says why.
+    [[nodiscard]] bool Save() const;
+
+    [[nodiscard]] ChartSettings& Settings() { return settings_; }
+    [[nodiscard]] const ChartSettings& Settings() const { return settings_; }
+    [[nodiscard]] const ChartStyle& Style() const { return style_; }
+    // After a change of colours or font.
+    void RefreshStyle();
+
+    [[nodiscard]] bool NewsAvailable() const { return newsAvailable_; }
+    [[nodiscard]] int IndicatorCount() const { return indicatorCount_; }
+    // The period that new charts open in; the Daily and Weekly commands set it.
+    [[nodiscard]] ChartPeriod Period() const { return period_; }
+    void SetPeriod(ChartPeriod period) { period_ = period; }
+
+    void SetPriceStyle(PriceStyle style);
+    void ChangeSpacing(int delta);
+
+private:
+    [[nodiscard]] SettingsContext Context() const;
+
+    mutable platform::IniFile file_;
+    ChartSettings settings_;
+    ChartStyle style_;
+    bool newsAvailable_ = false;
+    int indicatorCount_ = 0;
+    ChartPeriod period_ = ChartPeriod::Daily;
+};
+
+// Gives a home without the program's settings file the shipped one. An existing file is never replaced.
+[[nodiscard]] bool ShipSettings();
+
+// Whether the news program is installed and its service configured.
+[[nodiscard]] bool IsNewsAvailable();
+
+}  // namespace tickvane::chart

@@ -1,0 +1,973 @@
+#include "chart/app/main_frame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "chart/app/chart_dialogs.h"
+#include "chart/core/model/expert_rules.h"
+#include "marketdb/calendar/date_text.h"
+#include "platform/bytes.h"
+#include "platform/file.h"
+#include "platform/home.h"
+#include "platform/ini_file.h"
+#include "platform/profile.h"
+#include "platform/replacement_file.h"
+#include "platform/token_list.h"
+#include "shared/controls/ctool_bar_ex.h"
+#include "shared/shell/message_receiver.h"
+
+namespace tickvane::chart {
+namespace {
+
+using platform::QORMessageKind;
+
+constexpr int kRecentFiles = 4;
+constexpr std::string_view kToolbarKey = "TOOLBARVISIBLE";
+constexpr std::string_view kStatusBarKey = "STATUSBARVISIBLE";
+constexpr std::string_view kRulesFile = "rules.txt";
+constexpr std::string_view kRulesReportFile = "er.txt";
+constexpr std::string_view kLogViewer = "evlog32";
+constexpr int kCascadeStep = 24;
+constexpr int kRetryMs = 100;
+constexpr int kPlacementDelayMs = 200;
+constexpr std::string_view kRecentSection = "Recent File List";
+constexpr std::string_view kHistoryFile = "bfkhst.txt";
+constexpr int kHistoryEntries = 10;
+constexpr std::size_t kCommandOffset = 0;
+constexpr std::size_t kShowOffset = 4;
+constexpr std::size_t kTickerOffset = 4;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Std(const QString& text) {
+    return text.toStdString();
+}
+
+bool IsTextInput(const QWidget* widget) {
+    if (widget == nullptr) return false;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+        qobject_cast<const QPlainTextEdit*>(widget))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    return combo != nullptr && combo->isEditable();
+}
+
+}  // namespace
+
+ChartCopyData ReadChartCopyData(std::string_view bytes) {
+    std::array<std::byte, kCopyDataSize> record{};
+    std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
+    ChartCopyData data;
+    data.command = platform::Load<std::int32_t>(record, kCommandOffset);
+    data.show = platform::Load<std::int32_t>(record, kShowOffset);
+    data.ticker = platform::LoadText(record, kTickerOffset, kCopyDataSize - kTickerOffset);
+    return data;
+}
+
+CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
+    : program_(program), messages_(messages), mdi_(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("plotwise"));
+    setCentralWidget(mdi_);
+    setAcceptDrops(true);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setActivationOrder(QMdiArea::StackingOrder);
+    BuildActions();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildMenus();
+    RestoreBars();
+    LoadRecentTickers();
+    // A dialog takes the focus from every chart; the chart last used stays the active one.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window == nullptr) return;
+        SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    });
+    connect(&messages_, &shared::MessageReceiver::QORMessageReceived, this, &CMainFrame::OnQORMessage);
+    connect(&messages_, &shared::MessageReceiver::CopyDataReceived, this, &CMainFrame::OnCopyData);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::OnClipboardChanged);
+    qApp->installEventFilter(this);
+    UpdateCommands();
+    UpdatePanes();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    // The charts go with the window; none of them may report back to it then.
+    for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
+    for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
+}
+
+QAction* CMainFrame::Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
+                             const QString& tip) {
+    auto* action = new QAction(text, this);
+    if (!key.isEmpty()) action->setShortcut(key);
+    if (!tip.isEmpty()) action->setStatusTip(tip);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+    return action;
+}
+
+QAction* CMainFrame::ChartCommand(const QString& text, const QKeySequence& key,
+                                  const std::function<void(CGraphonMDIWnd&)>& run, const QString& tip) {
+    QAction* action = Command(
+        text, key,
+        [this, run] {
+            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->Document().HasData()) run(*chart);
+        },
+        tip);
+    chartActions_.push_back(action);
+    return action;
+}
+
+void CMainFrame::BuildActions() {
+    const auto check = [](QAction* action) {
+        action->setCheckable(true);
+        return action;
+    };
+    actions_["ticker"] = Command(
+        tr("Chart &Ticker...\tCtrl+O"), QKeySequence(tr("Ctrl+O")), [this] { ChartTicker(); },
+        tr("Chart one or more tickers"));
+    actions_["ticker"]->setText(tr("Chart &Ticker..."));
+    actions_["market"] = Command(
+        tr("&Market Chart"), QKeySequence(tr("Ctrl+M")), [this] { MarketChart(); }, tr("Chart the market indices"));
+    actions_["indices"] = Command(
+        tr("&Market Indices..."), {}, [this] { MarketIndices(); }, tr("Edit the list of market indices"));
+    actions_["closeAll"] = Command(
+        tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
+    actions_["refresh"] = ChartCommand(
+        tr("&Refresh Data"), QKeySequence(Qt::Key_R),
+        [this](CGraphonMDIWnd& chart) {
+            // A ticker whose file went leaves its chart open without data.
+            (void)chart.Plot().Reload(program_.Period());
+            UpdateCommands();
+        },
+        tr("Read the ticker's data again"));
+    actions_["notes"] = ChartCommand(
+        tr("&Notes"), QKeySequence(tr("Alt+N")), [this](CGraphonMDIWnd& chart) { ShowNotes(chart); },
+        tr("Open the ticker's notes"));
+    actions_["daily"] = check(ChartCommand(
+        tr("&Daily"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Daily); }, tr("Daily bars")));
+    actions_["weekly"] = check(ChartCommand(
+        tr("&Weekly"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
+    actions_["toggleWeekly"] = check(ChartCommand(
+        tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
+        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.Plot().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
+        tr("Switch between daily and weekly bars")));
+    actions_["candles"] = check(Command(
+        tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
+    actions_["closeOnly"] = check(Command(
+        tr("Close &Only"), {}, [this] { SetPriceStyle(PriceStyle::CloseOnly); }, tr("Draw a line of closes")));
+    actions_["hiLo"] = check(Command(
+        tr("&High-Low Bars"), {}, [this] { SetPriceStyle(PriceStyle::HiLoBars); }, tr("Draw high-low bars")));
+    actions_["narrower"] = Command(
+        tr("Narrower Bars"), {}, [this] { ChangeSpacing(-1); }, tr("Decrease horizontal spacing on chart"));
+    actions_["wider"] = Command(
+        tr("Wider Bars"), {}, [this] { ChangeSpacing(+1); }, tr("Increase horizontal spacing on chart"));
+    actions_["log"] = check(ChartCommand(
+        tr("&Log Scale"), QKeySequence(Qt::Key_L),
+        [](CGraphonMDIWnd& c) {
+            c.Plot().ToggleLogScale();
+            c.LogScaleAction().setChecked(c.Document().Chart().LogScale());
+        },
+        tr("Logarithmic price scale")));
+    actions_["zoom"] = ChartCommand(
+        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.Plot().ToggleZoom(); },
+        tr("Zoom the pane under the mouse, or end the zoom"));
+    actions_["overlay"] = ChartCommand(
+        tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](CGraphonMDIWnd& c) { OverlayDialog(c); },
+        tr("Draw another ticker over this chart"));
+    actions_["switchPanes"] = ChartCommand(
+        tr("Switch &Main and Overlay"), {}, [](CGraphonMDIWnd& c) { c.Plot().SwitchShownPanes(); },
+        tr("Show the other ticker's scale and indicators"));
+    actions_["copy"] = ChartCommand(
+        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.Plot().CopyToClipboard(); },
+        tr("Copy the chart to the clipboard"));
+    actions_["scanLeft"] = ChartCommand(
+        tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](CGraphonMDIWnd& c) { c.ScanRatings(-1); },
+        tr("Move the cursor left to the next strong expert rating"));
+    actions_["scanRight"] = ChartCommand(
+        tr("Scan Right"), QKeySequence(tr("Ctrl+Right")), [](CGraphonMDIWnd& c) { c.ScanRatings(+1); },
+        tr("Move the cursor right to the next strong expert rating"));
+    actions_["fundamentals"] = ChartCommand(
+        tr("&Fundamentals"), QKeySequence(Qt::Key_F),
+        [this](CGraphonMDIWnd& c) {
+            if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
+        },
+        tr("Show the ticker's fundamental data"));
+    actions_["printRules"] = ChartCommand(
+        tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](CGraphonMDIWnd& c) { PrintExpertRules(c); },
+        tr("Print the expert rules that fired on the cursor bar"));
+    actions_["lineCursor"] = Command(
+        tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
+        tr("Switch between the line cursor and the marker"));
+    actions_["grids"] = Command(
+        tr("Grids"), QKeySequence(Qt::Key_G), [this] { ToggleSetting(&ChartSettings::grids); },
+        tr("Show or hide the grid"));
+    actions_["events"] = Command(
+        tr("Events"), QKeySequence(Qt::Key_E),
+        [this] {
+            if (program_.NewsAvailable()) ToggleSetting(&ChartSettings::eventBar);
+        },
+        tr("Show or hide the news events"));
+    actions_["settings"] = Command(
+        tr("&Chart Settings..."), {}, [this] { ChartSettingsDialog(); },
+        tr("Scales, grids, font and spacing of all charts"));
+    actions_["saveIndicators"] = Command(
+        tr("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
+        tr("Chart the active chart's indicators in new charts"));
+    const std::array<std::pair<const char*, Arrangement>, 4> arrangements{{
+        {"cascade", Arrangement::Cascade},
+        {"tileH", Arrangement::TileHorizontally},
+        {"tileV", Arrangement::TileVertically},
+        {"icons", Arrangement::ArrangeIcons},
+    }};
+    const std::array<QString, 4> texts{tr("&Cascade"), tr("Tile &Horizontally"), tr("Tile &Vertically"),
+                                       tr("&Arrange Icons")};
+    for (std::size_t i = 0; i < arrangements.size(); ++i) {
+        const Arrangement arrangement = arrangements[i].second;
+        actions_[arrangements[i].first] = Command(texts[i], {}, [this, arrangement] {
+            program_.Settings().arrangeType = arrangement;
+            Arrange(arrangement);
+        });
+    }
+    actions_["autoArrange"] = check(Command(tr("A&uto Arrange"), {}, [this] {
+        program_.Settings().autoArrange = !program_.Settings().autoArrange;
+        if (program_.Settings().autoArrange) AutoArrange();
+        UpdateCommands();
+    }));
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(tr("&File"));
+    for (const char* name : {"ticker", "market", "indices"}) file->addAction(actions_[name]);
+    file->addSeparator();
+    for (const char* name : {"refresh", "notes", "copy"}) file->addAction(actions_[name]);
+    file->addSeparator();
+    recentMenu_ = file->addMenu(tr("Recent &Tickers"));
+    file->addAction(actions_["closeAll"]);
+    file->addSeparator();
+    file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* view = bar->addMenu(tr("&View"));
+    for (const char* name : {"daily", "weekly", "toggleWeekly"}) view->addAction(actions_[name]);
+    view->addSeparator();
+    for (const char* name : {"hiLo", "candles", "closeOnly", "narrower", "wider"}) view->addAction(actions_[name]);
+    view->addSeparator();
+    for (const char* name : {"log", "zoom", "overlay", "switchPanes", "lineCursor", "grids", "events"})
+        view->addAction(actions_[name]);
+    view->addSeparator();
+    for (const char* name : {"scanLeft", "scanRight", "printRules", "fundamentals"}) view->addAction(actions_[name]);
+    view->addSeparator();
+    view->addAction(toolbar_->toggleViewAction());
+    statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
+    statusAction_->setCheckable(true);
+    QMenu* draw = bar->addMenu(tr("&Draw"));
+    QMenu* explore = bar->addMenu(tr("&Explore"));
+    QMenu* tags = bar->addMenu(tr("Tag&List"));
+    chartMenus_ = {view, draw, explore, tags};
+
+    QMenu* settings = bar->addMenu(tr("&Settings"));
+    settings->addAction(actions_["settings"]);
+    settings->addAction(actions_["saveIndicators"]);
+
+    QMenu* window = bar->addMenu(tr("&Window"));
+    for (const char* name : {"cascade", "tileH", "tileV", "icons", "autoArrange"}) window->addAction(actions_[name]);
+    window->addSeparator();
+    connect(window, &QMenu::aboutToShow, this, [this, window] {
+        for (QAction* action : window->actions())
+            if (action->data().isValid()) window->removeAction(action), action->deleteLater();
+        int number = 1;
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            QAction* item = window->addAction(QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
+            item->setData(number);
+            item->setCheckable(true);
+            item->setChecked(sub == mdi_->activeSubWindow());
+            connect(item, &QAction::triggered, mdi_, [this, sub] { mdi_->setActiveSubWindow(sub); });
+        }
+    });
+}
+
+void CMainFrame::RestoreBars() {
+    const platform::IniFile file(platform::InHome(kSettingsFile));
+    toolbar_->setVisible(file.GetInt(kSection, kToolbarKey, 1) != 0);
+    const bool status = file.GetInt(kSection, kStatusBarKey, 1) != 0;
+    statusBar()->setVisible(status);
+    statusAction_->setChecked(status);
+}
+
+void CMainFrame::BuildToolBar() {
+    auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
+    toolbar_ = toolbar;
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : {"ticker", "market"}) toolbar->addAction(actions_[name]);
+    toolbar->addSeparator();
+    for (const char* name : {"toggleWeekly", "hiLo", "candles", "closeOnly", "wider", "narrower"})
+        toolbar->addAction(actions_[name]);
+    toolbar->addSeparator();
+    for (const char* name : {"notes", "fundamentals"}) toolbar->addAction(actions_[name]);
+    addToolBar(toolbar);
+}
+
+void CMainFrame::BuildStatusBar() {
+    tagPane_ = new QLabel(this);
+    tickerPane_ = new QLabel(this);
+    notesPane_ = new QLabel(this);
+    for (QLabel* pane : {tagPane_, tickerPane_, notesPane_}) {
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(pane);
+    }
+    tickerPane_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("XXXXXX")));
+    notesPane_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("NOTES")));
+}
+
+void CMainFrame::UpdatePanes() {
+    tagPane_->setText(tr("Taglist: %1").arg(Text(program_.Settings().tagList)));
+    CGraphonMDIWnd* chart = ActiveChart();
+    marketdb::Ticker* ticker = chart ? chart->Document().MainTicker() : nullptr;
+    tickerPane_->setText(ticker ? Text(ticker->GetURC()).left(6) : QString());
+    bool notes = false;
+    if (ticker != nullptr) {
+        const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
+        notes = !directory.empty() && platform::QOR_Access(directory / (ticker->GetSymbol() + ".txt"));
+    }
+    notesPane_->setText(notes ? tr("NOTES") : QString());
+}
+
+void CMainFrame::UpdateCommands() {
+    CGraphonMDIWnd* chart = ActiveChart();
+    const bool data = chart != nullptr && chart->Document().HasData();
+    for (QAction* action : chartActions_) action->setEnabled(data);
+    for (QMenu* menu : chartMenus_) menu->setEnabled(data);
+    const ChartSettings& s = program_.Settings();
+    const bool weekly = data && chart->Plot().IsWeekly();
+    actions_["daily"]->setChecked(data && !weekly);
+    actions_["weekly"]->setChecked(weekly);
+    actions_["toggleWeekly"]->setChecked(weekly);
+    actions_["log"]->setChecked(data && chart->Document().Chart().LogScale());
+    actions_["candles"]->setChecked(s.style == PriceStyle::Candlesticks);
+    actions_["closeOnly"]->setChecked(s.style == PriceStyle::CloseOnly);
+    actions_["hiLo"]->setChecked(s.style == PriceStyle::HiLoBars);
+    actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
+    actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
+    actions_["events"]->setEnabled(program_.NewsAvailable());
+    actions_["switchPanes"]->setEnabled(data && chart->Document().Chart().Overlay() != nullptr);
+    actions_["fundamentals"]->setEnabled(data &&
+                                         chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
+    actions_["scanLeft"]->setEnabled(data && chart->Document().Chart().Shown().Facts().rated);
+    actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
+    QString arrange = tr("A&uto Arrange");
+    if (s.autoArrange) {
+        if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");
+        if (s.arrangeType == Arrangement::TileHorizontally) arrange += tr(" - Tile Horiz.");
+        if (s.arrangeType == Arrangement::TileVertically) arrange += tr(" - Tile Vert.");
+    }
+    actions_["autoArrange"]->setText(arrange);
+    actions_["autoArrange"]->setChecked(s.autoArrange);
+}
+
+int CMainFrame::GetChartCount() const {
+    return static_cast<int>(mdi_->subWindowList().size());
+}
+
+CGraphonMDIWnd* CMainFrame::ActiveChart() const {
+    return qobject_cast<CGraphonMDIWnd*>(active_.data());
+}
+
+std::vector<CGraphonMDIWnd*> CMainFrame::Charts() const {
+    std::vector<CGraphonMDIWnd*> charts;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (auto* chart = qobject_cast<CGraphonMDIWnd*>(window->widget())) charts.push_back(chart);
+    std::ranges::reverse(charts);  // top first
+    return charts;
+}
+
+CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
+    const std::string key = ChartKey(symbol);
+    for (CGraphonMDIWnd* chart : Charts())
+        if (chart->Document().HasTicker() && ChartKey(chart->Document().Symbol()) == key) return chart;
+    return nullptr;
+}
+
+void CMainFrame::RequestCharts(const std::string& text, bool newWindows, ChartType type) {
+    std::vector<std::string> tickers = TickerList(text);
+    if (tickers.empty()) return;
+    requests_.push_back({std::move(tickers), newWindows, type, {}});
+    QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
+}
+
+void CMainFrame::ProcessRequests() {
+    if (processing_) return;
+    // Charts are placed in the window as it shows, and no request runs inside a dialog.
+    if (!placed_ || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kRetryMs, this, &CMainFrame::ProcessRequests);
+        return;
+    }
+    processing_ = true;
+    while (!requests_.empty()) {
+        const Request request = std::move(requests_.front());
+        requests_.pop_front();
+        OpenCharts(request);
+        if (request.after) request.after();
+    }
+    processing_ = false;
+}
+
+void CMainFrame::OpenCharts(const Request& request) {
+    const ChartsState state{
+        .count = GetChartCount(),
+        .activeKind = ActiveChart() ? std::optional(ChartType::Historical) : std::nullopt,
+        .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
+    // Realtime charts are not offered yet, so every request charts historically.
+    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, ChartType::Historical, state);
+    busy_ = request.tickers.size() > 1;
+    bool limit = false;
+    for (const OpenStep& step : steps) {
+        switch (step.kind) {
+            case OpenStepKind::CloseAll:
+                mdi_->closeAllSubWindows();
+                break;
+            case OpenStepKind::Open:
+                if (CGraphonMDIWnd* existing = FindChart(step.symbol))
+                    Activate(*existing);
+                else
+                    OpenChart(step.symbol);
+                break;
+            case OpenStepKind::Activate:
+                Activate(*FindChart(step.symbol));
+                break;
+            case OpenStepKind::Replace:
+                ChangeActiveTicker(step.symbol);
+                break;
+            case OpenStepKind::Limit:
+                limit = true;
+                break;
+        }
+    }
+    const bool wasBusy = busy_;
+    busy_ = false;
+    if (wasBusy) {
+        ReloadAllCharts();
+        if (CGraphonMDIWnd* chart = ActiveChart()) {
+            active_ = nullptr;
+            SetActivePlot(chart);
+        }
+    }
+    AutoArrange();
+    if (limit) ShowLimitMessage();
+    if (CGraphonMDIWnd* chart = ActiveChart()) chart->Plot().setFocus();
+}
+
+void CMainFrame::ShowLimitMessage() {
+    QApplication::beep();
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
+}
+
+CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
+    if (GetChartCount() >= kMaxCharts) return nullptr;
+    statusBar()->showMessage(tr("Loading ticker %1").arg(Text(symbol)));
+    auto* chart = new CGraphonMDIWnd(program_, symbol);
+    connect(chart, &CGraphonMDIWnd::statusText, this, [this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text, 4000);
+    });
+    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
+    connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
+        if (news_) news_(this, chart->Plot().Symbol(), day);
+    });
+    const bool opened = chart->Open(symbol);
+    statusBar()->clearMessage();
+    if (!opened) {
+        delete chart;
+        return nullptr;
+    }
+    QMdiSubWindow* window = mdi_->addSubWindow(chart);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(chart->windowTitle());
+    // New charts cascade from the top left, each large enough to read.
+    const QRect area = mdi_->viewport()->rect();
+    const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
+    window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
+    const QObject* key = chart;
+    connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
+    window->show();
+    mdi_->setActiveSubWindow(window);
+    AddRecentTicker(chart->Document().Symbol());
+    return chart;
+}
+
+bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
+    CGraphonMDIWnd* chart = ActiveChart();
+    if (chart == nullptr) return OpenChart(symbol) != nullptr;
+    if (!chart->Plot().ShowTicker(symbol, program_.Period())) {
+        // A ticker that cannot be shown closes the chart it was to replace.
+        chart->parentWidget()->close();
+        return false;
+    }
+    active_ = nullptr;
+    SetActivePlot(chart);
+    AddRecentTicker(chart->Document().Symbol());
+    return true;
+}
+
+void CMainFrame::Activate(CGraphonMDIWnd& chart) {
+    SetActivePlot(&chart);
+    if (auto* window = qobject_cast<QMdiSubWindow*>(chart.parentWidget())) mdi_->setActiveSubWindow(window);
+}
+
+void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
+    if (chart == ActiveChart()) return;
+    active_ = chart;
+    if (chart != nullptr && !busy_ && chart->Document().HasTicker())
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
+    UpdateCommands();
+    UpdatePanes();
+}
+
+void CMainFrame::ChartClosed(const QObject* chart) {
+    if (const auto editor = notes_.find(chart); editor != notes_.end()) {
+        // Notes with changes that cannot be saved stay open.
+        (void)shared::KillNotepad(editor->second);
+        notes_.erase(editor);
+    }
+    // Whether busy or not, a chart that goes leaves nothing pointing at it.
+    if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
+    if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    UpdateCommands();
+    UpdatePanes();
+    QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
+}
+
+void CMainFrame::RedrawAllCharts() {
+    program_.RefreshStyle();
+    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().Redraw();
+    UpdateCommands();
+}
+
+void CMainFrame::RefreshAllCharts() {
+    program_.RefreshStyle();
+    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().RefreshLayout();
+    UpdateCommands();
+}
+
+void CMainFrame::ReloadAllCharts() {
+    for (CGraphonMDIWnd* chart : Charts())
+        if (chart->Document().HasTicker()) (void)chart->Plot().Reload(program_.Period());
+    UpdateCommands();
+}
+
+void CMainFrame::AutoArrange() {
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (window->isHidden()) window->show();
+    const ChartSettings& s = program_.Settings();
+    if (!s.autoArrange) return;
+    if (QMdiSubWindow* active = mdi_->activeSubWindow(); active && active->isMaximized()) return;
+    if (GetChartCount() == 1) {
+        Arrange(Arrangement::TileHorizontally);
+        return;
+    }
+    Arrange(s.arrangeType == Arrangement::Cascade            ? Arrangement::Cascade
+            : s.arrangeType == Arrangement::TileHorizontally ? Arrangement::TileHorizontally
+                                                             : Arrangement::TileVertically);
+}
+
+void CMainFrame::Arrange(Arrangement arrangement) {
+    std::vector<QMdiSubWindow*> normal;
+    std::vector<QMdiSubWindow*> minimised;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder))
+        (window->isMinimized() ? minimised : normal).push_back(window);
+    const QRect area = mdi_->viewport()->rect();
+    const int iconHeight = minimised.empty() ? 0 : minimised.front()->minimumSizeHint().height();
+    const QRect free = area.adjusted(0, 0, 0, -iconHeight);
+    const int n = static_cast<int>(normal.size());
+    switch (arrangement) {
+        case Arrangement::Cascade: {
+            // Each a title bar below and right of the one before, all of one size that fills the rest.
+            const int step = n > 0 ? normal.front()->height() - normal.front()->widget()->height() : 0;
+            const int spread = step * std::max(n - 1, 0);
+            const QSize size(std::max(free.width() - spread, free.width() / 2),
+                             std::max(free.height() - spread, free.height() / 2));
+            for (int i = 0; i < n; ++i) {
+                const int offset = (step * i) % std::max(free.height() - size.height() + 1, 1);
+                normal[static_cast<std::size_t>(i)]->setGeometry(free.left() + offset, free.top() + offset,
+                                                                 size.width(), size.height());
+                normal[static_cast<std::size_t>(i)]->raise();
+            }
+            break;
+        }
+        case Arrangement::TileHorizontally:
+            // One above another, each the full width.
+            for (int i = 0; i < n; ++i) {
+                const int top = free.top() + free.height() * i / n;
+                const int bottom = free.top() + free.height() * (i + 1) / n;
+                normal[static_cast<std::size_t>(i)]->setGeometry(free.left(), top, free.width(), bottom - top);
+            }
+            break;
+        case Arrangement::TileVertically:
+            // Side by side, each the full height.
+            for (int i = 0; i < n; ++i) {
+                const int left = free.left() + free.width() * i / n;
+                const int right = free.left() + free.width() * (i + 1) / n;
+                normal[static_cast<std::size_t>(i)]->setGeometry(left, free.top(), right - left, free.height());
+            }
+            break;
+        case Arrangement::ArrangeIcons:
+            break;
+    }
+    // Minimised charts line up along the bottom edge.
+    int x = area.left();
+    for (QMdiSubWindow* window : minimised) {
+        const QSize size = window->size();
+        if (x + size.width() > area.right() && x > area.left()) x = area.left();
+        window->move(x, area.bottom() - size.height() + 1);
+        x += size.width();
+    }
+}
+
+void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
+    if (platform::IsMessageMine(message)) return;
+    const std::string& text = message.text;
+    switch (message.kind) {
+        case platform::QORMSG_DATACHANGED:
+            OnDataChanged(text);
+            break;
+        case platform::QORMSG_SHOWTICKER:
+            RequestCharts(text, false);
+            break;
+        case platform::QORMSG_LISTCHANGED:
+            OnListChanged(text);
+            break;
+        case platform::QORMSG_EXPLORELIST: {
+            const auto tokens = platform::qortok(text);
+            if (!tokens.empty() && platform::IsSafeFileName(tokens.front()))
+                program_.Settings().exploreList = tokens.front();
+            break;
+        }
+        case platform::QORMSG_SETDATE: {
+            const BusinessDay day = marketdb::str2bdate(text);
+            if (day == marketdb::kNoDate) break;
+            // After any chart request that came before it.
+            requests_.push_back({{}, false, ChartType::Historical, [this, day] {
+                                     for (CGraphonMDIWnd* chart : Charts()) chart->Plot().GoToDate(day);
+                                 }});
+            QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CMainFrame::OnDataChanged(const std::string& text) {
+    const auto reload = [this, text] {
+        const auto tickers = TickerList(text);
+        for (CGraphonMDIWnd* chart : Charts()) {
+            if (!chart->Document().HasTicker()) continue;
+            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
+            if (chart->Plot().Reload(program_.Period())) chart->Plot().ShowLastBar();
+        }
+        UpdateCommands();
+    };
+    requests_.push_back({{}, false, ChartType::Historical, reload});
+    QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
+}
+
+void CMainFrame::OnListChanged(const std::string& text) {
+    const auto tokens = platform::qortok(text);
+    if (tokens.empty() || !platform::IsSafeFileName(tokens.front())) return;
+    const std::string& name = tokens.front();
+    const bool missing = !platform::QOR_Access(platform::ResolveName(platform::GetProjectPath(), name + ".lis"));
+    ChartSettings& s = program_.Settings();
+    const auto same = [](const std::string& a, const std::string& b) { return ChartKey(a) == ChartKey(b); };
+    if (same(name, s.exploreList) && missing) s.exploreList.clear();
+    if (same(name, s.tagList)) s.tagList = missing ? std::string() : name;
+    UpdatePanes();
+}
+
+void CMainFrame::OnCopyData(const std::string& bytes) {
+    const ChartCopyData data = ReadChartCopyData(bytes);
+    switch (data.command) {
+        case 0:
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+            break;
+        case 1:
+            if (data.show == 0) hide();
+            if (data.show == 1) showMinimized();
+            if (data.show == 3) showNormal();
+            if (data.show == 4) show();
+            break;
+        case 3:
+            if (FindChart(data.ticker) == nullptr) RequestCharts(data.ticker, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::OnClipboardChanged() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QMimeData* mime = clipboard->mimeData();
+    if (mime == nullptr) return;
+    for (const auto& [format, type] : kTickerFormats) {
+        const QString name = Text(format);
+        if (!mime->hasFormat(name)) continue;
+        // The whole list: a list cut short would chart the half of a symbol.
+        const std::string text = mime->data(name).toStdString();
+        // The request is consumed, so the same text is not charted twice.
+        clipboard->clear();
+        RequestCharts(text.substr(0, text.find('\0')), false, type);
+        return;
+    }
+}
+
+void CMainFrame::ChartTicker() {
+    CGraphonMDIWnd* active = ActiveChart();
+    CInputDialog dialog(this, TickerHistory(), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
+                        active ? std::optional(ChartType::Historical) : std::nullopt, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CInputDialog::Choice choice = dialog.Result();
+    if (choice.text.isEmpty()) return;
+    program_.Settings().openMode = static_cast<int>(choice.openAs);
+    SaveTickerHistory(choice.text);
+    const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
+    const auto tickers = TickerList(Std(choice.text));
+    if (!newWindows && tickers.size() == 1) {
+        requests_.push_back({tickers, false, ChartType::Historical, {}});
+        QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
+        return;
+    }
+    RequestCharts(Std(choice.text), newWindows);
+}
+
+void CMainFrame::MarketChart() {
+    const platform::IniFile profile(platform::GetProfileName());
+    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127);
+    RequestCharts(market, false);
+}
+
+void CMainFrame::MarketIndices() {
+    platform::IniFile profile(platform::GetProfileName());
+    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127));
+    bool ok = false;
+    const QString edited = QInputDialog::getText(this, tr("Market Indices"), tr("&Indices, separated by ';':"),
+                                                 QLineEdit::Normal, market, &ok);
+    if (!ok) return;
+    if (!profile.Set("WINRUV32", "MARKET", Std(edited.left(127))))
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("The market indices could not be saved."));
+}
+
+void CMainFrame::ChartSettingsDialog() {
+    CPreferences dialog(this, program_.Settings(), program_.NewsAvailable());
+    if (dialog.exec() != QDialog::Accepted) return;
+    RefreshAllCharts();
+}
+
+void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
+    OverlaySettings& overlay = program_.Settings().overlay;
+    using platform::ColorItem;
+    std::vector<COverlayDlg::Entry> entries{{Text(platform::GetQORSysColorName(ColorItem::HiLoBars)), overlay.hiLoColor,
+                                             platform::GetDefQORSysColorIndex(ColorItem::HiLoBars)},
+                                            {Text(platform::GetQORSysColorName(ColorItem::Opens)), overlay.openColor,
+                                             platform::GetDefQORSysColorIndex(ColorItem::Opens)},
+                                            {Text(platform::GetQORSysColorName(ColorItem::Closes)), overlay.closeColor,
+                                             platform::GetDefQORSysColorIndex(ColorItem::Closes)}};
+    const std::string& shown = chart.Document().OverlaySymbol();
+    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales,
+                       program_.Style().palette);
+    if (dialog.exec() != QDialog::Accepted) return;
+    overlay.ticker = Std(dialog.Ticker()).substr(0, 8);
+    overlay.scales = dialog.Scales();
+    overlay.hiLoColor = dialog.Entries()[0].current;
+    overlay.openColor = dialog.Entries()[1].current;
+    overlay.closeColor = dialog.Entries()[2].current;
+    chart.Plot().ApplyOverlay(ChartKey(overlay.ticker), overlay.scales == OverlayScales::Separate);
+    UpdateCommands();
+}
+
+void CMainFrame::SaveCurrentIndicators() {
+    CGraphonMDIWnd* chart = ActiveChart();
+    if (chart == nullptr) return;
+    std::vector<int> ids = chart->Plot().ShownIndicators();
+    std::ranges::sort(ids);
+    program_.Settings().indicators = ids;
+}
+
+void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
+    const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
+    const std::string symbol = chart.Plot().Symbol();
+    if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
+    const platform::Path file = directory / (symbol + ".txt");
+    if (const auto editor = notes_.find(&chart); editor != notes_.end() && !editor->second.isNull()) {
+        editor->second->raise();
+        editor->second->activateWindow();
+        return;
+    }
+    if (shared::NotepadHandle editor = shared::StartNotepad(file)) notes_[&chart] = editor;
+    UpdatePanes();
+}
+
+void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    const auto rating = chart.Document().Rating();
+    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
+    if (!rules || !rating || ticker == nullptr) return;
+    const std::string report = ExpertRulesReport({.rules = *rules,
+                                                  .day = chart.Plot().CursorDate(),
+                                                  .description = ticker->GetDescription(),
+                                                  .weekly = chart.Plot().IsWeekly(),
+                                                  .rating = *rating});
+    const platform::Path output = platform::InHome(kRulesReportFile);
+    if (!platform::ReplaceFile(output, report)) return;
+    (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
+}
+
+void CMainFrame::SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period) {
+    chart.Plot().SetPeriod(period);
+    program_.SetPeriod(period);
+    UpdateCommands();
+}
+
+void CMainFrame::SetPriceStyle(PriceStyle style) {
+    program_.SetPriceStyle(style);
+    RedrawAllCharts();
+}
+
+void CMainFrame::ChangeSpacing(int delta) {
+    program_.ChangeSpacing(delta);
+    RedrawAllCharts();
+}
+
+void CMainFrame::ToggleSetting(bool ChartSettings::*setting) {
+    program_.Settings().*setting = !(program_.Settings().*setting);
+    RedrawAllCharts();
+}
+
+void CMainFrame::AddRecentTicker(const std::string& symbol) {
+    std::erase(recent_, symbol);
+    recent_.insert(recent_.begin(), symbol);
+    if (recent_.size() > kRecentFiles) recent_.resize(kRecentFiles);
+    UpdateRecentMenu();
+}
+
+void CMainFrame::LoadRecentTickers() {
+    const platform::IniFile file(platform::InHome(kSettingsFile));
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string entry = file.GetString(kRecentSection, "File" + std::to_string(i));
+        if (entry.empty()) continue;
+        const std::string symbol = SymbolOfFile(entry);
+        if (!TickerList(symbol).empty()) recent_.push_back(symbol);
+    }
+    UpdateRecentMenu();
+}
+
+void CMainFrame::UpdateRecentMenu() {
+    recentMenu_->clear();
+    int number = 1;
+    for (const std::string& symbol : recent_) {
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(Text(symbol)), this,
+                               [this, symbol] { RequestCharts(symbol, true); });
+    }
+    recentMenu_->setEnabled(!recent_.empty());
+}
+
+QString CMainFrame::TickerHistory() const {
+    const auto text = platform::ReadWholeFile(platform::InHome(kHistoryFile));
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+void CMainFrame::SaveTickerHistory(const QString& text) {
+    QStringList lines = TickerHistory().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeAll(text);
+    lines.prepend(text);
+    while (lines.size() > kHistoryEntries) lines.removeLast();
+    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), Std(lines.join(QLatin1Char('\n')) + "\n"));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    platform::IniFile file(platform::InHome(kSettingsFile));
+    (void)file.Edit([this](platform::IniText& text) {
+        text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
+        text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+        for (int i = 1; i <= kRecentFiles; ++i) {
+            const auto index = static_cast<std::size_t>(i - 1);
+            text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");
+        }
+    });
+    if (!program_.Save())
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("The chart settings could not be saved."));
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A maximised window gets its size from the window manager just after it shows.
+    const bool waitForSize = windowState().testFlag(Qt::WindowMaximized) && size() != screen()->availableSize();
+    QTimer::singleShot(waitForSize ? kPlacementDelayMs : 0, this, &CMainFrame::Placed);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
+    // With auto-arrange on, a new size arranges the charts again, unless one is maximised.
+    if (placed_ && program_.Settings().autoArrange) QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
+}
+
+void CMainFrame::Placed() {
+    if (placed_) return;
+    placed_ = true;
+    ProcessRequests();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    std::string list;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!list.empty()) list += ';';
+        list += SymbolOfFile(Std(url.toLocalFile()));
+    }
+    RequestCharts(list, true);
+    event->acceptProposedAction();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Letter keys are commands only while no text is typed.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+        if (plain && !key->text().isEmpty() && IsTextInput(QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "chart/app/chart_frame.h"
+#include "chart/app/chart_program.h"
+#include "chart/core/model/chart_requests.h"
+#include "platform/messages.h"
+#include "platform/programs.h"
+#include "shared/shell/note_editor.h"
+
+namespace tickvane::shared {
+class MessageReceiver;
+}
+
+// The main window of the chart program: up to twelve chart windows, their menus and toolbar, and every way that
+// tickers arrive from other programs. Requests are queued and carried out in order while no dialog is open, so none
+// of them can close a chart that a dialog or a print job is using.
+namespace tickvane::chart {
+
+// MIME types of ticker lists on the clipboard, in the order they are taken.
+inline constexpr std::array<std::pair<std::string_view, ChartType>, 4> kTickerFormats{{
+    {"application/x-tickvane-tickers", ChartType::Historical},
+    {"application/x-tickvane-overlay", ChartType::Historical},
+    {"application/x-tickvane-historical", ChartType::Historical},
+    {"application/x-tickvane-realtime", ChartType::Realtime},
+}};
+
+// Viewers that other libraries provide; nothing happens while one is unset.
+using TickerViewer = std::function<void(QWidget* parent, const std::string& symbol)>;
+using NewsViewer = std::function<void(QWidget* parent, const std::string& symbol, BusinessDay day)>;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages);
+    ~CMainFrame() override;
+
+    // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
+    void RequestCharts(const std::string& text, bool newWindows, ChartType type = ChartType::Historical);
+    // Carries out the queued requests now unless a dialog is open.
+    void ProcessRequests();
+
+    [[nodiscard]] int GetChartCount() const;
+    [[nodiscard]] CGraphonMDIWnd* ActiveChart() const;
+    [[nodiscard]] std::vector<CGraphonMDIWnd*> Charts() const;
+    [[nodiscard]] CGraphonMDIWnd* FindChart(const std::string& symbol) const;
+
+    void RedrawAllCharts();
+    void RefreshAllCharts();
+    void ReloadAllCharts();
+    void AutoArrange();
+    void Arrange(Arrangement arrangement);
+
+    void SetFundamentalsViewer(TickerViewer viewer) { fundamentals_ = std::move(viewer); }
+    void SetNewsViewer(NewsViewer viewer) { news_ = std::move(viewer); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Request {
+        std::vector<std::string> tickers;
+        bool newWindows = true;
+        ChartType type = ChartType::Historical;
+        std::function<void()> after;  // runs once the charts are open
+    };
+
+    void Placed();
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void RestoreBars();
+    void BuildStatusBar();
+    QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
+                     const QString& tip = {});
+    QAction* ChartCommand(const QString& text, const QKeySequence& key, const std::function<void(CGraphonMDIWnd&)>& run,
+                          const QString& tip = {});
+    void UpdateCommands();
+
+    void OpenCharts(const Request& request);
+    CGraphonMDIWnd* OpenChart(const std::string& symbol);
+    bool ChangeActiveTicker(const std::string& symbol);
+    void Activate(CGraphonMDIWnd& chart);
+    void SetActivePlot(CGraphonMDIWnd* chart);
+    void ChartClosed(const QObject* chart);
+    void ShowLimitMessage();
+
+    void OnQORMessage(const platform::QORMessage& message);
+    void OnDataChanged(const std::string& text);
+    void OnListChanged(const std::string& text);
+    void OnCopyData(const std::string& bytes);
+    void OnClipboardChanged();
+
+    void ChartTicker();
+    void MarketChart();
+    void MarketIndices();
+    void ChartSettingsDialog();
+    void OverlayDialog(CGraphonMDIWnd& chart);
+    void SaveCurrentIndicators();
+    void ShowNotes(CGraphonMDIWnd& chart);
+    void PrintExpertRules(CGraphonMDIWnd& chart);
+    void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
+    void SetPriceStyle(PriceStyle style);
+    void ChangeSpacing(int delta);
+    void ToggleSetting(bool ChartSettings::*setting);
+
+    void AddRecentTicker(const std::string& symbol);
+    void LoadRecentTickers();
+    void UpdateRecentMenu();
+    [[nodiscard]] QString TickerHistory() const;
+    void SaveTickerHistory(const QString& text);
+    void UpdatePanes();
+
+    ChartProgram& program_;
+    shared::MessageReceiver& messages_;
+    QMdiArea* mdi_ = nullptr;
+    QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
+    bool busy_ = false;
+    std::deque<Request> requests_;
+    bool processing_ = false;
+    bool placed_ = false;
+    std::vector<QAction*> chartActions_;  // enabled only while the active chart has data
+    std::vector<QMenu*> chartMenus_;
+    QAction* statusAction_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    std::map<std::string, QAction*> actions_;
+    QMenu* recentMenu_ = nullptr;
+    std::vector<std::string> recent_;
+    QLabel* tagPane_ = nullptr;
+    QLabel* tickerPane_ = nullptr;
+    QLabel* notesPane_ = nullptr;
+    TickerViewer fundamentals_;
+    NewsViewer news_;
+    std::map<const QObject*, shared::NotepadHandle> notes_;
+};
+
+// The record that outside controllers send: a command, then a show value or a ticker.
+struct ChartCopyData {
+    std::int32_t command = 0;
+    std::int32_t show = 0;
+    std::string ticker;
+};
+inline constexpr std::size_t kCopyDataSize = 84;
+[[nodiscard]] ChartCopyData ReadChartCopyData(std::string_view bytes);
+
+}  // namespace tickvane::chart

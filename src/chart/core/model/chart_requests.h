@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/core/model/chart_settings.h"
+
+// Which chart windows a request for tickers opens, activates or replaces. The main window carries the steps out.
+namespace tickvane::chart {
+
+inline constexpr int kMaxCharts = 12;
+inline constexpr std::string_view kChartLimitMessage = "Chart limit reached, please close one or more charts.";
+
+// A chart is known by its kind and its upper-cased symbol. Symbols are typed as they are: "BRK.B" stays BRK.B.
+[[nodiscard]] std::string ChartKey(std::string_view symbol);
+// The symbol a dropped or recent file stands for: its name without directory and extension, upper-cased.
+[[nodiscard]] std::string SymbolOfFile(std::string_view path);
+// The tickers of a ';'-separated list, upper-cased; entries that cannot name a ticker are left out.
+[[nodiscard]] std::vector<std::string> TickerList(std::string_view text);
+
+enum class OpenStepKind {
+    Open,      // a new chart window
+    Activate,  // bring the ticker's chart to the front
+    Replace,   // show the ticker in the active chart
+    CloseAll,  // close every chart first
+    Limit,     // twelve charts are open: say so and stop
+};
+
+struct OpenStep {
+    OpenStepKind kind;
+    std::string symbol;
+    friend bool operator==(const OpenStep&, const OpenStep&) = default;
+};
+
+struct ChartsState {
+    int count = 0;
+    std::optional<ChartType> activeKind;  // nothing without an active chart
+    // Whether a chart of this kind shows the symbol (a chart key).
+    std::function<bool(const std::string&, ChartType)> isCharted;
+};
+
+// With `newWindows`, every ticker gets a window of its own unless one exists; else a single ticker replaces the
+// active chart of its kind and a list replaces all charts. Nothing past the twelfth window.
+[[nodiscard]] std::vector<OpenStep> PlanOpenCharts(std::span<const std::string> tickers, bool newWindows,
+                                                   ChartType type, const ChartsState& state);
+
+}  // namespace tickvane::chart

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/core/model/bar_grid.h"
+#include "chart/core/model/chart_indicators.h"
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/model/pane.h"
+#include "chart/core/model/price_series.h"
+#include "drawings/attribute.h"
+#include "drawings/trend_line_fit.h"
+
+// One historical chart as it stands: the ticker's bars, an optional overlay, the panes, the scroll position (the
+// current bar, drawn at the right edge) and the cursor bar. It has no window: the view lays it out for its size,
+// asks it where bars are, and tells it what the user did.
+namespace tickvane::chart {
+
+struct SliderRange {
+    BusinessDay first;
+    BusinessDay last;
+};
+
+// What a move of the user did to the chart: nothing, the cursor alone, or the scroll position too.
+enum class Moved { Nothing, Cursor, Scrolled };
+
+class HistoricalChart {
+public:
+    explicit HistoricalChart(std::string name = {});
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Takes the ticker's bars: the current bar is kept when it lies within the data, else it becomes the last date,
+    // and the cursor likewise. Panes of indicators that this ticker does not chart are dropped.
+    void SetSeries(PriceSeries series, const ChartIndicators* indicators);
+    // Takes the bars of the other period: daily keeps the current bar unless it is at or after the last date,
+    // weekly moves current bar and cursor to the Friday of their week.
+    void ChangePeriod(PriceSeries series, const ChartIndicators* indicators);
+    // An overlay on the main ticker's dates; nothing removes it.
+    void SetOverlay(std::optional<PriceSeries> overlay, const ChartIndicators* indicators);
+
+    [[nodiscard]] bool HasData() const { return main_.HasData(); }
+    [[nodiscard]] const PriceSeries& Main() const { return main_; }
+    [[nodiscard]] const PriceSeries* Overlay() const { return overlay_ ? &*overlay_ : nullptr; }
+    [[nodiscard]] const ChartIndicators* MainIndicators() const { return mainIndicators_; }
+    [[nodiscard]] const ChartIndicators* OverlayIndicators() const { return overlayIndicators_; }
+
+    // The overlay's panes are up: only with an overlay on separate scales after a click on the scale.
+    [[nodiscard]] bool OverlayPanesUp() const;
+    [[nodiscard]] bool SeparateScales() const { return overlay_ && separate_; }
+    void SetSeparateScales(bool separate) { separate_ = separate; }
+    void ToggleShownPanes() { mainPanesUp_ = !mainPanesUp_; }
+    // The ticker, indicators and panes that are shown: the overlay's while its panes are up.
+    [[nodiscard]] const PriceSeries& Shown() const;
+    [[nodiscard]] const ChartIndicators* ShownIndicators() const;
+    [[nodiscard]] std::vector<Pane>& Panes() { return OverlayPanesUp() ? overlayPanes_ : panes_; }
+    [[nodiscard]] const std::vector<Pane>& Panes() const { return OverlayPanesUp() ? overlayPanes_ : panes_; }
+
+    // Adds panes for the charted indicators of `ids` that have none: over the price pane or below it. A chart
+    // without data gets none.
+    void AddIndicatorPanes(std::span<const int> ids);
+    // Drops the panes whose indicators this ticker no longer charts. True when one went.
+    bool RemoveUnchartedPanes();
+    [[nodiscard]] std::vector<int> ShownIndicatorIds() const;
+
+    void Layout(Rect client, const TextMetrics& text, const ChartSettings& settings, bool printing = false);
+    [[nodiscard]] Rect Client() const { return client_; }
+    [[nodiscard]] int Step() const { return step_; }
+    [[nodiscard]] const LayoutFlags& Flags() const { return flags_; }
+
+    [[nodiscard]] BusinessDay CurrentBar() const { return current_; }
+    [[nodiscard]] BusinessDay CursorBar() const { return cursor_; }
+    // The scroll position. The cursor stays where it is.
+    void SetCurrentBar(BusinessDay day);
+    void SetCursorBar(BusinessDay day) { cursor_ = day; }
+
+    // The grid of a pane's plot, over the shown ticker.
+    [[nodiscard]] BarGrid Grid(const Pane& pane) const;
+    // The pane the cursor is drawn in: the zoomed one, else the first.
+    [[nodiscard]] const Pane* CursorPane() const;
+    [[nodiscard]] std::optional<int> CursorX() const;
+
+    // Cursor one bar left or right, to the nearest bar with data; scrolls when it leaves the plot.
+    Moved MoveCursor(int direction);
+    // A hundred bars left or right of the current bar, onto a bar with data.
+    Moved Page(int direction);
+    // Cursor and current bar to the bar on or after `day`; nothing when that lies after the last date.
+    Moved GoToDate(BusinessDay day);
+    [[nodiscard]] SliderRange Slider() const;
+
+    // The pane of kind Own whose plot holds the point, with a bar under it.
+    [[nodiscard]] const Pane* PaneAt(int x, int y) const;
+
+    // The drawings of each ticker, as their store holds them; the chart draws copies and never changes them.
+    void SetDrawings(std::vector<drawings::Attribute> main, std::vector<drawings::Attribute> overlay);
+    [[nodiscard]] const std::vector<drawings::Attribute>& Drawings(bool mainTicker) const {
+        return mainTicker ? mainDrawings_ : overlayDrawings_;
+    }
+    // The bars with data of a ticker, oldest first, as trend lines are fitted over them.
+    [[nodiscard]] const std::vector<drawings::BarKey>& BarKeys(bool mainTicker) const {
+        return mainTicker ? mainKeys_ : overlayKeys_;
+    }
+
+    [[nodiscard]] bool LogScale() const { return log_; }
+    void SetLogScale(bool on) { log_ = on; }
+    [[nodiscard]] bool ZoomMode() const { return zoom_; }
+    // Zooms the pane under the point, or ends zoom. Nothing with one pane.
+    bool ToggleZoom(int x, int y);
+
+    // "ORCL 12/29/2006" with data, else the name.
+    [[nodiscard]] std::string Title() const;
+
+private:
+    void FitCursorIntoView();
+    [[nodiscard]] bool CursorVisible() const;
+
+    std::string name_;
+    PriceSeries main_;
+    std::optional<PriceSeries> overlay_;
+    const ChartIndicators* mainIndicators_ = nullptr;
+    const ChartIndicators* overlayIndicators_ = nullptr;
+    std::vector<drawings::Attribute> mainDrawings_;
+    std::vector<drawings::Attribute> overlayDrawings_;
+    std::vector<drawings::BarKey> mainKeys_;
+    std::vector<drawings::BarKey> overlayKeys_;
+    std::vector<Pane> panes_;
+    std::vector<Pane> overlayPanes_;
+    BusinessDay current_ = marketdb::kNoDate;
+    BusinessDay cursor_ = marketdb::kNoDate;
+    bool log_ = false;
+    bool zoom_ = false;
+    bool separate_ = true;
+    bool mainPanesUp_ = true;
+    Rect client_;
+    TextMetrics text_;
+    LayoutFlags flags_;
+    int step_ = 6;
+};
+
+inline constexpr int kPageBars = 100;
+
+}  // namespace tickvane::chart

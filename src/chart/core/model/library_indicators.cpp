@@ -1,0 +1,77 @@
+#include "chart/core/model/library_indicators.h"
+
+namespace tickvane::chart {
+
+IndicatorPlacement LibraryIndicator::Placement() const {
+    switch (indicator_.GetPlacement()) {
+        case indicators::Placement::NotCharted:
+            return IndicatorPlacement::None;
+        case indicators::Placement::PricePane:
+            return IndicatorPlacement::PricePane;
+        default:
+            return IndicatorPlacement::OwnPane;
+    }
+}
+
+float LibraryIndicator::Value(int slot, BusinessDay day) const {
+    switch (slot) {
+        case 0:
+            return indicator_.UserValue1(day);
+        case 1:
+            return indicator_.UserValue2(day);
+        default:
+            return indicator_.UserValue3(day);
+    }
+}
+
+std::optional<FigureColumns> LibraryIndicator::Columns(BusinessDay end) const {
+    if (indicator_.Number() != kPointAndFigureNumber) return std::nullopt;
+    // The columns run up to the chart's right edge.
+    indicator_.SetAnchor(BusinessDay(0), end);
+    const indicators::PointAndFigureChart chart = indicators::PointAndFigureOf(indicator_);
+    FigureColumns columns{.box = chart.box};
+    columns.columns.reserve(chart.columns.size());
+    for (const auto& column : chart.columns) {
+        columns.columns.push_back({.low = column.low,
+                                   .high = column.high,
+                                   .start = column.start,
+                                   .end = column.end,
+                                   .rising = column.direction == indicators::ColumnDirection::Rising});
+    }
+    return columns;
+}
+
+LibraryIndicators::LibraryIndicators(indicators::IndicatorLibrary& library) : library_(library) {
+    Refresh();
+}
+
+void LibraryIndicators::Refresh() {
+    views_.clear();
+    for (int id = 0; id < library_.Count(); ++id) {
+        indicators::Indicator* indicator = library_[id];
+        views_.push_back(indicator ? std::make_unique<LibraryIndicator>(*indicator) : nullptr);
+    }
+}
+
+const ChartIndicator* LibraryIndicators::At(int id) const {
+    return id >= 0 && id < Count() ? views_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+bool LibraryIndicators::IsCharted(int id) const {
+    return library_.isSelectable(id) && library_.isSelected(id, indicators::Selection::Charting);
+}
+
+std::vector<int> LibraryIndicators::ChartOrder() const {
+    std::vector<int> ids;
+    for (int id = library_.GetFirstIndID(indicators::Selection::Charting); id >= 0;
+         id = library_.GetNextIndID(indicators::Selection::Charting, id))
+        ids.push_back(id);
+    return ids;
+}
+
+int LibraryIndicators::IdOf(int number) const {
+    const int id = library_.IndicatorId(number);
+    return id == indicators::kUnknownIndicator ? -1 : id;
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "chart/core/model/chart_indicators.h"
+#include "indicators/indicator_library.h"
+
+// The indicator library as the chart reads it.
+namespace tickvane::chart {
+
+class LibraryIndicator : public ChartIndicator {
+public:
+    // `indicator` must outlive this object.
+    explicit LibraryIndicator(indicators::Indicator& indicator) : indicator_(indicator) {}
+
+    [[nodiscard]] int Number() const override { return indicator_.Number(); }
+    [[nodiscard]] std::string_view Name() const override { return indicator_.GetName(); }
+    [[nodiscard]] IndicatorPlacement Placement() const override;
+    [[nodiscard]] PlotClass Class() const override { return static_cast<PlotClass>(indicator_.GetPlotClass()); }
+    [[nodiscard]] std::array<int, 3> Colors() const override { return indicator_.GetColors(); }
+    [[nodiscard]] bool Stepped() const override { return indicator_.GetLineStyle() != 0; }
+    [[nodiscard]] float Value(int slot, BusinessDay day) const override;
+    void Anchor(BusinessDay start, BusinessDay end) const override { indicator_.SetAnchor(start, end); }
+    [[nodiscard]] std::optional<FigureColumns> Columns(BusinessDay end) const override;
+
+private:
+    indicators::Indicator& indicator_;
+};
+
+class LibraryIndicators : public ChartIndicators {
+public:
+    // `library` must outlive this object; Refresh after its bars change.
+    explicit LibraryIndicators(indicators::IndicatorLibrary& library);
+    void Refresh();
+
+    [[nodiscard]] int Count() const override { return static_cast<int>(views_.size()); }
+    [[nodiscard]] const ChartIndicator* At(int id) const override;
+    [[nodiscard]] bool IsCharted(int id) const override;
+    [[nodiscard]] std::vector<int> ChartOrder() const override;
+    [[nodiscard]] int IdOf(int number) const override;
+
+private:
+    indicators::IndicatorLibrary& library_;
+    std::vector<std::unique_ptr<LibraryIndicator>> views_;
+};
+
+}  // namespace tickvane::chart

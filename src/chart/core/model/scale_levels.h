@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/core/model/pane.h"
+#include "chart/core/model/price_series.h"
+
+// The levels of a pane's vertical scale: where grid lines run and which of them carry a label.
+namespace tickvane::chart {
+
+struct ScaleLevel {
+    int y = 0;
+    std::string label;  // empty where a label would crowd the one above it
+};
+
+// The number of the indicator whose scale steps by ten units.
+inline constexpr int kTenStepIndicator = 27;
+
+struct LevelRequest {
+    ValueScale scale;
+    Rect plot;
+    int textHeight = 12;
+    StorageCode storage = StorageCode::TwoDecimals;
+    bool tenSteps = false;  // the pane of indicator 27
+    bool log = false;
+};
+
+// Linear: multiples of a step that doubles until the labels have room. Log: prices downward from the top level in
+// the same steps, each label at least a text height below the last.
+[[nodiscard]] std::vector<ScaleLevel> ScaleLevels(const LevelRequest& request);
+
+// "12.50", "(3.25)" for negatives, whole numbers above 999999, four decimals for prices stored with four.
+[[nodiscard]] std::string FormatLevel(double value, StorageCode storage);
+
+}  // namespace tickvane::chart

@@ -1,0 +1,349 @@
+#include "chart/core/render/chart_renderer.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include <fmt/printf.h>
+
+#include "chart/core/model/scale_levels.h"
+#include "chart/core/render/drawing_painter.h"
+#include "chart/core/render/paint_context.h"
+#include "marketdb/calendar/date_text.h"
+
+namespace tickvane::chart {
+namespace {
+
+using platform::ColorItem;
+
+constexpr std::string_view kMonthLetters = "JFMAMJJASOND";
+constexpr std::string_view kNoData = " - No data or invalid ticker name";
+constexpr std::string_view kZoomText = "(ZOOM)";
+constexpr int kQuarterMonths = 3;
+constexpr int kMarkerWidth = 9;
+constexpr int kMarkerHeight = 6;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const Rect& r) {
+    return {r.left, r.top, r.Width(), r.Height()};
+}
+
+std::string_view PeriodText(const PriceSeries& series) {
+    return series.IsWeekly() ? "Weekly" : "Daily";
+}
+
+marketdb::Date DateOf(BusinessDay day) {
+    return marketdb::j_to_dmy(marketdb::cfbday(day));
+}
+
+}  // namespace
+
+ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
+    : chart_(chart), settings_(settings), style_(style) {}
+
+bool ChartRenderer::IsFigurePane(const Pane& pane) const {
+    return pane.indicatorId >= 0 && pane.indicatorId == chart_.Flags().pointAndFigureId;
+}
+
+void ChartRenderer::Paint(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(style_.font);
+    const QColor background = style_.printing ? style_.Palette(15) : style_.Item(ColorItem::Background);
+    painter.fillRect(ToQRect(chart_.Client()), background);
+    for (const Pane& pane : chart_.Panes()) {
+        if (chart_.ZoomMode() && !pane.zoomed && !(pane.kind == PaneKind::OverPrice && pane.rects.plot.Width() > 0))
+            continue;
+        if (pane.rects.plot.IsEmpty()) continue;
+        PaintPane(painter, pane);
+    }
+    painter.restore();
+}
+
+void ChartRenderer::PaintPane(QPainter& painter, const Pane& pane) const {
+    if (pane.kind == PaneKind::Own) PaintTitle(painter, pane);
+    if (!chart_.HasData()) return;
+    if (pane.kind == PaneKind::Own) {
+        if (pane.IsPrice() || pane.zoomed || style_.printing || IsFigurePane(pane)) PaintDateAxis(painter, pane);
+        PaintRightScale(painter, pane);
+        if (pane.IsPrice() && chart_.SeparateScales()) PaintLeftScale(painter, pane);
+    }
+    painter.save();
+    const Rect& plot = pane.rects.plot;
+    painter.setClipRect(plot.left, plot.top, plot.Width() + 1, plot.Height() + 1);
+    if (pane.IsPrice())
+        PaintPrices(painter, pane);
+    else
+        PaintIndicator(painter, pane);
+    PaintPaneDrawings(painter, pane);
+    painter.restore();
+    if (pane.kind == PaneKind::Own && !pane.rects.eventStrip.IsEmpty())
+        PaintEventStrip(painter, chart_.Drawings(!chart_.OverlayPanesUp()), chart_.Grid(pane), pane.rects.eventStrip,
+                        style_.Item(ColorItem::ScalesText));
+}
+
+void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const {
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const ChartIndicator* indicator = indicators && !pane.IsPrice() ? indicators->At(pane.indicatorId) : nullptr;
+    if (!pane.IsPrice() && indicator == nullptr) return;
+    const auto paint = [&](bool mainTicker) {
+        const bool up = chart_.OverlayPanesUp();
+        const PriceSeries* series = mainTicker ? &chart_.Main() : chart_.Overlay();
+        if (series == nullptr) return;
+        // Both tickers stand on the main ticker's grid in the price pane.
+        const BarGrid grid = pane.IsPrice() ? BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(),
+                                                      pane.rects.plot.left, pane.rects.plot.right)
+                                            : chart_.Grid(pane);
+        PaintDrawings(painter, {.drawings = chart_.Drawings(mainTicker),
+                                .bars = chart_.BarKeys(mainTicker),
+                                .grid = grid,
+                                .pane = pane,
+                                .scale = pane.Scale(mainTicker != up),
+                                .indicatorNumber = indicator ? indicator->Number() : 0,
+                                .log = chart_.LogScale() && (pane.IsPrice() || pane.kind == PaneKind::OverPrice),
+                                .current = chart_.CurrentBar(),
+                                .color = style_.Item(ColorItem::Trendlines)});
+    };
+    // Each ticker's drawings on its own scale: the overlay's on the price pane, only the shown ticker's elsewhere.
+    if (pane.IsPrice() && chart_.Overlay()) paint(chart_.OverlayPanesUp());
+    paint(!chart_.OverlayPanesUp());
+}
+
+void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
+    const Rect& title = pane.rects.title;
+    const QFontMetrics metrics(style_.font);
+    QPoint at(title.left + 1, title.top + 1 + metrics.ascent());
+    const QColor text = style_.Item(ColorItem::ScalesText);
+    const auto write = [&](const std::string& part, const QColor& color) {
+        painter.setPen(color);
+        painter.drawText(at, Text(part));
+        at.rx() += metrics.horizontalAdvance(Text(part));
+    };
+    if (!chart_.HasData()) {
+        write(chart_.Name() + std::string(kNoData), text);
+        return;
+    }
+    const PriceSeries& shown = chart_.Shown();
+    const std::string zoom = chart_.ZoomMode() ? std::string(kZoomText) : std::string();
+    const std::string period(PeriodText(chart_.Main()));
+    if (!pane.IsPrice()) {
+        const ChartIndicators* indicators = chart_.ShownIndicators();
+        const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
+        const std::string name = indicator ? std::string(indicator->Name()) : std::string();
+        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", shown.Facts().description, period, name, zoom) : name,
+              text);
+        return;
+    }
+    const PriceSeries* overlay = chart_.Overlay();
+    if (style_.printing) {
+        write(overlay ? fmt::sprintf("%s - %s (Overlay: %s) (%s)", shown.Facts().symbol, shown.Facts().description,
+                                     overlay->Facts().symbol, period)
+                      : fmt::sprintf("%s - %s (%s)", shown.Facts().symbol, shown.Facts().description, period),
+              text);
+        return;
+    }
+    if (overlay != nullptr) {
+        write(fmt::sprintf("%s ", chart_.Main().Facts().description), style_.Item(ColorItem::HiLoBars));
+        write(fmt::sprintf("(Overlay: %s) ", overlay->Facts().description),
+              style_.Palette(settings_.overlay.hiLoColor));
+        write(fmt::sprintf("(%s) %s", period, zoom), text);
+        return;
+    }
+    write(fmt::sprintf("%s (%s) %s", shown.Facts().description, period, zoom), text);
+}
+
+void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
+    const BarGrid grid =
+        BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(), pane.rects.plot.left, pane.rects.plot.right);
+    const bool up = chart_.OverlayPanesUp();
+    const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
+                               style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
+    const OverlaySettings& o = settings_.overlay;
+    const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Item(ColorItem::Closes),
+                                  style_.Palette(o.openColor), style_.Item(ColorItem::Background)};
+    const auto paint = [&](const PriceSeries& series, bool isOverlay) {
+        // While the overlay's panes are up its numbers are in the main slot.
+        const ValueScale& scale = pane.Scale(isOverlay == up);
+        BarColors colors = isOverlay ? overlayColors : mainColors;
+        if (isOverlay) colors.closes = style_.Palette(o.closeColor);
+        PaintBars(painter, {.series = series,
+                            .bars = grid.Visible(),
+                            .scale = scale,
+                            .plot = pane.rects.plot,
+                            .step = chart_.Step(),
+                            .log = chart_.LogScale() || (isOverlay && chart_.SeparateScales() && chart_.LogScale()),
+                            .style = settings_.style,
+                            .opens = settings_.opens,
+                            .overlay = isOverlay,
+                            .colors = colors});
+    };
+    const PriceSeries* overlay = chart_.Overlay();
+    if (overlay == nullptr) {
+        paint(chart_.Main(), false);
+    } else if (chart_.SeparateScales() && up) {
+        paint(chart_.Main(), false);
+        paint(*overlay, true);
+    } else {
+        paint(*overlay, true);
+        paint(chart_.Main(), false);
+    }
+}
+
+void ChartRenderer::PaintIndicator(QPainter& painter, const Pane& pane) const {
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
+    if (indicator == nullptr) return;
+    const auto colors = indicator->Colors();
+    std::array<QColor, 3> lines{style_.Palette(colors[0]), style_.Palette(colors[1]), style_.Palette(colors[2])};
+    if (style_.printing && style_.monochrome) {
+        lines = {style_.Item(ColorItem::Indicator1), style_.Item(ColorItem::Indicator2),
+                 style_.Item(ColorItem::Indicator2)};
+    }
+    if (indicator->Class() == PlotClass::PointAndFigure) {
+        if (const auto columns = indicator->Columns(chart_.CurrentBar()))
+            PaintFigureColumns(painter, {*columns, pane.main, pane.rects.plot, {lines[0], lines[1]}});
+        return;
+    }
+    const BarGrid grid = chart_.Grid(pane);
+    PaintIndicatorLines(painter, {.indicator = *indicator,
+                                  .bars = grid.Visible(),
+                                  .scale = pane.main,
+                                  .plot = pane.rects.plot,
+                                  .step = chart_.Step(),
+                                  .logOverPrice = pane.kind == PaneKind::OverPrice && chart_.LogScale(),
+                                  .colors = lines});
+}
+
+void ChartRenderer::PaintFigureDates(QPainter& painter, const Pane& pane) const {
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
+    const auto columns = indicator ? indicator->Columns(chart_.CurrentBar()) : std::nullopt;
+    if (!columns) return;
+    painter.setPen(ThinPen(style_.Item(ColorItem::ScalesText)));
+    const Rect& strip = pane.rects.bottomStrip;
+    painter.drawLine(strip.left, strip.top + 1, strip.right, strip.top + 1);
+    PaintFigureAxis(painter, {*columns, pane.main, pane.rects.plot, {}}, strip);
+}
+
+void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
+    if (!settings_.hScale) return;
+    if (IsFigurePane(pane)) {
+        PaintFigureDates(painter, pane);
+        return;
+    }
+    const Rect& strip = pane.rects.bottomStrip;
+    const QFontMetrics metrics(style_.font);
+    const int tickBottom = strip.top + 1 + metrics.height() / 2;
+    const int labelBaseline = strip.top + metrics.height() / 2 + metrics.ascent();
+    painter.setPen(ThinPen(style_.Item(ColorItem::ScalesText)));
+    painter.drawLine(strip.left, strip.top + 1, strip.right, strip.top + 1);
+    const BarGrid grid = chart_.Grid(pane);
+    const auto& bars = grid.Visible();
+    const PriceSeries& shown = chart_.Shown();
+    const int step = chart_.Step();
+    const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
+    const auto label = [&](int x, const QString& text) {
+        painter.drawLine(x, strip.top + 1, x, tickBottom);
+        painter.drawText(x - metrics.horizontalAdvance(text) / 2, labelBaseline, text);
+    };
+    for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
+        const PlacedBar& right = bars[i];
+        const PlacedBar& left = bars[i + 1];
+        const int x = right.x;
+        if (!shown.IsWeekly() && marketdb::bdaywk(left.day) > marketdb::bdaywk(right.day))
+            painter.drawLine(x - step, strip.top + 1, x - step, strip.top + 1 + metrics.height() / 2);
+        const marketdb::Date l = DateOf(left.day);
+        const marketdb::Date r = DateOf(right.day);
+        if (l.year != r.year) {
+            label(x, Text(fmt::sprintf("%2.2d", r.year % 100)));
+        } else if (l.month != r.month) {
+            if (sparse && r.month % kQuarterMonths != 1) continue;
+            label(x, QString(QLatin1Char(kMonthLetters[static_cast<std::size_t>(r.month - 1)])));
+        }
+    }
+}
+
+void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
+    const bool separate = chart_.SeparateScales();
+    const bool up = chart_.OverlayPanesUp();
+    const bool grids = settings_.grids && !(chart_.Overlay() && up);
+    const bool labels = !(pane.kind == PaneKind::Own && !pane.IsPrice() && up && separate);
+    const QColor color = separate ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
+    const QColor text = separate ? color : style_.Item(ColorItem::ScalesText);
+    const QFontMetrics metrics(style_.font);
+    const ChartIndicators* indicators = chart_.ShownIndicators();
+    const int number = indicators && indicators->At(pane.indicatorId) ? indicators->At(pane.indicatorId)->Number() : 0;
+    const LevelRequest request{
+        .scale = pane.main,
+        .plot = pane.rects.plot,
+        .textHeight = metrics.height(),
+        .storage = pane.IsPrice() || IsFigurePane(pane) ? chart_.Shown().Facts().storage : StorageCode::Fraction,
+        .tenSteps = number == kTenStepIndicator,
+        .log = pane.IsPrice() && chart_.LogScale()};
+    const Rect& plot = pane.rects.plot;
+    const int labelX = pane.rects.rightScale.left + metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const ScaleLevel& level : ScaleLevels(request)) {
+        if (level.y < plot.top || level.y > plot.bottom) continue;
+        if (grids) {
+            painter.setPen(ThinPen(color));
+            painter.drawLine(plot.left, level.y, plot.right, level.y);
+        }
+        if (labels && !level.label.empty() && settings_.vScale) {
+            painter.setPen(text);
+            painter.drawText(labelX, level.y + metrics.ascent() / 2, Text(level.label));
+        }
+    }
+}
+
+void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
+    const PriceSeries* overlay = chart_.Overlay();
+    if (overlay == nullptr || pane.rects.leftScale.IsEmpty()) return;
+    const QFontMetrics metrics(style_.font);
+    const QColor color = style_.printing ? style_.Palette(0) : style_.Palette(settings_.overlay.hiLoColor);
+    const bool up = chart_.OverlayPanesUp();
+    const LevelRequest request{.scale = pane.Scale(up),
+                               .plot = pane.rects.plot,
+                               .textHeight = metrics.height(),
+                               .storage = (up ? chart_.Main() : *overlay).Facts().storage,
+                               .log = chart_.LogScale()};
+    const Rect& plot = pane.rects.plot;
+    const int right = pane.rects.leftScale.right - metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const ScaleLevel& level : ScaleLevels(request)) {
+        if (level.y < plot.top || level.y > plot.bottom) continue;
+        if (settings_.grids && up) {
+            painter.setPen(ThinPen(color));
+            painter.drawLine(plot.left, level.y, plot.right, level.y);
+        }
+        if (!level.label.empty()) {
+            painter.setPen(color);
+            const QString label = Text(level.label);
+            painter.drawText(right - metrics.horizontalAdvance(label), level.y + metrics.ascent() / 2, label);
+        }
+    }
+}
+
+void ChartRenderer::PaintCursor(QPainter& painter) const {
+    const auto x = chart_.CursorX();
+    if (!x || *x < 0) return;
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(ThinPen(Qt::white));
+    if (settings_.lineCursor) {
+        for (const Pane& pane : chart_.Panes()) {
+            if (pane.kind != PaneKind::Own || IsFigurePane(pane) || pane.rects.plot.IsEmpty()) continue;
+            if (chart_.ZoomMode() && !pane.zoomed) continue;
+            painter.drawLine(*x, pane.rects.plot.top, *x, pane.rects.plot.bottom);
+        }
+    } else if (const Pane* pane = chart_.CursorPane(); pane != nullptr && !IsFigurePane(*pane)) {
+        const int top = pane->rects.bottomStrip.top + 2;
+        const QPolygon marker({QPoint(*x, top), QPoint(*x - kMarkerWidth / 2, top + kMarkerHeight),
+                               QPoint(*x + kMarkerWidth / 2, top + kMarkerHeight)});
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(marker);
+    }
+    painter.restore();
+}
+
+}  // namespace tickvane::chart

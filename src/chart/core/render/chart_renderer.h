@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPainter>
+
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/model/historical_chart.h"
+#include "chart/core/render/chart_style.h"
+
+// Paints a laid-out historical chart whose scales are fitted (FitScales) onto any painter: the screen's cached image,
+// the clipboard's bitmap or a printer page. The cursor is painted apart, over the chart, so that moving it repaints
+// nothing else.
+namespace tickvane::chart {
+
+class ChartRenderer {
+public:
+    // All three must outlive the renderer.
+    ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style);
+
+    void Paint(QPainter& painter) const;
+    // The line cursor over every pane of its own but the point-and-figure pane, or the marker under the first pane;
+    // painted with XOR, so a second call erases it.
+    void PaintCursor(QPainter& painter) const;
+
+private:
+    void PaintPane(QPainter& painter, const Pane& pane) const;
+    void PaintTitle(QPainter& painter, const Pane& pane) const;
+    void PaintPrices(QPainter& painter, const Pane& pane) const;
+    void PaintIndicator(QPainter& painter, const Pane& pane) const;
+    void PaintPaneDrawings(QPainter& painter, const Pane& pane) const;
+    void PaintDateAxis(QPainter& painter, const Pane& pane) const;
+    void PaintFigureDates(QPainter& painter, const Pane& pane) const;
+    void PaintRightScale(QPainter& painter, const Pane& pane) const;
+    void PaintLeftScale(QPainter& painter, const Pane& pane) const;
+    [[nodiscard]] bool IsFigurePane(const Pane& pane) const;
+
+    const HistoricalChart& chart_;
+    const ChartSettings& settings_;
+    const ChartStyle& style_;
+};
+
+// The y of a price in a pane's plot on a scale, linear or log.
+[[nodiscard]] int PriceY(const ValueScale& scale, const Rect& plot, double price, bool log);
+
+}  // namespace tickvane::chart

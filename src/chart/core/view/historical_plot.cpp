@@ -1,0 +1,273 @@
+#include "chart/core/view/historical_plot.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "chart/core/model/scale_fit.h"
+#include "chart/core/model/value_scale.h"
+#include "chart/core/render/chart_renderer.h"
+
+namespace tickvane::chart {
+
+HistoricalPlot::HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(120, 90);
+}
+
+std::string HistoricalPlot::Symbol() const {
+    const marketdb::Ticker* ticker = document_.ShownTicker();
+    return ticker ? ticker->GetSymbol() : std::string();
+}
+
+bool HistoricalPlot::ShowTicker(std::string_view symbol, ChartPeriod period) {
+    host_.ShowStatus(std::string("Loading ticker ") + std::string(symbol));
+    const bool loaded = document_.LoadTicker(symbol, period);
+    host_.ShowStatus({});
+    Changed();
+    return loaded;
+}
+
+bool HistoricalPlot::Reload(ChartPeriod period) {
+    const bool loaded = document_.Reload(period);
+    Changed();
+    return loaded;
+}
+
+bool HistoricalPlot::GoToDate(BusinessDay day) {
+    const Moved moved = document_.Chart().GoToDate(day);
+    AfterMove(moved);
+    return moved != Moved::Nothing;
+}
+
+void HistoricalPlot::ShowLastBar() {
+    HistoricalChart& chart = document_.Chart();
+    if (!chart.HasData()) return;
+    chart.SetCurrentBar(chart.Shown().LastDate());
+    AfterMove(Moved::Scrolled);
+}
+
+void HistoricalPlot::StepCursor(int direction) {
+    AfterMove(document_.Chart().MoveCursor(direction));
+}
+
+std::vector<int> HistoricalPlot::ShownIndicators() const {
+    return document_.Chart().ShownIndicatorIds();
+}
+
+void HistoricalPlot::RefreshLayout() {
+    document_.Chart().RemoveUnchartedPanes();
+    Redraw();
+}
+
+void HistoricalPlot::Redraw() {
+    laidOut_ = false;
+    stale_ = true;
+    update();
+}
+
+void HistoricalPlot::AfterMove(Moved moved) {
+    if (moved == Moved::Nothing) return;
+    const HistoricalChart& chart = document_.Chart();
+    host_.SetSlider(chart.Slider(), chart.CursorBar());
+    host_.TitleChanged(document_.Title());
+    host_.CursorMoved();
+    if (moved == Moved::Scrolled) stale_ = true;
+    update();
+}
+
+void HistoricalPlot::Changed() {
+    const HistoricalChart& chart = document_.Chart();
+    if (chart.HasData()) host_.SetSlider(chart.Slider(), chart.CursorBar());
+    host_.TitleChanged(document_.Title());
+    host_.CursorMoved();
+    Redraw();
+}
+
+void HistoricalPlot::AddDefaultPanes(std::span<const int> ids) {
+    document_.Chart().AddIndicatorPanes(ids);
+    Changed();
+}
+
+const Pane* HistoricalPlot::FindPane(int id) const {
+    for (const Pane& pane : document_.Chart().Panes())
+        if (pane.indicatorId == id && pane.kind == PaneKind::Own) return &pane;
+    return nullptr;
+}
+
+std::optional<int> HistoricalPlot::PaneAt(QPoint point) const {
+    const Pane* pane = document_.Chart().PaneAt(point.x(), point.y());
+    return pane ? std::optional(pane->indicatorId) : std::nullopt;
+}
+
+BusinessDay HistoricalPlot::DayAt(int pane, int x) const {
+    const Pane* found = FindPane(pane);
+    return found ? document_.Chart().Grid(*found).BarAt(x) : marketdb::kNoDate;
+}
+
+double HistoricalPlot::ValueAt(int pane, int y) const {
+    const Pane* found = FindPane(pane);
+    if (found == nullptr || found->rects.plot.Height() <= 0) return 0;
+    const ValueScale& scale = found->main;
+    const Rect& plot = found->rects.plot;
+    const double fraction = static_cast<double>(plot.bottom - y) / plot.Height();
+    if (found->IsPrice() && document_.Chart().LogScale())
+        return std::exp2((fraction * kLogUnits - scale.logOffset) / scale.logMultiplier);
+    return (scale.minimum + fraction * (scale.maximum - scale.minimum)) / scale.factor;
+}
+
+std::optional<int> HistoricalPlot::XOf(int pane, BusinessDay day) const {
+    const Pane* found = FindPane(pane);
+    return found ? document_.Chart().Grid(*found).X(day) : std::nullopt;
+}
+
+int HistoricalPlot::YOf(int pane, double value) const {
+    const Pane* found = FindPane(pane);
+    if (found == nullptr) return 0;
+    return PriceY(found->main, found->rects.plot, value, found->IsPrice() && document_.Chart().LogScale());
+}
+
+void HistoricalPlot::Relayout() {
+    const ChartStyle& style = host_.Style();
+    document_.Chart().Layout({0, 0, width(), height()}, MeasureText(style.font), host_.Settings());
+    laidOut_ = true;
+}
+
+void HistoricalPlot::Rebuild() {
+    if (!laidOut_) Relayout();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (cache_.size() != pixels) cache_ = QImage(pixels, QImage::Format_RGB32);
+    cache_.setDevicePixelRatio(ratio);
+    FitScales(document_.Chart());
+    QPainter painter(&cache_);
+    ChartRenderer(document_.Chart(), host_.Settings(), host_.Style()).Paint(painter);
+    stale_ = false;
+}
+
+QImage HistoricalPlot::RenderImage(QSize size) {
+    const QSize shown = this->size();
+    HistoricalChart& chart = document_.Chart();
+    chart.Layout({0, 0, size.width(), size.height()}, MeasureText(host_.Style().font), host_.Settings());
+    FitScales(chart);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ChartRenderer(chart, host_.Settings(), host_.Style()).Paint(painter);
+    painter.end();
+    chart.Layout({0, 0, shown.width(), shown.height()}, MeasureText(host_.Style().font), host_.Settings());
+    stale_ = true;
+    return image;
+}
+
+void HistoricalPlot::paintEvent(QPaintEvent*) {
+    if (stale_ || !laidOut_) Rebuild();
+    QPainter painter(this);
+    painter.drawImage(0, 0, cache_);
+    if (document_.HasData()) ChartRenderer(document_.Chart(), host_.Settings(), host_.Style()).PaintCursor(painter);
+}
+
+void HistoricalPlot::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Relayout();
+    stale_ = true;
+    HistoricalChart& chart = document_.Chart();
+    // A cursor that the new width hides becomes the right edge's bar.
+    if (chart.HasData() && !chart.CursorX()) chart.SetCursorBar(chart.CurrentBar());
+}
+
+void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            StepCursor(-1);
+            return;
+        case Qt::Key_Right:
+            StepCursor(+1);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void HistoricalPlot::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) OpenNewsAt(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void HistoricalPlot::OpenNewsAt(QPoint point) {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr || !pane->rects.eventStrip.Contains(point.x(), point.y())) return;
+    const PriceSeries& shown = chart.Shown();
+    const BusinessDay day = chart.Grid(*pane).BarAt(point.x());
+    // A marker stands on its own bar, also on a weekly chart.
+    for (const drawings::Attribute& drawing : chart.Drawings(!chart.OverlayPanesUp())) {
+        if (drawing.Kind() == drawings::AttributeKind::News && shown.OnGrid(drawing.Date(0)) == shown.OnGrid(day))
+            host_.ShowNews(drawing.Date(0));
+    }
+}
+
+void HistoricalPlot::SetPeriod(ChartPeriod period) {
+    if (!document_.SetPeriod(period)) return;
+    Changed();
+}
+
+void HistoricalPlot::ToggleWeekly() {
+    SetPeriod(IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly);
+}
+
+void HistoricalPlot::ToggleLogScale() {
+    HistoricalChart& chart = document_.Chart();
+    chart.SetLogScale(!chart.LogScale());
+    Redraw();
+}
+
+void HistoricalPlot::ToggleZoom() {
+    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    HistoricalChart& chart = document_.Chart();
+    if (!chart.ZoomMode() && !rect().contains(mouse)) return;
+    chart.ToggleZoom(mouse.x(), mouse.y());
+    Redraw();
+}
+
+void HistoricalPlot::ApplyOverlay(const std::string& symbol, bool separate) {
+    document_.Chart().SetSeparateScales(separate);
+    const OverlayOutcome outcome = document_.SetOverlay(symbol);
+    if (!outcome.message.empty()) host_.ShowStatus(outcome.message);
+    Changed();
+}
+
+void HistoricalPlot::SwitchShownPanes() {
+    if (!document_.Chart().Overlay()) return;
+    document_.Chart().ToggleShownPanes();
+    Changed();
+}
+
+void HistoricalPlot::CopyToClipboard() {
+    if (stale_ || !laidOut_) Rebuild();
+    QApplication::clipboard()->setImage(cache_);
+}
+
+void HistoricalPlot::PageBy(int direction) {
+    AfterMove(document_.Chart().Page(direction));
+}
+
+void HistoricalPlot::ThumbDroppedAt(int position) {
+    GoToDate(BusinessDay(position));
+}
+
+void HistoricalPlot::PrintPage(QPainter& painter, const QRect& page) {
+    HistoricalChart& chart = document_.Chart();
+    ChartStyle style = host_.Style();
+    style.printing = true;
+    chart.Layout({page.left(), page.top(), page.right() + 1, page.bottom() + 1}, MeasureText(style.font),
+                 host_.Settings(), true);
+    FitScales(chart);
+    ChartRenderer(chart, host_.Settings(), style).Paint(painter);
+    Redraw();
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "chart/core/model/chart_document.h"
+#include "chart/core/view/chart_host.h"
+#include "chart/core/view/chart_view.h"
+
+// The view of a historical chart. It keeps the painted chart as an image and paints only the cursor over it, so a
+// cursor move costs a line; scrolling, resizing and settings paint the image anew.
+namespace tickvane::chart {
+
+class HistoricalPlot : public QWidget, public ChartView, public ChartSurface, public Printable {
+    Q_OBJECT
+
+public:
+    // `document` and `host` must outlive the view.
+    HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent = nullptr);
+
+    [[nodiscard]] ChartDocument& Document() { return document_; }
+
+    // ChartView
+    [[nodiscard]] ChartType Kind() const override { return ChartType::Historical; }
+    [[nodiscard]] QWidget& Widget() override { return *this; }
+    [[nodiscard]] std::string Symbol() const override;
+    [[nodiscard]] bool HasData() const override { return document_.HasData(); }
+    [[nodiscard]] bool IsWeekly() const override { return document_.Period() == ChartPeriod::Weekly; }
+    [[nodiscard]] BusinessDay CursorDate() const override { return document_.Chart().CursorBar(); }
+    [[nodiscard]] bool ShowTicker(std::string_view symbol, ChartPeriod period) override;
+    [[nodiscard]] bool Reload(ChartPeriod period) override;
+    bool GoToDate(BusinessDay day) override;
+    void ShowLastBar() override;
+    void StepCursor(int direction) override;
+    [[nodiscard]] std::vector<int> ShownIndicators() const override;
+    void RefreshLayout() override;
+    void Redraw() override;
+
+    // ChartSurface
+    [[nodiscard]] std::optional<int> PaneAt(QPoint point) const override;
+    [[nodiscard]] BusinessDay DayAt(int pane, int x) const override;
+    [[nodiscard]] double ValueAt(int pane, int y) const override;
+    [[nodiscard]] std::optional<int> XOf(int pane, BusinessDay day) const override;
+    [[nodiscard]] int YOf(int pane, double value) const override;
+
+    // Printable
+    void PrintPage(QPainter& painter, const QRect& page) override;
+
+    // Commands of the chart.
+    void SetPeriod(ChartPeriod period);
+    void ToggleWeekly();
+    void ToggleLogScale();
+    void ToggleZoom();
+    void ApplyOverlay(const std::string& symbol, bool separate);
+    void SwitchShownPanes();
+    void CopyToClipboard();
+    // The slider's notifications: page left and right, a thumb dropped at a position.
+    void PageBy(int direction);
+    void ThumbDroppedAt(int position);
+    // Panes for the indicators charted in new charts.
+    void AddDefaultPanes(std::span<const int> ids);
+
+    [[nodiscard]] QImage RenderImage(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] const Pane* FindPane(int id) const;
+    void Changed();  // after a new ticker or period: slider, title, image
+    void Relayout();
+    void Rebuild();
+    void AfterMove(Moved moved);
+    void OpenNewsAt(QPoint point);
+
+    ChartDocument& document_;
+    ChartHost& host_;
+    QImage cache_;
+    bool stale_ = true;
+    bool laidOut_ = false;
+};
+
+}  // namespace tickvane::chart

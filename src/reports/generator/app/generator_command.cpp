@@ -1,0 +1,48 @@
+#include "reports/generator/app/generator_command.h"
+
+#include "platform/log.h"
+#include "platform/progress.h"
+#include "reports/db/report_day.h"
+#include "reports/db/report_settings.h"
+#include "reports/generator/app/report_printer.h"
+#include "reports/generator/engine/command_line.h"
+#include "reports/generator/engine/run_driver.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+constexpr std::string_view kViewer = "lectern";
+
+std::vector<std::string> Tokens(const platform::Arguments& arguments) {
+    // A caller may pass the whole command line as one argument.
+    std::vector<std::string> tokens;
+    for (const auto& argument : arguments) {
+        for (auto& token : SplitCommandLine(argument)) tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+}  // namespace
+
+bool IsGeneratorCommand(const platform::Arguments& arguments) {
+    return !Tokens(arguments).empty();
+}
+
+int RunGeneratorCommand(const platform::Arguments& arguments) {
+    const auto parsed = ParseCommandLine(Tokens(arguments));
+    if (!parsed.line) {
+        platform::LogMessage(platform::Show::No, "gazette: %s Nothing was generated.", parsed.error->message);
+        return 1;
+    }
+    platform::QuietProgress progress;
+    const DriverServices services{
+        .generators = BuiltGenerators(),
+        .closeViewer = [] { return platform::KillApplication(kViewer); },
+        .print = PrintMarkedReports,
+        .endsWeek = [](BusinessDay day) { return db::isEndofWeek(day); },
+    };
+    return RunCommandLine(*parsed.line, progress, services) ? 0 : 1;
+}
+
+}  // namespace tickvane::reports::generator

@@ -1,0 +1,41 @@
+#include <QLabel>
+#include <QMainWindow>
+
+#include "reports/generator/app/generator_command.h"
+#include "shared/shell/program_shell.h"
+
+using namespace tickvane;
+
+namespace {
+
+// Without a command line there is nothing to do but say how to start a run.
+std::unique_ptr<QMainWindow> MakeMainWindow(shared::ProgramContext&) {
+    auto window = std::make_unique<QMainWindow>();
+    auto* hint =
+        new QLabel(QObject::tr("Reports are generated from the report viewer, or with a command line such "
+                               "as \"gazette X\"."));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setMargin(24);
+    window->setCentralWidget(hint);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return shared::RunProgram(
+        argc, argv,
+        {.name = "gazette",
+         .title = "Report Generator",
+         .summary = "Generates the daily and weekly reports.",
+         .usage = "  X [START [END]]       resets the report databases that are due and makes the reports that\n"
+                  "                        the report profile switches on\n"
+                  "  P [START [END]]       the same, then prints the reports marked for printing\n"
+                  "  PA                    prints the reports marked for printing\n"
+                  "  DATE [END | LETTERS]  makes the reports of the letters: S G L M daily, s g m weekly",
+         .listens = false,
+         .singleWindow = false,
+         .isUnattended = reports::generator::IsGeneratorCommand,
+         .runUnattended = reports::generator::RunGeneratorCommand,
+         .makeMainWindow = MakeMainWindow});
+}

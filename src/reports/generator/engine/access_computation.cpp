@@ -1,0 +1,249 @@
+#include "reports/generator/engine/access_computation.h"
+
+#include <memory>
+#include <vector>
+
+#include "marketdb/calendar/holidays.h"
+#include "reports/db/recordset.h"
+#include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/market_log_table.h"
+#include "reports/generator/engine/trend_phase.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+constexpr std::size_t kLast = kAccessDays - 1;
+constexpr float kPointsToPercent = 2.2222223F;  // 45 points make 100
+
+struct AccessParameter {
+    int indicator;
+    std::array<int, 3> constants;  // 0 after the last
+};
+constexpr std::array<AccessParameter, 9> kAccessParameters = {{
+    {14, {152, 153, 154}},
+    {8, {155, 0, 0}},
+    {30, {156, 0, 0}},
+    {21, {157, 0, 0}},
+    {23, {158, 0, 0}},
+    {17, {159, 0, 0}},
+    {11, {160, 0, 0}},
+    {12, {161, 0, 0}},
+    {13, {162, 0, 0}},
+}};
+
+// The order in which the count series vote, and in which their phases fill the columns.
+constexpr std::array<std::size_t, 13> kVotingSeries = {0, 1, 2, 4, 3, 5, 6, 9, 7, 8, 10, 11, 12};
+struct SeriesColumns {
+    std::size_t series;
+    std::string_view bull;
+    std::string_view bear;
+};
+constexpr std::array<SeriesColumns, 13> kSeriesColumns = {{
+    {0, "A_Macdi_bull", "A_Macdi_bear"},
+    {1, "A_MD_Osc_bull", "A_MD_Osc_bear"},
+    {2, "A_DirMov_bull", "A_DirMov_bear"},
+    {3, "A_VApct_bull", "A_VApct_bear"},
+    {5, "A_OBVpct_bull", "A_OBVpct_bear"},
+    {7, "A_PVol_bull", "A_PVol_bear"},
+    {8, "A_NVol_bull", "A_NVol_bear"},
+    {9, "A_MF_Rsi_bull", "A_MF_Rsi_bear"},
+    {4, "A_MnyFlw_bull", "A_MnyFlw_bear"},
+    {6, "A_OBV_bull", "A_OBV_bear"},
+    {10, "A_MA_21_bull", "A_MA_21_bear"},
+    {11, "A_MA_100_bull", "A_MA_100_bear"},
+    {12, "A_MA_200_bull", "A_MA_200_bear"},
+}};
+
+float Smooth(float previous, float input, int length) {
+    const float weight = 2.0F / (static_cast<float>(length) + 1.0F);
+    return (1 - weight) * previous + weight * input;
+}
+
+template <typename Series>
+float SlopeOver(const Series& series, std::size_t end, std::size_t count) {
+    using Value = typename Series::value_type;
+    return RegressionSlope(std::span<const Value>(series.data() + end + 1 - count, count));
+}
+
+// Votes of one series on day p, by its move from the day before and its slope over five days.
+template <typename Series>
+void Vote(const Series& series, std::size_t p, float& up, float& down) {
+    const float slope = SlopeOver(series, p, 5);
+    if (series[p] > series[p - 1]) {
+        up += slope > 0 ? 3.0F : 1.0F;
+    } else if (series[p] < series[p - 1]) {
+        down += slope < 0 ? 3.0F : 1.0F;
+    } else {
+        (slope > 0 ? up : down) += 1;
+    }
+}
+
+template <typename Series>
+int SeriesPhase(const Series& series) {
+    const float a = static_cast<float>(series[kLast - 1]);
+    const float b = static_cast<float>(series[kLast]);
+    const float s5 = SlopeOver(series, kLast, 5);
+    const float s10 = SlopeOver(series, kLast, 10);
+    if (a < b) return s5 > 0 ? (s10 > s5 ? 3 : 2) : 4;
+    if (a > b) return s5 >= 0 ? 1 : (s10 >= s5 ? 5 : 6);
+    return s5 > 0 ? 4 : 1;
+}
+
+int IndexPhase(const std::array<float, kAccessDays>& index, const std::array<float, kAccessDays>& raw) {
+    const float s5 = SlopeOver(index, kLast, 5);
+    const float s10 = SlopeOver(index, kLast, 10);
+    if (raw[kLast] <= index[kLast]) return s5 < 0 ? 1 : (s5 < s10 ? 3 : 2);
+    return s5 >= 0 ? 4 : (s5 > s10 ? 6 : 5);
+}
+
+// The least-squares slope of the indicator's values (or of its two lines' gap) over the five bars that end at `bar`.
+float ValueSlope(const PriceHistory& prices, const indicators::Indicator& indicator, std::size_t bar, bool gap) {
+    constexpr std::size_t kBars = 5;
+    if (bar + 1 < kBars) return 0;
+    std::array<float, kBars> values{};
+    for (std::size_t i = 0; i < kBars; ++i) {
+        const BusinessDay day = prices.Day(bar + 1 - kBars + i);
+        values[i] = indicator.Value(day) - (gap ? indicator.Value2(day) : 0.0F);
+    }
+    return RegressionSlope(values);
+}
+
+}  // namespace
+
+int ClassifyDay(float slopeAdx, float gap, float value, float slopeDirectional) {
+    // By the ADX slope, its gap and its value, then the directional movement's slope: bullish if rising, else.
+    static constexpr std::array<std::array<int, 2>, 8> kTable = {{
+        {3, 2},
+        {4, 5},
+        {3, 1},
+        {1, 5},
+        {2, 1},
+        {1, 4},
+        {2, 1},
+        {1, 4},
+    }};
+    const std::size_t row = (slopeAdx > 0 ? 0U : 4U) + (gap > 0 ? 0U : 2U) + (value > 0 ? 0U : 1U);
+    return kTable[row][slopeDirectional > 0 ? 0 : 1];
+}
+
+AccessComputation::AccessComputation(const RunConstants& constants, BusinessDay reportDay)
+    : c_(constants), reportDay_(reportDay) {
+    BusinessDay day = reportDay;
+    for (std::size_t filled = 0; filled < kAccessDays; --day) {
+        if (!marketdb::isBdayHoliday(day)) days_[kLast - filled++] = day;
+    }
+}
+
+void AccessComputation::AddTicker(const PriceHistory& prices, indicators::IndicatorLibrary& library) {
+    std::vector<std::unique_ptr<ScopedConstants>> tuned;
+    for (const auto& parameter : kAccessParameters) {
+        std::vector<int> values;
+        for (const int n : parameter.constants) {
+            if (n != 0 && c_(n) > 0) values.push_back(c_(n));
+        }
+        tuned.push_back(std::make_unique<ScopedConstants>(Required(library, parameter.indicator), values));
+    }
+    const auto last = prices.BarAt(days_[kLast]);
+    const auto end = last ? *last : (prices.Size() > 0 ? prices.Size() - 1 : 0);
+    if (prices.Size() == 0) return;
+    std::size_t day = kLast;
+    for (std::size_t bar = end + 1; bar-- > 0;) {
+        const BusinessDay barDay = prices.Day(bar);
+        while (day > 0 && days_[day] > barDay) --day;
+        if (days_[day] < barDay) continue;
+        if (days_[day] == barDay && prices.Close(bar) > 0) CountBar(prices, library, bar, day);
+        if (day == 0) break;
+    }
+}
+
+void AccessComputation::CountBar(const PriceHistory& prices, indicators::IndicatorLibrary& library, std::size_t bar,
+                                 std::size_t day) {
+    const BusinessDay u = prices.Day(bar);
+    const auto& lib = library;
+    const auto ind = [&](int number) -> const indicators::Indicator& { return *lib.GetIndicator(number); };
+    const float close = prices.Close(bar);
+    const std::array<bool, 13> conditions = {
+        ValueSlope(prices, ind(14), bar, false) > 0,
+        ValueSlope(prices, ind(14), bar, true) > 0,
+        indicators::Slope(ind(8), u, 5) > 0,
+        indicators::Slope(ind(30), u, 5) > 0,
+        indicators::Slope(ind(16), u, 10) > 0,
+        indicators::Slope(ind(21), u, 5) > 0,
+        indicators::Slope(ind(20), u, 10) > 0,
+        ind(23).Value(u) - ind(23).Value2(u) > 0,
+        ind(24).Value(u) - ind(24).Value2(u) > 0,
+        indicators::Slope(ind(17), u, 5) > 0,
+        close > ind(11).Value(u),
+        close > ind(12).Value(u),
+        close > ind(13).Value(u),
+    };
+    for (std::size_t s = 0; s < conditions.size(); ++s) counts_[s][day] += conditions[s] ? 1 : 0;
+    counts_[kNewLow][day] += IsNewExtreme(prices, bar, false) ? 1 : 0;
+    counts_[kNewHigh][day] += IsNewExtreme(prices, bar, true) ? 1 : 0;
+    const auto& adx = ind(7);
+    const float value = adx.Value3(u);
+    const int kind =
+        ClassifyDay(indicators::Slope(adx, u, 5, 1), value - adx.Value5(u), value, indicators::Slope(ind(8), u, 5, 1));
+    counts_[kBullish][day] += kind == 2 || kind == 3 ? 1 : 0;
+    counts_[kBearish][day] += kind == 4 || kind == 5 ? 1 : 0;
+    ++counts_[kStockCount][day];
+}
+
+bool AccessComputation::IsNewExtreme(const PriceHistory& prices, std::size_t bar, bool high) const {
+    const int span = c_(160);
+    if (span < 1 || bar + 1 < static_cast<std::size_t>(span)) return false;
+    const float close = prices.Close(bar);
+    for (std::size_t back = 1; back < static_cast<std::size_t>(span); ++back) {
+        const float earlier = prices.Close(bar - back);
+        if (high ? earlier > close : earlier < close) return false;
+    }
+    return true;
+}
+
+db::Status AccessComputation::Store(db::Database& marketLog, platform::Show show) const {
+    if (StocksOnReportDay() <= 0) return db::Status::Ok;
+    const auto& stocks = counts_[kStockCount];
+    std::array<float, kAccessDays> highLow{};
+    std::array<float, kAccessDays> index{};
+    std::array<float, kAccessDays> raw{};
+    highLow[0] = static_cast<float>(counts_[kNewHigh][0] - counts_[kNewLow][0]);
+    for (std::size_t p = 1; p < kAccessDays; ++p) {
+        const auto difference = static_cast<float>(counts_[kNewHigh][p] - counts_[kNewLow][p]);
+        highLow[p] = stocks[p] >= 1 ? Smooth(highLow[p - 1], difference, c_(161)) : 0.0F;
+    }
+    for (std::size_t p = 5; p < kAccessDays; ++p) {
+        if (stocks[p] < 1) continue;
+        float up = 0;
+        float down = 0;
+        Vote(highLow, p, up, down);
+        for (const std::size_t s : kVotingSeries) Vote(counts_[s], p, up, down);
+        const int d = counts_[kBullish][p] - counts_[kBearish][p];
+        if (d > 10) {
+            up += 3;
+        } else if (d < -10) {
+            down += 3;
+        } else {
+            (SlopeOver(counts_[kBullish], p, 5) < 0 ? down : up) += 1;
+        }
+        up = up * kPointsToPercent + 0.5F;
+        down = down * kPointsToPercent + 0.5F;
+        index[p] = Smooth(index[p - 1], up - down, c_(162));
+        raw[p] = Smooth(raw[p - 1], index[p], c_(163));
+    }
+
+    std::vector<MarketLogColumn> columns;
+    const auto add = [&](std::string_view bull, std::string_view bear, int phase) {
+        const PhaseColumns pair = SplitPhase(phase);
+        columns.emplace_back(bull, pair.bull);
+        columns.emplace_back(bear, pair.bear);
+    };
+    for (const auto& column : kSeriesColumns) add(column.bull, column.bear, SeriesPhase(counts_[column.series]));
+    add("A_Index_bull", "A_Index_bear", IndexPhase(index, raw));
+    add("A_Raw_Score_bull", "A_Raw_Score_bear", SeriesPhase(raw));
+    add("A_HILO21_bull", "A_HILO21_bear", SeriesPhase(highLow));
+    columns.emplace_back("A_DBcount", static_cast<std::int32_t>(StocksOnReportDay()));
+    return db::Attempt(show, "[MarketLog]", [&] { WriteMarketLogRow(marketLog, reportDay_, columns); });
+}
+
+}  // namespace tickvane::reports::generator

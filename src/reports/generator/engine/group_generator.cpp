@@ -1,0 +1,539 @@
+#include "reports/generator/engine/group_generator.h"
+
+#include <array>
+#include <cmath>
+
+#include "indicators/indicator_library.h"
+#include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/master_list.h"
+#include "reports/db/recordset.h"
+#include "reports/db/report_day.h"
+#include "reports/db/report_settings.h"
+#include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/measures.h"
+#include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/stock_tables.h"
+#include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/ticker_scan.h"
+#include "reports/generator/engine/trend_phase.h"
+#include "reports/generator/engine/trend_weights.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+using db::Value;
+using marketdb::ClassType;
+
+constexpr int kDeepestLevel = 5;
+constexpr int kSectorsUnderATier = 3;
+constexpr int kMacd = 14;
+constexpr int kDirectionalMovement = 8;
+constexpr int kPositiveVolume = 23;
+constexpr int kRotationDays = 15;
+constexpr int kFirstGroupConstant = 68;
+constexpr std::size_t kGroupConstantCount = 84;
+constexpr std::array<std::string_view, 2> kGroupBreakoutTypes = {"G", "C"};
+constexpr std::array<int, 5> kChangeWeeks = {13, 26, 39, 52, 4};
+
+// The constants of a group or a sector, by what they tune.
+struct GroupConstants {
+    int priceST, priceLT, breakoutBars;
+    int maxST[2], maxLT[2], mvsST[2], mvsLT[2];
+    int spike[2], trend[3];
+    int flow[6];        // bars, threshold, periods of 30 and 21, weights of 30 and 21
+    int divergence[3];  // bars, weight of 16, weight of 20
+    int highLow[2];
+    int chart[10];
+    int crossover[3];
+    int counting[3];  // member signals: bars, up rating, down rating
+};
+
+GroupConstants ConstantsOf(const RunConstants& c, bool sector) {
+    if (!sector) {
+        return {c(71),
+                c(72),
+                c(73),
+                {c(74), c(75)},
+                {c(76), c(77)},
+                {c(78), c(79)},
+                {c(80), c(81)},
+                {c(82), c(83)},
+                {c(84), c(85), c(86)},
+                {c(88), c(87), c(89), c(90), c(91), c(92)},
+                {c(93), c(95), c(94)},
+                {c(96), c(97)},
+                {c(98), c(99), c(100), c(101), c(102), c(103), c(104), c(105), c(106), c(107)},
+                {c(108), c(109), c(110)},
+                {c(68), c(69), c(70)}};
+    }
+    return {c(115),
+            c(116),
+            c(117),
+            {c(118), c(119)},
+            {c(120), c(121)},
+            {c(122), c(123)},
+            {c(124), c(125)},
+            {0, 0},
+            {0, 0, 0},
+            {c(127), c(126), c(128), c(129), c(130), c(131)},
+            {c(132), c(134), c(133)},
+            {c(135), c(136)},
+            {c(137), c(138), c(139), c(140), c(141), c(142), c(143), c(144), c(145), c(146)},
+            {c(147), c(148), c(149)},
+            {c(112), c(113), c(114)}};
+}
+
+// What the members of one entry showed.
+struct MemberCounts {
+    int members = 0;
+    int up = 0;
+    int down = 0;
+    int macd = 0;
+    int directional = 0;
+    int moneyFlow = 0;
+
+    void Add(const MemberSignals& measured) {
+        ++members;
+        up += measured.up ? 1 : 0;
+        down += measured.down ? 1 : 0;
+        macd += measured.macd ? 1 : 0;
+        directional += measured.directional ? 1 : 0;
+        moneyFlow += measured.moneyFlow ? 1 : 0;
+    }
+};
+
+std::int16_t Share(int count, int members) {
+    return static_cast<std::int16_t>(100.0F * static_cast<float>(count) / static_cast<float>(members) + 0.05F);
+}
+
+struct PhasePair {
+    std::optional<std::int16_t> bull;
+    std::optional<std::int16_t> bear;
+};
+
+PhasePair PairOf(int phase) {
+    if (phase <= 0) return {};
+    const PhaseColumns columns = SplitPhase(phase);
+    if (columns.bull != 0) return {columns.bull, std::nullopt};
+    return {std::nullopt, columns.bear};
+}
+
+struct GroupRow {
+    std::string groupId;
+    std::string sectorId;
+    std::string recType;
+    std::string description;
+    std::string note;
+    float ts = 0;
+    float dts = 0;
+    float priceChgST = 0;
+    float priceChgLT = 0;
+    float gPrChg = 0;
+    std::array<std::int16_t, 5> shares{};  // MACDI_s, DMI_s, MFO_s, UpER, DownER
+    std::int16_t count = 0;
+    std::string mvsST, mvsLT, maxST, maxLT, hiLo;
+    float masPctST = 0;
+    float masPctLT = 0;
+    float volSpike = 0;
+    float volTrend = 0;
+    float mfPersistence = 0;
+    float prVolDiv = 0;
+    float pvdWt = 0;
+    std::optional<std::int16_t> ptFigure;
+    std::int16_t masXover = 0;
+    std::array<std::int16_t, 5> changes{};  // Q1 to Q4, then M1
+    bool sector = false;
+    // Sector rotation phases: p, d, t, u.
+    std::array<PhasePair, 4> phases{};
+};
+
+struct ClassStats {
+    int total = 0;
+    int tsUp = 0;
+    int tsDown = 0;
+    int dtsUp = 0;
+    int dtsDown = 0;
+    float dtsUpSum = 0;
+    float dtsDownSum = 0;
+
+    void Add(float ts, float dts) {
+        ++total;
+        tsUp += ts > 0 ? 1 : 0;
+        tsDown += ts < 0 ? 1 : 0;
+        if (dts > 0) {
+            ++dtsUp;
+            dtsUpSum += dts;
+        } else if (dts < 0) {
+            ++dtsDown;
+            dtsDownSum -= dts;
+        }
+    }
+
+    [[nodiscard]] std::vector<Value> Row(marketdb::CalendarDay date, std::string_view type) const {
+        const auto percent = [this](int count) {
+            return static_cast<std::int16_t>(total > 0 ? std::trunc((static_cast<double>(count) / total + 0.005) * 100)
+                                                       : 0);
+        };
+        const auto average = [](float sum, int count) {
+            return static_cast<std::int16_t>(count > 0 ? sum / static_cast<float>(count) + 0.5F : 0.0F);
+        };
+        return {date,           std::string(type),        percent(tsUp),
+                percent(dtsUp), average(dtsUpSum, dtsUp), average(dtsDownSum, dtsDown)};
+    }
+};
+
+Value Text(const std::string& text) {
+    return text.empty() ? Value{db::Null{}} : Value{text};
+}
+
+Value Optional(const std::optional<std::int16_t>& value) {
+    return value ? Value{*value} : Value{db::Null{}};
+}
+
+class GroupRun {
+public:
+    GroupRun(GenerationContext& context, ReportDay day)
+        : context_(context),
+          c_(context.Constants()),
+          stop_(context, kGroupCancelPrompt),
+          day_(day.day),
+          weekly_(context.IsWeekly()),
+          intraday_(day.intraday),
+          levels_(kDeepestLevel + 2) {}
+
+    db::Status Run() {
+        auto& progress = context_.Progress();
+        progress.SetTitle(weekly_ ? "Weekly Group/Sector Reports" : "Daily Group/Sector Reports");
+        progress.SetLine1("Processing...");
+        if (!context_.ReportDb().IsOpen()) return db::Status::Failed;
+        if (!weekly_ && !context_.MarketLogDb().IsOpen()) return db::Status::Failed;
+
+        marketdb::MasterList master(platform::OpenMode::Read);
+        if (master.isBad()) {
+            platform::LogMessage(context_.Show(), "The Master List is damaged or not found.  Rebuild it.");
+            return db::Status::Failed;
+        }
+        const std::string& name = context_.Criteria().groupList;
+        if (name.empty()) {
+            platform::LogMessage(context_.Show(), "No group list is chosen: the %s Group Reports are not made.",
+                                 weekly_ ? "Weekly" : "Daily");
+            return db::Status::Ok;
+        }
+        marketdb::UserList list(name, platform::OpenMode::Read);
+        marketdb::NODEKEEPER top;
+        if (list.isBad() || !list.TopSymbol(top)) {
+            platform::LogMessage(context_.Show(), "The %s user list cannot be found.  Create it.", name);
+            return db::Status::Ok;
+        }
+        master_ = &master;
+        list_ = &list;
+        (void)Walk(top.symbol, 0);
+        progress.SetLine2("");
+        progress.SetLine3("");
+        if (stop_.WasStopped()) return db::Status::Failed;
+        if (rows_.empty()) {
+            platform::LogMessage(context_.Show(), "The %s Group Reports were not produced - no data.",
+                                 weekly_ ? "Weekly" : "Daily");
+        }
+        Weigh();
+        if (Write() != db::Status::Ok) return db::Status::Failed;
+        if (rows_.empty()) return db::Status::Ok;
+        if (RecordRun(context_, "G", day_, intraday_, !breakouts_.empty()) != db::Status::Ok) {
+            return db::Status::Failed;
+        }
+        return StoreReportCriteria(context_, ReportKind::GroupSector,
+                                   c_.Values().subspan(kFirstGroupConstant - 1, kGroupConstantCount));
+    }
+
+private:
+    // Depth first: the entries below an entry are done before it. False once the run stops.
+    bool Walk(const std::string& parent, int level) {
+        deepest_ = std::max(deepest_, level);
+        if (level >= kDeepestLevel) return true;
+        for (const auto& child : list_->Children(parent)) {
+            if (!Walk(child.symbol, level + 1) || stop_.IsStopped()) return false;
+            const auto record = master_->FindTicker(child.symbol);
+            if (record && record->active) {
+                if (record->type == ClassType::Stock) AddMember(*record, parent, level);
+                if (record->type == ClassType::Group || record->type == ClassType::Sector) {
+                    const Eligibility current{.reportDay = day_, .weekly = weekly_, .classes = {record->type}};
+                    if (current.Admits(*record)) ProcessGroup(*record, parent, level);
+                }
+            }
+            // Each entry counts only its own members.
+            levels_[static_cast<std::size_t>(level + 1)] = {};
+        }
+        return !stop_.WasStopped();
+    }
+
+    void AddMember(const marketdb::SymDesc& record, const std::string& group, int level) {
+        const Eligibility current{.reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock}};
+        if (!current.Admits(record)) return;
+        if (!members_.insert(group + '\n' + record.ticker).second) return;
+        auto& counts = levels_[static_cast<std::size_t>(level)];
+        // The stock run of this pass measured most members already.
+        if (const auto known = context_.MemberSignalsOfPass().Find(record.ticker)) {
+            memberships_.emplace_back(group, record.ticker);
+            counts.Add(*known);
+            return;
+        }
+        auto stock = OpenedTicker::Open(record, weekly_, day_);
+        if (!stock) {
+            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            return;
+        }
+        memberships_.emplace_back(group, record.ticker);
+        stock->Feed(library_);
+        const PriceHistory prices(stock->Bars());
+        const ScopedTrendWeights weights(library_, context_.TrendWeights(), ClassType::Stock);
+        const MemberSignals measured = MeasureMemberSignals(prices, library_, day_, StockSignalThresholds(c_));
+        context_.MemberSignalsOfPass().Store(record.ticker, measured);
+        counts.Add(measured);
+    }
+
+    void CountSignals(const PriceHistory& prices, const GroupConstants& k, MemberCounts& counts) {
+        const SignalThresholds thresholds{
+            .bars = k.counting[0], .upRating = k.counting[1], .downRating = k.counting[2]};
+        counts.Add(MeasureMemberSignals(prices, library_, day_, thresholds));
+    }
+
+    void ProcessGroup(const marketdb::SymDesc& record, const std::string& parent, int level) {
+        auto ticker = OpenedTicker::Open(record, weekly_, day_);
+        if (!ticker) {
+            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            return;
+        }
+        if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
+        context_.Progress().SetLine2(record.ticker);
+        context_.Progress().SetLine3(record.description);
+
+        const bool sector = record.type == ClassType::Sector;
+        const GroupConstants k = ConstantsOf(c_, sector);
+        GroupRow row{.groupId = record.ticker, .description = record.description, .note = record.urc};
+        row.sector = sector;
+        row.sectorId = sector ? "" : parent;
+        row.recType = !sector ? "G" : (level == 0 && deepest_ > kSectorsUnderATier ? "A" : "S");
+
+        ticker->Feed(library_);
+        const PriceHistory prices(ticker->Bars());
+        const auto at = prices.BarAt(day_);
+        const float close = at ? prices.Close(*at) : 0.0F;
+        Measure(prices, k, row);
+        {
+            const ScopedTrendWeights weights(library_, context_.TrendWeights(), record.type);
+            const auto score = library_.Trend_Score(day_);
+            row.ts = score.ts;
+            row.dts = score.dts;
+            const MemberCounts members = levels_[static_cast<std::size_t>(level + 1)];
+            CountSignals(prices, k, levels_[static_cast<std::size_t>(level)]);
+            if (members.members > 0) {
+                row.count = static_cast<std::int16_t>(members.members);
+                row.shares = {Share(members.macd, members.members), Share(members.directional, members.members),
+                              Share(members.moneyFlow, members.members), Share(members.up, members.members),
+                              Share(members.down, members.members)};
+            }
+            if (sector && !weekly_) row.phases = RotationPhases(prices);
+        }
+        if (row.prVolDiv != 0) (sector ? sectorDivergence_ : groupDivergence_).Record(row.prVolDiv);
+        (sector ? sectorStats_ : groupStats_).Add(row.ts, row.dts);
+
+        const auto last = ticker->Bars().IndexOf(day_);
+        if (last) {
+            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(k.breakoutBars, 0)));
+            if (ticker->HasTrendCrossover(prices.Day(from.value_or(0)), day_, drawings_)) {
+                breakouts_.push_back({.tickerId = record.ticker,
+                                      .type = sector ? "C" : "G",
+                                      .price = ticker->PriceText(close),
+                                      .description = record.description,
+                                      .note = record.urc});
+            }
+        }
+        rows_.push_back(std::move(row));
+    }
+
+    void Measure(const PriceHistory& prices, const GroupConstants& k, GroupRow& row) {
+        const auto& criteria = context_.Criteria();
+        row.priceChgST = PercentChange(prices, day_, k.priceST);
+        row.priceChgLT = PercentChange(prices, day_, k.priceLT);
+        row.gPrChg = PercentChange(prices, day_, criteria.percentChg);
+        const AverageStand shortStand = MovingAverageStand(prices, library_, k.mvsST[0], k.mvsST[1], day_);
+        row.mvsST = shortStand.crossed ? "" : "S";
+        row.masPctST = shortStand.crossed ? 0 : shortStand.percent;
+        const AverageStand longStand = MovingAverageStand(prices, library_, k.mvsLT[0], k.mvsLT[1], day_);
+        row.mvsLT = longStand.crossed ? "" : "L";
+        row.masPctLT = longStand.crossed ? 0 : longStand.percent;
+        const auto letter = [](Cross cross) { return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : ""; };
+        row.maxST = letter(MovingAverageCross(prices, library_, k.maxST[0], k.maxST[1], day_));
+        row.maxLT = letter(MovingAverageCross(prices, library_, k.maxLT[0], k.maxLT[1], day_));
+        row.masXover = static_cast<std::int16_t>(
+            MovingAverageCrossover(prices, library_, k.crossover[0], k.crossover[1], k.crossover[2], day_));
+        if (!weekly_ && !row.sector) {
+            row.volSpike = VolumeSpike(library_, k.spike[0], k.spike[1], day_);
+            row.volTrend = VolumeTrend(prices, library_, k.trend[0], k.trend[1], k.trend[2], day_);
+        }
+        const HighLow highLow = NewHighLow(prices, day_, k.highLow[0], k.highLow[1]);
+        row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
+        row.prVolDiv = PriceVolumeDivergence(prices, library_, day_, k.divergence[0], k.divergence[1], k.divergence[2]);
+        if (weekly_) {
+            row.changes = WeeklyChanges(prices);
+        } else {
+            row.mfPersistence = MoneyFlowPersistence(prices, library_, day_, k.flow[0], k.flow[1],
+                                                     {.periodVolumeAccumulation = k.flow[2],
+                                                      .periodOnBalance = k.flow[3],
+                                                      .weightVolumeAccumulation = k.flow[4],
+                                                      .weightOnBalance = k.flow[5]});
+            std::array<int, 9> chart{};
+            std::copy(k.chart, k.chart + 9, chart.begin());
+            row.ptFigure = PointFigureSignal(library_, chart, k.chart[9], day_);
+        }
+    }
+
+    // Each span on its own: one that cannot be had is 0 and leaves the others.
+    std::array<std::int16_t, 5> WeeklyChanges(const PriceHistory& prices) const {
+        std::array<std::int16_t, 5> changes{};
+        if (prices.Size() == 0) return changes;
+        BusinessDay end = std::min(prices.Day(prices.Size() - 1), day_);
+        if (marketdb::bdaywk(end) != marketdb::Weekday::Friday && !db::isEndofWeek(end)) {
+            end = marketdb::FridayOfWeek(end) - marketdb::kBusinessDaysPerWeek;
+        }
+        for (std::size_t i = 0; i < kChangeWeeks.size(); ++i) {
+            const auto span = PeriodOpenClose(prices, end, kChangeWeeks[i]);
+            if (span) changes[i] = static_cast<std::int16_t>((span->close - span->open) / span->open * 100.0F);
+        }
+        return changes;
+    }
+
+    std::array<PhasePair, 4> RotationPhases(const PriceHistory& prices) {
+        const auto& library = library_;
+        const auto indicator = [&](int number) -> const indicators::Indicator& {
+            return *library.GetIndicator(number);
+        };
+        const int direction =
+            static_cast<int>(static_cast<float>(TrendPhaseByValue(indicator(kVolumeAccumulationPercent), day_) +
+                                                TrendPhaseByValue(indicator(kOnBalanceVolumePercent), day_) +
+                                                TrendPhaseBySlope(indicator(kMoneyFlow), day_)) *
+                                 0.33333334F +
+                             0.5F);
+        return {PairOf(TrendPhaseBySignal(prices, indicator(kPositiveVolume), day_)), PairOf(direction),
+                PairOf(TrendPhaseByValue(indicator(kDirectionalMovement), day_)),
+                PairOf(TrendPhaseBySignal(prices, indicator(kMacd), day_))};
+    }
+
+    void Weigh() {
+        for (auto& row : rows_) {
+            row.pvdWt = ScaleToWeight(Scale::Signed, row.prVolDiv, row.sector ? sectorDivergence_ : groupDivergence_);
+        }
+    }
+
+    db::Status Write() {
+        const marketdb::CalendarDay date = marketdb::cfbday(day_);
+        auto& database = context_.ReportDb();
+        const auto status = db::Attempt(context_.Show(), "[GroupRpt]", [&] {
+            db::InTransaction(database, [&] {
+                db::Execute(database, "DELETE FROM GroupRpt");
+                db::Execute(database, "DELETE FROM GroupRptSub");
+                db::Execute(database, "DELETE FROM GSstats");
+                for (const auto& row : rows_) InsertGroup(database, date, row);
+                for (const auto& [group, stock] : memberships_) {
+                    db::Execute(database, "INSERT OR IGNORE INTO GroupRptSub (Date, GroupID, StockID) VALUES (?, ?, ?)",
+                                std::vector<Value>{date, group, stock});
+                }
+                ReplaceBreakouts(database, kGroupBreakoutTypes, date, breakouts_);
+                if (!rows_.empty()) {
+                    const char* insert =
+                        "INSERT INTO GSstats (Date, RecType, Score, Delta, AvgDeltaUp, AvgDeltaDown) "
+                        "VALUES (?, ?, ?, ?, ?, ?)";
+                    db::Execute(database, insert, groupStats_.Row(date, "G"));
+                    db::Execute(database, insert, sectorStats_.Row(date, "S"));
+                }
+            });
+        });
+        if (status != db::Status::Ok || weekly_ || rows_.empty()) return status;
+        return WriteRotation(date);
+    }
+
+    static void InsertGroup(db::Database& database, marketdb::CalendarDay date, const GroupRow& r) {
+        const std::vector<Value> values = {
+            date,          r.groupId,       Text(r.sectorId),    r.ts,         r.dts,        r.recType,
+            r.priceChgST,  r.priceChgLT,    r.shares[0],         r.shares[1],  r.shares[2],  r.shares[3],
+            r.shares[4],   r.count,         Text(r.description), Text(r.note), r.gPrChg,     Text(r.mvsST),
+            Text(r.mvsLT), Text(r.maxST),   Text(r.maxLT),       r.masPctST,   r.masPctLT,   r.volSpike,
+            r.volTrend,    r.mfPersistence, r.prVolDiv,          r.pvdWt,      Text(r.hiLo), Optional(r.ptFigure),
+            r.masXover,    r.changes[4],    r.changes[0],        r.changes[1], r.changes[2], r.changes[3]};
+        const auto error = db::Try([&] {
+            db::Execute(database,
+                        "INSERT INTO GroupRpt (Date, GroupID, SectorID, TS, DTS, RecType, PriceChgST, PriceChgLT, "
+                        "MACDI_s, DMI_s, MFO_s, UpER, DownER, Count_s, Description, UNote, GPrChg, MvsST, MvsLT, "
+                        "MaxST, MaxLT, MasPctST, MasPctLT, VolSpike, VolTrend, MFPersistence, PrVolDiv, PVDWt, "
+                        "HiLo, PtFigure, MASxover, M1chg, Q1chg, Q2chg, Q3chg, Q4chg) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        values);
+        });
+        if (!error) return;
+        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
+        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, r.groupId);
+    }
+
+    // The day's sector rows replace those of the day, and days older than the last 15 business days go; only once
+    // the day has rows, so that a mistyped date keeps the history.
+    db::Status WriteRotation(marketdb::CalendarDay date) {
+        auto& database = context_.MarketLogDb();
+        return db::Attempt(context_.Show(), "[SectorRotation]", [&] {
+            db::InTransaction(database, [&] {
+                db::Execute(database, "DELETE FROM SectorRotation WHERE Date = ? OR Date < ?",
+                            std::vector<Value>{date, marketdb::cfbday(day_ - kRotationDays)});
+                for (const auto& row : rows_) {
+                    if (!row.sector) continue;
+                    std::vector<Value> values = {date, row.groupId, row.ts, row.dts, row.recType};
+                    for (const auto& pair : row.phases) {
+                        values.push_back(Optional(pair.bull));
+                        values.push_back(Optional(pair.bear));
+                    }
+                    for (const auto share : row.shares) values.push_back(share);
+                    values.push_back(row.count);
+                    db::Execute(database,
+                                "INSERT OR REPLACE INTO SectorRotation (Date, GroupID, TS, DTS, RecType, ML_pbull, "
+                                "ML_pbear, ML_dbull, ML_dbear, ML_tbull, ML_tbear, ML_ubull, ML_ubear, MACDI_s, DMI_s, "
+                                "MFO_s, UpER, DownER, Count_s) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?)",
+                                values);
+                }
+            });
+        });
+    }
+
+    GenerationContext& context_;
+    const RunConstants& c_;
+    StopFlag stop_;
+    BusinessDay day_;
+    bool weekly_;
+    bool intraday_;
+    indicators::IndicatorLibrary library_;
+    DrawingIndex drawings_;
+    marketdb::MasterList* master_ = nullptr;
+    marketdb::UserList* list_ = nullptr;
+    int deepest_ = -1;
+    std::vector<MemberCounts> levels_;
+    std::set<std::string> members_;
+    std::vector<std::pair<std::string, std::string>> memberships_;
+    std::vector<GroupRow> rows_;
+    std::vector<BreakoutRow> breakouts_;
+    WeightRange groupDivergence_;
+    WeightRange sectorDivergence_;
+    ClassStats groupStats_;
+    ClassStats sectorStats_;
+};
+
+}  // namespace
+
+SignalThresholds StockSignalThresholds(const RunConstants& constants) {
+    return {.bars = constants(68), .upRating = constants(69), .downRating = constants(70)};
+}
+
+db::Status GenerateGroupReports(GenerationContext& context, marketdb::BusinessDay reportDay) {
+    GroupRun run(context, ReportDayOfRun(context.IsWeekly(), reportDay));
+    return run.Run();
+}
+
+}  // namespace tickvane::reports::generator

@@ -1,0 +1,44 @@
+#include "reports/generator/engine/indicator_override.h"
+
+#include <stdexcept>
+
+namespace tickvane::reports::generator {
+
+ScopedConstants::ScopedConstants(indicators::Indicator& indicator, std::span<const int> values)
+    : indicator_(indicator), saved_(indicator.GetParameterSet()) {
+    auto changed = saved_;
+    for (std::size_t i = 0; i < values.size() && i < changed.size(); ++i) {
+        changed_ = changed_ || changed[i].value != values[i];
+        changed[i].value = values[i];
+    }
+    if (changed_) indicator_.SetParameterSet(changed);
+}
+
+ScopedConstants::~ScopedConstants() {
+    if (changed_) indicator_.SetParameterSet(saved_);
+}
+
+int PeriodOfIndicator(const indicators::Indicator& indicator) {
+    const auto values = indicator.ConstantValues();
+    return values.empty() ? 0 : values.front();
+}
+
+indicators::Indicator& Required(indicators::IndicatorLibrary& library, int number) {
+    auto* indicator = library.GetIndicator(number);
+    if (indicator == nullptr) throw std::logic_error("the indicator library lacks an indicator the reports need");
+    return *indicator;
+}
+
+MovingAverage::MovingAverage(indicators::IndicatorLibrary& library, int period) {
+    for (const int number : {kMediumAverage, kLongAverage}) {
+        auto& average = Required(library, number);
+        if (PeriodOfIndicator(average) == period) {
+            chosen_ = &average;
+            return;
+        }
+    }
+    shortAverage_.emplace(Required(library, kShortAverage), period);
+    chosen_ = &shortAverage_->Get();
+}
+
+}  // namespace tickvane::reports::generator

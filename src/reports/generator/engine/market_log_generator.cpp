@@ -1,0 +1,283 @@
+#include "reports/generator/engine/market_log_generator.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "indicators/indicator_library.h"
+#include "marketdb/calendar/date_text.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "reports/db/criteria_recordsets.h"
+#include "reports/db/recordset.h"
+#include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/market_log_table.h"
+#include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/trend_phase.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+using db::Value;
+
+constexpr std::size_t kLogConstantCount = 17;
+constexpr int kFirstLogConstantId = 300;
+constexpr int kRelativeStrength = 33;
+
+// Which market-log constants set which indicator's constants, in order. Constant 4 sets the directional movement's
+// period in both indicators that read it, the ADX and the DirMov line.
+struct LogParameter {
+    int indicator;
+    std::array<int, 3> constants;  // 0 after the last
+};
+constexpr std::array<LogParameter, 13> kLogParameters = {{
+    {14, {1, 2, 3}},
+    {7, {4, 0, 0}},
+    {8, {4, 0, 0}},
+    {30, {5, 0, 0}},
+    {21, {6, 0, 0}},
+    {23, {7, 0, 0}},
+    {24, {8, 0, 0}},
+    {17, {9, 0, 0}},
+    {44, {10, 0, 0}},
+    {4, {11, 0, 0}},
+    {6, {12, 13, 0}},
+    {26, {14, 0, 0}},
+    {19, {15, 0, 0}},
+}};
+
+enum class Classifier { Signal, Value, Slope, Band, SignalLine };
+
+struct PhaseColumn {
+    std::string_view bull;
+    std::string_view bear;
+    int indicator;
+    Classifier classifier;
+};
+constexpr std::array<PhaseColumn, 15> kPhaseColumns = {{
+    {"Macdi_bull", "Macdi_bear", 14, Classifier::Signal},
+    {"MDOsc_bull", "MDOsc_bear", 15, Classifier::Value},
+    {"DirMov_bull", "DirMov_bear", 8, Classifier::Value},
+    {"VApct_bull", "VApct_bear", 30, Classifier::Value},
+    {"OBVpct_bull", "OBVpct_bear", 21, Classifier::Value},
+    {"PVol_bull", "PVol_bear", 23, Classifier::Signal},
+    {"NVol_bull", "NVol_bear", 24, Classifier::Signal},
+    {"MFRsi_bull", "MFRsi_bear", 17, Classifier::Band},
+    {"SVMA_bull", "SVMA_bear", 44, Classifier::Slope},
+    {"ADLine_bull", "ADLine_bear", 5, Classifier::Slope},
+    {"ADInd_bull", "ADInd_bear", 4, Classifier::Slope},
+    {"ADOsc_bull", "ADOsc_bear", 6, Classifier::Value},
+    {"SumInd_bull", "SumInd_bear", 47, Classifier::Slope},
+    {"SKSD_bull", "SKSD_bear", 26, Classifier::SignalLine},
+    {"HILO_bull", "HILO_bear", 19, Classifier::Slope},
+}};
+
+class MarketLogRun {
+public:
+    MarketLogRun(GenerationContext& context, BusinessDay day)
+        : context_(context), criteria_(context.Criteria()), stop_(context, kMarketLogCancelPrompt), day_(day) {}
+
+    db::Status Run() {
+        context_.Progress().SetTitle("Market Log");
+        context_.Progress().SetLine1("Processing...");
+        if (LoadConstants() != db::Status::Ok || !context_.MarketLogDb().IsOpen()) return db::Status::Failed;
+
+        auto market = OpenByName(criteria_.mktList);
+        if (!market) {
+            platform::LogMessage(context_.Show(), "The market ticker %s cannot be opened; the market log is not made.",
+                                 criteria_.mktList);
+            context_.NoteFailure();
+            return db::Status::Ok;
+        }
+        const PriceHistory prices(market->Bars());
+        const auto at = prices.BarAt(day_);
+        if (!at) {
+            platform::LogMessage(context_.Show(),
+                                 "The market ticker %s has no data for %s; the market log is not made.",
+                                 criteria_.mktList, marketdb::bdate2str(day_));
+            return db::Status::Ok;
+        }
+        market->Feed(library_);
+        library_.SetIndexSource([this] { return IndexBars(); });
+        columns_ = {{"DJIA_name", criteria_.mktList}, {"SP_name", criteria_.secIndex}};
+        const float close = prices.Close(*at);
+        columns_.emplace_back("DJIA", close);
+        columns_.emplace_back("DJIA_change", *at > 0 ? close - prices.Close(*at - 1) : 0.0F);
+        const std::optional<BusinessDay> previous = *at > 0 ? std::optional(prices.Day(*at - 1)) : std::nullopt;
+
+        const auto rating = library_.Expert_Rating(day_);
+        columns_.emplace_back("UpER", static_cast<std::int16_t>(rating.up));
+        columns_.emplace_back("DnER", static_cast<std::int16_t>(rating.down));
+        FindLastSignal(prices, *at);
+        if (stop_.IsStopped()) return db::Status::Failed;
+        {
+            std::vector<std::unique_ptr<ScopedConstants>> tuned = ApplyParameters();
+            for (const auto& column : kPhaseColumns) AddPhase(column.bull, column.bear, Phase(prices, column));
+        }
+        AddPhase("RS_bull", "RS_bear", TrendPhaseBySlope(Required(library_, kRelativeStrength), day_));
+        if (stop_.IsStopped()) return db::Status::Failed;
+        AddSecondaryIndex(previous);
+        AddBreadth();
+
+        const auto status = db::Attempt(context_.Show(), "[MarketLog]",
+                                        [&] { WriteMarketLogRow(context_.MarketLogDb(), day_, columns_); });
+        context_.Databases().CloseMarketLogDb();
+        if (status != db::Status::Ok) return status;
+        if (RecordRun(context_, "L", day_, false, false) != db::Status::Ok) return db::Status::Failed;
+        return StoreReportCriteria(context_, ReportKind::MarketLog, constants_);
+    }
+
+private:
+    db::Status LoadConstants() {
+        db::CCriteriaTable table(db::Generation::Next);
+        table.SetDatabase(context_.CatalogDb());
+        std::vector<db::CriteriaTableRow> rows;
+        const auto status = table.LoadRows(context_.Show(), db::Period::Daily, rows);
+        for (const auto& row : rows) {
+            if (row.id >= kFirstLogConstantId && constants_.size() < kLogConstantCount)
+                constants_.push_back(row.constant);
+        }
+        constants_.resize(kLogConstantCount, 0);
+        return status;
+    }
+
+    [[nodiscard]] int Constant(int n) const { return constants_.at(static_cast<std::size_t>(n - 1)); }
+
+    std::unique_ptr<OpenedTicker> OpenByName(std::string_view symbol) const {
+        if (symbol.empty()) return nullptr;
+        auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
+        if (!ticker || ticker->isBad()) return nullptr;
+        return OpenedTicker::Open(ticker->ToSymDesc(), false, day_);
+    }
+
+    indicators::IndexBars IndexBars() {
+        if (!index_) index_ = OpenByName(criteria_.secIndex);
+        if (!index_) return {criteria_.secIndex, nullptr};
+        return {criteria_.secIndex, std::make_shared<indicators::BarSeries>(index_->Bars())};
+    }
+
+    std::vector<std::unique_ptr<ScopedConstants>> ApplyParameters() {
+        std::vector<std::unique_ptr<ScopedConstants>> tuned;
+        for (const auto& parameter : kLogParameters) {
+            auto& indicator = Required(library_, parameter.indicator);
+            std::vector<int> values;
+            for (const int n : parameter.constants) {
+                if (n != 0 && Constant(n) > 0) values.push_back(Constant(n));
+            }
+            tuned.push_back(std::make_unique<ScopedConstants>(indicator, values));
+        }
+        return tuned;
+    }
+
+    int Phase(const PriceHistory& prices, const PhaseColumn& column) {
+        const auto& indicator = Required(library_, column.indicator);
+        switch (column.classifier) {
+            case Classifier::Signal:
+                return TrendPhaseBySignal(prices, indicator, day_);
+            case Classifier::Value:
+                return TrendPhaseByValue(indicator, day_);
+            case Classifier::Slope:
+                return TrendPhaseBySlope(indicator, day_);
+            case Classifier::Band:
+                return TrendPhaseBand(indicator, day_);
+            case Classifier::SignalLine:
+                return TrendPhaseBySignalLine(prices, indicator, day_);
+        }
+        return 0;
+    }
+
+    void AddPhase(std::string_view bull, std::string_view bear, int phase) {
+        const PhaseColumns pair = SplitPhase(phase);
+        columns_.emplace_back(bull, pair.bull);
+        columns_.emplace_back(bear, pair.bear);
+    }
+
+    // The latest signal of the kind that came last, with the ratings of its first day after the other kind.
+    void FindLastSignal(const PriceHistory& prices, std::size_t at) {
+        const int up = Constant(16);
+        const int down = Constant(17);
+        std::optional<std::pair<int, indicators::ExpertRating>> upSignal;
+        std::optional<std::pair<int, indicators::ExpertRating>> downSignal;
+        for (std::size_t age = 0; age <= at; ++age) {
+            const auto rating = library_.Expert_Rating(prices.Day(at - age));
+            if (rating.up >= up) upSignal.emplace(static_cast<int>(age), rating);
+            if (rating.down >= down) downSignal.emplace(static_cast<int>(age), rating);
+            if (upSignal && downSignal && upSignal->first != downSignal->first) {
+                const auto& last = upSignal->first < downSignal->first ? *upSignal : *downSignal;
+                columns_.emplace_back("LastUpER", static_cast<std::int16_t>(last.second.up));
+                columns_.emplace_back("LastDnER", static_cast<std::int16_t>(last.second.down));
+                columns_.emplace_back("DaysSinceSig", static_cast<std::int16_t>(last.first));
+                return;
+            }
+        }
+    }
+
+    void AddSecondaryIndex(const std::optional<BusinessDay>& previous) {
+        Value close = db::Null{};
+        Value change = db::Null{};
+        if (auto index = OpenByName(criteria_.secIndex)) {
+            const PriceHistory prices(index->Bars());
+            if (const auto at = prices.BarAt(day_)) {
+                close = prices.Close(*at);
+                const auto before = previous ? prices.BarAt(*previous) : std::nullopt;
+                change = before ? Value{prices.Close(*at) - prices.Close(*before)} : Value{db::Null{}};
+            }
+        }
+        columns_.emplace_back("SP", close);
+        columns_.emplace_back("SP_change", change);
+    }
+
+    // The breadth of the day's stock and group runs; a run of another day leaves what the row holds.
+    void AddBreadth() {
+        auto& report = context_.ReportDb();
+        if (!report.IsOpen()) return;
+        const std::vector<Value> date = {marketdb::cfbday(day_)};
+        const auto read = [&](std::string_view sql, std::span<const db::Column> columns) {
+            std::vector<db::Row> rows;
+            (void)db::Try([&] { rows = db::ReadRows(report, sql, columns, date); });
+            return rows;
+        };
+        constexpr std::array<db::Column, 3> kWal = {
+            {{"WAL", db::ColumnKind::Short}, {"US", db::ColumnKind::Short}, {"DBcount", db::ColumnKind::Short}}};
+        const auto wal = read("SELECT WAL, US, DBcount FROM WALstats WHERE Date = ?", kWal);
+        if (!wal.empty()) {
+            const int walValue = db::AsInt(wal[0][0]);
+            const int us = db::AsInt(wal[0][1]);
+            const int count = db::AsInt(wal[0][2]);
+            columns_.emplace_back("WAL",
+                                  walValue >= 0 ? Value{static_cast<std::int16_t>(walValue)} : Value{db::Null{}});
+            columns_.emplace_back("US", us >= 0 ? Value{static_cast<std::int16_t>(us)} : Value{db::Null{}});
+            columns_.emplace_back("A_DBcount", count > 0 ? Value{static_cast<std::int32_t>(count)} : Value{db::Null{}});
+        }
+        constexpr std::array<db::Column, 2> kScores = {
+            {{"Score", db::ColumnKind::Short}, {"Delta", db::ColumnKind::Short}}};
+        const auto scores = read("SELECT Score, Delta FROM GSstats WHERE Date = ? AND RecType = 'G'", kScores);
+        if (!scores.empty()) {
+            const int score = db::AsInt(scores[0][0]);
+            const int delta = db::AsInt(scores[0][1]);
+            columns_.emplace_back("GroupScoreUp",
+                                  score >= 0 ? Value{static_cast<std::int16_t>(score)} : Value{db::Null{}});
+            columns_.emplace_back("GroupDeltaUp",
+                                  delta >= 0 ? Value{static_cast<std::int16_t>(delta)} : Value{db::Null{}});
+        }
+    }
+
+    GenerationContext& context_;
+    const db::GlobalCriteria& criteria_;
+    StopFlag stop_;
+    BusinessDay day_;
+    std::vector<short> constants_;
+    indicators::IndicatorLibrary library_;
+    std::unique_ptr<OpenedTicker> index_;
+    std::vector<MarketLogColumn> columns_;
+};
+
+}  // namespace
+
+db::Status GenerateMarketLog(GenerationContext& context, marketdb::BusinessDay reportDay) {
+    MarketLogRun run(context, reportDay);
+    return run.Run();
+}
+
+}  // namespace tickvane::reports::generator

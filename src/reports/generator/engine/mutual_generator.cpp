@@ -1,0 +1,362 @@
+#include "reports/generator/engine/mutual_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "indicators/indicator_library.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "reports/db/criteria_recordsets.h"
+#include "reports/db/recordset.h"
+#include "reports/db/report_day.h"
+#include "reports/db/report_settings.h"
+#include "reports/generator/engine/fund_measures.h"
+#include "reports/generator/engine/measures.h"
+#include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/stock_tables.h"
+#include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/ticker_scan.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+using db::Value;
+
+constexpr std::size_t kFundConstantCount = 31;
+constexpr int kFirstFundConstantId = 400;
+constexpr std::string_view kAllFunds = "All Funds";
+constexpr std::size_t kChanges = 5;
+constexpr std::size_t kRiskYears = 5;
+constexpr std::array<std::string_view, 1> kFundBreakoutTypes = {"M"};
+
+// The fund constants: constant j is the Constant of the j-th row with an ID of 400 or more.
+class FundConstants {
+public:
+    [[nodiscard]] int operator()(int j) const { return values_.at(static_cast<std::size_t>(j - 1)); }
+    [[nodiscard]] std::span<const short> Values() const { return values_; }
+
+    db::Status Load(GenerationContext& context) {
+        db::CCriteriaTable table(db::Generation::Next);
+        table.SetDatabase(context.CatalogDb());
+        std::vector<db::CriteriaTableRow> rows;
+        const auto status = table.LoadRows(context.Show(), context.GetPeriod(), rows);
+        std::size_t next = 0;
+        for (const auto& row : rows) {
+            if (row.id >= kFirstFundConstantId && next < values_.size()) values_[next++] = row.constant;
+        }
+        return status;
+    }
+
+private:
+    std::array<short, kFundConstantCount> values_{};
+};
+
+// The measures that only weekly runs store.
+struct WeeklyFundMeasures {
+    float var = 0;
+    float periodReturn = 0;
+    float volatility = 0;
+    std::optional<std::int16_t> rs;
+    std::optional<std::int16_t> rcc;
+    std::array<float, kRiskYears> risk{};
+    std::array<float, 5> changes{};  // 13, 26, 39, 52 and 4 weeks
+    std::int16_t ptFigure = 0;
+    std::string grade;
+};
+
+struct FundRow {
+    std::string ticker;
+    std::string description;
+    std::string note;
+    std::string price;
+    float gPrChg = 0;
+    std::array<float, kChanges> barChanges{};
+    std::array<std::int16_t, kChanges> ranks{};
+    std::string stXover;
+    std::string ltXover;
+    std::string stStatus;
+    std::string ltStatus;
+    float stDiff = 0;
+    float ltDiff = 0;
+    std::int16_t masXover = 0;
+    float prChgST = 0;
+    float prChgLT = 0;
+    std::string hiLo;
+    float rsrST = 0;
+    float rsrLT = 0;
+    std::optional<WeeklyFundMeasures> weekly;
+};
+
+Value Text(const std::string& text) {
+    return text.empty() ? Value{db::Null{}} : Value{text};
+}
+
+template <typename T>
+Value Weekly(const std::optional<WeeklyFundMeasures>& weekly, T WeeklyFundMeasures::*field) {
+    if (!weekly) return db::Null{};
+    return Value{(*weekly).*field};
+}
+
+std::string CrossLetter(Cross cross) {
+    return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : "";
+}
+
+std::optional<WeeklyCloses> ClosesOf(std::string_view symbol, BusinessDay day) {
+    if (symbol.empty()) return std::nullopt;
+    auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
+    if (!ticker || ticker->isBad()) return std::nullopt;
+    auto opened = OpenedTicker::Open(ticker->ToSymDesc(), true, day);
+    if (!opened) return std::nullopt;
+    return LoadWeeklyCloses(PriceHistory(opened->Bars()), day);
+}
+
+class FundRun {
+public:
+    FundRun(GenerationContext& context, BusinessDay day, bool intraday)
+        : context_(context),
+          criteria_(context.Criteria()),
+          stop_(context, kMutualCancelPrompt),
+          day_(day),
+          weekly_(context.IsWeekly()),
+          intraday_(intraday),
+          endsWeek_([](BusinessDay d) { return db::isEndofWeek(d); }) {}
+
+    db::Status Run() {
+        auto& progress = context_.Progress();
+        progress.SetTitle(weekly_ ? "Weekly Mutual Fund Reports" : "Daily Mutual Fund Reports");
+        progress.SetLine1("Processing...");
+        if (!context_.ReportDb().IsOpen() || c_.Load(context_) != db::Status::Ok) return db::Status::Failed;
+        if (weekly_) LoadIndex();
+
+        const Eligibility eligibility{
+            .reportDay = day_, .weekly = weekly_, .classes = {marketdb::ClassType::MutualFund}};
+        const std::string& list = criteria_.mutualList;
+        const VisitTicker visit = [this](const marketdb::SymDesc& record) { return ProcessFund(record); };
+        const ScanEnd end = list.empty() || list == kAllFunds ? ScanMasterList(context_.Show(), eligibility, visit)
+                                                              : ScanUserList(context_.Show(), list, eligibility, visit);
+        progress.SetLine2("");
+        progress.SetLine3("");
+        if (stop_.WasStopped()) return db::Status::Failed;
+        if (end == ScanEnd::NoMaster && (list.empty() || list == kAllFunds)) return db::Status::Failed;
+
+        if (rows_.empty()) {
+            platform::LogMessage(context_.Show(), "The Mutual Fund Reports were not produced - no data.");
+        } else {
+            if (weekly_) Grade();
+            Rank();
+        }
+        if (Write() != db::Status::Ok) return db::Status::Failed;
+        if (rows_.empty()) return db::Status::Ok;
+        if (RecordRun(context_, "M", day_, intraday_, !breakouts_.empty()) != db::Status::Ok) {
+            return db::Status::Failed;
+        }
+        return StoreReportCriteria(context_, ReportKind::MutualFund, c_.Values());
+    }
+
+private:
+    void LoadIndex() {
+        const auto closes = ClosesOf(criteria_.secIndex, day_);
+        if (!closes) {
+            platform::LogMessage(context_.Show(), "Unable to find Mutual Fund Relative Strength Index %s.",
+                                 criteria_.secIndex);
+        }
+        index_ = closes.value_or(WeeklyCloses{});
+    }
+
+    bool ProcessFund(const marketdb::SymDesc& record) {
+        if (stop_.IsStopped()) return false;
+        auto fund = OpenedTicker::Open(record, weekly_, day_);
+        if (!fund) {
+            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            return true;
+        }
+        context_.Progress().SetLine2(record.ticker);
+        context_.Progress().SetLine3(record.description);
+        const PriceHistory prices(fund->Bars());
+        const auto at = prices.BarAt(day_);
+        const float close = at ? prices.Close(*at) : 0.0F;
+        fund->Feed(library_);
+
+        FundRow row{.ticker = record.ticker, .description = record.description, .note = record.urc};
+        row.price = fund->PriceText(close);
+        if (weekly_) row.weekly = MeasureWeekly(*fund, prices);
+        MeasureCommon(prices, row);
+        rows_.push_back(std::move(row));
+
+        const auto last = fund->Bars().IndexOf(day_);
+        if (last) {
+            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(9), 0))).value_or(0);
+            if (fund->HasTrendCrossover(prices.Day(from), day_, drawings_)) {
+                breakouts_.push_back({.tickerId = record.ticker,
+                                      .type = "M",
+                                      .price = fund->PriceText(close),
+                                      .description = record.description,
+                                      .note = record.urc});
+            }
+        }
+        return !stop_.IsStopped();
+    }
+
+    WeeklyFundMeasures MeasureWeekly(OpenedTicker& fund, const PriceHistory& prices) {
+        WeeklyFundMeasures m;
+        const WeeklyCloses closes = LoadWeeklyCloses(prices, day_);
+        const auto reference = ClosesOf(fund.Ticker().GetRefTicker(), day_);
+        if (reference) {
+            m.rcc = RankCorrelation(RankWeeks(RelativeLine(closes, index_, 0)),
+                                    RankWeeks(RelativeLine(*reference, index_, 0)));
+        }
+        const WeekSpan year = TrailingWeeks(prices, day_, 52, endsWeek_);
+        m.volatility = WeeklyVolatility(prices, year);
+
+        const WeekSpan span = TrailingWeeks(prices, day_, c_(20), endsWeek_);
+        if (prices.Size() > 0 && prices.Day(prices.Size() - 1) >= span.start && span.end >= span.start) {
+            const auto weeks = static_cast<std::size_t>((span.end - span.start) / marketdb::kBusinessDaysPerWeek);
+            const std::size_t from = kLineWeeks - std::min(weeks + 1, kLineWeeks);
+            const float last = RelativeLine(closes, index_, from)[kLineWeeks - 1];
+            m.rs = static_cast<std::int16_t>(last + 0.5F);
+        }
+        m.periodReturn = PeriodReturn(prices, span);
+        m.var = RiskAdjustedReturn(m.periodReturn, m.volatility, span, criteria_.interest, true);
+
+        const int reportYear = marketdb::j_to_dmy(marketdb::cfbday(day_)).year;
+        float volatility = m.volatility;
+        for (std::size_t k = 0; k < kRiskYears; ++k) {
+            const WeekSpan calendarYear = CalendarYear(prices, day_, reportYear - static_cast<int>(k), endsWeek_);
+            if (k > 0) volatility = WeeklyVolatility(prices, calendarYear);
+            m.risk[k] = RiskAdjustedReturn(PeriodReturn(prices, calendarYear), volatility, calendarYear,
+                                           criteria_.interest, false);
+            grades_.Record(k, m.risk[k]);
+        }
+        m.changes = QuarterChanges(prices, CalendarYear(prices, day_, reportYear, endsWeek_).end);
+        std::array<int, 9> chart{};
+        for (int k = 0; k < 9; ++k) chart[static_cast<std::size_t>(k)] = c_(22 + k);
+        m.ptFigure = PointFigureSignal(library_, chart, c_(31), day_);
+        return m;
+    }
+
+    void MeasureCommon(const PriceHistory& prices, FundRow& row) {
+        row.gPrChg = PercentChange(prices, day_, criteria_.percentChg);
+        const auto at = prices.BarAt(day_);
+        for (std::size_t k = 0; k < kChanges && at; ++k) {
+            const auto bar = PriceHistory::BarsBack(*at, k);
+            if (bar) row.barChanges[k] = PercentChange(prices, prices.Day(*bar), 1);
+        }
+        row.stXover = CrossLetter(MovingAverageCross(prices, library_, c_(1), c_(2), day_));
+        row.ltXover = CrossLetter(MovingAverageCross(prices, library_, c_(3), c_(4), day_));
+        const AverageStand shortStand = MovingAverageStand(prices, library_, c_(5), c_(6), day_);
+        row.stStatus = shortStand.crossed ? "" : "X";
+        row.stDiff = shortStand.crossed ? 0 : shortStand.percent;
+        const AverageStand longStand = MovingAverageStand(prices, library_, c_(7), c_(8), day_);
+        row.ltStatus = longStand.crossed ? "" : "X";
+        row.ltDiff = longStand.crossed ? 0 : longStand.percent;
+        row.masXover =
+            static_cast<std::int16_t>(MovingAverageCrossover(prices, library_, c_(10), c_(11), c_(12), day_));
+        row.prChgST = PercentChange(prices, day_, c_(13));
+        row.prChgLT = PercentChange(prices, day_, c_(14));
+        const HighLow highLow = NewHighLow(prices, day_, c_(17), c_(18));
+        row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
+        row.rsrST = RelativeStrength(prices, day_, c_(15));
+        row.rsrLT = RelativeStrength(prices, day_, c_(16));
+    }
+
+    void Grade() {
+        context_.Progress().SetLine3("Calculating Grades...");
+        grades_.ComputeThresholds();
+        for (auto& row : rows_) {
+            auto& weekly = *row.weekly;
+            weekly.grade.clear();
+            for (std::size_t k = 0; k < kRiskYears; ++k) weekly.grade += grades_.Letter(k, weekly.risk[k]);
+        }
+    }
+
+    // 1 for the largest change of each bar; equal changes in symbol order.
+    void Rank() {
+        context_.Progress().SetLine3("Ranking Funds...");
+        std::vector<std::size_t> order(rows_.size());
+        for (std::size_t k = 0; k < kChanges; ++k) {
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                if (rows_[a].barChanges[k] != rows_[b].barChanges[k]) {
+                    return rows_[a].barChanges[k] > rows_[b].barChanges[k];
+                }
+                return rows_[a].ticker < rows_[b].ticker;
+            });
+            for (std::size_t rank = 0; rank < order.size(); ++rank) {
+                rows_[order[rank]].ranks[k] = static_cast<std::int16_t>(rank + 1);
+            }
+        }
+    }
+
+    db::Status Write() {
+        const marketdb::CalendarDay date = marketdb::cfbday(day_);
+        auto& database = context_.ReportDb();
+        return db::Attempt(context_.Show(), "[MutualFundData]", [&] {
+            db::InTransaction(database, [&] {
+                db::Execute(database, "DELETE FROM MutualFundData");
+                for (const auto& row : rows_) Insert(database, date, row);
+                ReplaceBreakouts(database, kFundBreakoutTypes, date, breakouts_);
+            });
+        });
+    }
+
+    static void Insert(db::Database& database, marketdb::CalendarDay date, const FundRow& r) {
+        const auto& w = r.weekly;
+        std::vector<Value> values = {date, r.ticker, Weekly(w, &WeeklyFundMeasures::var),
+                                     Weekly(w, &WeeklyFundMeasures::periodReturn),
+                                     Weekly(w, &WeeklyFundMeasures::volatility)};
+        values.push_back(w && w->rs ? Value{*w->rs} : Value{db::Null{}});
+        values.push_back(w && w->rcc ? Value{*w->rcc} : Value{db::Null{}});
+        for (std::size_t k = 0; k < kRiskYears; ++k) values.push_back(w ? Value{w->risk[k]} : Value{db::Null{}});
+        for (std::size_t k = 0; k < 4; ++k) {
+            values.push_back(w ? Value{static_cast<std::int16_t>(w->changes[k])} : Value{db::Null{}});
+        }
+        for (const auto* text : {&r.stXover, &r.ltXover, &r.stStatus, &r.ltStatus}) values.push_back(Text(*text));
+        values.insert(values.end(), {r.stDiff, r.ltDiff, Text(r.price), Text(r.description), Text(r.note), r.gPrChg});
+        values.push_back(w ? Value{w->changes[4]} : Value{db::Null{}});
+        for (const float change : r.barChanges) values.push_back(change);
+        for (const auto rank : r.ranks) values.push_back(rank);
+        values.push_back(w ? Value{w->ptFigure} : Value{db::Null{}});
+        values.insert(values.end(), {r.masXover, r.prChgST, r.prChgLT, Text(r.hiLo), r.rsrST, r.rsrLT});
+        values.push_back(w ? Text(w->grade) : Value{db::Null{}});
+        const auto error = db::Try([&] {
+            db::Execute(database,
+                        "INSERT INTO MutualFundData (Date, Ticker, VAR, Return, Volatility, RS, RCC, Risk1, Risk2, "
+                        "Risk3, Risk4, Risk5, Q1pChg, Q2pChg, Q3pChg, Q4pChg, STxover, LTxover, STmaStatus, "
+                        "LTmaStatus, STmaDiff, LTmaDiff, Price, Description, UNote, GPrChg, M1pChg, \"1WpChg\", "
+                        "\"2WpChg\", \"3WpChg\", \"4WpChg\", \"5WpChg\", \"1WRank\", \"2WRank\", \"3WRank\", "
+                        "\"4WRank\", \"5WRank\", PtFigure, MASxover, PrChgST, PrChgLT, HiLo, RsrST, RsrLT, Grade) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        values);
+        });
+        if (!error) return;
+        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
+        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, r.ticker);
+    }
+
+    GenerationContext& context_;
+    const db::GlobalCriteria& criteria_;
+    StopFlag stop_;
+    BusinessDay day_;
+    bool weekly_;
+    bool intraday_;
+    WeekEndTest endsWeek_;
+    FundConstants c_;
+    indicators::IndicatorLibrary library_;
+    DrawingIndex drawings_;
+    WeeklyCloses index_{};
+    FundGrades grades_;
+    std::vector<FundRow> rows_;
+    std::vector<BreakoutRow> breakouts_;
+};
+
+}  // namespace
+
+db::Status GenerateMutualFundReports(GenerationContext& context, marketdb::BusinessDay reportDay) {
+    const ReportDay day = ReportDayOfRun(context.IsWeekly(), reportDay);
+    FundRun run(context, day.day, day.intraday);
+    return run.Run();
+}
+
+}  // namespace tickvane::reports::generator

@@ -1,0 +1,260 @@
+#include "reports/generator/engine/stock_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "reports/generator/engine/indicator_override.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+constexpr int kPriceTurn = 22;
+constexpr int kVolatility = 54;
+constexpr float kMostVolatility = 999;
+constexpr int kMostRangePercent = 999;
+constexpr int kMostRatingBars = 31;
+constexpr float kThousandths = 1000;
+
+std::string CrossLetter(Cross cross) {
+    if (cross == Cross::Up) return "U";
+    if (cross == Cross::Down) return "D";
+    return {};
+}
+
+}  // namespace
+
+bool RatingMeetsThreshold(int direction, int upThreshold, int downThreshold, int rating) {
+    return (direction == 1 && rating >= upThreshold) || (direction == -1 && rating >= downThreshold);
+}
+
+std::int16_t BreadthPercent(int up, int down) {
+    const int total = up + down;
+    if (total <= 0) return -1;
+    const double share = (static_cast<double>(up) / total + 0.005) * 100;
+    return static_cast<std::int16_t>(std::min(std::trunc(share), 100.0));
+}
+
+void StockMeasures::Fill(StockRow& row) const {
+    const auto& c = c_;
+    row.rsrST = RelativeStrength(prices_, day_, c(16));
+    row.rsrLT = RelativeStrength(prices_, day_, c(17));
+    row.prGap = weekly_ ? 0 : PriceGap(c(39));
+
+    const AverageStand shortStand = MovingAverageStand(prices_, library_, c(30), c(31), day_);
+    row.mvsST = shortStand.crossed ? "" : "S";
+    row.masPctST = shortStand.crossed ? 0 : shortStand.percent;
+    const AverageStand longStand = MovingAverageStand(prices_, library_, c(32), c(33), day_);
+    row.mvsLT = longStand.crossed ? "" : "L";
+    row.masPctLT = longStand.crossed ? 0 : longStand.percent;
+
+    row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(26), c(27), day_));
+    row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(28), c(29), day_));
+    row.masXover = static_cast<std::int16_t>(MovingAverageCrossover(prices_, library_, c(61), c(62), c(63), day_));
+
+    const HighLow highLow = NewHighLow(prices_, day_, c(14), c(15));
+    row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
+    row.prVolDiv = PriceVolumeDivergence(prices_, library_, day_, c(11), c(13), c(12));
+
+    const auto rating = library_.Expert_Rating(day_);
+    row.upER = static_cast<std::int16_t>(rating.up);
+    row.downER = static_cast<std::int16_t>(rating.down);
+
+    row.prChgST = PercentChange(prices_, day_, c(9));
+    row.prChgLT = PercentChange(prices_, day_, c(10));
+    row.volChg = VolumeChangeSlope();
+    row.volSpike = weekly_ ? 0 : VolumeSpike(library_, c(40), c(41), day_);
+    row.volTrend = weekly_ ? 0 : VolumeTrend(prices_, library_, c(42), c(43), c(44), day_);
+
+    bool outOfRange = false;
+    row.vltyST = Volatility(c(18), outOfRange);
+    row.vltyLT = Volatility(c(19), outOfRange);
+    row.simVoltyLT = RangePercent(c(19), outOfRange);
+    row.simVoltyST = RangePercent(c(18), outOfRange);
+    if (outOfRange) {
+        platform::LogMessage(platform::Show::No, "%s has volatility range error.  Check data for accuracy.",
+                             row.stockId);
+    }
+
+    row.volAD = VolumeAccDist();
+    row.mfPersistence = weekly_ ? 0
+                                : MoneyFlowPersistence(prices_, library_, day_, c(46), c(45),
+                                                       {.periodVolumeAccumulation = c(47),
+                                                        .periodOnBalance = c(48),
+                                                        .weightVolumeAccumulation = c(49),
+                                                        .weightOnBalance = c(50)});
+    std::array<int, 9> chart{};
+    for (int k = 0; k < 9; ++k) chart[static_cast<std::size_t>(k)] = c(51 + k);
+    row.ptFigure = PointFigureSignal(library_, chart, c(60), day_);
+}
+
+float StockMeasures::PriceGap(int leastThousandths) const {
+    const auto at = prices_.BarAt(day_);
+    if (!at || *at == 0) return 0;
+    const auto& bars = library_.Bars();
+    const float high = bars.High()[*at];
+    const float low = bars.Low()[*at];
+    const float highBefore = bars.High()[*at - 1];
+    const float lowBefore = bars.Low()[*at - 1];
+    float gap = 0;
+    if (highBefore < low) {
+        gap = low - highBefore;
+    } else if (lowBefore > high) {
+        gap = high - lowBefore;
+    }
+    return std::fabs(gap) * kThousandths >= static_cast<float>(leastThousandths) && gap != 0 ? gap : 0.0F;
+}
+
+float StockMeasures::Volatility(int period, bool& outOfRange) const {
+    const PeriodOf volatility(Required(library_, kVolatility), period);
+    const float value = volatility.Get().Value(day_);
+    if (value > kMostVolatility) {
+        outOfRange = true;
+        return kMostVolatility;
+    }
+    return value;
+}
+
+std::int16_t StockMeasures::RangePercent(int bars, bool& outOfRange) const {
+    constexpr float kNoLow = 9999999.0F;
+    const auto at = prices_.BarAt(day_);
+    if (!at) return 0;
+    const auto& series = library_.Bars();
+    float lowest = kNoLow;
+    float highest = 0;
+    int counted = 0;
+    for (std::size_t index = *at; counted < bars; --index) {
+        if (series.Close()[index] > 0) {
+            lowest = std::min(lowest, series.Low()[index]);
+            highest = std::max(highest, series.High()[index]);
+            ++counted;
+        }
+        if (index == 0) break;
+    }
+    if (!(lowest > 0) || lowest == kNoLow) return 0;
+    float percent = (highest - lowest) / lowest * 100.0F + 0.5F;
+    if (percent > kMostRangePercent) {
+        outOfRange = true;
+        percent = kMostRangePercent;
+    }
+    return static_cast<std::int16_t>(percent);
+}
+
+float StockMeasures::VolumeChangeSlope() const {
+    const int span = c_(21);
+    const auto at = prices_.BarAt(day_);
+    if (span <= 1 || !at) return 0;
+    const PeriodOf volume(Required(library_, kVolume), c_(20));
+    const std::size_t start = PriceHistory::BarsBack(*at, static_cast<std::size_t>(span - 1)).value_or(0);
+    return (volume.Get().Value2(day_) - volume.Get().Value2(prices_.Day(start))) / static_cast<float>(span - 1);
+}
+
+float StockMeasures::VolumeAccDist() const {
+    if (!prices_.BarAt(day_)) return 0;
+    const PeriodOf accumulation(Required(library_, kVolumeAccumulationPercent), c_(37));
+    const PeriodOf onBalance(Required(library_, kOnBalanceVolumePercent), c_(38));
+    return static_cast<float>(c_(35)) * 0.01F * accumulation.Get().Value(day_) +
+           static_cast<float>(c_(36)) * 0.01F * onBalance.Get().Value(day_);
+}
+
+StockMeasures::Turn StockMeasures::FindTurn(BusinessDay day, int bars) const {
+    const auto at = prices_.BarAt(day);
+    if (!at || *at < 2) return {};
+    const auto& turn = Required(library_, kPriceTurn);
+    const auto value = [&](std::size_t index) { return turn.Value3(prices_.Day(index)); };
+    std::size_t oldest = *at - 2;
+    float a = value(*at);
+    float b = value(*at - 1);
+    float c = value(oldest);
+    for (Turn found;; ++found.age) {
+        if (b > a && c < b) return {.direction = -1, .age = found.age};
+        if (b < a && c > b) return {.direction = 1, .age = found.age};
+        if (oldest == 0 || found.age >= bars) return {.direction = 0, .age = found.age};
+        a = b;
+        b = c;
+        c = value(--oldest);
+    }
+}
+
+StockMeasures::Action StockMeasures::FindRatingAction(bool extend, int span, int turnSpan) const {
+    const Turn turn = FindTurn(day_, turnSpan + 1);
+    const auto at = prices_.BarAt(day_);
+    if (turn.direction == 0 || !at) return {};
+    if (extend) span += turn.age - 1;
+    const int bars = std::min(span, kMostRatingBars);
+
+    int highest = 0;
+    std::size_t highestAt = 0;  // bars back from the report day
+    std::vector<int> opposite;
+    for (std::size_t back = 0; static_cast<int>(back) < bars && back <= *at; ++back) {
+        const auto rating = library_.Expert_Rating(prices_.Day(*at - back));
+        const int own = turn.direction == 1 ? rating.up : rating.down;
+        if (own > highest) {
+            highest = own;
+            highestAt = back;
+        }
+        opposite.push_back(turn.direction == 1 ? rating.down : rating.up);
+    }
+    for (std::size_t back = 0; back <= highestAt && back < opposite.size(); ++back) {
+        if (opposite[back] > highest) return {};
+    }
+    return {.direction = turn.direction, .rating = highest};
+}
+
+std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, float close,
+                                                    const std::function<std::string(float)>& priceText) const {
+    const auto at = prices_.BarAt(day_);
+    if (!at) return std::nullopt;
+    const std::size_t start =
+        PriceHistory::BarsBack(*at, static_cast<std::size_t>(std::max(c_(65) - 1, 0))).value_or(0);
+    int signal = 0;
+    float strength = 0;
+    std::optional<std::size_t> signalAt;
+    std::optional<std::size_t> confirmedAt;
+    bool pending = false;
+    for (std::size_t index = start; index <= *at; ++index) {
+        const auto rating = library_.Expert_Rating(prices_.Day(index));
+        const auto up = static_cast<float>(rating.up);
+        const auto down = static_cast<float>(rating.down);
+        if (signal == 0 && rating.up >= c_(66)) {
+            signal = 1;
+        } else if (signal == 0 && rating.down >= c_(67)) {
+            signal = -1;
+        }
+        if (signal != 0) {
+            if (!signalAt) {
+                signalAt = index;
+                strength = signal == 1 ? up : down;
+                pending = true;
+            } else if ((signal == 1 && down >= strength) || (signal == -1 && up >= strength)) {
+                signal = -signal;
+                signalAt = index;
+                strength = signal == 1 ? up : down;
+                pending = true;
+                confirmedAt.reset();
+            }
+        }
+        if (pending && FindTurn(prices_.Day(index), c_(64)).direction == signal) {
+            pending = false;
+            confirmedAt = index;
+        }
+    }
+    if (signal == 0 || !signalAt) return std::nullopt;
+
+    SignalRow row{.stockId = std::string(symbol), .signalDay = prices_.Day(*signalAt), .rating = strength};
+    row.signal = static_cast<std::int16_t>(signal);
+    const float signalClose = prices_.Close(*signalAt);
+    row.signalPrice = priceText(signalClose);
+    row.gain = signalClose > 0 ? (close / signalClose - 1) * 100 * static_cast<float>(signal) : 0.0F;
+    if (confirmedAt) {
+        const float confirmedClose = prices_.Close(*confirmedAt);
+        row.confirmedDay = prices_.Day(*confirmedAt);
+        row.confirmedPrice = priceText(confirmedClose);
+        row.confirmedGain = confirmedClose > 0 ? (close / confirmedClose - 1) * 100 * static_cast<float>(signal) : 0.0F;
+    }
+    row.openDirection = strength > 0 && !confirmedAt ? signal : 0;
+    return row;
+}
+
+}  // namespace tickvane::reports::generator

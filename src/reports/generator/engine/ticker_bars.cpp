@@ -1,0 +1,128 @@
+#include "reports/generator/engine/ticker_bars.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "indicators/trend_crossover.h"
+#include "marketdb/calendar/price_text.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/master_list.h"
+#include "platform/directory.h"
+
+namespace tickvane::reports::generator {
+
+namespace {
+
+// A market's breadth by calendar day; empty for other tickers.
+std::map<std::int16_t, marketdb::tagMarketData> BreadthOf(marketdb::Ticker& ticker, marketdb::BusinessDay last) {
+    std::map<std::int16_t, marketdb::tagMarketData> breadth;
+    auto* market = dynamic_cast<marketdb::Market*>(&ticker);
+    if (market == nullptr) return breadth;
+    for (const auto& day : market->ReadBreadth(ticker.GetFirstDate(), last)) {
+        if (day.weekday != marketdb::Weekday::Holiday) breadth[day.day.Number()] = day;
+    }
+    return breadth;
+}
+
+indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::BusinessDay last) {
+    const auto breadth = BreadthOf(ticker, last);
+    indicators::BarSeries bars(weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily,
+                               {.breadth = !breadth.empty()});
+    const auto prices = ticker.ReadBars(ticker.GetFirstDate(), last);
+    bars.Reserve(prices.size());
+    for (const auto& price : prices) {
+        if (price.weekday == marketdb::Weekday::Holiday) continue;
+        indicators::Bar bar{.day = marketdb::ctbday(price.day),
+                            .open = price.open,
+                            .high = price.high,
+                            .low = price.low,
+                            .close = price.close,
+                            .volume = static_cast<float>(price.volume)};
+        if (const auto found = breadth.find(price.day.Number()); found != breadth.end()) {
+            const auto& b = found->second;
+            bar.advances = b.advancing;
+            bar.declines = b.declining;
+            bar.upVolume = static_cast<float>(b.advancingVolume);
+            bar.downVolume = static_cast<float>(b.decliningVolume);
+            bar.newHighs = b.newHighs;
+            bar.newLows = b.newLows;
+        }
+        bars.Append(bar);
+    }
+    return bars;
+}
+
+}  // namespace
+
+OpenedTicker::OpenedTicker(const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker,
+                           indicators::BarSeries bars)
+    : record_(record), ticker_(std::move(ticker)), bars_(std::move(bars)) {}
+
+std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record, bool weekly,
+                                                 marketdb::BusinessDay reportDay) {
+    auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
+    if (!ticker || ticker->isBad()) return nullptr;
+    if (ticker->IsWeekly() != weekly) (void)ticker->SetWeekly(weekly);
+    // Days past the stored data read as zeros: the bars end with the data.
+    const marketdb::BusinessDay last = std::min(reportDay, ticker->GetLastDate());
+    auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(last) : last);
+    return std::unique_ptr<OpenedTicker>(new OpenedTicker(record, std::move(ticker), std::move(bars)));
+}
+
+marketdb::PriceFormat OpenedTicker::Format() const {
+    return marketdb::ToPriceFormat(static_cast<char>(ticker_->GetDisplayType()))
+        .value_or(marketdb::PriceFormat::TwoDecimals);
+}
+
+std::string OpenedTicker::PriceText(float close) const {
+    constexpr std::size_t kLongestPrice = 10;
+    return marketdb::dbl2str(close, Format(), kLongestPrice);
+}
+
+void OpenedTicker::Feed(indicators::IndicatorLibrary& library) const {
+    // Stocks are rated, and groups and sectors, whose ratings their sectors count.
+    const auto type = record_.type;
+    const bool rated =
+        type == marketdb::ClassType::Stock || type == marketdb::ClassType::Group || type == marketdb::ClassType::Sector;
+    library.SetBars(bars_, {.type = std::string(marketdb::ClassName(type)), .rated = rated});
+}
+
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+}  // namespace
+
+DrawingIndex::DrawingIndex() {
+    constexpr std::string_view kDrawingsExtension = ".ATR";
+    for (const auto& name : platform::FindFiles(marketdb::MasterTableDirectory(), "*.atr")) {
+        const std::string upper = Upper(name);
+        symbols_.insert(upper.substr(0, upper.size() - kDrawingsExtension.size()));
+    }
+}
+
+bool DrawingIndex::HasDrawings(std::string_view symbol) const {
+    return symbols_.contains(Upper(symbol));
+}
+
+bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to,
+                                     const DrawingIndex& drawings) const {
+    if (!drawings.HasDrawings(record_.ticker)) return false;
+    drawings::TickerAttributes attributes(record_.ticker);
+    if (attributes.IsEmpty()) return false;
+    std::vector<const drawings::Attribute*> lines;
+    drawings::AttributeCursor cursor;
+    for (auto* attribute = attributes.GetFirstAttribute(cursor); attribute != nullptr;
+         attribute = attributes.GetNextAttribute(cursor)) {
+        lines.push_back(attribute);
+    }
+    return indicators::FindTrendCrossover(bars_, lines, from, to).has_value();
+}
+
+}  // namespace tickvane::reports::generator

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "chart/core/model/chart_indicators.h"
+#include "chart/core/model/price_series.h"
+#include "marketdb/calendar/days.h"
+
+// Small series and indicators with values a reader can check by hand.
+namespace tickvane::chart::test {
+
+using marketdb::BusinessDay;
+
+inline BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+// One bar per listed day: open = close, high = close + 1, low = close - 1.
+inline PriceSeries Series(const std::vector<std::pair<BusinessDay, float>>& closes,
+                          ChartPeriod period = ChartPeriod::Daily, StorageCode storage = StorageCode::TwoDecimals) {
+    std::vector<PriceBar> bars;
+    for (const auto& [day, close] : closes)
+        bars.push_back({.day = day,
+                        .gap = false,
+                        .open = close,
+                        .high = close + 1,
+                        .low = close - 1,
+                        .close = close,
+                        .volume = 1000});
+    return PriceSeries({.symbol = "TEST", .description = "Test Corp", .storage = storage}, period, bars);
+}
+
+// Consecutive business days from `first`, closes as given.
+inline PriceSeries Run(BusinessDay first, const std::vector<float>& closes) {
+    std::vector<std::pair<BusinessDay, float>> days;
+    for (std::size_t i = 0; i < closes.size(); ++i) days.emplace_back(first + static_cast<int>(i), closes[i]);
+    return Series(days);
+}
+
+class FixedIndicator : public ChartIndicator {
+public:
+    FixedIndicator(PlotClass plotClass, IndicatorPlacement placement, std::array<float, 3> values, int number = 1)
+        : class_(plotClass), placement_(placement), values_(values), number_(number) {}
+
+    [[nodiscard]] int Number() const override { return number_; }
+    void Anchor(BusinessDay start, BusinessDay end) const override { anchor = {start, end}; }
+    mutable std::optional<std::pair<BusinessDay, BusinessDay>> anchor;
+    [[nodiscard]] std::string_view Name() const override { return "Fixed"; }
+    [[nodiscard]] IndicatorPlacement Placement() const override { return placement_; }
+    [[nodiscard]] PlotClass Class() const override { return class_; }
+    [[nodiscard]] std::array<int, 3> Colors() const override { return {2, 8, 14}; }
+    [[nodiscard]] bool Stepped() const override { return false; }
+    [[nodiscard]] float Value(int slot, BusinessDay) const override { return values_[static_cast<std::size_t>(slot)]; }
+
+private:
+    PlotClass class_;
+    IndicatorPlacement placement_;
+    std::array<float, 3> values_;
+    int number_;
+};
+
+class FixedIndicators : public ChartIndicators {
+public:
+    void Add(FixedIndicator indicator) { indicators_.push_back(std::move(indicator)); }
+
+    [[nodiscard]] int Count() const override { return static_cast<int>(indicators_.size()); }
+    [[nodiscard]] const ChartIndicator* At(int id) const override {
+        return id >= 0 && id < Count() ? &indicators_[static_cast<std::size_t>(id)] : nullptr;
+    }
+    [[nodiscard]] bool IsCharted(int id) const override { return At(id) != nullptr; }
+    [[nodiscard]] std::vector<int> ChartOrder() const override {
+        std::vector<int> ids;
+        for (int i = 0; i < Count(); ++i) ids.push_back(i);
+        return ids;
+    }
+    [[nodiscard]] int IdOf(int number) const override {
+        for (int id = 0; id < Count(); ++id)
+            if (indicators_[static_cast<std::size_t>(id)].Number() == number) return id;
+        return -1;
+    }
+    [[nodiscard]] const FixedIndicator& Get(int id) const { return indicators_[static_cast<std::size_t>(id)]; }
+
+private:
+    std::vector<FixedIndicator> indicators_;
+};
+
+}  // namespace tickvane::chart::test

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "chart/core/model/chart_document.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+// MAIN trades from 1 March 2010 for 60 days; EARLY ends before it, LATE starts after it, SHORT ends halfway.
+class DocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        market.Stock("MAIN", Day(1, 3, 2010), std::vector<double>(60, 20.0))
+            .Stock("EARLY", Day(1, 3, 2009), std::vector<double>(30, 5.0))
+            .Stock("LATE", Day(1, 3, 2011), std::vector<double>(30, 5.0))
+            .Stock("SHORT", Day(1, 3, 2010), std::vector<double>(30, 5.0))
+            .Group("EMPTY", marketdb::ClassType::Group, Day(1, 3, 2010));
+        ASSERT_TRUE(document.LoadTicker("main", ChartPeriod::Daily));
+        document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
+    }
+
+    test::TestHome home;
+    test::MarketBuilder market;
+    ChartDocument document{"MAIN"};
+};
+
+TEST_F(DocumentTest, RefusesOverlaysWithoutCommonDates) {
+    for (const char* symbol : {"EARLY", "LATE"}) {
+        const OverlayOutcome outcome = document.SetOverlay(symbol);
+        EXPECT_FALSE(outcome.shown) << symbol;
+        EXPECT_EQ(outcome.message, kNoCommonDates) << symbol;
+        EXPECT_EQ(document.Chart().Overlay(), nullptr);
+    }
+    EXPECT_EQ(document.SetOverlay("EMPTY").message, kNoDataInTicker);
+    EXPECT_FALSE(document.SetOverlay("NOSUCH").shown);
+}
+
+TEST_F(DocumentTest, MovesBackToTheLastDateOfAnOverlayThatEndsFirst) {
+    const OverlayOutcome outcome = document.SetOverlay("short");
+    EXPECT_TRUE(outcome.shown);
+    EXPECT_EQ(outcome.message, kAdjustingDate);
+    const BusinessDay last = document.Chart().Overlay()->LastDate();
+    EXPECT_EQ(document.Chart().CurrentBar(), last);
+    EXPECT_EQ(document.Chart().CursorBar(), last);
+    EXPECT_EQ(document.OverlaySymbol(), "SHORT");
+    EXPECT_EQ(document.Chart().Slider().last, last);
+    document.SetOverlay("");
+    EXPECT_EQ(document.Chart().Overlay(), nullptr);
+}
+
+TEST_F(DocumentTest, TheOverlayFollowsTheMainPeriodAlsoAfterAReload) {
+    ASSERT_TRUE(document.SetOverlay("SHORT").shown);
+    ASSERT_TRUE(document.SetPeriod(ChartPeriod::Weekly));
+    EXPECT_TRUE(document.Chart().Overlay()->IsWeekly());
+    EXPECT_FALSE(document.SetPeriod(ChartPeriod::Weekly));
+    ASSERT_TRUE(document.Reload(ChartPeriod::Weekly));
+    EXPECT_TRUE(document.Chart().Main().IsWeekly());
+    ASSERT_NE(document.Chart().Overlay(), nullptr);
+    EXPECT_TRUE(document.Chart().Overlay()->IsWeekly());
+}
+
+TEST_F(DocumentTest, ATickerWithoutBarsLeavesNoIndicatorValuesBehind) {
+    ASSERT_FALSE(document.Library().Bars().Empty());
+    EXPECT_TRUE(document.LoadTicker("EMPTY", ChartPeriod::Daily));
+    EXPECT_FALSE(document.HasData());
+    EXPECT_TRUE(document.Library().Bars().Empty());
+    EXPECT_FALSE(document.LoadTicker("NOSUCH", ChartPeriod::Daily));
+    EXPECT_FALSE(document.HasTicker());
+    EXPECT_EQ(document.Title(), "NOSUCH");
+}
+
+}  // namespace
+}  // namespace tickvane::chart

@@ -1,0 +1,116 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chart/app/chart_program.h"
+#include "chart/app/main_frame.h"
+#include "marketdb/calendar/days.h"
+#include "marketdb/tickers/ticker.h"
+#include "platform/ini_file.h"
+#include "platform/replacement_file.h"
+#include "shared/shell/message_receiver.h"
+#include "support/child_process.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+// Another program posts, as a peer process would.
+void PostFromPeer(platform::QORMessageKind kind, const std::string& text) {
+    test::ChildProcess peer([&] {
+        platform::PostQORMessage(kind, text);
+        return 0;
+    });
+    ASSERT_EQ(peer.Wait(), 0);
+}
+
+// What an import does to a ticker: one bar more.
+void AppendBar(const std::string& symbol, BusinessDay day, float close) {
+    marketdb::Ticker ticker(symbol, platform::OpenMode::ReadWrite, marketdb::ClassType::Stock);
+    ASSERT_FALSE(ticker.isBad());
+    ticker.Prices()[day] = {.weekday = marketdb::bdaywk(day),
+                            .day = marketdb::cfbday(day),
+                            .open = close,
+                            .high = close,
+                            .low = close,
+                            .close = close,
+                            .volume = 100};
+    ASSERT_TRUE(ticker.SetLastDate(day));
+    ASSERT_TRUE(ticker.Close());
+}
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        market.Stock("ORCX", Day(3, 9, 2001), std::vector<double>(20, 10.0));
+        ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
+        program.Load();
+        frame = std::make_unique<CMainFrame>(program, messages);
+        frame->resize(1000, 700);
+        frame->show();
+    }
+
+    [[nodiscard]] CGraphonMDIWnd* Chart() const { return frame->ActiveChart(); }
+
+    test::TestHome home;
+    test::MarketBuilder market;
+    shared::MessageReceiver messages;
+    ChartProgram program;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(FrameTest, ChartsATickerAtTheDateThatPeersPostNext) {
+    PostFromPeer(platform::QORMSG_SHOWTICKER, "orcx");
+    PostFromPeer(platform::QORMSG_SETDATE, "09/10/01");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Plot().CursorDate() == Day(10, 9, 2001); }));
+    EXPECT_EQ(Chart()->Plot().Symbol(), "ORCX");
+    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Day(10, 9, 2001));
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(FrameTest, AnImportedBarBecomesTheRightEdgeAfterDataChanged) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    const BusinessDay last = Chart()->Document().Chart().Main().LastDate();
+    frame->RequestCharts("ORCX", false);
+    AppendBar("ORCX", last + 1, 11.0F);
+    PostFromPeer(platform::QORMSG_DATACHANGED, "ORCX");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Chart().CurrentBar() > last; }));
+    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Chart()->Document().Chart().Main().LastDate());
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    frame->RequestCharts("NOSUCH", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
+    EXPECT_EQ(Chart(), nullptr);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
+    test::TestHome home;
+    ASSERT_TRUE(ShipSettings());
+    const platform::IniFile file(platform::InHome(kSettingsFile));
+    EXPECT_EQ(file.GetString("GRAPHONS", "INDICATORS"), "18,19");
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nINDICATORS=3,\n"));
+    ASSERT_TRUE(ShipSettings());
+    EXPECT_EQ(platform::IniFile(platform::InHome(kSettingsFile)).GetString("GRAPHONS", "INDICATORS"), "3,");
+}
+
+}  // namespace
+}  // namespace tickvane::chart

@@ -1,0 +1,132 @@
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "chart/core/model/scale_fit.h"
+#include "chart/core/render/chart_renderer.h"
+#include "chart_fixtures.h"
+
+namespace tickvane::chart {
+namespace {
+
+using platform::ColorItem;
+using test::Day;
+
+const QColor kBackground(0, 0, 0);
+const QColor kHiLo(255, 0, 0);
+const QColor kCloses(0, 255, 0);
+const QColor kTrendlines(255, 255, 0);
+
+ChartStyle PlainStyle() {
+    ChartStyle style;
+    for (QColor& item : style.items) item = QColor(0, 0, 255);
+    for (QColor& entry : style.palette) entry = QColor(128, 128, 128);
+    style.items[static_cast<int>(ColorItem::Background)] = kBackground;
+    style.items[static_cast<int>(ColorItem::HiLoBars)] = kHiLo;
+    style.items[static_cast<int>(ColorItem::Closes)] = kCloses;
+    style.items[static_cast<int>(ColorItem::Opens)] = kCloses;
+    style.items[static_cast<int>(ColorItem::Trendlines)] = kTrendlines;
+    return style;
+}
+
+// Two bars in whole units, 19..21 and 29..31, in a plot from y 14 to y 134: ten pixels a unit, no widening (a
+// hundredth of the span of 12 truncates to 0). The current bar's centre is at 151 - 6 / 2 + 1 = 149.
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        chart.SetSeries(
+            test::Series({{Day(2, 1, 2001), 20}, {Day(3, 1, 2001), 30}}, ChartPeriod::Daily, StorageCode::Whole),
+            nullptr);
+        settings.grids = false;
+    }
+
+    QImage Paint() {
+        chart.Layout({0, 0, 200, 152}, text, settings);
+        FitScales(chart);
+        QImage image(200, 152, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const ChartStyle style = PlainStyle();
+        ChartRenderer(chart, settings, style).Paint(painter);
+        return image;
+    }
+
+    HistoricalChart chart{"TEST"};
+    ChartSettings settings;
+    // 3/2 of a text height of 12 is the date strip (18), the title 14.
+    const TextMetrics text{.height = 12, .wideX = 49, .dateWidth = 96, .charWidth = 7};
+};
+
+TEST_F(RenderTest, BarsStandAtTheirPricesOnALinearScale) {
+    const QImage image = Paint();
+    ASSERT_EQ(chart.Panes().front().rects.plot, (Rect{0, 14, 151, 134}));
+    // The current bar: its high-low line at 149 - 3 = 146, its close tick from there to 149.
+    EXPECT_EQ(image.pixelColor(146, 14), kHiLo);
+    EXPECT_EQ(image.pixelColor(146, 34), kHiLo);
+    EXPECT_NE(image.pixelColor(146, 12), kHiLo);
+    EXPECT_NE(image.pixelColor(146, 36), kHiLo);
+    EXPECT_EQ(image.pixelColor(148, 24), kCloses);
+    // The bar before it, one step left.
+    EXPECT_EQ(image.pixelColor(140, 114), kHiLo);
+    EXPECT_EQ(image.pixelColor(140, 134), kHiLo);
+    EXPECT_EQ(image.pixelColor(142, 124), kCloses);
+}
+
+TEST_F(RenderTest, BarsStandAtTheirPricesOnALogScale) {
+    chart.SetLogScale(true);
+    const QImage image = Paint();
+    // y = 134 - 120 * log2(p / 19) / log2(31 / 19): 31 at 14, 29 at 30.3, the close of 30 at 22.0.
+    EXPECT_EQ(image.pixelColor(146, 14), kHiLo);
+    EXPECT_EQ(image.pixelColor(146, 30), kHiLo);
+    EXPECT_NE(image.pixelColor(146, 32), kHiLo);
+    EXPECT_EQ(image.pixelColor(148, 22), kCloses);
+    EXPECT_EQ(image.pixelColor(140, 134), kHiLo);
+}
+
+TEST_F(RenderTest, CandlesAreHollowWhenTheyRise) {
+    settings.style = PriceStyle::Candlesticks;
+    std::vector<PriceBar> bars{{.day = Day(3, 1, 2001), .gap = false, .open = 20, .high = 31, .low = 19, .close = 30}};
+    chart.SetSeries(PriceSeries({.storage = StorageCode::Whole}, ChartPeriod::Daily, bars), nullptr);
+    const QImage image = Paint();
+    // A bar step of 12, centre 151 - 6 + 1 = 146: the body from 146 - 12 + 1 + 2 = 137 to 146 + 1 - 2 = 145, between
+    // the close (24) and the open (124).
+    EXPECT_EQ(image.pixelColor(137, 60), kHiLo);
+    EXPECT_EQ(image.pixelColor(141, 60), kBackground);
+    EXPECT_EQ(image.pixelColor(141, 24), kHiLo);
+    EXPECT_EQ(image.pixelColor(141, 124), kHiLo);
+    // The wick at 146 - 6 = 140 above the body.
+    EXPECT_EQ(image.pixelColor(140, 16), kHiLo);
+    EXPECT_NE(image.pixelColor(140, 12), kHiLo);
+}
+
+TEST_F(RenderTest, DrawingsStandOnTheirBarsAndPrices) {
+    // From the close of the first bar (x 143, y 124) to that of the current bar (x 149, y 24).
+    const auto line = drawings::Attribute::Line({Day(2, 1, 2001), 0, 20}, {Day(3, 1, 2001), 0, 30});
+    const auto later = drawings::Attribute::Line({Day(4, 1, 2001), 0, 20}, {Day(5, 1, 2001), 0, 30});
+    const auto hidden = drawings::Attribute::Label({Day(29, 12, 2000), 0, 25}, "XXXXXXXXXXXXXXXXXXXX");
+    chart.SetDrawings({line, later, hidden}, {});
+    const std::vector<drawings::Attribute> stored = chart.Drawings(true);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(143, 120), kTrendlines);
+    EXPECT_EQ(image.pixelColor(146, 74), kTrendlines);
+    EXPECT_EQ(image.pixelColor(149, 24), kTrendlines);
+    // Painting leaves the stored lines as they were.
+    ASSERT_EQ(chart.Drawings(true).size(), stored.size());
+    EXPECT_EQ(chart.Drawings(true)[0].Point(0), stored[0].Point(0));
+    EXPECT_EQ(chart.Drawings(true)[0].Point(1), stored[0].Point(1));
+    // A line that starts after the current bar, and a text whose day is off screen, leave no pixel.
+    int painted = 0;
+    for (int y = 14; y < 134; ++y)
+        for (int x = 0; x < 151; ++x) painted += image.pixelColor(x, y) == kTrendlines ? 1 : 0;
+    EXPECT_LE(painted, 110);
+}
+
+TEST_F(RenderTest, WithoutDataOnlyTheTitleIsPainted) {
+    chart.SetSeries(PriceSeries{}, nullptr);
+    const QImage image = Paint();
+    for (int y = 20; y < 134; y += 7)
+        for (int x = 0; x < 151; x += 5) ASSERT_EQ(image.pixelColor(x, y), kBackground) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace tickvane::chart

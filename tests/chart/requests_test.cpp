@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "chart/app/h_slider.h"
+#include "chart/app/main_frame.h"
+#include "chart/core/model/chart_requests.h"
+
+namespace tickvane::chart {
+namespace {
+
+using enum OpenStepKind;
+
+std::vector<std::string> Symbols(int count, char first = 'A') {
+    std::vector<std::string> symbols;
+    for (int i = 0; i < count; ++i) symbols.push_back(std::string(1, static_cast<char>(first + i)));
+    return symbols;
+}
+
+ChartsState WithCharts(int count, std::vector<std::string> charted = {}) {
+    return {.count = count,
+            .activeKind = count > 0 ? std::optional(ChartType::Historical) : std::nullopt,
+            .isCharted = [charted](const std::string& symbol, ChartType) {
+                return std::ranges::count(charted, symbol) > 0;
+            }};
+}
+
+TEST(ChartRequests, SymbolsAreTakenAsTyped) {
+    EXPECT_EQ(TickerList("brk.b; ibm;;A/B;..;TOOLONGSYM"), (std::vector<std::string>{"BRK.B", "IBM"}));
+    EXPECT_EQ(SymbolOfFile("/data/TDATA/orcl.dta"), "ORCL");
+    EXPECT_EQ(SymbolOfFile("C:\\QOR\\TDATA\\IBM.DTA"), "IBM");
+    EXPECT_EQ(ChartKey("brk.b"), "BRK.B");
+}
+
+TEST(ChartRequests, OneTickerReplacesActivatesOrOpens) {
+    const std::vector<std::string> ibm{"IBM"};
+    EXPECT_EQ(PlanOpenCharts(ibm, false, ChartType::Historical, WithCharts(0)), (std::vector<OpenStep>{{Open, "IBM"}}));
+    EXPECT_EQ(PlanOpenCharts(ibm, false, ChartType::Historical, WithCharts(3)),
+              (std::vector<OpenStep>{{Replace, "IBM"}}));
+    EXPECT_EQ(PlanOpenCharts(ibm, false, ChartType::Historical, WithCharts(12, {"IBM"})),
+              (std::vector<OpenStep>{{Activate, "IBM"}}));
+    EXPECT_EQ(PlanOpenCharts(ibm, true, ChartType::Historical, WithCharts(12)),
+              (std::vector<OpenStep>{{Limit, "IBM"}}));
+    EXPECT_EQ(PlanOpenCharts(ibm, true, ChartType::Historical, WithCharts(11)), (std::vector<OpenStep>{{Open, "IBM"}}));
+    // A request of another kind than the active chart's opens a window of its own.
+    EXPECT_EQ(PlanOpenCharts(ibm, false, ChartType::Realtime, WithCharts(3)), (std::vector<OpenStep>{{Open, "IBM"}}));
+    EXPECT_EQ(PlanOpenCharts(ibm, false, ChartType::Realtime, WithCharts(12)), (std::vector<OpenStep>{{Limit, "IBM"}}));
+}
+
+TEST(ChartRequests, ListsStopAtTheTwelfthChart) {
+    const auto fifteen = Symbols(15);
+    const auto steps = PlanOpenCharts(fifteen, true, ChartType::Historical, WithCharts(3));
+    ASSERT_EQ(steps.size(), 10U);
+    EXPECT_EQ(std::ranges::count(steps, Open, &OpenStep::kind), 9);
+    EXPECT_EQ(steps.back(), (OpenStep{Limit, "J"}));
+
+    // Charts that exist are neither reopened nor counted again.
+    const auto some = PlanOpenCharts(Symbols(3), true, ChartType::Historical, WithCharts(2, {"B"}));
+    EXPECT_EQ(some, (std::vector<OpenStep>{{Open, "A"}, {Open, "C"}}));
+
+    // Without new windows a list replaces every chart.
+    const auto replaced = PlanOpenCharts(Symbols(2), false, ChartType::Historical, WithCharts(12, {"A"}));
+    EXPECT_EQ(replaced, (std::vector<OpenStep>{{CloseAll, ""}, {Open, "A"}, {Open, "B"}}));
+    EXPECT_TRUE(PlanOpenCharts({}, true, ChartType::Historical, WithCharts(0)).empty());
+}
+
+TEST(ChartCopyData, ReadsCommandShowAndTicker) {
+    std::string record(kCopyDataSize, '\0');
+    record[0] = 3;
+    record.replace(4, 5, "MSFT");
+    EXPECT_EQ(ReadChartCopyData(record).command, 3);
+    EXPECT_EQ(ReadChartCopyData(record).ticker, "MSFT");
+    // A short block counts its missing bytes as zeros.
+    const ChartCopyData shortRecord = ReadChartCopyData(std::string("\x01\0\0\0\x04", 5));
+    EXPECT_EQ(shortRecord.command, 1);
+    EXPECT_EQ(shortRecord.show, 4);
+    // A ticker without its zero ends at the record's end.
+    EXPECT_EQ(ReadChartCopyData(std::string(4, '\3') + std::string(200, 'X')).ticker.size(), kCopyDataSize - 4);
+}
+
+TEST(SliderMath, MapsPositionsAndPixelsWithinTheRange) {
+    EXPECT_EQ(SliderPosToPixel(10, 10, 1, 89), 0);  // a range of one day
+    EXPECT_EQ(SliderPosToPixel(150, 100, 100, 200), 100);
+    EXPECT_EQ(SliderPixelToPos(100, 100, 200, 100, 200), 150);
+    EXPECT_EQ(SliderPixelToPos(-40, 100, 200, 100, 200), 100);
+    EXPECT_EQ(SliderPixelToPos(900, 100, 200, 100, 200), 200);
+    EXPECT_EQ(SliderPixelToPos(5, 100, 200, 100, 0), 200);  // no room to travel
+}
+
+}  // namespace
+}  // namespace tickvane::chart

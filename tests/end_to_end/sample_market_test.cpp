@@ -1,0 +1,162 @@
+#include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
+#include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/ticker.h"
+#include "platform/ini_file.h"
+#include "reports/db/criteria_recordsets.h"
+#include "sample_files.h"
+#include "sample_finish.h"
+#include "support/child_process.h"
+#include "support/test_home.h"
+
+// A small sample market, written by the tool, imported by ferrex as a user would, and finished.
+namespace tickvane {
+namespace {
+
+using marketdb::ClassType;
+using marketdb::OpenMode;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+constexpr int kStocks = 10;
+constexpr int kFunds = 2;
+
+void RunToEnd(const std::vector<std::string>& command) {
+    const test::CommandResult result = test::RunCommand(command);
+    ASSERT_EQ(result.status, 0) << command.front() << " " << command.at(1) << "\n" << result.errors << result.output;
+}
+
+void Import(const platform::Path& files) {
+    RunToEnd({test::ProgramPath("ferrex"), "l", (files / "symbols.txt").string()});  // lays out the home
+    for (const char* spec : {"SAMPLE.PVI", "SAMPLEMF.PVI", "SAMPLEBR.PVI"}) {
+        test::WriteFile(platform::InHome("PVK") / spec, test::ReadFile(files / spec));
+    }
+    platform::IniFile settings(platform::InHome("ferrex.ini"));
+    ASSERT_TRUE(settings.Set("NewFile", "BeginDate", "3"));
+    for (const sample::ImportStep& step : sample::kImportSteps) {
+        ASSERT_TRUE(settings.Set("NewFile", "Class", step.tickerClass));
+        RunToEnd({test::ProgramPath("ferrex"), "i", (files / step.runFile).string()});
+    }
+}
+
+std::vector<marketdb::tagPriceData> BarsWithData(std::string_view symbol) {
+    const auto ticker = marketdb::GetTicker(symbol, OpenMode::Read);
+    EXPECT_TRUE(ticker) << symbol;
+    if (!ticker) return {};
+    auto bars = ticker->ReadBars(ticker->GetFirstDate(), ticker->GetLastDate());
+    std::erase_if(bars, [](const marketdb::tagPriceData& bar) { return !(bar.close > 0); });
+    return bars;
+}
+
+std::vector<std::string> ChildSymbols(marketdb::UserList& list, std::string_view parent) {
+    std::vector<std::string> symbols;
+    for (const marketdb::NODEKEEPER& node : list.Children(parent)) symbols.push_back(node.symbol);
+    return symbols;
+}
+
+// The group's change from one day to the next is the mean of its members' changes.
+void ExpectEqualWeightedChange(std::string_view group, const std::vector<std::string>& members) {
+    const auto levels = BarsWithData(group);
+    ASSERT_GT(levels.size(), 100U) << group;
+    EXPECT_NEAR(levels.front().close, 100, 5) << "a composite starts near 100";
+    const std::size_t last = levels.size() - 1;
+    double sum = 0;
+    for (const std::string& member : members) {
+        const auto bars = BarsWithData(member);
+        ASSERT_EQ(bars.size(), levels.size()) << member;
+        ASSERT_EQ(bars[last].day, levels[last].day);
+        sum += bars[last].close / bars[last - 1].close;
+    }
+    const double expected = levels[last - 1].close * sum / static_cast<double>(members.size());
+    EXPECT_NEAR(levels[last].close, expected, expected * 1e-3) << group;
+}
+
+TEST(SampleMarket, WrittenImportedAndFinishedGivesAHomeToStudy) {
+    test::TestHome home;
+    const platform::Path files = home.Outside() / "files";
+    RunToEnd({test::ToolPath("sample-market"), "write", files.string(), "--stocks", std::to_string(kStocks), "--funds",
+              std::to_string(kFunds), "--years", "2", "--seed", "7"});
+    EXPECT_THAT(test::ReadFile(files / "README.txt"), HasSubstr("MADE-UP"));
+    ASSERT_NO_FATAL_FAILURE(Import(files));
+    RunToEnd({test::ToolPath("sample-market"), "finish", files.string()});
+
+    std::map<ClassType, std::vector<marketdb::SymDesc>> byClass;
+    {
+        marketdb::MasterList master(OpenMode::Read);
+        ASSERT_FALSE(master.isBad());
+        for (marketdb::SymDesc& desc : master.AllTickers()) byClass[desc.type].push_back(std::move(desc));
+    }
+    EXPECT_THAT(byClass[ClassType::Stock], SizeIs(kStocks));
+    EXPECT_THAT(byClass[ClassType::MutualFund], SizeIs(kFunds));
+    EXPECT_THAT(byClass[ClassType::Index], SizeIs(2));
+    for (const auto& [type, tickers] : byClass) {
+        if (type == ClassType::Market) continue;
+        for (const marketdb::SymDesc& desc : tickers)
+            EXPECT_THAT(desc.description, HasSubstr("Made-up")) << desc.ticker;
+    }
+
+    marketdb::UserList list(sample::kSampleListName, OpenMode::Read);
+    ASSERT_FALSE(list.isBad());
+    std::size_t stocks = 0;
+    std::string someGroup;
+    std::vector<std::string> itsMembers;
+    for (const std::string& sector : ChildSymbols(list, sample::kSampleListName)) {
+        ASSERT_FALSE(marketdb::Ticker(sector, OpenMode::Read, ClassType::Sector).isBad()) << sector;
+        for (const std::string& group : ChildSymbols(list, sector)) {
+            const auto members = ChildSymbols(list, group);
+            stocks += members.size();
+            if (members.size() > itsMembers.size()) std::tie(someGroup, itsMembers) = std::tie(group, members);
+        }
+    }
+    EXPECT_EQ(stocks, static_cast<std::size_t>(kStocks)) << "each stock in one group";
+    ExpectEqualWeightedChange(someGroup, itsMembers);
+
+    for (const auto period : {reports::db::Period::Daily, reports::db::Period::Weekly}) {
+        reports::db::GlobalCriteria criteria;
+        ASSERT_EQ(reports::db::CNewGlobalSet().LoadRow(platform::Show::No, period, criteria), reports::db::Status::Ok);
+        EXPECT_EQ(criteria.groupList, sample::kSampleListName);
+    }
+
+    const auto dow = BarsWithData("DJIA");
+    ASSERT_FALSE(dow.empty());
+    EXPECT_FLOAT_EQ(dow.front().close, 10000);
+    marketdb::Market nyse("NYSE", OpenMode::Read);
+    ASSERT_FALSE(nyse.isBad());
+    const marketdb::tagMarketData breadth = nyse.ReadBreadth(nyse.GetDataLastDate(), nyse.GetDataLastDate()).at(0);
+    EXPECT_EQ(breadth.advancing + breadth.declining + breadth.unchanged, kStocks);
+    EXPECT_EQ(marketdb::ctbday(breadth.day), marketdb::ctbday(dow.back().day)) << "the breadth reaches the last day";
+
+    RunToEnd({test::ToolPath("sample-market"), "finish", files.string()});
+    EXPECT_EQ(ChildSymbols(list, someGroup), itsMembers) << "finishing again changes nothing";
+}
+
+TEST(SampleMarket, RefusesBadArgumentsAndAHomeWithoutTheFiles) {
+    test::TestHome home;
+    const std::string tool = test::ToolPath("sample-market");
+    const std::string files = (home.Outside() / "files").string();
+    for (const std::vector<std::string>& command : {std::vector<std::string>{tool, "write", files, "--stocks", "0"},
+                                                    {tool, "write", files, "--years", "2x"},
+                                                    {tool, "write", files, "--funds"},
+                                                    {tool, "read", files},
+                                                    {tool}}) {
+        EXPECT_EQ(test::RunCommand(command).status, 2) << command.size();
+    }
+    test::WriteFile(home.Outside() / "plain", "a file, not a directory");
+    const test::CommandResult blocked = test::RunCommand({tool, "write", (home.Outside() / "plain" / "files").string(),
+                                                          "--stocks", "1", "--funds", "0", "--years", "1"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_THAT(blocked.errors, HasSubstr("cannot make the directory"));
+
+    const test::CommandResult finish = test::RunCommand({tool, "finish", files});
+    EXPECT_EQ(finish.status, 1);
+    EXPECT_THAT(finish.errors, HasSubstr("run write first"));
+}
+
+}  // namespace
+}  // namespace tickvane

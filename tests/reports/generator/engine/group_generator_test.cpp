@@ -1,0 +1,101 @@
+#include "reports/generator/engine/group_generator.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "report_fixture.h"
+#include "reports/generator/engine/stock_generator.h"
+
+namespace tickvane::reports::generator {
+namespace {
+
+using db::ReportFile;
+using marketdb::ClassType;
+
+const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
+constexpr int kBars = 300;
+const BusinessDay kFirst = kReportDay - (kBars - 1);
+
+std::vector<double> Line(double from, double step) {
+    std::vector<double> closes;
+    for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
+    return closes;
+}
+
+// A sector of two groups, with a stock in both, and an empty group after them.
+struct GroupReports : ::testing::Test {
+    GroupReports() {
+        fixture.market.Stock("IBM", kFirst, Line(50, 0.1))
+            .Stock("MSFT", kFirst, Line(80, -0.1))
+            .Ticker("COMPUTER", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, 0.05)))
+            .Ticker("SOFT", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, -0.05)))
+            .Ticker("EMPTY", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, 0)))
+            .Ticker("TECH", ClassType::Sector, tickvane::test::BarsFromCloses(kFirst, Line(200, 0.1)))
+            .List("SECTORS", {{"SECTORS", "TECH"},
+                              {"TECH", "COMPUTER"},
+                              {"COMPUTER", "IBM"},
+                              {"COMPUTER", "MSFT"},
+                              {"TECH", "SOFT"},
+                              {"SOFT", "MSFT"},
+                              {"TECH", "EMPTY"}});
+        fixture.LoadParameters(db::Period::Daily);
+        fixture.context.Criteria().groupList = "SECTORS";
+    }
+
+    std::string Daily(const std::string& sql) { return fixture.Query(ReportFile::Daily, sql); }
+
+    test::ReportFixture fixture;
+};
+
+TEST_F(GroupReports, CountsEachEntrysOwnMembers) {
+    ASSERT_TRUE(fixture.ready);
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Daily("SELECT group_concat(GroupID || ':' || RecType || ':' || ifnull(SectorID, '-') || ':' || "
+                    "Count_s, ' ') FROM (SELECT * FROM GroupRpt ORDER BY GroupID)"),
+              "COMPUTER:G:TECH:2 EMPTY:G:TECH:0 SOFT:G:TECH:1 TECH:S:-:3");
+    EXPECT_EQ(Daily("SELECT COUNT(*) FROM GroupRptSub"), "3");
+    EXPECT_EQ(Daily("SELECT group_concat(RecType, '') FROM GSstats"), "GS");
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT GroupID || Count_s FROM SectorRotation"), "TECH3");
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'G' AND Period = 'D'"),
+              "1998-03-13");
+}
+
+TEST_F(GroupReports, SharesOfMembersAreTruncatedAfterAddingAHundredth) {
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    // One rising member of two: the MACD of IBM rises, that of MSFT falls.
+    EXPECT_EQ(Daily("SELECT MACDI_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "50");
+    // Of the sector's three groups, the rising one rises.
+    EXPECT_EQ(Daily("SELECT MACDI_s FROM GroupRpt WHERE GroupID = 'TECH'"), "33");
+}
+
+TEST_F(GroupReports, CountsTheSameAfterTheStockRunOfThePass) {
+    const std::string counts =
+        "SELECT group_concat(GroupID || Count_s || MACDI_s || DMI_s || MFO_s || UpER || DownER, "
+        "' ') FROM (SELECT * FROM GroupRpt ORDER BY GroupID)";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string alone = Daily(counts);
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Daily(counts), alone);
+}
+
+TEST_F(GroupReports, AMemberThatCannotBeOpenedIsLoggedAndSkipped) {
+    std::filesystem::remove(marketdb::TickerFileName(ClassType::Stock, "IBM"));
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_NE(fixture.home.Log().find("IBM cannot be opened"), std::string::npos) << fixture.home.Log();
+    EXPECT_EQ(Daily("SELECT Count_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "1");
+}
+
+TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {
+    for (int back = 20; back >= 0; --back) {
+        ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay - back), db::Status::Ok) << back;
+    }
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM SectorRotation"), "16");
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay + 2000), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM SectorRotation"), "16");
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator

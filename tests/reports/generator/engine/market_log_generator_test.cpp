@@ -1,0 +1,103 @@
+#include "reports/generator/engine/market_log_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "reports/generator/engine/access_computation.h"
+#include "reports/generator/engine/stock_generator.h"
+
+namespace tickvane::reports::generator {
+namespace {
+
+using db::ReportFile;
+
+const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
+constexpr int kBars = 300;
+const BusinessDay kFirst = kReportDay - (kBars - 1);
+
+std::vector<double> Line(double from, double step) {
+    std::vector<double> closes;
+    for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
+    return closes;
+}
+
+struct MarketLog : ::testing::Test {
+    MarketLog() {
+        fixture.market.Index("DOW", kFirst, Line(8000, 2)).Index("SPX", kFirst, Line(900, -0.5));
+        fixture.market.Stock("RISE", kFirst, Line(10, 0.1));
+        fixture.LoadParameters(db::Period::Daily);
+        fixture.context.Criteria().mktList = "DOW";
+        fixture.context.Criteria().secIndex = "SPX";
+    }
+
+    std::string Log(const std::string& column) {
+        return fixture.Query(ReportFile::MarketLog, "SELECT " + column + " FROM MarketLog WHERE Date = '1998-03-13'");
+    }
+
+    test::ReportFixture fixture;
+};
+
+TEST_F(MarketLog, RecordsTheMarketAndTheBreadthOfTheDay) {
+    ASSERT_TRUE(fixture.ready);
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_FALSE(fixture.context.HasFailures());
+    EXPECT_EQ(Log("DJIA || ' ' || DJIA_change || ' ' || SP || ' ' || SP_change"),
+              std::to_string(8000 + 2 * (kBars - 1)) + ".0 2.0 " + "750.5 -0.5");
+    EXPECT_EQ(Log("DJIA_name || SP_name"), "DOWSPX");
+    EXPECT_EQ(Log("A_DBcount"), "1") << "the stock run's count";
+    // Every phase pair holds one phase, in one of its columns.
+    EXPECT_EQ(Log("(Macdi_bull > 0) + (Macdi_bear > 0) + (DirMov_bull > 0) + (DirMov_bear > 0)"), "2");
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'L'"), "1998-03-13");
+
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "1") << "the row is edited";
+}
+
+TEST_F(MarketLog, KeepsTheDayAndTheFifteenBusinessDaysBeforeIt) {
+    for (int back = 19; back >= 0; --back) {
+        ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay - back), db::Status::Ok) << back;
+    }
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "16");
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay + 3000), db::Status::Ok) << "a date without data";
+    EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "16");
+}
+
+TEST_F(MarketLog, AMissingMarketTickerIsLoggedAndFailsTheRunWithoutEndingIt) {
+    fixture.context.Criteria().mktList = "NOSUCH";
+    EXPECT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_TRUE(fixture.context.HasFailures());
+    EXPECT_NE(fixture.home.Log().find("NOSUCH cannot be opened"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator
+
+namespace tickvane::reports::generator {
+namespace {
+
+TEST(ClassifyDay, FollowsTheTableOfSlopesGapAndValue) {
+    struct Case {
+        float s7, gap, value, s8;
+        int kind;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 3},   {1, 1, 1, -1, 2},  {1, 1, -1, 1, 4}, {1, 1, -1, -1, 5}, {1, -1, 1, 1, 3},  {1, -1, 1, 0, 1},
+        {1, -1, -1, 1, 1}, {1, 0, -1, 0, 5},  {0, 1, 1, 1, 2},  {0, 1, 1, 0, 1},   {-1, 1, -1, 1, 1}, {-1, 1, 0, 0, 4},
+        {-1, 0, 1, 1, 2},  {-1, 0, 1, -1, 1}, {0, 0, 0, 1, 1},  {0, 0, 0, 0, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClassifyDay(c.s7, c.gap, c.value, c.s8), c.kind) << c.s7 << c.gap << c.value;
+}
+
+TEST_F(MarketLog, TheStockRunCountsTheMarketsBreadth) {
+    fixture.market.Stock("FALL", kFirst, Line(90, -0.1));
+    fixture.context.Criteria().interest = 5;
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_FALSE(fixture.context.HasFailures());
+    EXPECT_EQ(Log("A_DBcount"), "2");
+    // One stock above its averages, one below: the counts stand still, and each pair holds one phase.
+    EXPECT_EQ(Log("(A_MA_21_bull > 0) + (A_MA_21_bear > 0) + (A_Index_bull > 0) + (A_Index_bear > 0)"), "2");
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator

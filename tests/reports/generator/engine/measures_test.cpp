@@ -1,0 +1,197 @@
+#include "reports/generator/engine/measures.h"
+
+#include <gtest/gtest.h>
+
+#include "reports/generator/engine/indicator_override.h"
+
+namespace tickvane::reports::generator {
+namespace {
+
+using indicators::Bar;
+using indicators::BarPeriod;
+using indicators::BarSeries;
+using indicators::IndicatorLibrary;
+using indicators::PreferenceSource;
+
+// A Monday.
+constexpr BusinessDay kMonday{5000};
+
+struct Price {
+    float open;
+    float close;
+};
+
+// One bar a business day from kMonday on (or one a week, dated Friday), skipping the days in `gaps`.
+BarSeries Bars(const std::vector<Price>& prices, BarPeriod period = BarPeriod::Daily,
+               const std::vector<int>& gaps = {}) {
+    BarSeries bars(period, {});
+    BusinessDay day = period == BarPeriod::Weekly ? kMonday + 4 : kMonday;
+    for (const auto& price : prices) {
+        while (std::find(gaps.begin(), gaps.end(), day - kMonday) != gaps.end()) ++day;
+        bars.Append(Bar{.day = day,
+                        .open = price.open,
+                        .high = std::max(price.open, price.close),
+                        .low = std::min(price.open, price.close),
+                        .close = price.close,
+                        .volume = 1000});
+        day += period == BarPeriod::Weekly ? 5 : 1;
+    }
+    return bars;
+}
+
+BarSeries Closes(const std::vector<float>& closes, BarPeriod period = BarPeriod::Daily) {
+    std::vector<Price> prices;
+    for (const float close : closes) prices.push_back({close, close});
+    return Bars(prices, period);
+}
+
+BusinessDay LastDay(const BarSeries& bars) {
+    return bars.Days().back();
+}
+
+TEST(PercentChange, ComparesTheCloseWithTheOneNBarsBefore) {
+    const BarSeries bars = Closes({50, 51, 52, 53, 54, 55});
+    const PriceHistory prices(bars);
+    EXPECT_FLOAT_EQ(PercentChange(prices, LastDay(bars), 5), 10);
+    EXPECT_FLOAT_EQ(PercentChange(prices, LastDay(bars), 6), 0) << "longer than the data";
+    EXPECT_FLOAT_EQ(PercentChange(prices, LastDay(bars) + 1, 5), 0) << "a day without data";
+
+    const BarSeries zero = Closes({0, 5});
+    EXPECT_FLOAT_EQ(PercentChange(PriceHistory(zero), LastDay(zero), 1), 0);
+}
+
+TEST(PercentChange, WalksOverAHolidayByBars) {
+    // Wednesday is a holiday: five bars back from Monday is the Monday before.
+    const BarSeries bars = Bars({{50, 50}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {55, 55}}, BarPeriod::Daily, {2});
+    EXPECT_FLOAT_EQ(PercentChange(PriceHistory(bars), LastDay(bars), 5), 10);
+}
+
+TEST(PeriodOpenClose, PassesOverZeroPricesOnDailyDataOnly) {
+    // Open of bar 1 is the one found; bars 2 and 3 have no open.
+    const BarSeries daily = Bars({{5, 6}, {8, 9}, {0, 9}, {0, 10}, {0, 0}, {0, 12}, {11, 0}});
+    const auto found = PeriodOpenClose(PriceHistory(daily), LastDay(daily), 4);
+    ASSERT_TRUE(found);
+    EXPECT_FLOAT_EQ(found->close, 12);
+    EXPECT_FLOAT_EQ(found->open, 8);
+
+    const BarSeries weekly = Bars({{8, 9}, {0, 10}}, BarPeriod::Weekly);
+    EXPECT_FALSE(PeriodOpenClose(PriceHistory(weekly), LastDay(weekly), 1));
+
+    const BarSeries sevenZeros = Bars({{1, 1}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    EXPECT_FALSE(PeriodOpenClose(PriceHistory(sevenZeros), LastDay(sevenZeros), 8));
+    const BarSeries sixZeros = Bars({{1, 1}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    EXPECT_TRUE(PeriodOpenClose(PriceHistory(sixZeros), LastDay(sixZeros), 7));
+    EXPECT_FALSE(PeriodOpenClose(PriceHistory(sixZeros), LastDay(sixZeros), 8)) << "longer than the data";
+}
+
+TEST(PeriodOpenClose, FindsAWeekWhoseDataEndsBeforeFriday) {
+    BarSeries weekly(BarPeriod::Weekly, {});
+    weekly.Append({.day = kMonday + 4, .open = 10, .close = 11});
+    weekly.Append({.day = kMonday + 8, .open = 11, .close = 12});  // Thursday: Friday is a holiday
+    const auto found = PeriodOpenClose(PriceHistory(weekly), kMonday + 9, 2);
+    ASSERT_TRUE(found);
+    EXPECT_FLOAT_EQ(found->open, 10);
+    EXPECT_FLOAT_EQ(found->close, 12);
+    EXPECT_FALSE(PeriodOpenClose(PriceHistory(weekly), kMonday + 10, 1)) << "the data ends the week before";
+}
+
+TEST(RelativeStrength, WeighsFourQuartersNewestFirst) {
+    // Four one-bar quarters: the newest gains 10 %, the others 5 % each.
+    const BarSeries four = Bars({{100, 105}, {100, 105}, {100, 105}, {100, 110}});
+    EXPECT_NEAR(RelativeStrength(PriceHistory(four), LastDay(four), 4), 0.4 * 10 + 3 * 0.2 * 5, 1e-4);
+
+    // Thirteen bars cut 4, 3, 3, 3 from the newest: (9..12) +25 %, (6..8) +20 %, (3..5) 0, (0..2) +10 %. The bars
+    // that a wrong cut would take instead are 50.
+    const BarSeries thirteen = Closes({100, 100, 110, 100, 100, 100, 100, 50, 120, 100, 50, 100, 125});
+    EXPECT_NEAR(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 13), 0.4 * 25 + 0.2 * 20 + 0.2 * 10, 1e-4);
+    EXPECT_FLOAT_EQ(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 3), 0);
+
+    // A quarter beyond the data ends the sum: only the newest two count.
+    EXPECT_NEAR(RelativeStrength(PriceHistory(four), LastDay(four), 8), 0.4 * (110.0 / 100 - 1) * 100 + 0.2 * 5, 1e-3)
+        << "quarters of 2, 2, 2, 2 bars: the newest spans bars 2 and 3";
+}
+
+struct Library {
+    explicit Library(const BarSeries& bars) : prices(library.Bars()) { library.SetBars(bars); }
+    IndicatorLibrary library{PreferenceSource::BuiltIn};
+    PriceHistory prices;
+};
+
+TEST(MovingAverageCross, FindsTheLatestCrossWithinTheBars) {
+    // The close falls below its average and crosses back above it between bars 5 and 6.
+    Library up(Closes({20, 18, 16, 14, 12, 10, 15, 16, 17}));
+    const BusinessDay day = LastDay(up.library.Bars());
+    EXPECT_EQ(MovingAverageCross(up.prices, up.library, 3, 2, day), Cross::None);
+    EXPECT_EQ(MovingAverageCross(up.prices, up.library, 3, 3, day), Cross::Up);
+    EXPECT_TRUE(MovingAverageStand(up.prices, up.library, 3, 3, day).crossed);
+    EXPECT_FALSE(MovingAverageStand(up.prices, up.library, 3, 2, day).crossed);
+    EXPECT_GT(MovingAverageStand(up.prices, up.library, 3, 2, day).percent, 0);
+
+    Library down(Closes({10, 12, 14, 16, 18, 20, 15}));
+    EXPECT_EQ(MovingAverageCross(down.prices, down.library, 3, 5, LastDay(down.library.Bars())), Cross::Down);
+}
+
+TEST(MovingAverageCross, PutsTheShortAveragesPeriodBack) {
+    Library up(Closes({20, 18, 16, 14, 12, 10, 15, 16, 17}));
+    const int before = PeriodOfIndicator(*up.library.GetIndicator(kShortAverage));
+    (void)MovingAverageCross(up.prices, up.library, before + 7, 3, LastDay(up.library.Bars()));
+    (void)MovingAverageCrossover(up.prices, up.library, before + 3, 5, 3, LastDay(up.library.Bars()));
+    EXPECT_EQ(PeriodOfIndicator(*up.library.GetIndicator(kShortAverage)), before);
+}
+
+TEST(NewHighLow, TestsTheLastBarsAgainstTheRange) {
+    const BarSeries bars = Closes({5, 9, 7, 3, 6, 8});
+    const PriceHistory prices(bars);
+    const BusinessDay day = LastDay(bars);
+    struct Case {
+        int range, test;
+        bool high, low;
+    };
+    const Case cases[] = {{6, 2, false, false}, {6, 3, false, true}, {2, 1, true, false}, {3, 3, true, true}};
+    for (const auto& c : cases) {
+        const HighLow flags = NewHighLow(prices, day, c.range, c.test);
+        EXPECT_EQ(flags.high, c.high) << c.range << " " << c.test;
+        EXPECT_EQ(flags.low, c.low) << c.range << " " << c.test;
+    }
+}
+
+TEST(Volume, SpikeAndTrendAreHeldToSixteenBits) {
+    std::vector<float> closes(30, 10);
+    BarSeries bars(BarPeriod::Daily, {});
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        bars.Append({.day = kMonday + static_cast<int>(i), .close = 10, .volume = i == 28 ? 1e7F : 1});
+    }
+    Library quiet(bars);
+    const BusinessDay day = LastDay(bars);
+    // A one-bar average is the volume itself: the spike is 100 %.
+    EXPECT_EQ(VolumeSpike(quiet.library, 1, 100, day), 100);
+    EXPECT_EQ(VolumeSpike(quiet.library, 1, 101, day), 0);
+    // The mean of the last two volumes is half of 10 000 001, against a one-bar average of 1.
+    EXPECT_EQ(VolumeTrend(quiet.prices, quiet.library, 1, 2, 100, day), 32767);
+    EXPECT_EQ(VolumeTrend(quiet.prices, quiet.library, 1, 1, 100, day), 100);
+
+    BarSeries none(BarPeriod::Daily, {});
+    for (int i = 0; i < 5; ++i) none.Append({.day = kMonday + i, .close = 10, .volume = 0});
+    Library empty(none);
+    EXPECT_EQ(VolumeSpike(empty.library, 3, 0, LastDay(none)), 0);
+}
+
+TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
+    WeightRange range;
+    EXPECT_EQ(ScaleToWeight(Scale::Signed, 5, range), 0) << "no value recorded";
+    range.Record(-20);
+    range.Record(40);
+    struct Case {
+        Scale scale;
+        float value;
+        int weight;
+    };
+    const Case cases[] = {
+        {Scale::Signed, 40, 99},  {Scale::Signed, -20, -99}, {Scale::Signed, 20, 50},   {Scale::Signed, -10, -50},
+        {Scale::Signed, 0.1F, 0}, {Scale::Unsigned, -20, 0}, {Scale::Unsigned, 40, 99}, {Scale::Unsigned, 10, 50},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScaleToWeight(c.scale, c.value, range), c.weight) << c.value;
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator

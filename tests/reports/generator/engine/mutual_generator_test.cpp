@@ -1,0 +1,80 @@
+#include "reports/generator/engine/mutual_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+
+namespace tickvane::reports::generator {
+namespace {
+
+using db::ReportFile;
+
+const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
+constexpr int kBars = 600;
+
+std::vector<double> Rising(double from, double step) {
+    std::vector<double> closes;
+    for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
+    return closes;
+}
+
+struct FundReports : ::testing::Test {
+    FundReports() {
+        const BusinessDay first = kReportDay - (kBars - 1);
+        fixture.market.Fund("UPFUND", first, Rising(10, 0.01))
+            .Fund("BFLAT", first, std::vector<double>(kBars, 20))
+            .Fund("AFLAT", first, std::vector<double>(kBars, 30))
+            .Index("SPX", first, std::vector<double>(kBars, 900))
+            .Stock("NOTAFUND", first, std::vector<double>(kBars, 5));
+    }
+
+    std::string Ranks(ReportFile file) {
+        return fixture.Query(file,
+                             "SELECT group_concat(Ticker || \"1WRank\", ' ') FROM (SELECT * FROM MutualFundData "
+                             "ORDER BY \"1WRank\")");
+    }
+
+    test::ReportFixture fixture;
+};
+
+TEST_F(FundReports, DailyRowsRankTheLastChangeWithTiesBySymbol) {
+    fixture.LoadParameters(db::Period::Daily);
+    ASSERT_TRUE(fixture.ready);
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Ranks(ReportFile::Daily), "UPFUND1 AFLAT2 BFLAT3");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily,
+                            "SELECT COUNT(*) FROM MutualFundData WHERE VAR IS NULL AND Grade IS "
+                            "NULL AND M1pChg IS NULL AND Q1pChg IS NULL"),
+              "3")
+        << "the weekly columns stay empty";
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'M' AND Period = 'D'"),
+              "1998-03-13");
+}
+
+TEST_F(FundReports, WeeklyRowsAreGradedAndMeasuredAgainstTheIndex) {
+    fixture.LoadParameters(db::Period::Weekly);
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT COUNT(*) FROM MutualFundData"), "3");
+    // A flat fund against a flat index stands at 100; the rising one above it.
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT RS FROM MutualFundData WHERE Ticker = 'AFLAT'"), "100");
+    EXPECT_GT(std::stoi(fixture.Query(ReportFile::Weekly, "SELECT RS FROM MutualFundData WHERE Ticker = 'UPFUND'")),
+              100);
+    // The one fund with a risk-adjusted return is graded by the value it stored.
+    const auto grade = fixture.Query(ReportFile::Weekly, "SELECT Grade FROM MutualFundData WHERE Ticker = 'UPFUND'");
+    ASSERT_EQ(grade.size(), 5U);
+    EXPECT_NE(std::string_view("FDCBA").find(grade[0]), std::string_view::npos) << grade;
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Grade FROM MutualFundData WHERE Ticker = 'AFLAT'"), "*****");
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Q1pChg FROM MutualFundData WHERE Ticker = 'AFLAT'"), "0");
+}
+
+TEST_F(FundReports, AFundListedTwiceCountsOnce) {
+    fixture.LoadParameters(db::Period::Daily);
+    fixture.market.List("FUNDS", {{"FUNDS", "UPFUND"}, {"FUNDS", "AFLAT"}, {"FUNDS", "UPFUND"}});
+    fixture.context.Criteria().mutualList = "FUNDS";
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT COUNT(*) FROM MutualFundData"), "2");
+    EXPECT_NE(fixture.home.Log().find("UPFUND is a duplicate symbol in the list."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator

@@ -1,0 +1,131 @@
+#include "reports/generator/engine/stock_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "drawings/ticker_attributes.h"
+#include "report_fixture.h"
+
+namespace tickvane::reports::generator {
+namespace {
+
+using db::ReportFile;
+using marketdb::ClassType;
+
+// Monday 2 March 1998; the data ends on Friday 13 March.
+const BusinessDay kFirst = marketdb::ctbday(marketdb::dmy_to_j(2, 3, 1998)) - 60;
+const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
+
+std::vector<double> Closes(std::initializer_list<double> last, double before) {
+    std::vector<double> closes(static_cast<std::size_t>(kReportDay - kFirst + 1) - last.size(), before);
+    closes.insert(closes.end(), last);
+    return closes;
+}
+
+struct StockReports : ::testing::Test {
+    StockReports() {
+        fixture.market.Stock("RISE", kFirst, Closes({50, 51, 52, 53, 54, 55}, 50))
+            .Stock("FLAT", kFirst, Closes({}, 20))
+            .Stock("CHEAP", kFirst, Closes({}, 0.5))
+            .Index("SPX", kFirst, Closes({}, 900));
+        fixture.LoadParameters(db::Period::Daily);
+        fixture.SetConstant(9, 5);
+        fixture.context.Criteria().priceFloor = 1;
+    }
+
+    int Count(std::string_view table) {
+        return std::stoi(fixture.Query(ReportFile::Daily, std::string("SELECT COUNT(*) FROM ") + std::string(table)));
+    }
+
+    test::ReportFixture fixture;
+};
+
+TEST_F(StockReports, StoresOneRowForEachQualifiedStock) {
+    ASSERT_TRUE(fixture.ready);
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT PrChgST FROM StockRpts WHERE StockID = 'RISE'"), "10.0");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT Price FROM StockRpts WHERE StockID = 'RISE'"), "55.0");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT PrChgST FROM StockRpts WHERE StockID = 'FLAT'"), "0.0");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT Date FROM StockRpts LIMIT 1"), "1998-03-13");
+    EXPECT_EQ(Count("StockRpts WHERE StockID IN ('CHEAP', 'SPX')"), 0) << "below the floor, and an index";
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT DBcount FROM WALstats"), "2");
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'S' AND Period = 'D'"),
+              "1998-03-13");
+    // The constants used are those of the last generation now.
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Constant FROM DCriteria LIMIT 1 OFFSET 8"), "5");
+}
+
+TEST_F(StockReports, ASecondRunGivesTheSameTables) {
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string dump =
+        "SELECT group_concat(StockID || TS || PrChgLT || RsrST || VolAD || PVDWt, ';') FROM "
+        "(SELECT * FROM StockRpts ORDER BY StockID)";
+    const auto first = fixture.Query(ReportFile::Daily, dump);
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, dump), first);
+    EXPECT_EQ(Count("StockRpts"), 2);
+}
+
+TEST_F(StockReports, WalksAListEntryByEntryAndCountsAStockOnce) {
+    // An empty group before a stock, a stock listed twice and a member the master table lacks.
+    fixture.market.Group("EMPTY").Group("TECH");
+    fixture.market.List("PICKS", {{"PICKS", "EMPTY"},
+                                  {"PICKS", "TECH"},
+                                  {"TECH", "RISE"},
+                                  {"TECH", "GHOST"},
+                                  {"PICKS", "FLAT"},
+                                  {"PICKS", "RISE"}});
+    fixture.context.Criteria().stockList = "PICKS";
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Count("StockRpts"), 2);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT DBcount FROM WALstats"), "2");
+    EXPECT_NE(fixture.home.Log().find("RISE is a duplicate symbol in the list."), std::string::npos);
+}
+
+TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
+    fixture.context.Criteria().priceFloor = 1000;
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Count("StockRpts"), 0);
+    EXPECT_NE(fixture.home.Log().find("The Daily Stock Reports were not produced - no data."), std::string::npos);
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'S'"), "");
+
+    fixture.context.Criteria().stockList = "NOSUCH";
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_NE(fixture.home.Log().find("The NOSUCH user list cannot be found."), std::string::npos);
+}
+
+// A level line at 45 that the close of BREAK falls through on the report day; FLAT's line is never crossed.
+TEST_F(StockReports, RecordsTheBreakoutsOfDrawnTrendLines) {
+    fixture.market.Stock("BREAK", kFirst, Closes({40}, 50));
+    for (const auto& [symbol, level] : {std::pair{"BREAK", 45.0F}, std::pair{"FLAT", 45.0F}}) {
+        drawings::TickerAttributes drawn(symbol);
+        auto line = drawings::Attribute::Line({kReportDay - 10, 0, level}, {kReportDay - 5, 0, level});
+        line.SetAutoExtend(true);
+        drawn.AddAttribute(line);
+        drawn.SetChanged();
+        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written);
+    }
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT group_concat(TickerID || TicType, ' ') FROM TrendlineBreakout"),
+              "BREAKS");
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'T'"), "1")
+        << "the trend-line reports are recorded with the stock run";
+}
+
+TEST_F(StockReports, AWeeklyRunMidweekReportsTheFridayAsIntraday) {
+    fixture.LoadParameters(db::Period::Weekly);
+    fixture.context.Criteria().priceFloor = 1;
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay - 2), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Date FROM StockRpts LIMIT 1"), "1998-03-13");
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT COUNT(*) FROM StockRpts"), "2");
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly,
+                            "SELECT PrGap + VolSpike + VolTrend + MFPersistence FROM StockRpts "
+                            "WHERE StockID = 'RISE'"),
+              "0.0");
+    EXPECT_EQ(
+        fixture.Query(ReportFile::Catalog, "SELECT Intraday FROM ReportDate WHERE Database = 'S' AND Period = 'W'"),
+        "1");
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator
