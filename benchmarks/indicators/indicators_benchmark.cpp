@@ -60,7 +60,7 @@ void BM_Highest(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Highest(Bars().High(), static_cast<int>(state.range(0))));
     PerBar(state);
 }
-BENCHMARK(BM_Highest)->Arg(10)->Arg(400);
+BENCHMARK(BM_Highest)->Arg(14)->Arg(400);
 
 void BM_Rsi(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Rsi(Bars().Close(), static_cast<int>(state.range(0))));
@@ -103,11 +103,24 @@ void BM_EveryIndicator(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryIndicator);
 
+// As the library and the report generator rate: ticker after ticker into the same buffers.
 void BM_ExpertRating(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ComputeRatings(Bars()));
+    RatingWorkspace workspace;
+    RatingSeries ratings;
+    for (auto _ : state) {
+        ComputeRatings(Bars(), workspace, ratings);
+        benchmark::DoNotOptimize(ratings.data());
+    }
     PerBar(state);
 }
 BENCHMARK(BM_ExpertRating);
+
+// With new buffers for each rating.
+void BM_ExpertRatingAlone(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeRatings(Bars()));
+    PerBar(state);
+}
+BENCHMARK(BM_ExpertRatingAlone);
 
 }  // namespace
 }  // namespace tickvane::indicators

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "marketdb/calendar/days.h"
 
@@ -82,14 +83,16 @@ public:
     void SetTime(int i, TimeOfDay time);
     void SetPrice(int i, float price);
 
-    // The number of the indicator whose pane holds the drawing; kPricePane for the price pane.
+    // The number of the indicator whose pane holds the drawing; kPricePane for the price pane. Both setters refuse a
+    // value that the stored 16-bit field cannot hold: they return false and keep the value before. The result may be
+    // ignored where the value comes from a stored field.
     [[nodiscard]] int GetIndClass() const { return indicatorNumber_; }
-    void SetIndClass(int number) { indicatorNumber_ = static_cast<std::int16_t>(number); }
+    bool SetIndClass(int number) { return StoreShort(indicatorNumber_, number); }
     // Stored as given; the charts set it whenever they paint or move the drawing.
     [[nodiscard]] float GetRefPrice() const { return refPrice_; }
     void SetRefPrice(float price) { refPrice_ = price; }
     [[nodiscard]] int GetDataClass() const { return dataClass_; }
-    void SetDataClass(int dataClass) { dataClass_ = static_cast<std::int16_t>(dataClass); }
+    bool SetDataClass(int dataClass) { return StoreShort(dataClass_, dataClass); }
     [[nodiscard]] bool GetAutoExtend() const { return autoExtend_; }
     void SetAutoExtend(bool extend) { autoExtend_ = extend; }
 
@@ -112,6 +115,12 @@ public:
 
 private:
     explicit Attribute(AttributeKind kind, int points) : kind_(kind), points_(points) {}
+
+    static bool StoreShort(std::int16_t& field, int value) {
+        if (!std::in_range<std::int16_t>(value)) return false;
+        field = static_cast<std::int16_t>(value);
+        return true;
+    }
 
     AttributeKind kind_;
     int points_;

@@ -82,6 +82,7 @@ std::size_t TickerAttributes::Count() const {
 Attribute& TickerAttributes::AddAttribute(Attribute attribute) {
     attribute.SetId(0);
     attributes_.push_back(std::make_unique<Attribute>(std::move(attribute)));
+    changed_ = true;
     return *attributes_.back();
 }
 
@@ -90,6 +91,7 @@ void TickerAttributes::DelAttribute(const Attribute* attribute) {
     if (found == attributes_.end()) return;
     if ((*found)->Id() != 0) deleted_.push_back((*found)->Id());
     found->reset();
+    changed_ = true;
 }
 
 std::optional<TickerAttributes::MergePlan> TickerAttributes::Plan(std::string_view stored) const {
@@ -136,6 +138,11 @@ void TickerAttributes::Apply(MergePlan plan) {
     for (Attribute& attribute : plan.joined) attributes_.push_back(std::make_unique<Attribute>(std::move(attribute)));
     stored_.clear();
     for (const Attribute& attribute : plan.contents.attributes) stored_[attribute.Id()] = EncodeAttribute(attribute);
+    // What another holder deleted leaves this set too, so that the set is what the file holds; a walk in progress
+    // skips the freed places.
+    for (auto& attribute : attributes_) {
+        if (attribute != nullptr && !stored_.contains(attribute->Id())) attribute.reset();
+    }
     deleted_.clear();
     changed_ = false;
     unreadable_ = false;

@@ -51,7 +51,8 @@ public:
     [[nodiscard]] bool IsEmpty() const;
     [[nodiscard]] std::size_t Count() const;
 
-    // The set owns the drawing from now on.
+    // The set owns the drawing from now on. Both mark the set changed; an edit of a drawing must be marked with
+    // SetChanged.
     Attribute& AddAttribute(Attribute attribute);
     // Frees the drawing; `attribute` must belong to this set.
     void DelAttribute(const Attribute* attribute);
@@ -59,7 +60,8 @@ public:
     [[nodiscard]] bool IsChanged() const { return changed_; }
     void SetChanged(bool changed = true) { changed_ = changed; }
 
-    // Stores the set if it changed. Drawings that other holders stored meanwhile are added to this set.
+    // Stores the set if it changed. Afterwards the set is what the file holds: drawings that other holders stored
+    // meanwhile are added, and those they deleted are freed, unless this holder edited them.
     [[nodiscard]] WriteResult Write();
 
 private:

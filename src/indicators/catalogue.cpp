@@ -33,37 +33,32 @@ Series NewHighsLessLows(const BarSeries& bars) {
     return Difference(bars.NewHighs(), bars.NewLows());
 }
 
-Series SignedVolume(const BarSeries& bars) {
-    Series signs = ChangeSign(bars.Close());
-    for (std::size_t i = 0; i < signs.size(); ++i) signs[i] *= bars.Volume()[i];
-    return signs;
+Series SignedVolumeOf(const BarSeries& bars) {
+    return SignedVolume(bars.Close(), bars.Volume());
 }
 
+// In thousands of shares.
 Series MoneyFlowLine(const BarSeries& bars) {
-    Series flow = CloseLocation(bars.High(), bars.Low(), bars.Close());
-    for (std::size_t i = 0; i < flow.size(); ++i) flow[i] *= bars.Volume()[i] / kThousand;
-    return RunningSum(flow);
+    Series flow;
+    MoneyFlowVolume(bars.High(), bars.Low(), bars.Close(), bars.Volume(), flow);
+    return Scaled(RunningSum(flow), 1 / kThousand);
 }
 
 Lines MovingAverage(const ComputeInput& in) {
     return {Of(Ema(in.bars.Close(), Constant(in, 0)))};
 }
 
-Lines Band(const ComputeInput& in, float side) {
-    const int n = Constant(in, 0);
+Lines BandLine(const ComputeInput& in, float side) {
     const float width = side * static_cast<float>(Constant(in, 1)) / 10;
-    Series middle = Sma(in.bars.Close(), n);
-    const Series deviation = StdDev(in.bars.Close(), n);
-    for (std::size_t i = 0; i < middle.size(); ++i) middle[i] += width * deviation[i];
-    return {Of(std::move(middle))};
+    return {Of(Band(in.bars.Close(), Constant(in, 0), width))};
 }
 
 Lines UpperBand(const ComputeInput& in) {
-    return Band(in, 1);
+    return BandLine(in, 1);
 }
 
 Lines LowerBand(const ComputeInput& in) {
-    return Band(in, -1);
+    return BandLine(in, -1);
 }
 
 // The extreme of the n bars that end at the anchor, held on every day.
@@ -193,7 +188,7 @@ Lines MoneyFlowOscillator(const ComputeInput& in) {
 }
 
 Lines OnBalanceVolume(const ComputeInput& in) {
-    return {Of(Scaled(RunningSum(SignedVolume(in.bars)), 1 / kThousand))};
+    return {Of(Scaled(RunningSum(SignedVolumeOf(in.bars)), 1 / kThousand))};
 }
 
 Lines OnBalanceVolumePercent(const ComputeInput& in) {
@@ -221,7 +216,7 @@ Lines NegativeVolume(const ComputeInput& in) {
 }
 
 Lines SignedVolumeAverage(const ComputeInput& in) {
-    return {Of(Ema(SignedVolume(in.bars), Constant(in, 0))), Level(0)};
+    return {Of(Ema(SignedVolumeOf(in.bars), Constant(in, 0))), Level(0)};
 }
 
 // The index's close on each of the series' days; 0 where the index has no bar that day.
@@ -254,7 +249,7 @@ Lines PointAndFigureLines(const ComputeInput& in) {
     const PointAndFigureSettings settings = PointAndFigureSettings::FromConstants(in.constants);
     const std::size_t last = std::min(in.anchor.last, in.bars.Size() - 1);
     const float box = settings.BoxSize(in.bars.Close()[last]);
-    return {Of(PointAndFigureEndPrices(in.bars, settings, box))};
+    return {Of(PointAndFigureEndPrices(in.bars, settings, box, std::min(in.anchor.first, last)))};
 }
 
 Lines RangePositionLine(const ComputeInput& in) {

@@ -28,144 +28,131 @@ constexpr int kVolumePeriod = 21;
 constexpr int kTrendPeriod = 100;
 constexpr std::size_t kTrendLag = 20;
 constexpr float kTrendStochasticLow = 30;
-constexpr std::size_t kLately = 3;  // this bar and the two before it
 
-// The series that the rules of a turn up read. The rules of a turn down are the same rules over the bars turned
-// upside down (each price negated, highs and lows swapped), which is what Mirrored gives without computing anew.
-struct RuleInputs {
-    Series high, low, close;
-    Values volume;
-    Series band;        // lower band
-    Series stochastic;  // %K
+}  // namespace
+
+// Flags and rule bits are 16-bit: stores through a byte type could alias any other object, which would keep the
+// compiler from holding the arrays' addresses in registers.
+using Flags = std::vector<std::uint16_t>;
+
+// The lines that the rules read, for both directions. The rules of a turn down are those of a turn up with the prices
+// turned upside down; rather than turning the lines over, each rule compares the other way, reads the other side of
+// each band and range, and takes each bounded line's threshold from its other end.
+struct RatingWorkspace::Lines {
+    Series lowerBand, upperBand, deviation;
+    Series stochastic, highest, lowest;  // %K and its scratch
     Series rsi;
+    MacdLines macd;
     Series macdHistogram;
-    Series closeExtreme;  // lowest close of the last bars
-    Series moneyFlow, moneyFlowExtreme;
-    Series balance, balanceExtreme;
+    Series closeLow, closeHigh;
+    Series flow, moneyFlow, moneyFlowLow, moneyFlowHigh;
+    Series signedVolume, balance, balanceLow, balanceHigh;
     Series volumeAverage;
     Series trend;
+    Flags up, down;  // the fired rules of each direction
 };
 
-Series Negated(Values x) {
-    Series out(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) out[i] = -x[i];
-    return out;
-}
+RatingWorkspace::RatingWorkspace() : lines_(std::make_unique<Lines>()) {}
+RatingWorkspace::~RatingWorkspace() = default;
+RatingWorkspace::RatingWorkspace(RatingWorkspace&&) noexcept = default;
+RatingWorkspace& RatingWorkspace::operator=(RatingWorkspace&&) noexcept = default;
 
-Series FromHundred(Values x) {
-    Series out(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) out[i] = 100 - x[i];
-    return out;
-}
+namespace {
 
-std::pair<RuleInputs, RuleInputs> UpAndDownInputs(const BarSeries& bars) {
-    RuleInputs up;
-    RuleInputs down;
+using RuleLines = RatingWorkspace::Lines;
+
+void ComputeRuleLines(const BarSeries& bars, RuleLines& out) {
     const Values close = bars.Close();
     const Values high = bars.High();
     const Values low = bars.Low();
-    up.high.assign(high.begin(), high.end());
-    up.low.assign(low.begin(), low.end());
-    up.close.assign(close.begin(), close.end());
-    down.high = Negated(low);
-    down.low = Negated(high);
-    down.close = Negated(close);
-    up.volume = down.volume = bars.Volume();
+    const Values volume = bars.Volume();
+    Band(close, kBandPeriod, -kBandWidth, out.lowerBand, out.deviation);
+    out.upperBand.resize(close.size());
+    // The upper band is the lower one mirrored about the average: middle + w d = lower + 2 w d.
+    for (std::size_t i = 0; i < close.size(); ++i)
+        out.upperBand[i] = out.lowerBand[i] + 2 * kBandWidth * out.deviation[i];
+    StochasticK(high, low, close, kStochasticPeriod, out.stochastic, out.highest, out.lowest);
+    Rsi(close, kRsiPeriod, out.rsi);
+    Macd(close, kMacdFast, kMacdSlow, kMacdSignal, out.macd);
+    Difference(out.macd.line, out.macd.signal, out.macdHistogram);
+    Lowest(close, kExtremePeriod, out.closeLow);
+    Highest(close, kExtremePeriod, out.closeHigh);
+    MoneyFlowVolume(high, low, close, volume, out.flow);
+    RunningSum(out.flow, out.moneyFlow);
+    Lowest(out.moneyFlow, kExtremePeriod, out.moneyFlowLow);
+    Highest(out.moneyFlow, kExtremePeriod, out.moneyFlowHigh);
+    SignedVolume(close, volume, out.signedVolume);
+    RunningSum(out.signedVolume, out.balance);
+    Lowest(out.balance, kExtremePeriod, out.balanceLow);
+    Highest(out.balance, kExtremePeriod, out.balanceHigh);
+    Ema(volume, kVolumePeriod, out.volumeAverage);
+    Ema(close, kTrendPeriod, out.trend);
+}
 
-    const Series middle = Sma(close, kBandPeriod);
-    const Series deviation = StdDev(close, kBandPeriod);
-    up.band.resize(close.size());
-    down.band.resize(close.size());
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        up.band[i] = middle[i] - kBandWidth * deviation[i];
-        down.band[i] = -(middle[i] + kBandWidth * deviation[i]);
+// The comparisons of a turn up, or mirrored for a turn down.
+template <bool kDown>
+struct Facing {
+    static unsigned AtOrBelow(float a, float b) { return kDown ? a >= b : a <= b; }
+    static unsigned Below(float a, float b) { return kDown ? a > b : a < b; }
+    static unsigned Above(float a, float b) { return kDown ? a < b : a > b; }
+    // A threshold of a line on 0..100, from the bottom for a turn up and from the top for a turn down.
+    static float Threshold(float fromBottom) { return kDown ? 100 - fromBottom : fromBottom; }
+};
+
+// The last three results of a test, the newest lowest: whether it held on this bar or one of the two before it.
+class Lately {
+public:
+    void Push(bool held) { bits_ = ((bits_ << 1U) | static_cast<unsigned>(held)) & kLastThree; }
+    [[nodiscard]] unsigned Held() const { return static_cast<unsigned>(bits_ != 0); }
+
+private:
+    static constexpr unsigned kLastThree = 0b111;
+    unsigned bits_ = 0;
+};
+
+// The eight rules of one direction, as bits 0 to 7 of each bar from the first rated one on. The tests combine with &
+// and | rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be
+// guessed wrong.
+template <bool kDown>
+void FireRules(const BarSeries& bars, const RuleLines& in, Flags& bits) {
+    using F = Facing<kDown>;
+    const Values close = bars.Close();
+    const Values high = bars.High();
+    const Values low = bars.Low();
+    const Values volume = bars.Volume();
+    const std::size_t size = close.size();
+    const Values near = kDown ? high : low;  // the side of the bar that touches a band or makes an extreme
+    const Series& band = kDown ? in.upperBand : in.lowerBand;
+    const Series& closeExtreme = kDown ? in.closeHigh : in.closeLow;
+    const Series& flowExtreme = kDown ? in.moneyFlowHigh : in.moneyFlowLow;
+    const Series& balanceExtreme = kDown ? in.balanceHigh : in.balanceLow;
+    const Series& k = in.stochastic;
+    const Series& h = in.macdHistogram;
+    const float rsiLow = F::Threshold(kRsiLow);
+    const float stochasticLow = F::Threshold(kStochasticLow);
+    const float trendStochasticLow = F::Threshold(kTrendStochasticLow);
+    Lately touchedBand, oversold, closeLow, flowLow, balanceLow;
+    bits.assign(size, 0);
+    for (std::size_t i = kFirstRatedBar - 2; i < size; ++i) {
+        touchedBand.Push(F::AtOrBelow(near[i], band[i]));
+        oversold.Push(F::AtOrBelow(in.rsi[i], rsiLow));
+        closeLow.Push(F::AtOrBelow(close[i], closeExtreme[i]));
+        flowLow.Push(F::AtOrBelow(in.moneyFlow[i], flowExtreme[i]));
+        balanceLow.Push(F::AtOrBelow(in.balance[i], balanceExtreme[i]));
+        if (i < kFirstRatedBar) continue;
+        const unsigned rose = F::Above(close[i], close[i - 1]);
+        const float range = high[i] - low[i];
+        const float fromNear = kDown ? high[i] - close[i] : close[i] - low[i];
+        const unsigned fired =
+            (touchedBand.Held() & F::Above(close[i], band[i]) & rose) |
+            (F::AtOrBelow(k[i - 1], stochasticLow) & F::Above(k[i], stochasticLow)) << 1U |
+            (oversold.Held() & F::Above(in.rsi[i], in.rsi[i - 1])) << 2U |
+            (F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2])) << 3U |
+            (closeLow.Held() & (flowLow.Held() ^ 1U)) << 4U | (closeLow.Held() & (balanceLow.Held() ^ 1U)) << 5U |
+            ((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume[i] > in.volumeAverage[i])) << 6U |
+            (F::Above(in.trend[i], in.trend[i - kTrendLag]) & F::Below(k[i], trendStochasticLow)) << 7U;
+        bits[i] = static_cast<std::uint16_t>(fired);
     }
-    up.stochastic = StochasticK(high, low, close, kStochasticPeriod);
-    down.stochastic = FromHundred(up.stochastic);
-    up.rsi = Rsi(close, kRsiPeriod);
-    down.rsi = FromHundred(up.rsi);
-    const MacdLines macd = Macd(close, kMacdFast, kMacdSlow, kMacdSignal);
-    up.macdHistogram = Difference(macd.line, macd.signal);
-    down.macdHistogram = Negated(up.macdHistogram);
-    up.closeExtreme = Lowest(close, kExtremePeriod);
-    down.closeExtreme = Negated(Highest(close, kExtremePeriod));
-
-    Series flow = CloseLocation(high, low, close);
-    Series signedVolume = ChangeSign(close);
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        flow[i] *= up.volume[i];
-        signedVolume[i] *= up.volume[i];
-    }
-    up.moneyFlow = RunningSum(flow);
-    up.moneyFlowExtreme = Lowest(up.moneyFlow, kExtremePeriod);
-    down.moneyFlowExtreme = Negated(Highest(up.moneyFlow, kExtremePeriod));
-    down.moneyFlow = Negated(up.moneyFlow);
-    up.balance = RunningSum(signedVolume);
-    up.balanceExtreme = Lowest(up.balance, kExtremePeriod);
-    down.balanceExtreme = Negated(Highest(up.balance, kExtremePeriod));
-    down.balance = Negated(up.balance);
-    up.volumeAverage = Ema(up.volume, kVolumePeriod);
-    down.volumeAverage = up.volumeAverage;
-    up.trend = Ema(close, kTrendPeriod);
-    down.trend = Negated(up.trend);
-    return {std::move(up), std::move(down)};
-}
-
-// Flags and rule bits are 16-bit: stores through a byte type could alias any other object, which would keep the
-// compiler from holding the arrays' addresses in registers and from testing several bars at once.
-using Flags = std::vector<std::uint16_t>;
-
-// Marks where a test held on this bar or one of the two before it.
-Flags Lately(const Flags& held) {
-    Flags lately(held.size());
-    for (std::size_t i = 0; i < held.size() && i < kLately - 1; ++i) lately[i] = held[i] | (i > 0 ? held[i - 1] : 0);
-    for (std::size_t i = kLately - 1; i < held.size(); ++i) lately[i] = held[i] | held[i - 1] | held[i - 2];
-    return lately;
-}
-
-template <typename Test>
-Flags Holds(std::size_t size, Test test) {
-    Flags held(size);
-    for (std::size_t i = 0; i < size; ++i) held[i] = static_cast<std::uint16_t>(test(i));
-    return held;
-}
-
-// The eight rules of a turn up, as bits 0 to 7 of each bar from the first rated one on. The tests combine with & and |
-// rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be guessed
-// wrong.
-Flags FireUpRules(const RuleInputs& in) {
-    const std::size_t size = in.close.size();
-    const auto touchedBand = Lately(Holds(size, [&](std::size_t i) { return in.low[i] <= in.band[i]; }));
-    const auto oversold = Lately(Holds(size, [&](std::size_t i) { return in.rsi[i] <= kRsiLow; }));
-    const auto closeLow = Lately(Holds(size, [&](std::size_t i) { return in.close[i] <= in.closeExtreme[i]; }));
-    const auto flowLow = Lately(Holds(size, [&](std::size_t i) { return in.moneyFlow[i] <= in.moneyFlowExtreme[i]; }));
-    const auto balanceLow = Lately(Holds(size, [&](std::size_t i) { return in.balance[i] <= in.balanceExtreme[i]; }));
-    Flags bits(size);
-    // One pass per rule, each simple enough for the compiler to test several bars at once.
-    int rule = 0;
-    const auto mark = [&](auto test) {
-        for (std::size_t i = kFirstRatedBar; i < size; ++i) bits[i] |= static_cast<std::uint16_t>(test(i) << rule);
-        ++rule;
-    };
-    const auto rose = [&](std::size_t i) { return in.close[i] > in.close[i - 1]; };
-    mark([&](std::size_t i) { return touchedBand[i] & (in.close[i] > in.band[i]) & rose(i); });
-    mark([&](std::size_t i) { return (in.stochastic[i - 1] <= kStochasticLow) & (in.stochastic[i] > kStochasticLow); });
-    mark([&](std::size_t i) { return oversold[i] & (in.rsi[i] > in.rsi[i - 1]); });
-    mark([&](std::size_t i) {
-        const Series& h = in.macdHistogram;
-        return (h[i] < 0) & (h[i] > h[i - 1]) & (h[i - 1] <= h[i - 2]);
-    });
-    mark([&](std::size_t i) { return closeLow[i] & (flowLow[i] ^ 1); });
-    mark([&](std::size_t i) { return closeLow[i] & (balanceLow[i] ^ 1); });
-    mark([&](std::size_t i) {
-        const float range = in.high[i] - in.low[i];
-        const float fromLow = in.close[i] - in.low[i];
-        return (range > 0) & rose(i) & (3 * fromLow >= 2 * range) & (in.volume[i] > in.volumeAverage[i]);
-    });
-    mark([&](std::size_t i) {
-        return (in.trend[i] > in.trend[i - kTrendLag]) & (in.stochastic[i] < kTrendStochasticLow);
-    });
-    return bits;
 }
 
 constexpr std::array<ExpertRuleText, 2 * kRulesPerDirection> kRuleTexts{{
@@ -216,15 +203,22 @@ int RatingOfRuleCount(int fired) {
 }
 
 RatingSeries ComputeRatings(const BarSeries& bars) {
-    RatingSeries ratings(bars.Size());
-    if (bars.Size() <= kFirstRatedBar) return ratings;
-    const auto [upInputs, downInputs] = UpAndDownInputs(bars);
-    const Flags up = FireUpRules(upInputs);
-    const Flags down = FireUpRules(downInputs);
-    for (std::size_t i = 0; i < bars.Size(); ++i) {
-        ratings[i] = static_cast<std::uint16_t>(up[i] | (down[i] << kRulesPerDirection));
-    }
+    RatingWorkspace workspace;
+    RatingSeries ratings;
+    ComputeRatings(bars, workspace, ratings);
     return ratings;
+}
+
+void ComputeRatings(const BarSeries& bars, RatingWorkspace& workspace, RatingSeries& ratings) {
+    ratings.assign(bars.Size(), 0);
+    if (bars.Size() <= kFirstRatedBar) return;
+    RuleLines& lines = *workspace.lines_;
+    ComputeRuleLines(bars, lines);
+    FireRules<false>(bars, lines, lines.up);
+    FireRules<true>(bars, lines, lines.down);
+    for (std::size_t i = 0; i < bars.Size(); ++i) {
+        ratings[i] = static_cast<std::uint16_t>(lines.up[i] | (lines.down[i] << kRulesPerDirection));
+    }
 }
 
 ExpertRating RatingAt(const RatingSeries& ratings, std::size_t index) {

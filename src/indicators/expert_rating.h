@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +35,26 @@ struct ExpertRating {
 // Bit r - 1 of a bar's entry is set when rule r fired on it.
 using RatingSeries = std::vector<std::uint16_t>;
 
+// The lines the rules read, kept between ratings. A caller that rates ticker after ticker keeps one, so that their
+// memory is reused instead of being given back to the system and taken again for each ticker.
+class RatingWorkspace {
+public:
+    RatingWorkspace();
+    ~RatingWorkspace();
+    RatingWorkspace(RatingWorkspace&&) noexcept;
+    RatingWorkspace& operator=(RatingWorkspace&&) noexcept;
+
+    struct Lines;
+
+private:
+    friend void ComputeRatings(const BarSeries& bars, RatingWorkspace& workspace, RatingSeries& ratings);
+    std::unique_ptr<Lines> lines_;
+};
+
 // The fired rules of every bar; each depends on that bar and those before it only.
 [[nodiscard]] RatingSeries ComputeRatings(const BarSeries& bars);
+// The same into `ratings`, with the lines in `workspace`.
+void ComputeRatings(const BarSeries& bars, RatingWorkspace& workspace, RatingSeries& ratings);
 [[nodiscard]] ExpertRating RatingAt(const RatingSeries& ratings, std::size_t index);
 
 struct ExpertRuleText {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace tickvane::indicators {
 namespace {
@@ -13,9 +14,9 @@ std::size_t Period(int n) {
 
 // average = keep x average + weight x value: the product with the new value does not wait for the last average, so
 // each step costs one multiply-add of latency.
-Series Smoothed(Values x, double weight) {
-    Series out(x.size());
-    if (x.empty()) return out;
+void Smoothed(Values x, double weight, Series& out) {
+    out.resize(x.size());
+    if (x.empty()) return;
     const double keep = 1 - weight;
     double average = x[0];
     out[0] = x[0];
@@ -23,100 +24,151 @@ Series Smoothed(Values x, double weight) {
         average = keep * average + weight * x[i];
         out[i] = static_cast<float>(average);
     }
-    return out;
 }
 
 // The extreme of each window of n values, by van Herk and Gil-Werman: the series is cut into blocks of n, and each
-// window spans the end of one block and the start of the next, whose extremes are kept running from either side.
-// Three passes without branches, whatever n is.
+// window spans the end of one block and the start of the next. The extremes from each value to the end of the block
+// before are kept in a buffer of n + 1 (the last the identity), and those from the start of the current block are
+// kept running, so that each value is read twice while it is in the first-level cache and the cost does not depend on
+// n. `identity` loses to every value.
 template <typename Extreme>
-Series WindowExtreme(Values x, int n, Extreme extreme) {
+void WindowExtreme(Values x, int n, Extreme extreme, float identity, Series& out) {
     const std::size_t period = Period(n);
     const std::size_t size = x.size();
-    Series out(size);
-    if (size == 0) return out;
-    Series fromStart(size);  // extreme from the start of the value's block to the value
-    Series toEnd(size);      // extreme from the value to the end of its block
-    for (std::size_t start = 0; start < size; start += period) {
+    out.resize(size);
+    if (size == 0) return;
+    float running = identity;
+    const std::size_t firstEnd = std::min(period, size);
+    for (std::size_t i = 0; i < firstEnd; ++i) out[i] = running = extreme(running, x[i]);
+    if (size <= period) return;
+    std::vector<float> toBlockEnd(period + 1, identity);
+    for (std::size_t start = period; start < size; start += period) {
+        const std::size_t before = start - period;
+        float back = identity;
+        for (std::size_t r = period; r-- > 0;) toBlockEnd[r] = back = extreme(back, x[before + r]);
         const std::size_t end = std::min(start + period, size);
-        fromStart[start] = x[start];
-        for (std::size_t i = start + 1; i < end; ++i) fromStart[i] = extreme(fromStart[i - 1], x[i]);
-        toEnd[end - 1] = x[end - 1];
-        for (std::size_t i = end - 1; i-- > start;) toEnd[i] = extreme(toEnd[i + 1], x[i]);
+        running = identity;
+        for (std::size_t i = start; i < end; ++i) {
+            running = extreme(running, x[i]);
+            out[i] = extreme(toBlockEnd[i - start + 1], running);
+        }
     }
-    float sofar = x[0];
-    for (std::size_t i = 0; i < std::min(period - 1, size); ++i) out[i] = sofar = extreme(sofar, x[i]);
-    for (std::size_t i = period - 1; i < size; ++i) out[i] = extreme(toEnd[i + 1 - period], fromStart[i]);
-    return out;
 }
 
 float Ratio(double numerator, double denominator, float neutral) {
     return denominator == 0 ? neutral : static_cast<float>(numerator / denominator);
 }
 
+// The Series forms compute into a new series.
+template <typename... Arguments>
+Series Returned(void (*compute)(Arguments..., Series&), Arguments... arguments) {
+    Series out;
+    compute(arguments..., out);
+    return out;
+}
+
 }  // namespace
 
+void Ema(Values x, int n, Series& out) {
+    Smoothed(x, 2.0 / (static_cast<double>(Period(n)) + 1), out);
+}
+
 Series Ema(Values x, int n) {
-    return Smoothed(x, 2.0 / (static_cast<double>(Period(n)) + 1));
+    return Returned<Values, int>(Ema, x, n);
 }
 
 Series Wilder(Values x, int n) {
-    return Smoothed(x, 1.0 / static_cast<double>(Period(n)));
+    Series out;
+    Smoothed(x, 1.0 / static_cast<double>(Period(n)), out);
+    return out;
 }
 
 Series Sma(Values x, int n) {
+    return Returned<Values, int>(Sma, x, n);
+}
+
+void Sma(Values x, int n, Series& out) {
     const std::size_t period = Period(n);
-    Series out(x.size());
+    out.resize(x.size());
     double sum = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        sum += x[i];
-        if (i >= period) sum -= x[i - period];
-        out[i] = static_cast<float>(sum / static_cast<double>(std::min(i + 1, period)));
+    const std::size_t filled = std::min(period, x.size());
+    for (std::size_t i = 0; i < filled; ++i) out[i] = static_cast<float>((sum += x[i]) / static_cast<double>(i + 1));
+    // A full window from here on: one change of the sum per value, and no division.
+    const double perCount = 1.0 / static_cast<double>(period);
+    for (std::size_t i = period; i < x.size(); ++i) {
+        sum += static_cast<double>(x[i]) - x[i - period];
+        out[i] = static_cast<float>(sum * perCount);
     }
-    return out;
 }
 
 namespace {
 // Sums of deviations from the first value keep the difference of squares exact enough for prices.
-Series WindowDeviation(Values x, int n, std::size_t lessCount) {
+void WindowDeviation(Values x, int n, std::size_t lessCount, Series& out) {
     const std::size_t period = Period(n);
-    Series out(x.size());
-    if (x.empty()) return out;
+    out.assign(x.size(), 0.0F);
+    if (x.empty()) return;
     const double origin = x[0];
     double sum = 0;
     double squares = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
+    const auto deviation = [](double variance) {
+        return variance > 0 ? std::sqrt(static_cast<float>(variance)) : 0.0F;
+    };
+    const std::size_t filled = std::min(period, x.size());
+    for (std::size_t i = 0; i < filled; ++i) {
         const double added = x[i] - origin;
         sum += added;
         squares += added * added;
-        if (i >= period) {
-            const double dropped = x[i - period] - origin;
-            sum -= dropped;
-            squares -= dropped * dropped;
-        }
-        const auto count = static_cast<double>(std::min(i + 1, period));
-        if (count <= static_cast<double>(lessCount)) continue;
-        const double variance = (squares - sum * sum / count) / (count - static_cast<double>(lessCount));
-        out[i] = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0F;
+        if (i + 1 <= lessCount) continue;
+        // One division, so that a long window's first values cost little more than the rest.
+        const auto count = static_cast<double>(i + 1);
+        out[i] = deviation((squares * count - sum * sum) / (count * (count - static_cast<double>(lessCount))));
     }
-    return out;
+    if (period <= lessCount) return;
+    // A full window from here on: one change of each sum per value, and no division.
+    const double perCount = 1.0 / static_cast<double>(period);
+    const double perDivisor = 1.0 / static_cast<double>(period - lessCount);
+    for (std::size_t i = period; i < x.size(); ++i) {
+        const double added = x[i] - origin;
+        const double dropped = x[i - period] - origin;
+        sum += added - dropped;
+        squares += (added - dropped) * (added + dropped);
+        out[i] = deviation((squares - sum * sum * perCount) * perDivisor);
+    }
 }
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 }  // namespace
 
+void StdDev(Values x, int n, Series& out) {
+    WindowDeviation(x, n, 0, out);
+}
+
 Series StdDev(Values x, int n) {
-    return WindowDeviation(x, n, 0);
+    return Returned<Values, int>(StdDev, x, n);
 }
 
 Series SampleStdDev(Values x, int n) {
-    return WindowDeviation(x, n, 1);
+    Series out;
+    WindowDeviation(x, n, 1, out);
+    return out;
+}
+
+void Highest(Values x, int n, Series& out) {
+    WindowExtreme(
+        x, n, [](float a, float b) { return std::max(a, b); }, -kInfinity, out);
+}
+
+void Lowest(Values x, int n, Series& out) {
+    WindowExtreme(
+        x, n, [](float a, float b) { return std::min(a, b); }, kInfinity, out);
 }
 
 Series Highest(Values x, int n) {
-    return WindowExtreme(x, n, [](float a, float b) { return std::max(a, b); });
+    return Returned<Values, int>(Highest, x, n);
 }
 
 Series Lowest(Values x, int n) {
-    return WindowExtreme(x, n, [](float a, float b) { return std::min(a, b); });
+    return Returned<Values, int>(Lowest, x, n);
 }
 
 Series WindowSum(Values x, int n) {
@@ -131,16 +183,26 @@ Series WindowSum(Values x, int n) {
     return out;
 }
 
-Series RunningSum(Values x) {
-    Series out(x.size());
+void RunningSum(Values x, Series& out) {
+    out.resize(x.size());
     double sum = 0;
     for (std::size_t i = 0; i < x.size(); ++i) out[i] = static_cast<float>(sum += x[i]);
-    return out;
+}
+
+Series RunningSum(Values x) {
+    return Returned<Values>(RunningSum, x);
 }
 
 MacdLines Macd(Values close, int fast, int slow, int signal) {
-    MacdLines lines{Series(close.size()), Series(close.size())};
-    if (close.empty()) return lines;
+    MacdLines lines;
+    Macd(close, fast, slow, signal, lines);
+    return lines;
+}
+
+void Macd(Values close, int fast, int slow, int signal, MacdLines& lines) {
+    lines.line.resize(close.size());
+    lines.signal.resize(close.size());
+    if (close.empty()) return;
     const auto weightOf = [](int period) { return 2.0 / (static_cast<double>(Period(period)) + 1); };
     const double fastWeight = weightOf(fast);
     const double slowWeight = weightOf(slow);
@@ -156,13 +218,17 @@ MacdLines Macd(Values close, int fast, int slow, int signal) {
         lines.line[i] = line;
         lines.signal[i] = static_cast<float>(signalAverage);
     }
-    return lines;
 }
 
 Series Difference(Values a, Values b) {
     Series out(std::min(a.size(), b.size()));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = a[i] - b[i];
     return out;
+}
+
+void Difference(Values a, Values b, Series& out) {
+    out.resize(std::min(a.size(), b.size()));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = a[i] - b[i];
 }
 
 Series Scaled(Values x, float factor) {
@@ -177,12 +243,47 @@ Series ChangeSign(Values x) {
     return out;
 }
 
-Series CloseLocation(Values high, Values low, Values close) {
-    Series out(close.size());
+void SignedVolume(Values close, Values volume, Series& out) {
+    out.resize(close.size());
+    if (close.empty()) return;
+    out[0] = 0;
+    for (std::size_t i = 1; i < close.size(); ++i) {
+        const float sign = static_cast<float>(close[i] > close[i - 1]) - static_cast<float>(close[i] < close[i - 1]);
+        out[i] = sign * volume[i];
+    }
+}
+
+Series SignedVolume(Values close, Values volume) {
+    return Returned<Values, Values>(SignedVolume, close, volume);
+}
+
+void CloseLocation(Values high, Values low, Values close, Series& out) {
+    out.resize(close.size());
     for (std::size_t i = 0; i < close.size(); ++i) {
         const double range = static_cast<double>(high[i]) - low[i];
         out[i] = Ratio(2.0 * close[i] - high[i] - low[i], range, 0.0F);
     }
+}
+
+Series CloseLocation(Values high, Values low, Values close) {
+    return Returned<Values, Values, Values>(CloseLocation, high, low, close);
+}
+
+void MoneyFlowVolume(Values high, Values low, Values close, Values volume, Series& out) {
+    CloseLocation(high, low, close, out);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= volume[i];
+}
+
+void Band(Values x, int n, float width, Series& out, Series& deviation) {
+    Sma(x, n, out);
+    StdDev(x, n, deviation);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] += width * deviation[i];
+}
+
+Series Band(Values x, int n, float width) {
+    Series out;
+    Series deviation;
+    Band(x, n, width, out, deviation);
     return out;
 }
 
@@ -196,10 +297,14 @@ Series TrueRange(Values high, Values low, Values close) {
 }
 
 Series Rsi(Values close, int n) {
+    return Returned<Values, int>(Rsi, close, n);
+}
+
+void Rsi(Values close, int n, Series& out) {
     const double weight = 1.0 / static_cast<double>(Period(n));
     const double keep = 1 - weight;
-    Series out(close.size(), 50.0F);
-    if (close.size() < 2) return out;
+    out.assign(close.size(), 50.0F);
+    if (close.size() < 2) return;
     double gains = std::max(static_cast<double>(close[1]) - close[0], 0.0);
     double losses = std::max(static_cast<double>(close[0]) - close[1], 0.0);
     out[1] = Ratio(100.0 * gains, gains + losses, 50.0F);
@@ -209,53 +314,111 @@ Series Rsi(Values close, int n) {
         losses = keep * losses + weight * std::max(-change, 0.0);
         out[i] = Ratio(100.0 * gains, gains + losses, 50.0F);
     }
-    return out;
 }
 
 Series StochasticK(Values high, Values low, Values close, int n) {
-    const Series highest = Highest(high, n);
-    const Series lowest = Lowest(low, n);
-    Series out(close.size());
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        out[i] = Ratio(100.0 * (static_cast<double>(close[i]) - lowest[i]), static_cast<double>(highest[i]) - lowest[i],
-                       50.0F);
-    }
+    Series highest;
+    Series lowest;
+    Series out;
+    StochasticK(high, low, close, n, out, highest, lowest);
     return out;
 }
+
+void StochasticK(Values high, Values low, Values close, int n, Series& out, Series& highest, Series& lowest) {
+    Highest(high, n, highest);
+    Lowest(low, n, lowest);
+    out.resize(close.size());
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        const float range = highest[i] - lowest[i];
+        out[i] = range != 0 ? 100 * (close[i] - lowest[i]) / range : 50.0F;
+    }
+}
+
+namespace {
+
+// Wilder averages of the true range and of both directional moves, carried from bar to bar.
+class DirectionalAverages {
+public:
+    DirectionalAverages(Values high, Values low, Values close, std::size_t period)
+        : high_(high),
+          low_(low),
+          close_(close),
+          weight_(1.0 / static_cast<double>(period)),
+          keep_(1 - weight_),
+          range_(static_cast<double>(high[0]) - low[0]),
+          previousHigh_(high[0]),
+          previousLow_(low[0]),
+          previousClose_(close[0]) {}
+
+    void Add(std::size_t i) {
+        const float high = high_[i];
+        const float low = low_[i];
+        const float up = high - previousHigh_;
+        const float down = previousLow_ - low;
+        const float trueRange = std::max(high, previousClose_) - std::min(low, previousClose_);
+        // At most one of the moves counts.
+        const float plusMove = up > down ? std::max(up, 0.0F) : 0.0F;
+        const float minusMove = down > up ? std::max(down, 0.0F) : 0.0F;
+        range_ = keep_ * range_ + weight_ * trueRange;
+        plus_ = keep_ * plus_ + weight_ * plusMove;
+        minus_ = keep_ * minus_ + weight_ * minusMove;
+        previousHigh_ = high;
+        previousLow_ = low;
+        previousClose_ = close_[i];
+    }
+
+    // Writes both DI of the bar and answers its DX. The true range cancels out of DX, and one reciprocal of the
+    // product of both divisors serves both divisions.
+    double Write(DirectionalLines& lines, std::size_t i) const {
+        const double sum = plus_ + minus_;
+        double scale = 0;
+        double dxScale = 0;
+        if (const double product = range_ * sum; product != 0) {
+            const double reciprocal = 100.0 / product;
+            scale = sum * reciprocal;
+            dxScale = range_ * reciprocal;
+        } else if (range_ != 0) {
+            scale = 100.0 / range_;
+        }
+        lines.plusDi[i] = static_cast<float>(scale * plus_);
+        lines.minusDi[i] = static_cast<float>(scale * minus_);
+        return dxScale * std::abs(plus_ - minus_);
+    }
+
+    [[nodiscard]] double Keep() const { return keep_; }
+    [[nodiscard]] double Weight() const { return weight_; }
+
+private:
+    Values high_, low_, close_;
+    double weight_, keep_;
+    double range_;
+    double plus_ = 0;
+    double minus_ = 0;
+    float previousHigh_, previousLow_, previousClose_;
+};
+
+}  // namespace
 
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
-    const double weight = 1.0 / static_cast<double>(Period(n));
-    const double keep = 1 - weight;
-    // Wilder averages of the true range and of both moves, then of DX, all in one pass.
-    double range = static_cast<double>(high[0]) - low[0];
-    double plus = 0;
-    double minus = 0;
+    const std::size_t period = Period(n);
+    DirectionalAverages averages(high, low, close, period);
+    (void)averages.Write(lines, 0);  // the first bar has no move, hence no DX; its ADX is 0
+    // The first n DX values are averaged as they come, and Wilder's average carries on from the mean of the first n.
     double adx = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i > 0) {
-            const double up = static_cast<double>(high[i]) - high[i - 1];
-            const double down = static_cast<double>(low[i - 1]) - low[i];
-            const double previous = close[i - 1];
-            const double trueRange = std::max<double>(high[i], previous) - std::min<double>(low[i], previous);
-            range = keep * range + weight * trueRange;
-            // Multiplying by the tests instead of branching on them: the moves are as random as prices.
-            const double plusMove = static_cast<double>(up > down) * std::max(up, 0.0);
-            const double minusMove = static_cast<double>(down > up) * std::max(down, 0.0);
-            plus = keep * plus + weight * plusMove;
-            minus = keep * minus + weight * minusMove;
-        }
-        // The true range cancels out of DX, which leaves one division for each.
-        const double scale = range != 0 ? 100.0 / range : 0.0;
-        const auto plusDi = static_cast<float>(scale * plus);
-        const auto minusDi = static_cast<float>(scale * minus);
-        const double sum = plus + minus;
-        const double dx = sum > 0 ? 100.0 * std::abs(plus - minus) / sum : 0.0;
-        adx = i == 0 ? dx : keep * adx + weight * dx;
-        lines.plusDi[i] = plusDi;
-        lines.minusDi[i] = minusDi;
+    const std::size_t seeded = std::min(period + 1, size);
+    for (std::size_t i = 1; i < seeded; ++i) {
+        averages.Add(i);
+        adx += (averages.Write(lines, i) - adx) / static_cast<double>(i);
+        lines.adx[i] = static_cast<float>(adx);
+    }
+    const double keep = averages.Keep();
+    const double weight = averages.Weight();
+    for (std::size_t i = seeded; i < size; ++i) {
+        averages.Add(i);
+        adx = keep * adx + weight * averages.Write(lines, i);
         lines.adx[i] = static_cast<float>(adx);
     }
     return lines;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "indicators/indicator_library.h"
+#include "indicators/point_and_figure.h"
 
 namespace tickvane::indicators {
 namespace {
@@ -60,6 +61,12 @@ void Indicator::SetParameterSet(std::span<const IndConstant> constants) {
     SetConstants(constants);
 }
 
+void Indicator::RestoreDefaults() {
+    for (std::size_t i = 0; i < constants_.size(); ++i) constants_[i] = spec_.constants[i].defaultValue;
+    colors_ = spec_.colors;
+    stepped_ = false;
+}
+
 void Indicator::SetColors(int first, int second, int third) {
     if (first == -1 && second == -1 && third == -1) {
         colors_ = spec_.colors;
@@ -87,34 +94,34 @@ AnchorSpan Indicator::AnchoredSpan() const {
     return span;
 }
 
-std::vector<std::int32_t> Indicator::EffectiveConstants() const {
+std::span<const std::int32_t> Indicator::EffectiveConstants() const {
     if (spec_.constantsOf == 0) return constants_;
-    const Indicator* owner = library_.GetIndicator(spec_.constantsOf);
-    if (owner == nullptr) return {};
-    const auto values = owner->ConstantValues();
-    return {values.begin(), values.end()};
+    if (constantsOwner_ == nullptr) constantsOwner_ = library_.GetIndicator(spec_.constantsOf);
+    return constantsOwner_ != nullptr ? constantsOwner_->ConstantValues() : std::span<const std::int32_t>{};
 }
 
 const Lines& Indicator::Computed() const {
-    const std::vector<std::int32_t> constants = EffectiveConstants();
+    const std::span<const std::int32_t> constants = EffectiveConstants();
     const AnchorSpan anchor = spec_.anchored ? AnchoredSpan() : AnchorSpan{};
     // Only relative strength reads the index, which its caller may change at any time.
     const IndexBars index = spec_.number == kRelativeStrengthNumber ? library_.CurrentIndex() : IndexBars{};
     const auto same = [&](const std::unique_ptr<CacheEntry>& entry) {
-        return entry->constants == constants && entry->anchor.first == anchor.first &&
+        return std::ranges::equal(entry->constants, constants) && entry->anchor.first == anchor.first &&
                entry->anchor.last == anchor.last && entry->index == index.bars;
     };
+    // Values are read one day at a time, so the last set of constants is nearly always the one asked for.
+    if (!cache_.empty() && same(cache_.back())) return cache_.back()->lines;
     if (const auto hit = std::ranges::find_if(cache_, same); hit != cache_.end()) {
         std::rotate(hit, hit + 1, cache_.end());
         return cache_.back()->lines;
     }
     if (cache_.size() >= kCachedConstantSets) cache_.erase(cache_.begin());
     Lines lines;
-    const int id = library_.IndicatorId(spec_.number);
-    if (library_.isSelectable(id) && !library_.Bars().Empty()) {
+    if (library_.CanFeed(spec_.needs) && !library_.Bars().Empty()) {
         lines = spec_.compute({library_.Bars(), constants, index.bars.get(), anchor});
     }
-    cache_.push_back(std::make_unique<CacheEntry>(CacheEntry{constants, anchor, index.bars, std::move(lines)}));
+    cache_.push_back(std::make_unique<CacheEntry>(
+        CacheEntry{{constants.begin(), constants.end()}, anchor, index.bars, std::move(lines)}));
     return cache_.back()->lines;
 }
 
@@ -141,18 +148,31 @@ SignalState Indicator::GetSignalAtTime(BusinessDay day, TimeOfDay time) const {
     return SignalAt(library_.Bars().IndexOf(day, time));
 }
 
+// The marker follows the direction of the column, which its end price alone cannot tell: a column that adds no box
+// keeps its end price whichever way it runs.
+SignalState Indicator::ColumnSignalAt(std::size_t index) const {
+    const BarSeries& bars = library_.Bars();
+    const AnchorSpan span = AnchoredSpan();
+    const auto settings = PointAndFigureSettings::FromConstants(constants_);
+    const float box = settings.BoxSize(bars.Close()[span.last]);
+    switch (PointAndFigureDirectionAt(bars, settings, box, span.first, index)) {
+        case ColumnDirection::Rising:
+            return SignalState::Positive;
+        case ColumnDirection::Falling:
+            return SignalState::Negative;
+        case ColumnDirection::Unknown:
+            break;
+    }
+    return SignalState::Blank;
+}
+
 SignalState Indicator::SignalAt(std::optional<std::size_t> index) const {
     const std::size_t longBars = kLongSlopeBars;
     if (!index || spec_.signal == SignalTest::None || *index + 1 < longBars) return SignalState::Blank;
-    if (!library_.isSelectable(library_.IndicatorId(spec_.number))) return SignalState::Blank;
+    if (!library_.CanFeed(spec_.needs)) return SignalState::Blank;
     const Lines& lines = Computed();
     const std::size_t i = *index;
-    if (spec_.signal == SignalTest::Column) {
-        if (i == 0) return SignalState::Blank;
-        const float now = lines[0].At(i);
-        const float before = lines[0].At(i - 1);
-        return now >= before ? SignalState::Positive : SignalState::Negative;
-    }
+    if (spec_.signal == SignalTest::Column) return ColumnSignalAt(i);
     const Series& first = lines[0].values;
     if (first.size() <= i) return SignalState::Blank;
     bool bullish = false;

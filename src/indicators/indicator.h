@@ -66,6 +66,9 @@ public:
     [[nodiscard]] std::vector<IndConstant> GetParameterSet() const;
     void SetParameterSet(std::span<const IndConstant> constants);
 
+    // Constants, colours and line style as the catalogue gives them.
+    void RestoreDefaults();
+
     // Palette indices of the three lines; all -1 restores the defaults.
     void SetColors(int first, int second, int third);
     [[nodiscard]] Colors GetColors() const { return colors_; }
@@ -119,7 +122,8 @@ private:
     [[nodiscard]] float Slot(int slot, BusinessDay day, TimeOfDay time) const;
     [[nodiscard]] float SlotAt(int slot, std::optional<std::size_t> index) const;
     [[nodiscard]] SignalState SignalAt(std::optional<std::size_t> index) const;
-    [[nodiscard]] std::vector<std::int32_t> EffectiveConstants() const;
+    [[nodiscard]] SignalState ColumnSignalAt(std::size_t index) const;
+    [[nodiscard]] std::span<const std::int32_t> EffectiveConstants() const;
 
     const IndicatorSpec& spec_;
     const IndicatorLibrary& library_;
@@ -134,6 +138,7 @@ private:
     };
     std::optional<Anchor> anchor_;
     mutable std::vector<std::unique_ptr<CacheEntry>> cache_;  // most recent last
+    mutable const Indicator* constantsOwner_ = nullptr;       // the indicator whose constants it uses, once found
 };
 
 }  // namespace tickvane::indicators

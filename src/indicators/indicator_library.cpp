@@ -28,9 +28,12 @@ IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
 IndicatorLibrary::~IndicatorLibrary() = default;
 
 void IndicatorLibrary::SetBars(BarSeries bars, TickerTraits traits) {
+    // The index source belongs to the ticker before; reading it could reach a ticker that is gone.
+    indexSource_ = nullptr;
     bars_ = std::move(bars);
     traits_ = std::move(traits);
-    ratings_.reset();
+    ratingsComputed_ = false;
+    trendRange_.reset();
     for (const auto& indicator : indicators_) indicator->Invalidate();
     ApplyPreferences();
 }
@@ -48,7 +51,10 @@ IndexBars IndicatorLibrary::CurrentIndex() const {
 }
 
 void IndicatorLibrary::ApplyPreferences() {
-    if (source_ != PreferenceSource::Stored || traits_.type.empty()) return;
+    if (source_ != PreferenceSource::Stored) return;
+    // What the kind does not set is the default, never what the ticker before had.
+    for (const auto& indicator : indicators_) indicator->RestoreDefaults();
+    if (traits_.type.empty()) return;
     IndicatorPreferences& preferences = PreferencesOf(source_);
     preferences.LoadType(traits_.type);
     for (const auto& indicator : indicators_) {
@@ -95,8 +101,11 @@ std::string_view IndicatorLibrary::IndicatorName(int id) const {
 
 bool IndicatorLibrary::isSelectable(int id) const {
     const Indicator* indicator = (*this)[id];
-    if (indicator == nullptr) return false;
-    switch (indicator->Spec().needs) {
+    return indicator != nullptr && CanFeed(indicator->Spec().needs);
+}
+
+bool IndicatorLibrary::CanFeed(Needs needs) const {
+    switch (needs) {
         case Needs::Prices:
             return true;
         case Needs::Volume:
@@ -149,8 +158,14 @@ bool IndicatorLibrary::SaveTkrPrefs() {
 }
 
 const RatingSeries& IndicatorLibrary::Ratings() const {
-    if (!ratings_) ratings_ = traits_.rated ? ComputeRatings(bars_) : RatingSeries(bars_.Size());
-    return *ratings_;
+    if (ratingsComputed_) return ratings_;
+    if (traits_.rated) {
+        ComputeRatings(bars_, ratingWorkspace_, ratings_);
+    } else {
+        ratings_.assign(bars_.Size(), 0);
+    }
+    ratingsComputed_ = true;
+    return ratings_;
 }
 
 ExpertRating IndicatorLibrary::Expert_Rating(BusinessDay day) const {
@@ -169,7 +184,8 @@ TrendScore IndicatorLibrary::Trend_Score(BusinessDay day) const {
     const Lines& macd = GetIndicator(kMacdNumber)->Computed();
     const Lines& adx = GetIndicator(kAdxNumber)->Computed();
     const Lines& directional = GetIndicator(kDirectionalNumber)->Computed();
-    const Series range = Wilder(TrueRange(bars_.High(), bars_.Low(), bars_.Close()), kTrendScoreRangePeriod);
+    if (!trendRange_) trendRange_ = Wilder(TrueRange(bars_.High(), bars_.Low(), bars_.Close()), kTrendScoreRangePeriod);
+    const Series& range = *trendRange_;
     TrendScoreInputs inputs{
         macd[0].values, macd[1].values, directional[0].values, adx[0].values, range, {}, {}, {}, {}};
     if (bars_.Fields().volume) {

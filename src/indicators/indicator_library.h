@@ -47,13 +47,15 @@ public:
     IndicatorLibrary& operator=(const IndicatorLibrary&) = delete;
     ~IndicatorLibrary();
 
-    // Every value is computed over these bars from now on.
+    // Every value is computed over these bars from now on. Drops the index source, which belongs to the bars before:
+    // set it after the bars. Charts take the constants and colours of the kind's preferences, and the defaults where
+    // the kind has none.
     void SetBars(BarSeries bars, TickerTraits traits = {});
     // The ticker's bars in its current period, its kind and its relative-strength index, which is asked for anew
     // whenever relative strength is read. The ticker must outlive its use here; null drops the bars.
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
-    // Drops the bars; every value is 0 then.
+    // Drops the bars and the index source; every value is 0 then.
     void Reset();
 
     [[nodiscard]] const BarSeries& Bars() const { return bars_; }
@@ -72,6 +74,7 @@ public:
 
     // Whether the ticker has what the indicator needs.
     [[nodiscard]] bool isSelectable(int id) const;
+    [[nodiscard]] bool CanFeed(Needs needs) const;
     [[nodiscard]] bool isSelected(int id, Selection which) const;
     // Ids in display order; negative after the last.
     [[nodiscard]] int GetFirstIndID(Selection which) const;
@@ -98,7 +101,10 @@ private:
     TickerTraits traits_;
     IndexSource indexSource_;
     std::vector<std::unique_ptr<Indicator>> indicators_;
-    mutable std::optional<RatingSeries> ratings_;
+    mutable RatingWorkspace ratingWorkspace_;
+    mutable RatingSeries ratings_;  // valid when ratingsComputed_
+    mutable bool ratingsComputed_ = false;
+    mutable std::optional<Series> trendRange_;  // the true-range average that the trend score reads
 };
 
 // The least-squares slope per bar of the indicator's first line over the `bars` bars that end at `day`; 0 with fewer.

@@ -47,11 +47,11 @@ public:
                 return Breakout::None;
             case ColumnDirection::Rising:
                 if (top > column.high) return Extend(top, day);
-                if (bottom <= column.high - reversal_) Reverse(bottom, day);
+                if (bottom <= column.high - reversal_) return Reverse(bottom, day);
                 return Breakout::None;
             case ColumnDirection::Falling:
                 if (bottom < column.low) return Extend(bottom, day);
-                if (top >= column.low + reversal_) Reverse(top, day);
+                if (top >= column.low + reversal_) return Reverse(top, day);
                 return Breakout::None;
         }
         return Breakout::None;
@@ -61,6 +61,8 @@ public:
         const Column& column = columns_.back();
         return static_cast<float>(column.direction == ColumnDirection::Rising ? column.high : column.low) * box_;
     }
+
+    [[nodiscard]] ColumnDirection Direction() const { return columns_.back().direction; }
 
     [[nodiscard]] std::vector<PointAndFigureColumn> NewestFirst() const {
         std::vector<PointAndFigureColumn> out;
@@ -86,28 +88,34 @@ private:
         return columns_.size() >= 3 ? &columns_[columns_.size() - 3] : nullptr;
     }
 
+    // Whether the last column, now reaching `to`, passes the extreme of the column before it of its direction for the
+    // first time. A reversal column is new, so any pass is its first.
+    [[nodiscard]] Breakout FirstPass(long long from, long long to) const {
+        const Column* previous = PreviousAlike();
+        if (previous == nullptr) return Breakout::None;
+        if (columns_.back().direction == ColumnDirection::Rising)
+            return from <= previous->high && to > previous->high ? Breakout::Up : Breakout::None;
+        return from >= previous->low && to < previous->low ? Breakout::Down : Breakout::None;
+    }
+
     Breakout Extend(long long to, BusinessDay day) {
         Column& column = columns_.back();
-        const Column* previous = PreviousAlike();
-        Breakout breakout = Breakout::None;
-        if (column.direction == ColumnDirection::Rising) {
-            if (previous != nullptr && column.high <= previous->high && to > previous->high) breakout = Breakout::Up;
-            column.high = to;
-        } else {
-            if (previous != nullptr && column.low >= previous->low && to < previous->low) breakout = Breakout::Down;
-            column.low = to;
-        }
+        const bool rising = column.direction == ColumnDirection::Rising;
+        const Breakout breakout = FirstPass(rising ? column.high : column.low, to);
+        (rising ? column.high : column.low) = to;
         column.end = day;
         return breakout;
     }
 
-    void Reverse(long long to, BusinessDay day) {
-        const Column& last = columns_.back();
+    // The new column starts one box beyond the last one's extreme; it has not passed anything before it reaches `to`.
+    Breakout Reverse(long long to, BusinessDay day) {
+        const Column last = columns_.back();
         if (last.direction == ColumnDirection::Rising) {
             columns_.push_back({to, last.high - 1, day, day, ColumnDirection::Falling});
-        } else {
-            columns_.push_back({last.low + 1, to, day, day, ColumnDirection::Rising});
+            return FirstPass(last.high, to);
         }
+        columns_.push_back({last.low + 1, to, day, day, ColumnDirection::Rising});
+        return FirstPass(last.low, to);
     }
 
     const BarSeries& bars_;
@@ -153,13 +161,28 @@ PointAndFigureChart BuildPointAndFigure(const BarSeries& bars, const PointAndFig
 }
 
 Series PointAndFigureEndPrices(const BarSeries& bars, const PointAndFigureSettings& settings, float box) {
+    return PointAndFigureEndPrices(bars, settings, box, 0);
+}
+
+Series PointAndFigureEndPrices(const BarSeries& bars, const PointAndFigureSettings& settings, float box,
+                               std::size_t first) {
     Series out(bars.Size());
+    if (first >= bars.Size()) return out;
     ColumnBuilder builder(bars, settings, box);
-    for (std::size_t i = 0; i < bars.Size(); ++i) {
+    for (std::size_t i = first; i < bars.Size(); ++i) {
         (void)builder.Add(i);
         out[i] = builder.EndPrice();
     }
+    std::fill_n(out.begin(), first, out[first]);
     return out;
+}
+
+ColumnDirection PointAndFigureDirectionAt(const BarSeries& bars, const PointAndFigureSettings& settings, float box,
+                                          std::size_t first, std::size_t index) {
+    if (first > index || index >= bars.Size()) return ColumnDirection::Unknown;
+    ColumnBuilder builder(bars, settings, box);
+    for (std::size_t i = first; i <= index; ++i) (void)builder.Add(i);
+    return builder.Direction();
 }
 
 int PointAndFigureBreakout(const BarSeries& bars, const PointAndFigureSettings& settings, std::size_t last,

@@ -53,8 +53,16 @@ struct PointAndFigureChart {
 [[nodiscard]] PointAndFigureChart BuildPointAndFigure(const BarSeries& bars, const PointAndFigureSettings& settings,
                                                       float box, std::size_t first, std::size_t last);
 
-// For each bar, the end price of the column standing after it.
+// For each bar, the end price of the column standing after it, with the columns started at bar `first` (0 when not
+// given); bars before it take the first bar's value.
 [[nodiscard]] Series PointAndFigureEndPrices(const BarSeries& bars, const PointAndFigureSettings& settings, float box);
+[[nodiscard]] Series PointAndFigureEndPrices(const BarSeries& bars, const PointAndFigureSettings& settings, float box,
+                                             std::size_t first);
+
+// The direction of the column standing after bar `index`, with the columns started at bar `first`; Unknown before the
+// first box is added or outside the bars.
+[[nodiscard]] ColumnDirection PointAndFigureDirectionAt(const BarSeries& bars, const PointAndFigureSettings& settings,
+                                                        float box, std::size_t first, std::size_t index);
 
 // 1 when, within the `window` bars that end at `last`, a rising column first passed the top of the rising column before
 // it, -1 when a falling one first passed the bottom of the falling one before it (the later event counts), else 0.

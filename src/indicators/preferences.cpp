@@ -38,8 +38,13 @@ std::vector<int> Numbers(std::string_view text) {
     return numbers;
 }
 
-std::optional<std::string> ReadHomeFile(std::string_view name) {
-    return platform::ReadWholeFile(platform::InHome(name));
+// The file's text; nothing for a missing file, and also for one that could not be read, which `unreadable` then lists
+// so that it is never replaced.
+std::optional<std::string> ReadHomeFile(std::string_view name, std::vector<std::string>& unreadable) {
+    platform::WholeFile file = platform::ReadExistingFile(platform::InHome(name));
+    if (file.outcome == platform::ReadOutcome::Read) return std::move(file.contents);
+    if (file.outcome == platform::ReadOutcome::Failed) unreadable.emplace_back(name);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -167,11 +172,16 @@ void IndicatorPreferences::ReadTypeText(std::string_view type, std::string_view 
 }
 
 void IndicatorPreferences::LoadSelection(Selection which) {
-    if (const auto text = ReadHomeFile(FileNameOf(which))) ReadSelectionText(which, *text);
+    if (const auto text = ReadHomeFile(FileNameOf(which), unreadable_)) ReadSelectionText(which, *text);
 }
 
 bool IndicatorPreferences::SaveSelection(Selection which) const {
+    if (WasUnreadable(FileNameOf(which))) return false;
     return platform::ReplaceFile(platform::InHome(FileNameOf(which)), SelectionText(which));
+}
+
+bool IndicatorPreferences::WasUnreadable(std::string_view name) const {
+    return std::ranges::find(unreadable_, name) != unreadable_.end();
 }
 
 void IndicatorPreferences::LoadType(std::string_view type) {
@@ -181,11 +191,11 @@ void IndicatorPreferences::LoadType(std::string_view type) {
         return;
     }
     loadedTypes_.push_back(name);
-    if (const auto text = ReadHomeFile(TypeFileName(name))) ReadTypeText(name, *text);
+    if (const auto text = ReadHomeFile(TypeFileName(name), unreadable_)) ReadTypeText(name, *text);
 }
 
 bool IndicatorPreferences::SaveType(std::string_view type) const {
-    if (type.empty() || !platform::IsSafeFileName(type)) return false;
+    if (type.empty() || !platform::IsSafeFileName(type) || WasUnreadable(TypeFileName(type))) return false;
     return platform::ReplaceFile(platform::InHome(TypeFileName(type)), TypeText(type));
 }
 

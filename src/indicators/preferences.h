@@ -12,7 +12,7 @@
 
 // Which indicators are charted and printed, in which order, and the constants and colours of each kind of ticker.
 // They are stored in the home: CHARTING.PRF and PRINTING.PRF, and one TYPE.PRF for each kind of ticker. An unreadable
-// file counts as missing.
+// file counts as missing when read, and is never replaced: saving it fails.
 namespace tickvane::indicators {
 
 enum class Selection { Charting = 0, Printing = 1 };
@@ -65,11 +65,13 @@ private:
     [[nodiscard]] SelectionState& State(Selection which) { return selections_[static_cast<int>(which)]; }
     [[nodiscard]] const SelectionState& State(Selection which) const { return selections_[static_cast<int>(which)]; }
     [[nodiscard]] int IdOf(int number) const;
+    [[nodiscard]] bool WasUnreadable(std::string_view name) const;
 
     std::span<const IndicatorSpec> indicators_;
     std::array<SelectionState, 2> selections_;
     std::map<std::string, std::map<int, IndicatorSettings>, std::less<>> types_;
     std::vector<std::string> loadedTypes_;
+    std::vector<std::string> unreadable_;  // file names that could not be read
 };
 
 // The preferences that every library of this process shares, read from the home at first use.

@@ -120,8 +120,8 @@ void IndicatorLibrary::SetTicker(marketdb::Ticker* ticker) {
         Reset();
         return;
     }
-    SetIndexSource(IndexCache(*ticker));
     SetBars(ReadTickerBars(*ticker), TraitsOf(*ticker));
+    SetIndexSource(IndexCache(*ticker));
 }
 
 int TrendCrossover(marketdb::Ticker& ticker, BusinessDay from, BusinessDay to, BusinessDay* day, float* price) {

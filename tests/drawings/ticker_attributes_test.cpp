@@ -109,6 +109,15 @@ TEST(Attribute, KindsNamesAndHotSpots) {
     Attribute label = Attribute::Label({}, std::string(63, 'x') + "\xc3\xa9");  // 65 bytes, the last character two
     EXPECT_EQ(label.GetText(), std::string(63, 'x'));
     EXPECT_EQ(label.Price(5), label.Price(0));  // a point that does not exist reads as the last
+
+    // The pane's indicator number and the data class are 16-bit when stored: larger values are refused, not wrapped.
+    EXPECT_TRUE(label.SetIndClass(-32768));
+    EXPECT_FALSE(label.SetIndClass(65536 + 14));
+    EXPECT_FALSE(label.SetIndClass(32768));
+    EXPECT_EQ(label.GetIndClass(), -32768);
+    EXPECT_TRUE(label.SetDataClass(32767));
+    EXPECT_FALSE(label.SetDataClass(-40000));
+    EXPECT_EQ(label.GetDataClass(), 32767);
 }
 
 TEST_F(DrawingStore, MissingFileIsAnEmptySetAndNothingIsCreated) {
@@ -175,10 +184,31 @@ TEST_F(DrawingStore, EachHolderStoresOnlyItsOwnChanges) {
     second.AddAttribute(Note("second's"));
     second.SetChanged();
     ASSERT_EQ(second.Write(), WriteResult::Written);
-    EXPECT_THAT(Texts(second), ::testing::UnorderedElementsAre("shared, edited", "doomed", "second's", "first's"));
+    // After its Write, a holder's set is what the file holds: the drawing that the first deleted is gone.
+    EXPECT_THAT(Texts(second), ::testing::UnorderedElementsAre("shared, edited", "second's", "first's"));
 
     TickerAttributes stored = Open();
     EXPECT_THAT(Texts(stored), ::testing::ElementsAre("shared, edited", "first's", "second's"));
+
+    // Nor does the next Write of the second holder store it again.
+    second.AddAttribute(Note("later"));
+    ASSERT_EQ(second.Write(), WriteResult::Written);
+    TickerAttributes reread = Open();
+    EXPECT_THAT(Texts(reread), ::testing::ElementsAre("shared, edited", "first's", "second's", "later"));
+}
+
+TEST_F(DrawingStore, AddingAndDeletingAreStoredWithoutSetChanged) {
+    TickerAttributes set = Open();
+    set.AddAttribute(Note("kept"));
+    Attribute& doomed = set.AddAttribute(Note("doomed"));
+    ASSERT_EQ(set.Write(), WriteResult::Written);
+    TickerAttributes both = Open();
+    EXPECT_THAT(Texts(both), ::testing::ElementsAre("kept", "doomed"));
+    set.DelAttribute(&doomed);
+    ASSERT_EQ(set.Write(), WriteResult::Written);
+    TickerAttributes one = Open();
+    EXPECT_THAT(Texts(one), ::testing::ElementsAre("kept"));
+    EXPECT_EQ(set.Write(), WriteResult::Unchanged);
 }
 
 TEST_F(DrawingStore, UnreadableFileIsNeverOverwritten) {

@@ -1,9 +1,13 @@
 #include "indicators/expert_rating.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "indicators/formulas.h"
 #include "indicators/indicator_library.h"
 #include "platform/text.h"
 #include "series_fixture.h"
@@ -46,6 +50,68 @@ TEST(ExpertRating, DownRulesMirrorUpRules) {
         fired += original[i] != 0;
     }
     EXPECT_GT(fired, 100);
+}
+
+// Each up rule against its sentence, on every rated bar of a walk. The lines come from the formulas, which are tested
+// against their own definitions; the windows, crossings and thresholds are worked out here.
+TEST(ExpertRating, UpRulesFollowTheirDefinitions) {
+    const BarSeries bars = test::Walk(2000, 23);
+    const Values h = bars.High(), l = bars.Low(), c = bars.Close(), v = bars.Volume();
+    const Series middle = Sma(c, 20), deviation = StdDev(c, 20);
+    Series band(c.size());
+    for (std::size_t i = 0; i < c.size(); ++i) band[i] = middle[i] - 2 * deviation[i];
+    const Series rsi = Rsi(c, 14);
+    const MacdLines macd = Macd(c, 12, 26, 9);
+    const Series histogram = Difference(macd.line, macd.signal);
+    Series flow = CloseLocation(h, l, c), signedVolume = ChangeSign(c);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        flow[i] *= v[i];
+        signedVolume[i] *= v[i];
+    }
+    const Series moneyFlow = RunningSum(flow), balance = RunningSum(signedVolume);
+    const Series volumeAverage = Ema(v, 21), trend = Ema(c, 100);
+    const Series k = StochasticK(h, l, c, 14);
+
+    const auto lately = [](std::size_t i, auto test) { return test(i) || test(i - 1) || test(i - 2); };
+    const auto madeLow = [](Values x) {
+        return [x](std::size_t j) { return x[j] <= *std::min_element(x.begin() + (j - 20), x.begin() + j + 1); };
+    };
+    const auto rose = [&](std::size_t i) { return c[i] > c[i - 1]; };
+    struct Rule {
+        int number;
+        std::function<bool(std::size_t)> holds;
+    };
+    const std::vector<Rule> rules{
+        {1,
+         [&](std::size_t i) {
+             return lately(i, [&](std::size_t j) { return l[j] <= band[j]; }) && c[i] > band[i] && rose(i);
+         }},
+        {3,
+         [&](std::size_t i) { return lately(i, [&](std::size_t j) { return rsi[j] <= 35; }) && rsi[i] > rsi[i - 1]; }},
+        {4,
+         [&](std::size_t i) {
+             return histogram[i] < 0 && histogram[i] > histogram[i - 1] && histogram[i - 1] <= histogram[i - 2];
+         }},
+        {5, [&](std::size_t i) { return lately(i, madeLow(c)) && !lately(i, madeLow(moneyFlow)); }},
+        {6, [&](std::size_t i) { return lately(i, madeLow(c)) && !lately(i, madeLow(balance)); }},
+        {7,
+         [&](std::size_t i) {
+             return h[i] > l[i] && rose(i) && 3 * (c[i] - l[i]) >= 2 * (h[i] - l[i]) && v[i] > volumeAverage[i];
+         }},
+        {8, [&](std::size_t i) { return trend[i] > trend[i - 20] && k[i] < 30; }},
+    };
+    const RatingSeries ratings = ComputeRatings(bars);
+    for (const Rule& rule : rules) {
+        int fired = 0;
+        for (std::size_t i = kFirstRatedBar; i < bars.Size(); ++i) {
+            const bool bit = (ratings[i] >> (rule.number - 1) & 1U) != 0;
+            ASSERT_EQ(bit, rule.holds(i)) << "rule " << rule.number << ", bar " << i;
+            fired += bit ? 1 : 0;
+        }
+        // Neither never nor always: the comparison above means something.
+        EXPECT_GT(fired, 10) << "rule " << rule.number;
+        EXPECT_LT(fired, 1000) << "rule " << rule.number;
+    }
 }
 
 TEST(ExpertRating, SharpRecoveryFromAFallFiresTheStochasticRule) {

@@ -111,7 +111,7 @@ TEST_F(FormulasOnWalk, StochasticAndMoneyFlowMatchTheirDefinitions) {
 TEST_F(FormulasOnWalk, DirectionalMovementMatchesItsDefinition) {
     const Values high = bars.High(), low = bars.Low();
     const int n = 14;
-    double tr = high[0] - low[0], plus = 0, minus = 0, adx = 0;
+    double tr = high[0] - low[0], plus = 0, minus = 0, adx = 0, dxSum = 0;
     const DirectionalLines lines = DirectionalMovement(high, low, close, n);
     for (std::size_t i = 0; i < close.size(); ++i) {
         double up = 0, down = 0, range = high[0] - low[0];
@@ -129,11 +129,29 @@ TEST_F(FormulasOnWalk, DirectionalMovementMatchesItsDefinition) {
         }
         const double pdi = tr > 0 ? 100 * plus / tr : 0, mdi = tr > 0 ? 100 * minus / tr : 0;
         const double dx = pdi + mdi > 0 ? 100 * std::abs(pdi - mdi) / (pdi + mdi) : 0;
-        adx = i == 0 ? dx : adx + (dx - adx) / n;
+        // The first ADX is the mean of the first n DX values, which start on the second bar.
+        if (i > 0 && i <= static_cast<std::size_t>(n)) {
+            dxSum += dx;
+            adx = dxSum / static_cast<double>(i);
+        } else if (i > 0) {
+            adx += (dx - adx) / n;
+        }
         ASSERT_NEAR(lines.plusDi[i], pdi, 1e-3) << i;
         ASSERT_NEAR(lines.minusDi[i], mdi, 1e-3) << i;
         ASSERT_NEAR(lines.adx[i], adx, 1e-3) << i;
     }
+}
+
+TEST(Formulas, AdxOfASteadyRiseIsFullFromTheSecondBar) {
+    std::vector<float> high, low, close;
+    for (int i = 0; i < 40; ++i) {
+        close.push_back(10.0F + static_cast<float>(i));
+        high.push_back(close.back() + 0.5F);
+        low.push_back(close.back() - 0.5F);
+    }
+    const DirectionalLines lines = DirectionalMovement(high, low, close, 14);
+    EXPECT_EQ(lines.adx[0], 0);
+    for (std::size_t i = 1; i < close.size(); ++i) ASSERT_NEAR(lines.adx[i], 100, 1e-3) << i;
 }
 
 TEST_F(FormulasOnWalk, VolumeFormulasHandleBarsWithoutVolume) {
@@ -188,7 +206,8 @@ TEST(Formulas, RelativeStrengthStartsAt100AndHoldsWhereTheIndexIsMissing) {
 TEST(Formulas, RegressionSlopeIsPerValue) {
     const std::vector<float> line{9, 1, 3, 5, 7};
     EXPECT_DOUBLE_EQ(RegressionSlope(line, 4, 4), 2);
-    EXPECT_DOUBLE_EQ(RegressionSlope(line, 4, 5), RegressionSlope(line, 4, 5));
+    EXPECT_NEAR(RegressionSlope(line, 4, 5), 0, 1e-12);  // the 9 at the start balances the rise after it
+    EXPECT_NEAR(RegressionSlope(std::vector<float>{4, 1, 3, 2}, 3, 4), -2.0 / 5, 1e-12);  // covariance over spread
     EXPECT_LT(RegressionSlope(line, 1, 2), 0);
     EXPECT_EQ(RegressionSlope(line, 2, 4), 0);  // too few values
     EXPECT_EQ(RegressionSlope(line, 4, 1), 0);

@@ -83,5 +83,58 @@ TEST(PointAndFigure, IndicatorGivesEndPricesAndTheBreakout) {
     EXPECT_EQ(chart.columns[0].low, 9);
 }
 
+// A reversal that itself passes the previous column's extreme is the breakout; the extension after it is not.
+TEST(PointAndFigure, ReversalThatPassesThePreviousExtremeBreaksOut) {
+    struct Case {
+        std::vector<float> closes;
+        int signal;
+    };
+    const std::vector<Case> cases{
+        {{10, 11, 12, 13, 12, 11, 10, 15, 16}, 1},   // down to 10, then straight up past 13
+        {{16, 15, 14, 13, 14, 15, 16, 11, 10}, -1},  // up to 16, then straight down past 13
+    };
+    for (const Case& c : cases) {
+        const BarSeries bars = test::FromCloses(c.closes);
+        const std::size_t reversal = 7;
+        EXPECT_EQ(PointAndFigureBreakout(bars, DollarBoxes(), reversal, 1), c.signal);
+        EXPECT_EQ(PointAndFigureBreakout(bars, DollarBoxes(), reversal + 1, 1), 0);
+        EXPECT_EQ(PointAndFigureBreakout(bars, DollarBoxes(), reversal + 1, 2), c.signal);
+    }
+}
+
+// The marker shows the column's direction on every bar of it, also on bars that add no box.
+TEST(PointAndFigure, SignalFollowsTheColumnDirection) {
+    IndicatorLibrary library(PreferenceSource::BuiltIn);
+    // Up to 13, down to 9, then bars that neither extend nor reverse the falling column.
+    library.SetBars(test::FromCloses({10, 11, 12, 13, 12, 11, 10, 9, 10, 11, 10, 10}), {});
+    Indicator& figure = *library.GetIndicator(kPointAndFigureNumber);
+    figure.SetConstantValues(DollarBoxes().constants);
+    const auto days = library.Bars().Days();
+    for (std::size_t i = 9; i < days.size(); ++i) {
+        EXPECT_EQ(figure.GetSignal(days[i]), SignalState::Negative) << "bar " << i;
+        EXPECT_EQ(figure.Value(days[i]), 9);
+    }
+}
+
+// With an anchor start, the value, the marker and the drawn columns all start from it.
+TEST(PointAndFigure, AnchorStartIsWhereTheValueStarts) {
+    IndicatorLibrary library(PreferenceSource::BuiltIn);
+    // From the first bar: one rising column to 13. From the anchor at 13: a falling column to 11.
+    library.SetBars(test::FromCloses({10, 10, 10, 10, 10, 10, 10, 11, 12, 13, 12, 11}), {});
+    Indicator& figure = *library.GetIndicator(kPointAndFigureNumber);
+    figure.SetConstantValues(DollarBoxes().constants);
+    const auto days = library.Bars().Days();
+    EXPECT_EQ(figure.Value(days.back()), 13);
+    EXPECT_EQ(figure.GetSignal(days.back()), SignalState::Positive);
+    figure.SetAnchor(days[9], days.back());
+    const PointAndFigureChart chart = PointAndFigureOf(figure);
+    ASSERT_FALSE(chart.columns.empty());
+    EXPECT_EQ(chart.columns[0].direction, ColumnDirection::Falling);
+    EXPECT_EQ(figure.Value(days.back()), chart.columns[0].EndPrice());
+    EXPECT_EQ(figure.Value(days.back()), 11);
+    EXPECT_EQ(figure.Value(days[0]), 13);  // before the anchor: the first charted bar's value
+    EXPECT_EQ(figure.GetSignal(days.back()), SignalState::Negative);
+}
+
 }  // namespace
 }  // namespace tickvane::indicators

@@ -1,9 +1,12 @@
 #include "indicators/preferences.h"
 
+#include <cerrno>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "indicators/indicator_library.h"
+#include "platform/file.h"
 #include "series_fixture.h"
 #include "support/test_home.h"
 
@@ -78,6 +81,10 @@ TEST(IndicatorPreferences, ChartsUseTheStoredKindSettingsAndReportsTheDefaults) 
     report.SetBars(test::Walk(50), {"STOCK", true});
     EXPECT_EQ(chart.GetIndicator(11)->ConstantValues()[0], 5);
     EXPECT_EQ(report.GetIndicator(11)->ConstantValues()[0], 21);
+    // A kind without settings of its own gets the defaults, not the stock's.
+    chart.SetBars(test::Walk(50), {"INDEX", false});
+    EXPECT_EQ(chart.GetIndicator(11)->ConstantValues()[0], 21);
+    chart.SetBars(test::Walk(50), {"STOCK", true});
 
     chart.GetIndicator(12)->SetConstantValues(std::vector<std::int32_t>{50});
     chart.CopyIndicatorsToPrefs();
@@ -86,6 +93,23 @@ TEST(IndicatorPreferences, ChartsUseTheStoredKindSettingsAndReportsTheDefaults) 
     stored.ReadTypeText("STOCK", tickvane::test::ReadFile(home / "STOCK.PRF"));
     EXPECT_EQ(stored.Settings("STOCK", 12)->constants, std::vector<std::int32_t>{50});
     EXPECT_FALSE(report.SaveTkrPrefs());
+}
+
+TEST(IndicatorPreferences, UnreadableFilesAreNeverReplaced) {
+    tickvane::test::TestHome home;
+    const platform::Path path = home / "WARRANT.PRF";
+    tickvane::test::WriteFile(path, "[11]\nConstants=7\n");
+    platform::SetFileFaultHook([&](platform::FileOperation operation, const platform::Path& of) {
+        return operation == platform::FileOperation::Open && of.filename() == path.filename() ? EACCES : 0;
+    });
+    IndicatorPreferences preferences(BuiltInIndicators());
+    preferences.LoadType("WARRANT");
+    platform::SetFileFaultHook(nullptr);
+    EXPECT_FALSE(preferences.Settings("WARRANT", 11));
+    preferences.SetSettings("WARRANT", 11, {{9}, {1, 2, 3}, false});
+    EXPECT_FALSE(preferences.SaveType("WARRANT"));
+    EXPECT_EQ(tickvane::test::ReadFile(path), "[11]\nConstants=7\n");
+    EXPECT_TRUE(preferences.SaveType("FUND"));  // other kinds are stored as ever
 }
 
 }  // namespace

@@ -62,7 +62,10 @@ TEST_F(TickerBars, FundsGiveNeitherHighsNorVolume) {
 }
 
 TEST_F(TickerBars, RelativeStrengthFollowsTheIndexSetAfterTheTicker) {
-    market.Stock("ABC", kFirst, RisingCloses(40)).Index("IDX", kFirst, RisingCloses(40));
+    // A flat index: the stock's strength against it is its close against the first close, 10.
+    std::vector<double> flat(40, 100);
+    flat[4] = 0;
+    market.Stock("ABC", kFirst, RisingCloses(40)).Index("IDX", kFirst, flat);
     auto ticker = marketdb::GetTicker("ABC", platform::OpenMode::Read);
     ASSERT_TRUE(ticker);
     IndicatorLibrary library(PreferenceSource::BuiltIn);
@@ -70,9 +73,17 @@ TEST_F(TickerBars, RelativeStrengthFollowsTheIndexSetAfterTheTicker) {
     const Indicator& rs = *library.GetIndicator(33);
     EXPECT_EQ(rs.Value(BusinessDay(9030)), 100);  // no SPX in this home
     ticker->SetRSIndex("IDX");
-    EXPECT_EQ(rs.Value(BusinessDay(9030)), 100);  // the same prices
+    EXPECT_FLOAT_EQ(rs.Value(BusinessDay(9030)), 400);  // close 40
     EXPECT_EQ(library.CurrentIndex().name, "IDX");
     ASSERT_TRUE(library.CurrentIndex().bars);
+
+    // New bars forget the ticker, which may be gone by then.
+    ticker.reset();
+    library.SetBars(ReadTickerBars(*marketdb::GetTicker("IDX", platform::OpenMode::Read)), {});
+    EXPECT_EQ(rs.Value(BusinessDay(9030)), 100);
+    EXPECT_EQ(library.CurrentIndex().name, "");
+    library.Reset();
+    EXPECT_EQ(rs.Value(BusinessDay(9030)), 0);
 }
 
 TEST_F(TickerBars, TrendCrossoverReadsTheDrawnLines) {
