@@ -31,11 +31,11 @@ public:
         for (std::size_t i = 0; i < bars.size(); ++i)
             bars[i] = {.day = CalendarDay(first.Number() + static_cast<int>(i))};
     }
-    void StoreBars(BusinessDay first, bool, std::span<const tagPriceData>) override {
-        stores.push_back(first.Number());
+    void StoreBars(BusinessDay first, bool, std::span<const tagPriceData> bars) override {
+        stores.emplace_back(first.Number(), bars.size());
     }
     std::vector<int> loads;
-    std::vector<int> stores;
+    std::vector<std::pair<int, std::size_t>> stores;  // first day, bars
 };
 
 TEST(PagedArray, PagesFollowTheGridAndSlots) {
@@ -46,16 +46,21 @@ TEST(PagedArray, PagesFollowTheGridAndSlots) {
     EXPECT_EQ(array[BusinessDay(228)].day.Number(), 228);
     EXPECT_EQ(source.loads, (std::vector<int>{100, 228}));
     EXPECT_EQ(array[BusinessDay(50)].day.Number(), 100) << "a day before the base gives the first bar";
+    array[BusinessDay(100)].close = 1;
+    array[BusinessDay(101)].close = 1;
+    array[BusinessDay(103)].close = 1;
     (void)array[BusinessDay(100 + 6 * 128)];
-    EXPECT_EQ(source.stores, (std::vector<int>{100})) << "slot 0 is reused, and its page stored first";
+    using Stores = std::vector<std::pair<int, std::size_t>>;
+    EXPECT_EQ(source.stores, (Stores{{100, 2}, {103, 1}})) << "slot 0 is reused, and its changed bars stored first";
     EXPECT_EQ(array.NextData().day.Number(), 100 + 6 * 128 + 1);
     EXPECT_EQ(array.set_skew(BusinessDay(500)), 3);
     EXPECT_EQ(array.GetSkew(), 111);
     source.loads.clear();
     EXPECT_EQ(array[BusinessDay(500)].day.Number(), 500);
     EXPECT_EQ(source.loads, (std::vector<int>{373})) << "day 500 ends its page";
+    array[BusinessDay(500)].volume = 7;
     array.Flush();
-    EXPECT_EQ(source.stores.size(), 4U);
+    EXPECT_EQ(source.stores, (Stores{{100, 2}, {103, 1}, {500, 1}})) << "pages only read are not stored";
 }
 
 TEST(PagedArray, WeeklyBarsAreWeeks) {
@@ -248,6 +253,33 @@ TEST_F(Tickers, MarketShowsItsIndexAndBreadth) {
     EXPECT_EQ(week.advancing, 700);
     EXPECT_EQ(week.totalVolume, 1500 + 2000);
     EXPECT_EQ(market.GetLastDate(), kMonday + 4);
+}
+
+TEST_F(Tickers, MarketOpenedToWriteAndReadChangesNoByte) {
+    const platform::Path dat = platform::FirstLocalPath(platform::GetMarketPaths()) / "NYSE.dat";
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        market.Breadth()[kMonday].advancingVolume = 1000;  // total left 0: a reader works it out as 1500
+        market.Breadth()[kMonday].decliningVolume = 500;
+        ASSERT_TRUE(market.SetLastDate(kMonday + 4));
+    }
+    // A record on New Year's Day, which the holiday table calls closed.
+    std::string bytes = ReadFile(dat);
+    const int newYear = ctbday(dmy_to_j(1, 1, 2015)) - ctbday(dmy_to_j(1, 12, 1969)) + 1;
+    const std::size_t at =
+        512 * (1 + static_cast<std::size_t>(newYear / 16)) + 32 * static_cast<std::size_t>(newYear % 16);
+    ASSERT_LT(at + 32, bytes.size());
+    bytes[at] = 9;
+    WriteFile(dat, bytes);
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        EXPECT_EQ(market.Breadth()[kMonday].totalVolume, 1500);
+        for (int d = -300; d < 300; ++d) (void)market.Breadth()[kMonday + d];
+        EXPECT_TRUE(market.Close());
+    }
+    EXPECT_TRUE(ReadFile(dat) == bytes) << "the breadth file was written back";
 }
 
 TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
