@@ -134,7 +134,18 @@ void Ticker::SetDefaults() {
     active_ = false;
     storage_ = display_ = StorageType::TwoDecimals;
     split_ = {};
+    splitChanged_ = false;
+    fieldMask_ = 0;
     networkDrive_ = true;
+    // Nothing of a ticker opened before may reach the next one's header or master record.
+    directory_.clear();
+    symbol_.clear();
+    cusip_.clear();
+    description_.clear();
+    refTicker_.clear();
+    rsIndex_.clear();
+    urc_.clear();
+    market_.clear();
 }
 
 void Ticker::MarkBad(std::string_view what) {
@@ -153,6 +164,11 @@ bool Ticker::OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
     changed_ = false;
     if (!IsValidSymbol(symbol)) {
         platform::LogMessage(platform::Show::No, "\"%s\" cannot be a ticker symbol.", std::string(symbol));
+        return false;
+    }
+    if (type == ClassType::Market) {
+        // A market's .mkt is no price file: only class Market may open it.
+        platform::LogMessage(platform::Show::No, "The ticker %s is a market: open it as one.", std::string(symbol));
         return false;
     }
     symbol_ = std::string(symbol);

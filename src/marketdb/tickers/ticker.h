@@ -44,7 +44,8 @@ public:
     [[nodiscard]] OpenMode GetMode() const { return mode_; }
 
     // Refused (false) for a symbol that cannot be a file name or is longer than 8 characters, and for a directory
-    // that does not fit a master record. Class Undefined opens as Stock. A read-only file opens in Read mode.
+    // that does not fit a master record, and for class Market (a Market opens those). Class Undefined opens as Stock.
+    // A read-only file opens in Read mode.
     [[nodiscard]] bool OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
                                   const std::optional<platform::Path>& directory, bool networkDrive);
     // Close, then OpenTicker in the same mode. Without a class and a directory they come from the master record.

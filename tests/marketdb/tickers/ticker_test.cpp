@@ -162,6 +162,19 @@ TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {
     EXPECT_FALSE(ticker->ChangeToTicker("MISSING"));
 }
 
+TEST_F(Tickers, ChangeToTickerCarriesNothingAcross) {
+    market_.Stock("IBM", kMonday, {10, 11}).Group("GRP", ClassType::Group, kMonday);
+    const SymDesc fresh = Ticker("GRP", OpenMode::Read, ClassType::Group).ToSymDesc();
+    Ticker ticker("IBM", OpenMode::ReadWrite);
+    ticker.SetCusip("45920010");
+    ticker.SetURC("URC123");
+    ticker.SetMarket("TO");
+    ticker.SetRefTicker("SPX");
+    ASSERT_TRUE(ticker.ChangeToTicker("GRP"));
+    EXPECT_EQ(ticker.ToSymDesc(), fresh);
+    EXPECT_EQ(ticker.GetFieldMask(), Ticker("GRP", OpenMode::Read, ClassType::Group).GetFieldMask());
+}
+
 TEST_F(Tickers, ReadOnlyFileOpensForReading) {
     market_.Stock("RO", kMonday, {10, 11});
     const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "RO.dta";
@@ -280,6 +293,21 @@ TEST_F(Tickers, MarketOpenedToWriteAndReadChangesNoByte) {
         EXPECT_TRUE(market.Close());
     }
     EXPECT_TRUE(ReadFile(dat) == bytes) << "the breadth file was written back";
+}
+
+TEST_F(Tickers, PlainTickerRefusesAMarket) {
+    const platform::Path mkt = platform::FirstLocalPath(platform::GetMarketPaths()) / "NYSE.mkt";
+    const std::string before = ReadFile(mkt);
+    const auto record = MasterList(OpenMode::Read).FindTicker("NYSE");
+    ASSERT_TRUE(record);
+    {
+        Ticker fromRecord(*record, OpenMode::ReadWrite);
+        EXPECT_TRUE(fromRecord.isBad());
+        Ticker byClass("NYSE", OpenMode::ReadWrite, ClassType::Market);
+        EXPECT_TRUE(byClass.isBad());
+    }
+    EXPECT_TRUE(ReadFile(mkt) == before);
+    EXPECT_EQ(GetTicker(*record, OpenMode::Read)->GetClass(), ClassType::Market) << "GetTicker opens it as a Market";
 }
 
 TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
