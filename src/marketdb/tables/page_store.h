@@ -58,6 +58,10 @@ public:
     [[nodiscard]] bool IsWritable() const { return mode_ != platform::OpenMode::Read; }
 
     [[nodiscard]] bool HasDataFile() const { return data_.IsOpen(); }
+    // False once the index file or the data file was deleted, or another was renamed over it.
+    [[nodiscard]] bool IsStillLinked() const {
+        return file_.IsStillLinked() && (!data_.IsOpen() || data_.IsStillLinked());
+    }
     [[nodiscard]] const platform::Path& GetDataPath() const { return data_.GetPath(); }
 
     // An operation: the outermost Begin takes the lock, finishes a crashed operation, and reads the header.

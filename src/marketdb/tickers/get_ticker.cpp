@@ -158,8 +158,7 @@ MasterList* SharedMasterReader() {
     static std::unique_ptr<MasterList> reader;
     static platform::Path directory;
     static int generation = -1;
-    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() ||
-        !platform::QOR_Access(reader->GetDataPath())) {
+    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() || !reader->IsStillLinked()) {
         directory = MasterTableDirectory();
         generation = platform::ProfileGeneration();
         reader = std::make_unique<MasterList>(OpenMode::Read, kMasterTableName, directory);

@@ -175,6 +175,23 @@ TEST_F(Tickers, ChangeToTickerCarriesNothingAcross) {
     EXPECT_EQ(ticker.GetFieldMask(), Ticker("GRP", OpenMode::Read, ClassType::Group).GetFieldMask());
 }
 
+TEST_F(Tickers, GetTickerReadsARecreatedMasterTable) {
+    SymDesc far;
+    {
+        Ticker ticker("FAR", OpenMode::Create, ClassType::Stock, home_.Outside());
+        ASSERT_FALSE(ticker.isBad());
+        ASSERT_TRUE(ticker.Close());
+        far = ticker.ToSymDesc();
+    }
+    ASSERT_TRUE(MasterList(OpenMode::ReadWrite).DeleteTicker("FAR"));
+    EXPECT_FALSE(GetTicker("FAR", OpenMode::Read)) << "found in no table and no data directory";
+    {
+        MasterList fresh(OpenMode::Create);
+        ASSERT_TRUE(fresh.AddTicker(far));
+    }
+    EXPECT_TRUE(GetTicker("FAR", OpenMode::Read)) << "the new table has it";
+}
+
 TEST_F(Tickers, ReadOnlyFileOpensForReading) {
     market_.Stock("RO", kMonday, {10, 11});
     const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "RO.dta";
