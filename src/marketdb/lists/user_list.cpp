@@ -1,5 +1,6 @@
 #include "marketdb/lists/user_list.h"
 
+#include <algorithm>
 #include <set>
 #include <variant>
 
@@ -143,6 +144,13 @@ public:
         return links;
     }
 
+    // Whether `child` is linked under `parent` already, whatever its order number.
+    [[nodiscard]] bool IsLinked(std::string_view parent, std::string_view child) const {
+        return std::ranges::any_of(ParentLinks(child), [&](const NODEKEEPER& link) {
+            return platform::EqualsIgnoringCase(link.parent, parent);
+        });
+    }
+
     [[nodiscard]] bool IsInactive(std::string_view child, std::string_view parent) const {
         const Key prefix = Prefix(kInactiveLink, child, parent);
         return list_.Locate(list_.tag_, prefix, false).has_value();
@@ -204,6 +212,8 @@ bool UserList::SetParentChild(std::string_view parent, std::string_view child, b
     Scope scope(*this, LockKind::Exclusive);
     if (!scope || IsAncestor(child, parent)) return false;
     ListKeys keys(*this);
+    // A second link would make the child count twice under the parent.
+    if (keys.IsLinked(parent, child)) return false;
     const Key down = keys.Down(parent, order, child);
     if (!Insert(tag_, down, kLinkValue)) return false;
     if (Insert(tag_, keys.Up(active ? kActiveLink : kInactiveLink, child, parent, order), kLinkValue)) return true;
@@ -366,6 +376,15 @@ bool UserList::ReplaceSymbol(std::string_view oldSymbol, std::string_view newSym
     if (tag_ < 0 || newSymbol.empty() || platform::EqualsIgnoringCase(oldSymbol, newSymbol)) return false;
     Scope scope(*this, LockKind::Exclusive);
     if (!scope || IsAncestor(oldSymbol, newSymbol) || IsAncestor(newSymbol, oldSymbol)) return false;
+    // Every link is checked before the first one moves, so that a refusal leaves the list as it was.
+    {
+        const ListKeys keys(*this);
+        const auto children = Children(oldSymbol);
+        const auto parents = keys.ParentLinks(oldSymbol);
+        if (std::ranges::any_of(children, [&](const NODEKEEPER& c) { return keys.IsLinked(newSymbol, c.symbol); }) ||
+            std::ranges::any_of(parents, [&](const NODEKEEPER& p) { return keys.IsLinked(p.parent, newSymbol); }))
+            return false;
+    }
     for (const NODEKEEPER& child : Children(oldSymbol)) {
         if (!DelParentChild(oldSymbol, child.symbol) ||
             !SetParentChild(newSymbol, child.symbol, child.active, child.order))

@@ -48,6 +48,8 @@ TEST_F(Lists, LinksRefuseCyclesAndDuplicates) {
     EXPECT_FALSE(list.SetParentChild("C", "A", true, 1)) << "A lies above C";
     EXPECT_FALSE(list.SetParentChild("A", "a", true, 1)) << "under itself";
     EXPECT_FALSE(list.SetParentChild("A", "B", true, 1)) << "linked already";
+    EXPECT_FALSE(list.SetParentChild("A", "B", true, 2)) << "linked already, under another order number";
+    EXPECT_FALSE(list.SetParentChild("a", "b", false, 3)) << "case does not count";
     EXPECT_TRUE(list.DelParentChild("A", "X")) << "no such link";
     EXPECT_EQ(ChildSymbols(list, "A"), (std::vector<std::string>{"B"}));
     ASSERT_TRUE(list.DelParentChild("A", "B"));
@@ -126,6 +128,20 @@ TEST_F(Lists, ReplaceSymbolMovesItsLinksAndChildren) {
     EXPECT_EQ(moved[0], (NODEKEEPER{"NEW", false, "A", 1}));
     NODEKEEPER node;
     EXPECT_FALSE(list.FindSymbol("OLD", node));
+}
+
+TEST_F(Lists, ReplaceSymbolThatWouldDuplicateALinkChangesNothing) {
+    UserList list("L", OpenMode::Create);
+    ASSERT_TRUE(list.SetParentChild("L", "OLD", true, 1));
+    ASSERT_TRUE(list.SetParentChild("L", "X", true, 2));
+    ASSERT_TRUE(list.SetParentChild("X", "NEW", true, 1));
+    ASSERT_TRUE(list.SetParentChild("OLD", "A", true, 1));
+    ASSERT_TRUE(list.SetParentChild("OLD", "B", true, 2));
+    ASSERT_TRUE(list.SetParentChild("NEW", "B", true, 5));
+    EXPECT_FALSE(list.ReplaceSymbol("OLD", "NEW")) << "B lies under NEW already";
+    EXPECT_EQ(ChildSymbols(list, "OLD"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ChildSymbols(list, "NEW"), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(ChildSymbols(list, "L"), (std::vector<std::string>{"OLD", "X"}));
 }
 
 // Lists of older versions have no order numbers: their one tag sorts children by symbol.
