@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 #include "marketdb/tables/page_store.h"
 #include "platform/log.h"
@@ -518,6 +519,23 @@ bool DBASE::DbUpdate() {
     const auto number = static_cast<std::uint32_t>(current_);
     const auto offset = Locate(kDirectory, SlotKey(kDataKind, true, number), true);
     if (!offset) return false;
+    // The keys that change, checked against the unique indexes before anything is written.
+    const std::vector<std::byte> updated = buffer_;
+    std::vector<std::tuple<int, Key, Key>> moves;
+    for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
+        const int index = static_cast<int>(tag);
+        if (!IsTag(index)) continue;
+        buffer_ = asRead_;
+        Key before = KeyOfRecord(index);
+        buffer_ = updated;
+        Key after = KeyOfRecord(index);
+        if (before == after) continue;
+        if (IsUnique(index)) {
+            const auto holder = Locate(index, after, true);
+            if (holder && *holder != *offset) return false;
+        }
+        moves.emplace_back(index, std::move(before), std::move(after));
+    }
     std::vector<std::byte> slot(kSlotHead);
     platform::Store<std::uint8_t>(slot, 0, kDataKind);
     platform::Store<std::uint32_t>(slot, 1, number);
@@ -526,15 +544,7 @@ bool DBASE::DbUpdate() {
         MarkBad("a record could not be written");
         return false;
     }
-    const std::vector<std::byte> updated = buffer_;
-    for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
-        const int index = static_cast<int>(tag);
-        if (!IsTag(index)) continue;
-        buffer_ = asRead_;
-        const Key before = KeyOfRecord(index);
-        buffer_ = updated;
-        const Key after = KeyOfRecord(index);
-        if (before == after) continue;
+    for (const auto& [index, before, after] : moves) {
         if (!Delete(index, before, *offset) || !Insert(index, after, *offset)) return false;
     }
     asRead_ = buffer_;

@@ -87,7 +87,8 @@ public:
     // Stores the buffer as a new record and adds its keys. False in read mode, on failure, or when a unique index
     // refused its key; the record then stays stored, with the keys of the other indexes.
     [[nodiscard]] bool DbAdd();
-    // Rewrites the current record from the buffer and moves the keys that changed.
+    // Rewrites the current record from the buffer and moves the keys that changed. False, and nothing changed, when
+    // a unique index holds a changed key for another record already.
     [[nodiscard]] bool DbUpdate();
     // Deletes the current record and its keys; the buffer must still hold it as read.
     [[nodiscard]] bool DbDelete();

@@ -148,6 +148,21 @@ TEST_F(Table, UniqueIndexRefusesTheKeyButKeepsTheRecord) {
     EXPECT_EQ(Names(*table, table->OpenIndex("name")), (std::vector<std::string>{"IBM"}));
 }
 
+TEST_F(Table, UpdateRefusedByAUniqueIndexChangesNothing) {
+    auto table = MakeTable();
+    for (const char* name : {"A", "B"}) ASSERT_TRUE(Add(*table, name, 1));
+    const int tag = table->OpenIndex("name");
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("B")), true));
+    ASSERT_TRUE(table->SetText(0, "A"));
+    ASSERT_TRUE(table->SetInteger(1, 9));
+    EXPECT_FALSE(table->DbUpdate());
+    EXPECT_FALSE(table->isBad());
+    EXPECT_EQ(Names(*table, 0), (std::vector<std::string>{"A", "B"})) << "the slot as it was";
+    EXPECT_EQ(Names(*table, tag), (std::vector<std::string>{"A", "B"})) << "each record under its own key";
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("B")), true));
+    EXPECT_EQ(table->GetInteger(1), 1);
+}
+
 TEST_F(Table, OnlyRecordDeletedLeavesAnEmptyWalk) {
     auto table = MakeTable();
     ASSERT_TRUE(Add(*table, "IBM", 1));
