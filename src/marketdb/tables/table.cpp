@@ -89,6 +89,13 @@ char KeyLetter(FieldType type) {
     return ' ';
 }
 
+// A field number of an index description: the field's position, with this bit added when it sorts descending.
+constexpr std::uint8_t kDescendingField = 0x80;
+
+std::size_t FieldOf(std::uint8_t number) {
+    return number & static_cast<std::uint8_t>(~kDescendingField);
+}
+
 bool IsKnownType(std::uint16_t code) {
     return code >= static_cast<std::uint16_t>(FieldType::Int16) && code <= static_cast<std::uint16_t>(FieldType::Float);
 }
@@ -259,7 +266,11 @@ bool DBASE::LoadDescriptions() {
                       {}};
         for (std::size_t i = 0; i < kIndexFieldCount; ++i) {
             const auto number = platform::Load<std::uint8_t>(record, kIndexFieldsOffset + i);
-            if ((number & 0x80) != 0 || number >= fields.size()) break;
+            if (number == kEndOfFields) break;
+            if (FieldOf(number) >= fields.size()) {
+                MarkBad("an index names a field that does not exist");
+                return false;
+            }
             index.fields.push_back(number);
         }
         indexes.push_back(std::move(index));
@@ -369,9 +380,9 @@ int DBASE::MakeIndex(const NDXINFO& index) {
         index.fields.size() > kIndexFieldCount || index.tag.empty() || index.tag.size() > 32)
         return 0;
     std::size_t keyLength = 1;
-    for (const std::uint8_t field : index.fields) {
-        if (field >= fields_.size()) return 0;
-        keyLength += fields_[field].width + 1U;
+    for (const std::uint8_t number : index.fields) {
+        if (number == kEndOfFields || FieldOf(number) >= fields_.size()) return 0;
+        keyLength += fields_[FieldOf(number)].width + 1U;
     }
     keyLength = std::min(keyLength, kMaxKeyLength);
     std::array<std::byte, kIndexInfoSize> record{};
@@ -489,8 +500,12 @@ Key DBASE::KeyOfRecord(int tag) const {
     std::string letters;
     std::vector<std::size_t> offsets;
     std::vector<std::size_t> widths;
-    for (const std::uint8_t field : index.fields) {
-        letters += KeyLetter(fields_[field].type);
+    for (const std::uint8_t number : index.fields) {
+        const std::size_t field = FieldOf(number);
+        const char letter = KeyLetter(fields_[field].type);
+        // A flag has no descending form.
+        const bool descending = (number & kDescendingField) != 0 && letter != 'b';
+        letters += descending ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
         offsets.push_back(fieldOffsets_[field]);
         widths.push_back(fields_[field].width);
     }

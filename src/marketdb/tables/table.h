@@ -24,7 +24,8 @@ struct FLDINFO {
     std::uint16_t width = 0;
 };
 
-// An index description: its tag, and the positions of its fields in the field list (at most six).
+// An index description: its tag, and the positions of its fields in the field list (at most six); a position with
+// 0x80 added sorts that field descending.
 struct NDXINFO {
     std::string tag;
     bool unique = false;

@@ -163,6 +163,19 @@ TEST_F(Table, UpdateRefusedByAUniqueIndexChangesNothing) {
     EXPECT_EQ(table->GetInteger(1), 1);
 }
 
+TEST_F(Table, IndexFieldWithTheHighBitSortsDescending) {
+    {
+        auto table = MakeTable();
+        ASSERT_EQ(table->MakeIndex({"bycount", false, {0x81, 0}}), 1);
+        for (const auto& [name, count] : {std::pair{"A", 1}, {"C", 3}, {"B", 3}, {"D", 2}})
+            ASSERT_TRUE(Add(*table, name, count));
+    }
+    DBASE table(dataPath_.string(), OpenMode::Read);
+    ASSERT_EQ(table.GetIndexes().size(), 2U);
+    EXPECT_EQ(table.GetIndexes()[1].fields, (std::vector<std::uint8_t>{0x81, 0}));
+    EXPECT_EQ(Names(table, table.OpenIndex("bycount")), (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
 TEST_F(Table, OnlyRecordDeletedLeavesAnEmptyWalk) {
     auto table = MakeTable();
     ASSERT_TRUE(Add(*table, "IBM", 1));
