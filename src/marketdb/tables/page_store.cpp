@@ -153,20 +153,36 @@ void PageStore::MarkBad(std::string_view what) {
     Fail(what);
 }
 
+void PageStore::LockTimedOut() {
+    // Only this operation fails: the next one tries again.
+    platform::LogMessage(platform::Show::No, "The index %s stayed locked by another program.", path_.string());
+    lock_.reset();
+}
+
 bool PageStore::Begin(LockKind kind) {
     if (bad_) return false;
+    if (kind == LockKind::Exclusive && !IsWritable()) kind = LockKind::Shared;
     if (depth_ > 0) {
+        // A shared lock cannot become exclusive in place: others may be reading under theirs.
+        if (kind == LockKind::Exclusive && heldKind_ == LockKind::Shared) {
+            platform::LogMessage(platform::Show::No, "A change of %s was refused inside an operation that only reads.",
+                                 path_.string());
+            return false;
+        }
         ++depth_;
         return true;
     }
-    if (kind == LockKind::Exclusive && !IsWritable()) kind = LockKind::Shared;
     failed_ = false;
     lock_.emplace(file_, kind);
-    if (!*lock_) Fail("it stayed locked by another program");
-    if (failed_ || !RecoverIfPending() || !ReadHeader()) {
+    if (!*lock_) {
+        LockTimedOut();
+        return false;
+    }
+    if (!RecoverIfPending() || !ReadHeader()) {
         lock_.reset();
         return false;
     }
+    heldKind_ = kind;
     for (CachedPage& cached : cache_) cached.number = 0;
     sizeSaved_ = {};
     pagesSaved_.clear();
@@ -195,7 +211,10 @@ bool PageStore::RecoverIfPending() {
         }
     }
     lock_.emplace(file_, LockKind::Shared);
-    if (!*lock_) Fail("it stayed locked by another program");
+    if (!*lock_) {
+        LockTimedOut();
+        return false;
+    }
     return !failed_;
 }
 
