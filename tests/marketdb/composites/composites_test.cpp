@@ -182,6 +182,17 @@ TEST_F(Composites, LevelChainsAcrossChunksWhenTheGroupLags) {
     }
 }
 
+TEST_F(Composites, SplitsAndDistributionsRefuseATickerOpenedToRead) {
+    market_.Fund("FND", kMonday, {10, 11});
+    auto ticker = GetTicker("FND", OpenMode::Read);
+    CompDistribution distribution(nullptr, *ticker, kNoDate, 0);
+    EXPECT_TRUE(distribution.isBad());
+    EXPECT_FALSE(distribution.DoIt(false));
+    CompSplit split(nullptr, *ticker, kMonday + 1, 2);
+    EXPECT_TRUE(split.isBad());
+    EXPECT_FALSE(split.DoIt());
+}
+
 TEST_F(Composites, DistributionScalesTheDaysBeforeIt) {
     market_.Fund("FUND", kMonday, {9.5, 9.8, 10, 10.4});
     auto fund = GetTicker("FUND", OpenMode::ReadWrite);
