@@ -1,5 +1,7 @@
 #include "marketdb/tickers/ticker.h"
 
+#include <utility>
+
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
@@ -135,6 +137,7 @@ void Ticker::SetDefaults() {
     storage_ = display_ = StorageType::TwoDecimals;
     split_ = {};
     splitChanged_ = false;
+    barsRefused_ = false;
     fieldMask_ = 0;
     networkDrive_ = true;
     // Nothing of a ticker opened before may reach the next one's header or master record.
@@ -387,6 +390,8 @@ bool Ticker::SetSplitInfo(CalendarDay day, float value) {
 bool Ticker::WriteBack() {
     if (bad_ || !CanWrite()) return !bad_;
     prices_.Flush();
+    // Bars that did not fit were left out; the rest is written, and the caller hears of it.
+    const bool refused = std::exchange(barsRefused_, false);
     const bool created = creating_ != nullptr;
     if ((changed_ || created) && !WriteHeader()) return false;
     if (created) {
@@ -404,7 +409,7 @@ bool Ticker::WriteBack() {
     }
     if ((changed_ || created) && !UpdateMasterRecord()) return false;
     changed_ = false;
-    return !bad_;
+    return !bad_ && !refused;
 }
 
 bool Ticker::Close() {

@@ -52,7 +52,8 @@ public:
     [[nodiscard]] bool ChangeToTicker(std::string_view symbol, ClassType type = ClassType::Undefined,
                                       const std::optional<platform::Path>& directory = std::nullopt,
                                       bool networkDrive = false);
-    // Writes back what changed and closes. False when something could not be written; the log says what.
+    // Writes back what changed and closes. False when something could not be written, a bar with a price too large
+    // for the file among it; the log says what.
     virtual bool Close();
 
     [[nodiscard]] const platform::Path& GetDirectory() const { return directory_; }
@@ -182,6 +183,7 @@ protected:
     std::uint16_t fieldMask_ = 0;
     SplitInfo split_;
     bool splitChanged_ = false;
+    bool barsRefused_ = false;  // since the last write-back
     VPriceDataArray prices_{*this};
 };
 

@@ -281,11 +281,20 @@ TEST_F(PriceFiles, OpeningToWriteAndReadingChangesNoByte) {
 }
 
 TEST_F(PriceFiles, PricesThatDoNotFitAreRefusedAndTheRestWritten) {
-    market_.Stock("BIG", kMonday, {10, 11, 12});
+    market_.Stock("BIG", kMonday, {10, 11, 12}).Group("BIGGRP", ClassType::Group, kMonday);
     {
         auto ticker = GetTicker("BIG", OpenMode::ReadWrite);
         ticker->Prices()[kMonday].close = 40000;
         ticker->Prices()[kMonday + 1].close = 20;
+        EXPECT_FALSE(ticker->Close()) << "a bar was left out";
+    }
+    {
+        auto group = GetTicker("BIGGRP", OpenMode::ReadWrite);
+        group->Prices()[kMonday] = {.open = 50000, .high = 50000, .low = 50000, .close = 50000};
+        ASSERT_TRUE(group->SetLastDate(kMonday));
+        EXPECT_FALSE(group->Close());
+        EXPECT_NE(home_.Log().find("BIGGRP on 01/05/15, 50000.0000, is too large for its file"), std::string::npos)
+            << home_.Log();
     }
     auto ticker = GetTicker("BIG", OpenMode::Read);
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday].close, 10);
