@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/replacement_file.h"
 
 namespace tickvane::marketdb {
 namespace {
@@ -112,22 +113,31 @@ PageStore::PageStore(platform::Path path, OpenMode mode, std::optional<platform:
 
 bool PageStore::Make(const std::optional<platform::Path>& dataPath) {
     mode_ = OpenMode::ReadWrite;
-    for (const platform::Path& old : {path_, journal_.GetPath(), dataPath.value_or(platform::Path{})}) {
-        if (!old.empty() && platform::QOR_Access(old) && !platform::QOR_Delete(old)) {
-            Fail("it could not be replaced");
-            return false;
-        }
-    }
-    file_ = platform::QOR_Open(path_, OpenMode::Create);
-    if (dataPath) data_ = platform::QOR_Open(*dataPath, OpenMode::Create);
-    if (!file_ || (dataPath && !data_)) {
+    // The new files are written beside the old ones and renamed over them, so that a failure leaves the old ones
+    // as they were. The index gets its name first: a data file is never left beside an index of another table.
+    PageBytes page{};
+    StoreHeader(IndexHeader{}, page);
+    platform::ReplacementFile index(path_, platform::Durability::Cached);
+    index.Append(platform::AsText(page));
+    std::optional<platform::ReplacementFile> data;
+    if (dataPath) data.emplace(*dataPath, platform::Durability::Cached);
+    if (!index || (data && !*data)) {
         Fail("it could not be made");
         return false;
     }
-    PageBytes page{};
-    StoreHeader(IndexHeader{}, page);
-    if (!platform::QOR_Write(file_, 0, page)) {
-        Fail("it could not be written");
+    // An old journal would be applied to the new file.
+    if (platform::QOR_Access(journal_.GetPath()) && !platform::QOR_Delete(journal_.GetPath())) {
+        Fail("its old journal could not be removed");
+        return false;
+    }
+    if (!index.Commit() || (data && !data->Commit())) {
+        Fail("it could not be replaced");
+        return false;
+    }
+    file_ = platform::QOR_Open(path_, OpenMode::ReadWrite);
+    if (dataPath) data_ = platform::QOR_Open(*dataPath, OpenMode::ReadWrite);
+    if (!file_ || (dataPath && !data_)) {
+        Fail("it could not be opened");
         return false;
     }
     return true;

@@ -106,6 +106,10 @@ public:
     // The key that index `tag` holds for the record in the buffer.
     [[nodiscard]] Key KeyOfRecord(int tag) const;
 
+protected:
+    // Logs the damage or failure once, naming the table, and makes it bad.
+    void MarkBad(std::string_view what);
+
 private:
     struct Counts {
         std::uint32_t indexes = 0;
@@ -131,7 +135,6 @@ private:
     [[nodiscard]] bool IsLiveDataKey(int tag) const;
     [[nodiscard]] bool WalkResult(std::optional<std::int32_t> offset, int tag);
     [[nodiscard]] bool IsFieldIndex(int tag) const;
-    void MarkBad(std::string_view what);
 
     platform::Path dataPath_;
     bool bad_ = false;

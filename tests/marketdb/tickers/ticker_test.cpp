@@ -92,6 +92,14 @@ TEST(ClassNames, OutsideTheListIsUndefined) {
     EXPECT_EQ(ClassName(static_cast<ClassType>(12)), "Undefined");
 }
 
+TEST_F(Tickers, NewHomeLeavesNoScratchFiles) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(MasterTableDirectory()))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"master.ndx", "master.ndx-journal", "master.vdf"}));
+}
+
 TEST_F(Tickers, NewHomeHasAnEmptyNyseMarket) {
     MasterList master(OpenMode::Read);
     const auto all = master.AllTickers();
