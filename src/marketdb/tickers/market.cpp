@@ -453,8 +453,18 @@ bool CreateMarket(const MarketDefinition& market) {
     MasterList master(OpenMode::ReadWrite);
     if (master.isBad()) return false;
     TBtree::Scope scope(master, platform::LockKind::Exclusive);
-    if (!scope || master.FindTicker(market.symbol)) {
+    if (!scope) {
+        platform::LogMessage(platform::Show::No, "The market %s could not be made: the master table stayed locked.",
+                             market.symbol);
+        return false;
+    }
+    if (master.FindTicker(market.symbol)) {
         platform::LogMessage(platform::Show::No, "The ticker %s exists already.", market.symbol);
+        return false;
+    }
+    if (platform::StoredDirectory(directory).size() > kMaxPathLength) {
+        platform::LogMessage(platform::Show::No, "The directory %s is too long for the master table.",
+                             directory.string());
         return false;
     }
     const platform::Path dataPath = platform::ResolveName(directory, market.dataName + ".dat");
@@ -482,7 +492,10 @@ bool CreateMarket(const MarketDefinition& market) {
                          .firstDate = market.firstDate,
                          .lastData = before,
                          .lastInterdayDate = before};
-    if (!descriptionFile.CommitIfAbsent() || !master.AddTicker(record)) {
+    // Without its master record the market is taken back whole; a .mkt that was there before stays.
+    const bool described = descriptionFile.CommitIfAbsent();
+    if (!described || !master.AddTicker(record)) {
+        if (described) (void)platform::QOR_Delete(descriptionPath);
         (void)platform::QOR_Delete(dataPath);
         platform::LogMessage(platform::Show::No, "The market %s could not be made.", market.symbol);
         return false;

@@ -350,6 +350,19 @@ TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
     EXPECT_EQ(dynamic_cast<Market&>(*amex).GetDataName(), "AMEXC");
 }
 
+TEST_F(Tickers, MasterRecordWithADirectoryTooLongIsRefused) {
+    MasterList master(OpenMode::ReadWrite);
+    SymDesc record{.ticker = "DEEP", .path = std::string(kMaxPathLength, 'd'), .type = ClassType::Stock};
+    ASSERT_TRUE(master.AddTicker(record)) << "the longest directory that fits";
+    record.path += "/";
+    EXPECT_FALSE(master.UpdateTicker(record));
+    EXPECT_EQ(master.FindTicker("DEEP")->path, std::string(kMaxPathLength, 'd'));
+    record.ticker = "DEEPER";
+    EXPECT_FALSE(master.AddTicker(record));
+    EXPECT_FALSE(master.FindTicker("DEEPER"));
+    EXPECT_NE(home_.Log().find("is too long for the master table"), std::string::npos);
+}
+
 TEST_F(Tickers, TempTickerSavesInOneStep) {
     market_.Stock("TMP", kMonday, {10, 11, 12});
     const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "TMP.dta";
