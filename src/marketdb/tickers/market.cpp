@@ -1,5 +1,8 @@
 #include "marketdb/tickers/market.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/holiday_set.h"
 #include "marketdb/tickers/master_list.h"
@@ -68,17 +71,25 @@ void StoreBreadth(ByteSpan record, const tagMarketData& bar) {
     platform::Store<std::int32_t>(record, kBreadthUsedSize, 0);
 }
 
+// A week's sum that does not fit its field holds the field's largest (or smallest) value rather than wrapping.
+template <typename Field>
+void AddClamped(Field& sum, Field day) {
+    const std::int64_t total = std::int64_t{sum} + std::int64_t{day};
+    sum = static_cast<Field>(
+        std::clamp<std::int64_t>(total, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
+}
+
 void AddBreadth(tagMarketData& sum, const tagMarketData& day) {
-    sum.advancing = static_cast<std::int16_t>(sum.advancing + day.advancing);
-    sum.declining = static_cast<std::int16_t>(sum.declining + day.declining);
-    sum.unchanged = static_cast<std::int16_t>(sum.unchanged + day.unchanged);
-    sum.totalIssues = static_cast<std::int16_t>(sum.totalIssues + day.totalIssues);
-    sum.newHighs = static_cast<std::int16_t>(sum.newHighs + day.newHighs);
-    sum.newLows = static_cast<std::int16_t>(sum.newLows + day.newLows);
-    sum.advancingVolume += day.advancingVolume;
-    sum.decliningVolume += day.decliningVolume;
-    sum.unchangedVolume += day.unchangedVolume;
-    sum.totalVolume += day.totalVolume;
+    AddClamped(sum.advancing, day.advancing);
+    AddClamped(sum.declining, day.declining);
+    AddClamped(sum.unchanged, day.unchanged);
+    AddClamped(sum.totalIssues, day.totalIssues);
+    AddClamped(sum.newHighs, day.newHighs);
+    AddClamped(sum.newLows, day.newLows);
+    AddClamped(sum.advancingVolume, day.advancingVolume);
+    AddClamped(sum.decliningVolume, day.decliningVolume);
+    AddClamped(sum.unchangedVolume, day.unchangedVolume);
+    AddClamped(sum.totalVolume, day.totalVolume);
 }
 
 std::string Cut(std::string_view text, std::size_t width) {
@@ -196,13 +207,26 @@ bool Market::WriteDataHeader() {
     return true;
 }
 
+bool Market::ReplaceDescription() {
+    // The new block is written into a copy beside the file, which then takes its name: a crash leaves one or the
+    // other whole. Whatever follows the block stays as it was.
+    const platform::Path path = file_.GetPath();
+    auto contents = platform::ReadWholeFile(path);
+    if (!contents) return false;
+    const auto block = DescriptionBlock(names_, marketCode_, sourceD_, marketActive_, marketDescription_);
+    contents->resize(std::max(contents->size(), block.size()));
+    contents->replace(0, block.size(), platform::AsText(block));
+    if (!platform::ReplaceFile(path, *contents)) return false;
+    file_ = platform::QOR_Open(path, mode_);
+    return file_.IsOpen();
+}
+
 bool Market::CloseMarket() {
     if (bad_ || IsReadOnly()) return !bad_;
     breadth_.Flush();
     if (!changed_) return !bad_;
     if (!WriteDataHeader() && headerBlock_) return false;
-    const auto block = DescriptionBlock(names_, marketCode_, sourceD_, marketActive_, marketDescription_);
-    if (!platform::QOR_Write(file_, 0, block)) {
+    if (!ReplaceDescription()) {
         MarkBad("its description file could not be written");
         return false;
     }

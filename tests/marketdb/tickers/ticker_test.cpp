@@ -335,6 +335,26 @@ TEST_F(Tickers, PlainTickerRefusesAMarket) {
     EXPECT_EQ(GetTicker(*record, OpenMode::Read)->GetClass(), ClassType::Market) << "GetTicker opens it as a Market";
 }
 
+TEST_F(Tickers, WeeklyBreadthSumsHoldAtTheirLimits) {
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        for (int d = 0; d < 5; ++d) {
+            market.Breadth()[kMonday + d].advancing = 7000;
+            market.Breadth()[kMonday + d].declining = -7000;
+            market.Breadth()[kMonday + d].advancingVolume = 1'000'000'000;
+        }
+        ASSERT_TRUE(market.SetLastDate(kMonday + 4));
+    }
+    auto nyse = GetTicker("NYSE", OpenMode::Read);
+    auto& market = dynamic_cast<Market&>(*nyse);
+    ASSERT_TRUE(market.SetWeekly(true));
+    const tagMarketData week = market.Breadth()[kMonday];
+    EXPECT_EQ(week.advancing, 32767);
+    EXPECT_EQ(week.declining, -32768);
+    EXPECT_EQ(week.advancingVolume, 2147483647);
+}
+
 TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
     Market market("NEWMKT", OpenMode::Create);
     EXPECT_TRUE(market.isBad());
