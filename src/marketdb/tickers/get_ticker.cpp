@@ -1,11 +1,10 @@
 #include "marketdb/tickers/get_ticker.h"
 
-#include <sys/statfs.h>
-
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
 #include "platform/log.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace tickvane::marketdb {
@@ -185,14 +184,7 @@ bool IsValidSymbol(std::string_view symbol) {
 }
 
 bool IsNetworkDrive(const platform::Path& directory) {
-    struct statfs facts {};
-    if (statfs(directory.c_str(), &facts) != 0) return false;
-    constexpr long kNfs = 0x6969;
-    constexpr long kSmb = 0x517B;
-    constexpr long kCifs = 0xFF534D42;
-    constexpr long kSmb2 = 0xFE534D42;
-    const long type = static_cast<long>(facts.f_type);
-    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+    return platform::IsNetworkDrive(directory);
 }
 
 platform::Path TickerFileName(ClassType type, std::string_view symbol, const std::optional<platform::Path>& directory) {
