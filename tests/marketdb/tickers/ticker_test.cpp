@@ -232,22 +232,39 @@ TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
 }
 
-TEST_F(Tickers, SpanReaderAgreesWithTheArray) {
-    std::vector<double> closes;
-    for (int i = 0; i < 700; ++i) closes.push_back(10 + i % 17 + (i % 5 == 0 ? 0.25 : 0.5));
-    market_.Stock("SPAN", kMonday, closes);
+// Records written by hand into a 'D' file (16 bytes: open, high, low, close as a 16-bit whole and hundredths, then
+// the volume), read back in one span: daily, and merged into a week (volume in tens).
+TEST_F(Tickers, SpanReaderReadsTheStoredRecords) {
+    market_.Stock("SPAN", kMonday, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const platform::Path path = platform::FirstLocalPath(platform::GetEquityPaths()) / "SPAN.dta";
+    std::string file = ReadFile(path);
+    const auto record = [&](int day, const char* bytes) { file.replace(1024 + 16 * day, 16, bytes, 16); };
+    record(0, "\x0C\x00\x19\x0D\x00\x32\x0B\x00\x05\x0C\x00\x4B\x10\x27\x00\x00");  // 12.25 13.5 11.05 12.75 10000
+    record(1, "\x0C\x00\x4B\x0E\x00\x00\x0C\x00\x00\x0D\x00\x63\x20\x4E\x00\x00");  // 12.75 14 12 13.99 20000
+    record(2, std::string(16, '\0').c_str());                                       // no data
+    WriteFile(path, file);
     auto ticker = GetTicker("SPAN", OpenMode::Read);
-    for (const bool weekly : {false, true}) {
-        ASSERT_TRUE(ticker->SetWeekly(weekly));
-        const BusinessDay first = kMonday + 3;
-        const BusinessDay last = kMonday + 690;
-        const auto bars = ticker->ReadBars(first, last);
-        const int step = weekly ? kBusinessDaysPerWeek : 1;
-        ASSERT_EQ(bars.size(), static_cast<std::size_t>(weekly ? (FridayOfWeek(last) - FridayOfWeek(first)) / 5 + 1
-                                                               : last - first + 1));
-        for (std::size_t i = 0; i < bars.size(); ++i)
-            ASSERT_EQ(bars[i], ticker->Prices()[first + static_cast<int>(i) * step]) << i;
-    }
+    const auto days = ticker->ReadBars(kMonday, kMonday + 2);
+    ASSERT_EQ(days.size(), 3U);
+    EXPECT_EQ(days[0], (tagPriceData{.weekday = Weekday::Monday,
+                                     .day = cfbday(kMonday),
+                                     .open = 12.25F,
+                                     .high = 13.5F,
+                                     .low = 11.05F,
+                                     .close = 12.75F,
+                                     .volume = 10000}));
+    EXPECT_FLOAT_EQ(days[1].close, 13.99F);
+    EXPECT_EQ(days[1].volume, 20000U);
+    EXPECT_EQ(days[2].weekday, Weekday::Holiday) << "a record of zeros is a day without data";
+    ASSERT_TRUE(ticker->SetWeekly(true));
+    const auto weeks = ticker->ReadBars(kMonday, kMonday + 4);
+    ASSERT_EQ(weeks.size(), 1U);
+    EXPECT_FLOAT_EQ(weeks[0].open, 12.25F);
+    EXPECT_FLOAT_EQ(weeks[0].high, 14);
+    EXPECT_FLOAT_EQ(weeks[0].low, 0.99F) << "Thursday and Friday hold the builder's bars of 1";
+    EXPECT_FLOAT_EQ(weeks[0].close, 1);
+    EXPECT_EQ(weeks[0].volume, 1000U + 2000U + 100U + 100U);
+    EXPECT_EQ(weeks[0].day, cfbday(kMonday + 4));
 }
 
 TEST_F(Tickers, MarketShowsItsIndexAndBreadth) {
