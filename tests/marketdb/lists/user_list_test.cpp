@@ -200,6 +200,17 @@ TEST_F(Lists, DamagedListsNeverCrash) {
         }
     }
     const std::string good = tickvane::test::ReadFile(home_ / "D.lis");
+    // A file cut inside its pages, and a page link that leads past its end, make the list bad and say so.
+    std::string farLink = good;
+    farLink.replace(44, 4, std::string("\xFF\xFF\x00\x00", 4));  // the root of the only tag
+    for (const std::string& bad : {good.substr(0, 700), farLink}) {
+        tickvane::test::WriteFile(home_ / "D.lis", bad);
+        UserList list("D", OpenMode::Read);
+        NODEKEEPER node;
+        EXPECT_FALSE(list.TopSymbol(node) && !list.Children(node.symbol).empty() && !list.isBad());
+        EXPECT_TRUE(list.isBad());
+    }
+    EXPECT_NE(home_.Log().find("D.lis is unusable"), std::string::npos);
     std::mt19937 random(21);
     for (int round = 0; round < 120; ++round) {
         std::string bad = good;

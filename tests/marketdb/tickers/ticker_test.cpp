@@ -492,6 +492,24 @@ TEST_F(Tickers, DamagedMarketFilesNeverCrash) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
     const std::string mkt = ReadFile(directory / "NYSE.mkt");
     std::string dat = ReadFile(directory / "NYSE.dat");
+    struct Damage {
+        std::string mkt;
+        std::string dat;
+        std::string logged;
+    };
+    std::string strayName = mkt;
+    strayName.replace(8, 8, std::string("../x\0\0\0\0", 8));  // source 'D': name 1 is the data file
+    const Damage damages[] = {
+        {mkt.substr(0, 20), dat, "The market file"},
+        {mkt, dat.substr(0, 4), "its breadth file is cut short"},
+        {strayName, dat, "names no usable data file"},
+    };
+    for (const Damage& damage : damages) {
+        WriteFile(directory / "NYSE.mkt", damage.mkt);
+        WriteFile(directory / "NYSE.dat", damage.dat);
+        EXPECT_FALSE(GetTicker("NYSE", OpenMode::Read)) << damage.logged;
+        EXPECT_NE(home_.Log().find(damage.logged), std::string::npos) << damage.logged;
+    }
     std::mt19937 random(5);
     for (int round = 0; round < 100; ++round) {
         std::string badMkt = mkt;
