@@ -3,42 +3,13 @@
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/price_file_header.h"
 #include "platform/log.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
 namespace tickvane::marketdb {
 namespace {
-
-// Header bytes that describe a ticker found only as a file.
-namespace equity {
-constexpr std::size_t kCusip = 0;
-constexpr std::size_t kDescription = 8;
-constexpr std::size_t kClassLetter = 43;
-constexpr std::size_t kMarket = 46;
-constexpr std::size_t kUrc = 48;
-constexpr std::size_t kOptions = 54;
-constexpr std::size_t kActive = 55;
-constexpr std::size_t kFirstDate = 72;
-constexpr std::size_t kLastData = 74;
-constexpr std::size_t kLastInterday = 76;
-}  // namespace equity
-namespace group {
-constexpr std::size_t kDescription = 5;
-constexpr std::size_t kClassLetter = 40;
-constexpr std::size_t kActive = 41;
-constexpr std::size_t kFirstDate = 47;
-constexpr std::size_t kLastData = 49;
-constexpr std::size_t kLastInterday = 51;
-}  // namespace group
-namespace market {
-constexpr std::size_t kMarketCode = 24;
-constexpr std::size_t kActive = 27;
-constexpr std::size_t kDescription = 28;
-constexpr std::size_t kName1 = 8;
-constexpr std::size_t kName2 = 16;
-constexpr std::size_t kSource = 26;
-}  // namespace market
 
 char LetterAt(platform::ByteView block, std::size_t offset) {
     return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
@@ -52,82 +23,50 @@ std::optional<std::array<std::byte, kBlockSize>> ReadFirstBlock(const platform::
     return block;
 }
 
-ClassType EquityClass(char letter) {
-    switch (letter) {
-        case 'F':
-            return ClassType::Futures;
-        case 'I':
-            return ClassType::Index;
-        case 'M':
-            return ClassType::MutualFund;
-        case 'S':
-            return ClassType::Stock;
-        case 'W':
-            return ClassType::Warrant;
-        default:
-            return ClassType::Undefined;
-    }
-}
-
-ClassType GroupClass(char letter) {
-    switch (letter) {
-        case 'G':
-            return ClassType::Group;
-        case 'M':
-            return ClassType::MFundGroup;
-        case 'P':
-            return ClassType::PortFGroup;
-        case 'S':
-            return ClassType::Sector;
-        default:
-            return ClassType::Undefined;
-    }
-}
-
 SymDesc Found(std::string_view symbol, const platform::Path& directory) {
     return {.ticker = std::string(symbol),
             .path = platform::StoredDirectory(directory),
             .netdrive = IsNetworkDrive(directory)};
 }
 
+// The master record of a price file found without one, from its header.
+SymDesc FromHeader(std::string_view symbol, const platform::Path& directory, platform::ByteView block,
+                   PriceFileKind kind) {
+    const PriceFileHeader header = LoadPriceFileHeader(block, kind);
+    SymDesc desc = Found(symbol, directory);
+    desc.type = header.type;
+    desc.cusip = platform::EqualsIgnoringCase(header.cusip, symbol) ? std::string{} : header.cusip;
+    desc.description = header.description;
+    desc.market = header.market;
+    desc.urc = header.urc;
+    desc.options = header.options;
+    desc.active = header.active;
+    desc.firstDate = ctbday(header.firstDate);
+    desc.lastData = ctbday(header.lastData);
+    desc.lastInterdayDate = ctbday(header.lastInterday);
+    return desc;
+}
+
 std::optional<SymDesc> FromEquityFile(std::string_view symbol, const platform::Path& directory,
                                       platform::ByteView block) {
-    SymDesc desc = Found(symbol, directory);
-    desc.type = EquityClass(LetterAt(block, equity::kClassLetter));
-    desc.cusip = platform::LoadText(block, equity::kCusip, kMaxCusipLength);
-    if (platform::EqualsIgnoringCase(desc.cusip, symbol)) desc.cusip.clear();
-    desc.description = platform::LoadText(block, equity::kDescription, kMaxDescriptionLength);
-    desc.market = platform::LoadText(block, equity::kMarket, kMarketCodeLength);
-    desc.urc = platform::LoadText(block, equity::kUrc, kMaxUrcLength);
-    desc.options = LetterAt(block, equity::kOptions) == 'Y';
-    desc.active = LetterAt(block, equity::kActive) == 'A';
-    desc.firstDate = ctbday(LoadHeaderDay(block, equity::kFirstDate));
-    desc.lastData = ctbday(LoadHeaderDay(block, equity::kLastData));
-    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, equity::kLastInterday));
-    return desc;
+    return FromHeader(symbol, directory, block, PriceFileKind::Equity);
 }
 
 std::optional<SymDesc> FromGroupFile(std::string_view symbol, const platform::Path& directory,
                                      platform::ByteView block) {
-    SymDesc desc = Found(symbol, directory);
-    desc.type = GroupClass(LetterAt(block, group::kClassLetter));
-    desc.description = platform::LoadText(block, group::kDescription, kMaxDescriptionLength);
-    desc.active = LetterAt(block, group::kActive) == 'A';
-    desc.firstDate = ctbday(LoadHeaderDay(block, group::kFirstDate));
-    desc.lastData = ctbday(LoadHeaderDay(block, group::kLastData));
-    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, group::kLastInterday));
-    return desc;
+    return FromHeader(symbol, directory, block, PriceFileKind::Group);
 }
 
 std::optional<SymDesc> FromMarketFile(std::string_view symbol, const platform::Path& directory,
                                       platform::ByteView block) {
     SymDesc desc = Found(symbol, directory);
     desc.type = ClassType::Market;
-    desc.description = platform::LoadText(block, market::kDescription, kMaxDescriptionLength);
-    desc.market = platform::LoadText(block, market::kMarketCode, kMarketCodeLength);
-    desc.active = LetterAt(block, market::kActive) == 'A';
-    const std::string dataName = platform::LoadText(
-        block, LetterAt(block, market::kSource) == 'D' ? market::kName1 : market::kName2, kMaxSymbolLength);
+    desc.description = platform::LoadText(block, market_file::kDescription, kMaxDescriptionLength);
+    desc.market = platform::LoadText(block, market_file::kMarketCode, kMarketCodeLength);
+    desc.active = LetterAt(block, market_file::kActive) == 'A';
+    const bool sourceD = LetterAt(block, market_file::kSource) == 'D';
+    const std::string dataName =
+        platform::LoadText(block, market_file::kNameOffsets[sourceD ? 1 : 2], market_file::kNameWidth);
     if (!IsValidSymbol(dataName)) return desc;
     if (const auto data = ReadFirstBlock(platform::ResolveName(directory, dataName + ".dat"))) {
         desc.firstDate = ctbday(LoadHeaderDay(*data, 0));

@@ -7,6 +7,7 @@
 #include "marketdb/tickers/holiday_set.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/price_file_header.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
@@ -17,13 +18,12 @@ namespace {
 using platform::ByteSpan;
 using platform::ByteView;
 
-// The .mkt block.
-constexpr std::size_t kNameOffsets[] = {0, 8, 16};
-constexpr std::size_t kNameWidth = 8;
-constexpr std::size_t kMarketCode = 24;
-constexpr std::size_t kSource = 26;
-constexpr std::size_t kActive = 27;
-constexpr std::size_t kDescription = 28;
+using market_file::kActive;
+using market_file::kDescription;
+using market_file::kMarketCode;
+using market_file::kNameOffsets;
+using market_file::kNameWidth;
+using market_file::kSource;
 
 // The .dat header block.
 constexpr std::size_t kDataFirst = 0;
@@ -90,10 +90,6 @@ void AddBreadth(tagMarketData& sum, const tagMarketData& day) {
     AddClamped(sum.decliningVolume, day.decliningVolume);
     AddClamped(sum.unchangedVolume, day.unchangedVolume);
     AddClamped(sum.totalVolume, day.totalVolume);
-}
-
-std::string Cut(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, std::min({width, text.size(), text.find('\0')})));
 }
 
 std::array<std::byte, kBlockSize> DescriptionBlock(const std::array<std::string, 3>& names, std::string_view code,
@@ -315,12 +311,12 @@ bool Market::SetLastInterdayDate(BusinessDay day) {
 }
 
 void Market::SetMarket(std::string_view market) {
-    marketCode_ = Cut(market, kMarketCodeLength);
+    marketCode_ = CutToField(market, kMarketCodeLength);
     changed_ = true;
 }
 
 void Market::SetDescription(std::string_view description) {
-    marketDescription_ = Cut(description, kMaxDescriptionLength);
+    marketDescription_ = CutToField(description, kMaxDescriptionLength);
     changed_ = true;
 }
 
@@ -330,19 +326,19 @@ void Market::SetActive(bool active) {
 }
 
 void Market::SetName0(std::string_view name) {
-    names_[0] = Cut(name, kNameWidth);
+    names_[0] = CutToField(name, kNameWidth);
     index_.reset();
     prices_.Discard();
     changed_ = true;
 }
 
 void Market::SetName1(std::string_view name) {
-    names_[1] = Cut(name, kNameWidth);
+    names_[1] = CutToField(name, kNameWidth);
     changed_ = true;
 }
 
 void Market::SetName2(std::string_view name) {
-    names_[2] = Cut(name, kNameWidth);
+    names_[2] = CutToField(name, kNameWidth);
     changed_ = true;
 }
 
@@ -495,9 +491,9 @@ bool CreateMarket(const MarketDefinition& market) {
     const platform::Path descriptionPath = TickerFileName(ClassType::Market, market.symbol, directory);
     const BusinessDay before = market.firstDate - 1;
     const auto data = DataHeaderBlock(market.firstDate, before, before);
-    const std::array<std::string, 3> names{Cut(market.index, kNameWidth), market.dataName, market.dataName};
-    const auto description = DescriptionBlock(names, Cut(market.marketCode, kMarketCodeLength), market.sourceD, true,
-                                              Cut(market.description, kMaxDescriptionLength));
+    const std::array<std::string, 3> names{CutToField(market.index, kNameWidth), market.dataName, market.dataName};
+    const auto description = DescriptionBlock(names, CutToField(market.marketCode, kMarketCodeLength), market.sourceD,
+                                              true, CutToField(market.description, kMaxDescriptionLength));
     platform::ReplacementFile dataFile(dataPath, platform::Durability::Synced);
     dataFile.Append(platform::AsText(data));
     if (!dataFile.CommitIfAbsent()) {
@@ -507,8 +503,8 @@ bool CreateMarket(const MarketDefinition& market) {
     platform::ReplacementFile descriptionFile(descriptionPath, platform::Durability::Synced);
     descriptionFile.Append(platform::AsText(description));
     const SymDesc record{.ticker = market.symbol,
-                         .description = Cut(market.description, kMaxDescriptionLength),
-                         .market = Cut(market.marketCode, kMarketCodeLength),
+                         .description = CutToField(market.description, kMaxDescriptionLength),
+                         .market = CutToField(market.marketCode, kMarketCodeLength),
                          .path = platform::StoredDirectory(directory),
                          .type = ClassType::Market,
                          .active = true,
