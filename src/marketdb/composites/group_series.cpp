@@ -98,10 +98,10 @@ std::vector<GroupSeries::Member> GroupSeries::PortfolioMembers() {
     return members;
 }
 
-bool GroupSeries::CancelConfirmed() {
-    if (!progress_.Canceled()) return false;
-    const bool confirmed = progress_.Ask(kCancelQuestion, true);
-    progress_.ResetCancel();
+bool CancelConfirmedBy(platform::Progress& progress) {
+    if (!progress.Canceled()) return false;
+    const bool confirmed = progress.Ask(kCancelQuestion, true);
+    progress.ResetCancel();
     return confirmed;
 }
 
@@ -195,7 +195,7 @@ GroupSeries::Outcome GroupSeries::Compute(CompMode mode, BusinessDay from, Busin
         progress_.SetLine3(kComputingText);
         bool chunkAdded = false;
         for (const Member& member : members) {
-            if (CancelConfirmed()) return Outcome::Canceled;
+            if (CancelConfirmedBy(progress_)) return Outcome::Canceled;
             if (Accumulate(member, chunk, cells)) chunkAdded = true;
         }
         if (chunkAdded) {
