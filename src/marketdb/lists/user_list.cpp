@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <variant>
 
 #include "marketdb/tickers/master_list.h"
 #include "platform/directory.h"
@@ -20,40 +19,7 @@ constexpr std::int8_t kActiveLink = 1;
 constexpr std::int8_t kInactiveLink = 2;
 constexpr std::int32_t kLinkValue = 1;
 
-using Segment = std::variant<int, std::string>;
-
-// The segments of a stored key, as far as they can be read.
-std::vector<Segment> Segments(KeyView key) {
-    std::vector<Segment> segments;
-    std::size_t at = 0;
-    while (at < key.size()) {
-        const auto type = std::to_integer<std::uint8_t>(key[at]);
-        if (type == 0) break;
-        switch (type & 0xE0) {
-            case 0x20: {
-                std::string text;
-                std::size_t end = at + 1;
-                while (end < key.size() && key[end] != std::byte{0}) text += static_cast<char>(key[end++]);
-                segments.emplace_back(std::move(text));
-                at = end + 1;
-                break;
-            }
-            case 0x40:
-                if (at + 3 > key.size()) return segments;
-                segments.emplace_back(platform::Load<std::int16_t>(key, at + 1));
-                at += 3;
-                break;
-            case 0xA0:
-                if (at + 2 > key.size()) return segments;
-                segments.emplace_back(static_cast<int>(platform::Load<std::int8_t>(key, at + 1)));
-                at += 2;
-                break;
-            default:
-                return segments;
-        }
-    }
-    return segments;
-}
+using Segment = KeySegment;
 
 const std::string* TextAt(const std::vector<Segment>& segments, std::size_t i) {
     return i < segments.size() ? std::get_if<std::string>(&segments[i]) : nullptr;
@@ -99,7 +65,7 @@ public:
 
     // The link that a key describes; nothing for a key of another shape.
     [[nodiscard]] std::optional<std::pair<std::int8_t, NODEKEEPER>> Read(KeyView key) const {
-        const auto segments = Segments(key);
+        const auto segments = ReadKeySegments(key);
         const int* kind = NumberAt(segments, 0);
         if (kind == nullptr) return std::nullopt;
         NODEKEEPER node;
