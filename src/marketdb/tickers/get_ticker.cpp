@@ -86,7 +86,14 @@ std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform
         const auto block = ReadFirstBlock(path);
         stop = true;
         if (!block) return std::nullopt;
-        return reader(symbol, directory, *block);
+        auto found = reader(symbol, directory, *block);
+        if (found && !PathFitsRecord(*found)) {
+            // Its master record could only point to another directory.
+            platform::LogMessage(platform::Show::No, "The directory %s of %s is too long for the master table.",
+                                 directory.string(), std::string(symbol));
+            return std::nullopt;
+        }
+        return found;
     }
     return std::nullopt;
 }
