@@ -1,5 +1,9 @@
 #include "marketdb/tickers/get_ticker.h"
 
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
@@ -10,6 +14,47 @@
 
 namespace tickvane::marketdb {
 namespace {
+
+// A new ticker's file name is looked up twice in a row, once to find no file and once to create one. While its
+// directory stays unchanged the second lookup takes the first one's answer, instead of listing the directory again
+// (which an import that adds file after file would otherwise do for every ticker).
+class MissedNames {
+public:
+    platform::Path Resolve(const platform::Path& directory, const std::string& name) {
+        std::error_code error;
+        const auto modified = std::filesystem::last_write_time(directory, error);
+        const platform::Path exact = directory / name;
+        {
+            const std::lock_guard guard(mutex_);
+            const auto miss = missed_.find(directory.native());
+            if (!error && miss != missed_.end() && miss->second.path == exact && miss->second.modified == modified)
+                return exact;
+        }
+        platform::Path resolved = platform::ResolveName(directory, name);
+        const std::lock_guard guard(mutex_);
+        if (missed_.size() >= kMostDirectories) missed_.clear();
+        if (!error && resolved == exact && !platform::QOR_Access(exact))
+            missed_.insert_or_assign(directory.native(), Miss{exact, modified});
+        else
+            missed_.erase(directory.native());
+        return resolved;
+    }
+
+private:
+    // The last name missed in each directory.
+    struct Miss {
+        platform::Path path;
+        std::filesystem::file_time_type modified;
+    };
+    static constexpr std::size_t kMostDirectories = 32;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Miss> missed_;
+};
+
+platform::Path ResolveTickerFile(const platform::Path& directory, const std::string& name) {
+    static MissedNames missed;
+    return missed.Resolve(directory, name);
+}
 
 char LetterAt(platform::ByteView block, std::size_t offset) {
     return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
@@ -81,7 +126,7 @@ using FileReader = std::optional<SymDesc> (*)(std::string_view, const platform::
 std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform::PathList& directories,
                                          std::string_view extension, FileReader reader, bool& stop) {
     for (const platform::Path& directory : directories) {
-        const platform::Path path = platform::ResolveName(directory, std::string(symbol) + std::string(extension));
+        const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
         if (!platform::QOR_Access(path)) continue;
         const auto block = ReadFirstBlock(path);
         stop = true;
@@ -135,7 +180,7 @@ bool IsNetworkDrive(const platform::Path& directory) {
 
 platform::Path TickerFileName(ClassType type, std::string_view symbol, const std::optional<platform::Path>& directory) {
     const platform::Path folder = directory.value_or(platform::FirstLocalPath(DirectoriesOf(type)));
-    return platform::ResolveName(folder, std::string(symbol) + std::string(ExtensionOf(type)));
+    return ResolveTickerFile(folder, std::string(symbol) + std::string(ExtensionOf(type)));
 }
 
 std::string DefaultMarketCode(std::string_view symbol, std::string_view market) {
