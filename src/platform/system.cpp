@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <pwd.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace tickvane::platform {
@@ -42,6 +43,17 @@ void WriteToStandardError(std::string_view text) {
         if (written <= 0) return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+bool IsNetworkDrive(const Path& path) {
+    struct statfs facts {};
+    if (statfs(path.c_str(), &facts) != 0) return false;
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517B;
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    const long type = static_cast<long>(facts.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
 }  // namespace tickvane::platform

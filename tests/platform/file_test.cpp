@@ -9,6 +9,7 @@
 #include "platform/directory.h"
 #include "platform/errors.h"
 #include "platform/replacement_file.h"
+#include "platform/system.h"
 #include "support/child_process.h"
 #include "support/test_home.h"
 
@@ -31,6 +32,12 @@ protected:
     test::TestHome home_;
     Path path_ = home_.Outside() / "prices.dta";
 };
+
+TEST(NetworkDrive, LocalAndMissingDirectoriesAreNot) {
+    test::TestHome home;
+    EXPECT_FALSE(IsNetworkDrive(home.GetPath()));
+    EXPECT_FALSE(IsNetworkDrive(home / "missing"));
+}
 
 TEST_F(Files, ReadsAndWritesAtOffsets) {
     File file = QOR_Open(path_, OpenMode::Create);

@@ -67,6 +67,34 @@ void OpenTickerBySymbol(benchmark::State& state) {
 }
 BENCHMARK(OpenTickerBySymbol)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// An import of 3,000 tickers that the database does not know yet: each one is looked up, created with a bar, and
+// closed, which adds its master record.
+void CreateThreeThousandNewTickers(benchmark::State& state) {
+    constexpr int kTickers = 3000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = std::make_unique<tickvane::test::TestHome>();
+        tickvane::test::MarketBuilder market;
+        state.ResumeTiming();
+        for (int n = 0; n < kTickers; ++n) {
+            auto ticker = GetTicker(fmt::format("N{:05}", n), OpenMode::Create);
+            if (!ticker) {
+                state.SkipWithError("cannot create a ticker");
+                break;
+            }
+            (void)ticker->SetFirstDate(kFirst);
+            ticker->Prices()[kFirst] = {.open = 10, .high = 11, .low = 9, .close = 10, .volume = 100};
+            (void)ticker->SetLastDate(kFirst);
+            if (!ticker->Close()) state.SkipWithError("cannot write a ticker");
+        }
+        state.PauseTiming();
+        home.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTickers);
+}
+BENCHMARK(CreateThreeThousandNewTickers)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 }  // namespace tickvane::marketdb
 BENCHMARK_MAIN();

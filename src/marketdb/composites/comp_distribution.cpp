@@ -13,6 +13,11 @@ namespace {
 // Prices of the storage types F, D and 4 keep a 16-bit whole part.
 constexpr double kLargestShortPrice = 32767.99;
 
+// A ticker that cannot take the new bars is refused at once, rather than changed only in memory.
+Ticker* IfWritable(Ticker& ticker) {
+    return ticker.isBad() || ticker.GetMode() == OpenMode::Read ? nullptr : &ticker;
+}
+
 std::unique_ptr<Ticker> OpenToWrite(std::string_view symbol) {
     auto ticker = GetTicker(symbol, OpenMode::ReadWrite);
     if (ticker && ticker->GetMode() != OpenMode::ReadWrite) return nullptr;
@@ -29,7 +34,7 @@ bool RedoGroupsOf(platform::Progress* progress, Ticker& ticker, BusinessDay day)
 }  // namespace
 
 CompDistribution::CompDistribution(platform::Progress* progress, Ticker& ticker, BusinessDay day, double amount)
-    : progress_(progress), ticker_(ticker.isBad() ? nullptr : &ticker), day_(day), amount_(amount) {}
+    : progress_(progress), ticker_(IfWritable(ticker)), day_(day), amount_(amount) {}
 
 CompDistribution::CompDistribution(platform::Progress* progress, std::string_view symbol, BusinessDay day,
                                    double amount)
@@ -78,7 +83,7 @@ bool CompDistribution::RedoGroups() {
 }
 
 CompSplit::CompSplit(platform::Progress* progress, Ticker& ticker, BusinessDay day, double factor)
-    : progress_(progress), ticker_(ticker.isBad() ? nullptr : &ticker), day_(day), factor_(factor) {}
+    : progress_(progress), ticker_(IfWritable(ticker)), day_(day), factor_(factor) {}
 
 CompSplit::CompSplit(platform::Progress* progress, std::string_view symbol, BusinessDay day, double factor)
     : progress_(progress), owned_(OpenToWrite(symbol)), ticker_(owned_.get()), day_(day), factor_(factor) {}

@@ -8,7 +8,7 @@
 #include "platform/progress.h"
 
 // Splits and fund distributions applied to stored bars. Both take a symbol, which they open themselves, or an open
-// ticker that the caller keeps.
+// ticker that the caller keeps; a ticker opened only to read makes them bad.
 namespace tickvane::marketdb {
 
 // Records a mutual fund's distribution and rebuilds its adjusted prices: close, open and low hold the adjusted price,

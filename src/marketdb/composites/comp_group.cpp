@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::string_view kGroupEmpty = "Group %s is empty and was deactivated";
 constexpr std::string_view kListError = "Error opening List %s ";
-constexpr std::string_view kCancelQuestion =
-    "Some of your Group/Sector files have not yet been updated.\nDo you still wish to cancel?";
 constexpr std::string_view kMasterError = "Error opening Master List.";
 // Lists nest no deeper than this unless they are damaged.
 constexpr int kDeepestList = 64;
@@ -143,11 +141,7 @@ private:
     }
 
     bool CancelConfirmed() {
-        if (canceled_) return true;
-        if (progress_.Canceled()) {
-            if (progress_.Ask(kCancelQuestion, true)) canceled_ = true;
-            progress_.ResetCancel();
-        }
+        if (!canceled_) canceled_ = CancelConfirmedBy(progress_);
         return canceled_;
     }
 

@@ -68,6 +68,12 @@ std::vector<GroupSeries::Member> GroupSeries::ListMembers() {
 
 std::vector<GroupSeries::Member> GroupSeries::PortfolioMembers() {
     std::vector<Member> members;
+    // A portfolio group is named for its portfolio with one letter in front.
+    if (group_.ticker.size() < 2) {
+        platform::LogMessage(platform::Show::No, kPortfolioError, group_.ticker);
+        ++errors_;
+        return members;
+    }
     const platform::Path path =
         platform::ResolveName(platform::FirstLocalPath(platform::GetProfitPaths()), group_.ticker.substr(1) + ".pft");
     const auto contents = platform::ReadWholeFile(path);
@@ -92,10 +98,10 @@ std::vector<GroupSeries::Member> GroupSeries::PortfolioMembers() {
     return members;
 }
 
-bool GroupSeries::CancelConfirmed() {
-    if (!progress_.Canceled()) return false;
-    const bool confirmed = progress_.Ask(kCancelQuestion, true);
-    progress_.ResetCancel();
+bool CancelConfirmedBy(platform::Progress& progress) {
+    if (!progress.Canceled()) return false;
+    const bool confirmed = progress.Ask(kCancelQuestion, true);
+    progress.ResetCancel();
     return confirmed;
 }
 
@@ -181,26 +187,31 @@ GroupSeries::Outcome GroupSeries::Compute(CompMode mode, BusinessDay from, Busin
     }
     if (start > end) return Outcome::Nothing;
 
+    const BusinessDay lastBefore = group->GetLastDate();
+    const BusinessDay lastInterdayBefore = group->GetLastInterdayDate();
     bool contributed = false;
     for (BusinessDay chunk = start; chunk <= end; chunk += kChunkDays) {
         std::vector<Cell> cells(static_cast<std::size_t>(std::min(kChunkDays, end - chunk + 1)));
         progress_.SetLine3(kComputingText);
         bool chunkAdded = false;
         for (const Member& member : members) {
-            if (CancelConfirmed()) return Outcome::Canceled;
+            if (CancelConfirmedBy(progress_)) return Outcome::Canceled;
             if (Accumulate(member, chunk, cells)) chunkAdded = true;
         }
         if (chunkAdded) {
             progress_.SetLine3(kStoringText);
             WriteChunk(*group, chunk, cells);
+            // The next chunk goes on from this one's level, so it must read as stored.
+            const BusinessDay chunkLast = chunk + static_cast<int>(cells.size()) - 1;
+            if (group->GetLastDate() < chunkLast) (void)group->SetLastDate(chunkLast);
             contributed = true;
         }
         if (end - chunk < kChunkDays) break;
     }
 
     if (contributed) {
-        BusinessDay last = group->GetLastDate();
-        BusinessDay lastInterday = group->GetLastInterdayDate();
+        BusinessDay last = lastBefore;
+        BusinessDay lastInterday = lastInterdayBefore;
         BusinessDay latest = kNoDate;
         BusinessDay latestInterday = kNoDate;
         for (const Member& member : members) {

@@ -44,7 +44,6 @@ private:
     // False when the member added nothing to the chunk.
     bool Accumulate(const Member& member, BusinessDay first, std::vector<Cell>& cells);
     void WriteChunk(Ticker& group, BusinessDay first, const std::vector<Cell>& cells);
-    [[nodiscard]] bool CancelConfirmed();
 
     SymDesc group_;
     UserList& list_;
@@ -52,6 +51,10 @@ private:
     platform::Progress& progress_;
     int errors_ = 0;
 };
+
+// When the user asked to cancel, whether they confirm it though composites are left not updated; the request is
+// cleared either way.
+[[nodiscard]] bool CancelConfirmedBy(platform::Progress& progress);
 
 // The close of the last day with data before `day`, not looking before `first`; 0 when there is none.
 [[nodiscard]] float CloseBefore(Ticker& ticker, BusinessDay day, BusinessDay first);

@@ -1,7 +1,7 @@
 #include "marketdb/lists/user_list.h"
 
+#include <algorithm>
 #include <set>
-#include <variant>
 
 #include "marketdb/tickers/master_list.h"
 #include "platform/directory.h"
@@ -19,40 +19,7 @@ constexpr std::int8_t kActiveLink = 1;
 constexpr std::int8_t kInactiveLink = 2;
 constexpr std::int32_t kLinkValue = 1;
 
-using Segment = std::variant<int, std::string>;
-
-// The segments of a stored key, as far as they can be read.
-std::vector<Segment> Segments(KeyView key) {
-    std::vector<Segment> segments;
-    std::size_t at = 0;
-    while (at < key.size()) {
-        const auto type = std::to_integer<std::uint8_t>(key[at]);
-        if (type == 0) break;
-        switch (type & 0xE0) {
-            case 0x20: {
-                std::string text;
-                std::size_t end = at + 1;
-                while (end < key.size() && key[end] != std::byte{0}) text += static_cast<char>(key[end++]);
-                segments.emplace_back(std::move(text));
-                at = end + 1;
-                break;
-            }
-            case 0x40:
-                if (at + 3 > key.size()) return segments;
-                segments.emplace_back(platform::Load<std::int16_t>(key, at + 1));
-                at += 3;
-                break;
-            case 0xA0:
-                if (at + 2 > key.size()) return segments;
-                segments.emplace_back(static_cast<int>(platform::Load<std::int8_t>(key, at + 1)));
-                at += 2;
-                break;
-            default:
-                return segments;
-        }
-    }
-    return segments;
-}
+using Segment = KeySegment;
 
 const std::string* TextAt(const std::vector<Segment>& segments, std::size_t i) {
     return i < segments.size() ? std::get_if<std::string>(&segments[i]) : nullptr;
@@ -98,7 +65,7 @@ public:
 
     // The link that a key describes; nothing for a key of another shape.
     [[nodiscard]] std::optional<std::pair<std::int8_t, NODEKEEPER>> Read(KeyView key) const {
-        const auto segments = Segments(key);
+        const auto segments = ReadKeySegments(key);
         const int* kind = NumberAt(segments, 0);
         if (kind == nullptr) return std::nullopt;
         NODEKEEPER node;
@@ -141,6 +108,13 @@ public:
             }
         }
         return links;
+    }
+
+    // Whether `child` is linked under `parent` already, whatever its order number.
+    [[nodiscard]] bool IsLinked(std::string_view parent, std::string_view child) const {
+        return std::ranges::any_of(ParentLinks(child), [&](const NODEKEEPER& link) {
+            return platform::EqualsIgnoringCase(link.parent, parent);
+        });
     }
 
     [[nodiscard]] bool IsInactive(std::string_view child, std::string_view parent) const {
@@ -204,6 +178,8 @@ bool UserList::SetParentChild(std::string_view parent, std::string_view child, b
     Scope scope(*this, LockKind::Exclusive);
     if (!scope || IsAncestor(child, parent)) return false;
     ListKeys keys(*this);
+    // A second link would make the child count twice under the parent.
+    if (keys.IsLinked(parent, child)) return false;
     const Key down = keys.Down(parent, order, child);
     if (!Insert(tag_, down, kLinkValue)) return false;
     if (Insert(tag_, keys.Up(active ? kActiveLink : kInactiveLink, child, parent, order), kLinkValue)) return true;
@@ -366,6 +342,15 @@ bool UserList::ReplaceSymbol(std::string_view oldSymbol, std::string_view newSym
     if (tag_ < 0 || newSymbol.empty() || platform::EqualsIgnoringCase(oldSymbol, newSymbol)) return false;
     Scope scope(*this, LockKind::Exclusive);
     if (!scope || IsAncestor(oldSymbol, newSymbol) || IsAncestor(newSymbol, oldSymbol)) return false;
+    // Every link is checked before the first one moves, so that a refusal leaves the list as it was.
+    {
+        const ListKeys keys(*this);
+        const auto children = Children(oldSymbol);
+        const auto parents = keys.ParentLinks(oldSymbol);
+        if (std::ranges::any_of(children, [&](const NODEKEEPER& c) { return keys.IsLinked(newSymbol, c.symbol); }) ||
+            std::ranges::any_of(parents, [&](const NODEKEEPER& p) { return keys.IsLinked(p.parent, newSymbol); }))
+            return false;
+    }
     for (const NODEKEEPER& child : Children(oldSymbol)) {
         if (!DelParentChild(oldSymbol, child.symbol) ||
             !SetParentChild(newSymbol, child.symbol, child.active, child.order))

@@ -653,6 +653,10 @@ bool TBtree::isBad() const {
     return store_->isBad();
 }
 
+bool TBtree::IsStillLinked() const {
+    return store_->IsStillLinked();
+}
+
 const platform::Path& TBtree::GetIndexPath() const {
     return store_->GetPath();
 }

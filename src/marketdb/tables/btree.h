@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool isBad() const;
     [[nodiscard]] OpenMode GetMode() const { return mode_; }
     [[nodiscard]] const platform::Path& GetIndexPath() const;
+    // False once the files this object has open were deleted or replaced: it goes on reading the old ones.
+    [[nodiscard]] bool IsStillLinked() const;
 
     // The tag number 0..4, or -1 when the name is taken, all five are used, the key length is not 1..64, or the file
     // is read-only.

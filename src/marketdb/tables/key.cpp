@@ -251,4 +251,27 @@ int CompareKeys(KeyView search, KeyView stored) {
     }
 }
 
+std::vector<KeySegment> ReadKeySegments(KeyView key) {
+    std::vector<KeySegment> segments;
+    const KeyReader reader(key);
+    for (std::size_t at = 0; at < key.size();) {
+        const std::uint8_t type = reader.At(at) & kTypeMask;
+        const std::size_t size = reader.SegmentSize(at);
+        if (at + size > key.size()) break;
+        if (type == kStringType) {
+            std::string text;
+            for (std::size_t i = 0; i < reader.StringLength(at); ++i) text += static_cast<char>(reader.At(at + 1 + i));
+            segments.emplace_back(std::move(text));
+        } else if (type == kInt16Type) {
+            segments.emplace_back(reader.Number<std::int16_t>(at + 1));
+        } else if (type == kCharType) {
+            segments.emplace_back(static_cast<int>(reader.Number<std::int8_t>(at + 1)));
+        } else {
+            break;
+        }
+        at += size;
+    }
+    return segments;
+}
+
 }  // namespace tickvane::marketdb

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // The keys of index files: a run of typed segments, then zeros up to the tag's key length. Strings compare without
@@ -49,6 +51,13 @@ public:
 private:
     std::vector<std::byte> bytes_;
 };
+
+// A segment of a stored key as a value: a string's text, or a 16-bit integer's or a character's number.
+using KeySegment = std::variant<int, std::string>;
+
+// The segments of a stored key up to its end, its first zero type byte, or the first segment of another type. A
+// damaged key gives what can be read of it.
+[[nodiscard]] std::vector<KeySegment> ReadKeySegments(KeyView key);
 
 // -1 when `search` sorts before `stored`, 0 when equal, 1 after, 2 when `search` is a leading part of `stored`.
 // Both keys may be damaged: a comparison never reads past either span.

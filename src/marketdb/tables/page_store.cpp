@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/replacement_file.h"
 
 namespace tickvane::marketdb {
 namespace {
@@ -112,22 +113,31 @@ PageStore::PageStore(platform::Path path, OpenMode mode, std::optional<platform:
 
 bool PageStore::Make(const std::optional<platform::Path>& dataPath) {
     mode_ = OpenMode::ReadWrite;
-    for (const platform::Path& old : {path_, journal_.GetPath(), dataPath.value_or(platform::Path{})}) {
-        if (!old.empty() && platform::QOR_Access(old) && !platform::QOR_Delete(old)) {
-            Fail("it could not be replaced");
-            return false;
-        }
-    }
-    file_ = platform::QOR_Open(path_, OpenMode::Create);
-    if (dataPath) data_ = platform::QOR_Open(*dataPath, OpenMode::Create);
-    if (!file_ || (dataPath && !data_)) {
+    // The new files are written beside the old ones and renamed over them, so that a failure leaves the old ones
+    // as they were. The index gets its name first: a data file is never left beside an index of another table.
+    PageBytes page{};
+    StoreHeader(IndexHeader{}, page);
+    platform::ReplacementFile index(path_, platform::Durability::Cached);
+    index.Append(platform::AsText(page));
+    std::optional<platform::ReplacementFile> data;
+    if (dataPath) data.emplace(*dataPath, platform::Durability::Cached);
+    if (!index || (data && !*data)) {
         Fail("it could not be made");
         return false;
     }
-    PageBytes page{};
-    StoreHeader(IndexHeader{}, page);
-    if (!platform::QOR_Write(file_, 0, page)) {
-        Fail("it could not be written");
+    // An old journal would be applied to the new file.
+    if (platform::QOR_Access(journal_.GetPath()) && !platform::QOR_Delete(journal_.GetPath())) {
+        Fail("its old journal could not be removed");
+        return false;
+    }
+    if (!index.Commit() || (data && !data->Commit())) {
+        Fail("it could not be replaced");
+        return false;
+    }
+    file_ = platform::QOR_Open(path_, OpenMode::ReadWrite);
+    if (dataPath) data_ = platform::QOR_Open(*dataPath, OpenMode::ReadWrite);
+    if (!file_ || (dataPath && !data_)) {
+        Fail("it could not be opened");
         return false;
     }
     return true;
@@ -153,20 +163,36 @@ void PageStore::MarkBad(std::string_view what) {
     Fail(what);
 }
 
+void PageStore::LockTimedOut() {
+    // Only this operation fails: the next one tries again.
+    platform::LogMessage(platform::Show::No, "The index %s stayed locked by another program.", path_.string());
+    lock_.reset();
+}
+
 bool PageStore::Begin(LockKind kind) {
     if (bad_) return false;
+    if (kind == LockKind::Exclusive && !IsWritable()) kind = LockKind::Shared;
     if (depth_ > 0) {
+        // A shared lock cannot become exclusive in place: others may be reading under theirs.
+        if (kind == LockKind::Exclusive && heldKind_ == LockKind::Shared) {
+            platform::LogMessage(platform::Show::No, "A change of %s was refused inside an operation that only reads.",
+                                 path_.string());
+            return false;
+        }
         ++depth_;
         return true;
     }
-    if (kind == LockKind::Exclusive && !IsWritable()) kind = LockKind::Shared;
     failed_ = false;
     lock_.emplace(file_, kind);
-    if (!*lock_) Fail("it stayed locked by another program");
-    if (failed_ || !RecoverIfPending() || !ReadHeader()) {
+    if (!*lock_) {
+        LockTimedOut();
+        return false;
+    }
+    if (!RecoverIfPending() || !ReadHeader()) {
         lock_.reset();
         return false;
     }
+    heldKind_ = kind;
     for (CachedPage& cached : cache_) cached.number = 0;
     sizeSaved_ = {};
     pagesSaved_.clear();
@@ -195,7 +221,10 @@ bool PageStore::RecoverIfPending() {
         }
     }
     lock_.emplace(file_, LockKind::Shared);
-    if (!*lock_) Fail("it stayed locked by another program");
+    if (!*lock_) {
+        LockTimedOut();
+        return false;
+    }
     return !failed_;
 }
 

@@ -58,9 +58,15 @@ public:
     [[nodiscard]] bool IsWritable() const { return mode_ != platform::OpenMode::Read; }
 
     [[nodiscard]] bool HasDataFile() const { return data_.IsOpen(); }
+    // False once the index file or the data file was deleted, or another was renamed over it.
+    [[nodiscard]] bool IsStillLinked() const {
+        return file_.IsStillLinked() && (!data_.IsOpen() || data_.IsStillLinked());
+    }
     [[nodiscard]] const platform::Path& GetDataPath() const { return data_.GetPath(); }
 
-    // An operation: the outermost Begin takes the lock, finishes a crashed operation, and reads the header.
+    // An operation: the outermost Begin takes the lock, finishes a crashed operation, and reads the header. False
+    // when the lock could not be had in time (the store stays usable), and for an exclusive operation inside a
+    // shared one.
     [[nodiscard]] bool Begin(platform::LockKind kind);
     // The outermost End writes a changed header and empties the journal; after a failure it undoes the operation.
     void End();
@@ -90,6 +96,7 @@ private:
     [[nodiscard]] bool RecoverIfPending();
     [[nodiscard]] bool SaveBefore(std::uint8_t id, platform::File& file, std::int64_t offset, std::size_t length);
     void Fail(std::string_view what);
+    void LockTimedOut();
 
     struct CachedPage {
         std::uint32_t number = 0;
@@ -106,6 +113,7 @@ private:
     bool failed_ = false;  // within the present operation
     int depth_ = 0;
     std::optional<platform::FileLock> lock_;
+    platform::LockKind heldKind_ = platform::LockKind::Shared;
     IndexHeader header_;
     IndexHeader headerAtBegin_;
     PageBytes headerPage_{};

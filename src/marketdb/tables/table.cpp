@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 #include "marketdb/tables/page_store.h"
 #include "platform/log.h"
@@ -86,6 +87,13 @@ char KeyLetter(FieldType type) {
             return 'f';
     }
     return ' ';
+}
+
+// A field number of an index description: the field's position, with this bit added when it sorts descending.
+constexpr std::uint8_t kDescendingField = 0x80;
+
+std::size_t FieldOf(std::uint8_t number) {
+    return number & static_cast<std::uint8_t>(~kDescendingField);
 }
 
 bool IsKnownType(std::uint16_t code) {
@@ -258,7 +266,11 @@ bool DBASE::LoadDescriptions() {
                       {}};
         for (std::size_t i = 0; i < kIndexFieldCount; ++i) {
             const auto number = platform::Load<std::uint8_t>(record, kIndexFieldsOffset + i);
-            if ((number & 0x80) != 0 || number >= fields.size()) break;
+            if (number == kEndOfFields) break;
+            if (FieldOf(number) >= fields.size()) {
+                MarkBad("an index names a field that does not exist");
+                return false;
+            }
             index.fields.push_back(number);
         }
         indexes.push_back(std::move(index));
@@ -368,9 +380,9 @@ int DBASE::MakeIndex(const NDXINFO& index) {
         index.fields.size() > kIndexFieldCount || index.tag.empty() || index.tag.size() > 32)
         return 0;
     std::size_t keyLength = 1;
-    for (const std::uint8_t field : index.fields) {
-        if (field >= fields_.size()) return 0;
-        keyLength += fields_[field].width + 1U;
+    for (const std::uint8_t number : index.fields) {
+        if (number == kEndOfFields || FieldOf(number) >= fields_.size()) return 0;
+        keyLength += fields_[FieldOf(number)].width + 1U;
     }
     keyLength = std::min(keyLength, kMaxKeyLength);
     std::array<std::byte, kIndexInfoSize> record{};
@@ -488,8 +500,12 @@ Key DBASE::KeyOfRecord(int tag) const {
     std::string letters;
     std::vector<std::size_t> offsets;
     std::vector<std::size_t> widths;
-    for (const std::uint8_t field : index.fields) {
-        letters += KeyLetter(fields_[field].type);
+    for (const std::uint8_t number : index.fields) {
+        const std::size_t field = FieldOf(number);
+        const char letter = KeyLetter(fields_[field].type);
+        // A flag has no descending form.
+        const bool descending = (number & kDescendingField) != 0 && letter != 'b';
+        letters += descending ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
         offsets.push_back(fieldOffsets_[field]);
         widths.push_back(fields_[field].width);
     }
@@ -518,6 +534,23 @@ bool DBASE::DbUpdate() {
     const auto number = static_cast<std::uint32_t>(current_);
     const auto offset = Locate(kDirectory, SlotKey(kDataKind, true, number), true);
     if (!offset) return false;
+    // The keys that change, checked against the unique indexes before anything is written.
+    const std::vector<std::byte> updated = buffer_;
+    std::vector<std::tuple<int, Key, Key>> moves;
+    for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
+        const int index = static_cast<int>(tag);
+        if (!IsTag(index)) continue;
+        buffer_ = asRead_;
+        Key before = KeyOfRecord(index);
+        buffer_ = updated;
+        Key after = KeyOfRecord(index);
+        if (before == after) continue;
+        if (IsUnique(index)) {
+            const auto holder = Locate(index, after, true);
+            if (holder && *holder != *offset) return false;
+        }
+        moves.emplace_back(index, std::move(before), std::move(after));
+    }
     std::vector<std::byte> slot(kSlotHead);
     platform::Store<std::uint8_t>(slot, 0, kDataKind);
     platform::Store<std::uint32_t>(slot, 1, number);
@@ -526,15 +559,7 @@ bool DBASE::DbUpdate() {
         MarkBad("a record could not be written");
         return false;
     }
-    const std::vector<std::byte> updated = buffer_;
-    for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
-        const int index = static_cast<int>(tag);
-        if (!IsTag(index)) continue;
-        buffer_ = asRead_;
-        const Key before = KeyOfRecord(index);
-        buffer_ = updated;
-        const Key after = KeyOfRecord(index);
-        if (before == after) continue;
+    for (const auto& [index, before, after] : moves) {
         if (!Delete(index, before, *offset) || !Insert(index, after, *offset)) return false;
     }
     asRead_ = buffer_;

@@ -24,7 +24,8 @@ struct FLDINFO {
     std::uint16_t width = 0;
 };
 
-// An index description: its tag, and the positions of its fields in the field list (at most six).
+// An index description: its tag, and the positions of its fields in the field list (at most six); a position with
+// 0x80 added sorts that field descending.
 struct NDXINFO {
     std::string tag;
     bool unique = false;
@@ -87,7 +88,8 @@ public:
     // Stores the buffer as a new record and adds its keys. False in read mode, on failure, or when a unique index
     // refused its key; the record then stays stored, with the keys of the other indexes.
     [[nodiscard]] bool DbAdd();
-    // Rewrites the current record from the buffer and moves the keys that changed.
+    // Rewrites the current record from the buffer and moves the keys that changed. False, and nothing changed, when
+    // a unique index holds a changed key for another record already.
     [[nodiscard]] bool DbUpdate();
     // Deletes the current record and its keys; the buffer must still hold it as read.
     [[nodiscard]] bool DbDelete();
@@ -103,6 +105,10 @@ public:
 
     // The key that index `tag` holds for the record in the buffer.
     [[nodiscard]] Key KeyOfRecord(int tag) const;
+
+protected:
+    // Logs the damage or failure once, naming the table, and makes it bad.
+    void MarkBad(std::string_view what);
 
 private:
     struct Counts {
@@ -129,7 +135,6 @@ private:
     [[nodiscard]] bool IsLiveDataKey(int tag) const;
     [[nodiscard]] bool WalkResult(std::optional<std::int32_t> offset, int tag);
     [[nodiscard]] bool IsFieldIndex(int tag) const;
-    void MarkBad(std::string_view what);
 
     platform::Path dataPath_;
     bool bad_ = false;

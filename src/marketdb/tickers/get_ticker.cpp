@@ -1,45 +1,60 @@
 #include "marketdb/tickers/get_ticker.h"
 
-#include <sys/statfs.h>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/price_file_header.h"
 #include "platform/log.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace tickvane::marketdb {
 namespace {
 
-// Header bytes that describe a ticker found only as a file.
-namespace equity {
-constexpr std::size_t kCusip = 0;
-constexpr std::size_t kDescription = 8;
-constexpr std::size_t kClassLetter = 43;
-constexpr std::size_t kMarket = 46;
-constexpr std::size_t kUrc = 48;
-constexpr std::size_t kOptions = 54;
-constexpr std::size_t kActive = 55;
-constexpr std::size_t kFirstDate = 72;
-constexpr std::size_t kLastData = 74;
-constexpr std::size_t kLastInterday = 76;
-}  // namespace equity
-namespace group {
-constexpr std::size_t kDescription = 5;
-constexpr std::size_t kClassLetter = 40;
-constexpr std::size_t kActive = 41;
-constexpr std::size_t kFirstDate = 47;
-constexpr std::size_t kLastData = 49;
-constexpr std::size_t kLastInterday = 51;
-}  // namespace group
-namespace market {
-constexpr std::size_t kMarketCode = 24;
-constexpr std::size_t kActive = 27;
-constexpr std::size_t kDescription = 28;
-constexpr std::size_t kName1 = 8;
-constexpr std::size_t kName2 = 16;
-constexpr std::size_t kSource = 26;
-}  // namespace market
+// A new ticker's file name is looked up twice in a row, once to find no file and once to create one. While its
+// directory stays unchanged the second lookup takes the first one's answer, instead of listing the directory again
+// (which an import that adds file after file would otherwise do for every ticker).
+class MissedNames {
+public:
+    platform::Path Resolve(const platform::Path& directory, const std::string& name) {
+        std::error_code error;
+        const auto modified = std::filesystem::last_write_time(directory, error);
+        const platform::Path exact = directory / name;
+        {
+            const std::lock_guard guard(mutex_);
+            const auto miss = missed_.find(directory.native());
+            if (!error && miss != missed_.end() && miss->second.path == exact && miss->second.modified == modified)
+                return exact;
+        }
+        platform::Path resolved = platform::ResolveName(directory, name);
+        const std::lock_guard guard(mutex_);
+        if (missed_.size() >= kMostDirectories) missed_.clear();
+        if (!error && resolved == exact && !platform::QOR_Access(exact))
+            missed_.insert_or_assign(directory.native(), Miss{exact, modified});
+        else
+            missed_.erase(directory.native());
+        return resolved;
+    }
+
+private:
+    // The last name missed in each directory.
+    struct Miss {
+        platform::Path path;
+        std::filesystem::file_time_type modified;
+    };
+    static constexpr std::size_t kMostDirectories = 32;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Miss> missed_;
+};
+
+platform::Path ResolveTickerFile(const platform::Path& directory, const std::string& name) {
+    static MissedNames missed;
+    return missed.Resolve(directory, name);
+}
 
 char LetterAt(platform::ByteView block, std::size_t offset) {
     return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
@@ -53,82 +68,50 @@ std::optional<std::array<std::byte, kBlockSize>> ReadFirstBlock(const platform::
     return block;
 }
 
-ClassType EquityClass(char letter) {
-    switch (letter) {
-        case 'F':
-            return ClassType::Futures;
-        case 'I':
-            return ClassType::Index;
-        case 'M':
-            return ClassType::MutualFund;
-        case 'S':
-            return ClassType::Stock;
-        case 'W':
-            return ClassType::Warrant;
-        default:
-            return ClassType::Undefined;
-    }
-}
-
-ClassType GroupClass(char letter) {
-    switch (letter) {
-        case 'G':
-            return ClassType::Group;
-        case 'M':
-            return ClassType::MFundGroup;
-        case 'P':
-            return ClassType::PortFGroup;
-        case 'S':
-            return ClassType::Sector;
-        default:
-            return ClassType::Undefined;
-    }
-}
-
 SymDesc Found(std::string_view symbol, const platform::Path& directory) {
     return {.ticker = std::string(symbol),
             .path = platform::StoredDirectory(directory),
             .netdrive = IsNetworkDrive(directory)};
 }
 
+// The master record of a price file found without one, from its header.
+SymDesc FromHeader(std::string_view symbol, const platform::Path& directory, platform::ByteView block,
+                   PriceFileKind kind) {
+    const PriceFileHeader header = LoadPriceFileHeader(block, kind);
+    SymDesc desc = Found(symbol, directory);
+    desc.type = header.type;
+    desc.cusip = platform::EqualsIgnoringCase(header.cusip, symbol) ? std::string{} : header.cusip;
+    desc.description = header.description;
+    desc.market = header.market;
+    desc.urc = header.urc;
+    desc.options = header.options;
+    desc.active = header.active;
+    desc.firstDate = ctbday(header.firstDate);
+    desc.lastData = ctbday(header.lastData);
+    desc.lastInterdayDate = ctbday(header.lastInterday);
+    return desc;
+}
+
 std::optional<SymDesc> FromEquityFile(std::string_view symbol, const platform::Path& directory,
                                       platform::ByteView block) {
-    SymDesc desc = Found(symbol, directory);
-    desc.type = EquityClass(LetterAt(block, equity::kClassLetter));
-    desc.cusip = platform::LoadText(block, equity::kCusip, kMaxCusipLength);
-    if (platform::EqualsIgnoringCase(desc.cusip, symbol)) desc.cusip.clear();
-    desc.description = platform::LoadText(block, equity::kDescription, kMaxDescriptionLength);
-    desc.market = platform::LoadText(block, equity::kMarket, kMarketCodeLength);
-    desc.urc = platform::LoadText(block, equity::kUrc, kMaxUrcLength);
-    desc.options = LetterAt(block, equity::kOptions) == 'Y';
-    desc.active = LetterAt(block, equity::kActive) == 'A';
-    desc.firstDate = ctbday(LoadHeaderDay(block, equity::kFirstDate));
-    desc.lastData = ctbday(LoadHeaderDay(block, equity::kLastData));
-    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, equity::kLastInterday));
-    return desc;
+    return FromHeader(symbol, directory, block, PriceFileKind::Equity);
 }
 
 std::optional<SymDesc> FromGroupFile(std::string_view symbol, const platform::Path& directory,
                                      platform::ByteView block) {
-    SymDesc desc = Found(symbol, directory);
-    desc.type = GroupClass(LetterAt(block, group::kClassLetter));
-    desc.description = platform::LoadText(block, group::kDescription, kMaxDescriptionLength);
-    desc.active = LetterAt(block, group::kActive) == 'A';
-    desc.firstDate = ctbday(LoadHeaderDay(block, group::kFirstDate));
-    desc.lastData = ctbday(LoadHeaderDay(block, group::kLastData));
-    desc.lastInterdayDate = ctbday(LoadHeaderDay(block, group::kLastInterday));
-    return desc;
+    return FromHeader(symbol, directory, block, PriceFileKind::Group);
 }
 
 std::optional<SymDesc> FromMarketFile(std::string_view symbol, const platform::Path& directory,
                                       platform::ByteView block) {
     SymDesc desc = Found(symbol, directory);
     desc.type = ClassType::Market;
-    desc.description = platform::LoadText(block, market::kDescription, kMaxDescriptionLength);
-    desc.market = platform::LoadText(block, market::kMarketCode, kMarketCodeLength);
-    desc.active = LetterAt(block, market::kActive) == 'A';
-    const std::string dataName = platform::LoadText(
-        block, LetterAt(block, market::kSource) == 'D' ? market::kName1 : market::kName2, kMaxSymbolLength);
+    desc.description = platform::LoadText(block, market_file::kDescription, kMaxDescriptionLength);
+    desc.market = platform::LoadText(block, market_file::kMarketCode, kMarketCodeLength);
+    desc.active = LetterAt(block, market_file::kActive) == 'A';
+    const bool sourceD = LetterAt(block, market_file::kSource) == 'D';
+    const std::string dataName =
+        platform::LoadText(block, market_file::kNameOffsets[sourceD ? 1 : 2], market_file::kNameWidth);
     if (!IsValidSymbol(dataName)) return desc;
     if (const auto data = ReadFirstBlock(platform::ResolveName(directory, dataName + ".dat"))) {
         desc.firstDate = ctbday(LoadHeaderDay(*data, 0));
@@ -143,12 +126,19 @@ using FileReader = std::optional<SymDesc> (*)(std::string_view, const platform::
 std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform::PathList& directories,
                                          std::string_view extension, FileReader reader, bool& stop) {
     for (const platform::Path& directory : directories) {
-        const platform::Path path = platform::ResolveName(directory, std::string(symbol) + std::string(extension));
+        const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
         if (!platform::QOR_Access(path)) continue;
         const auto block = ReadFirstBlock(path);
         stop = true;
         if (!block) return std::nullopt;
-        return reader(symbol, directory, *block);
+        auto found = reader(symbol, directory, *block);
+        if (found && !PathFitsRecord(*found)) {
+            // Its master record could only point to another directory.
+            platform::LogMessage(platform::Show::No, "The directory %s of %s is too long for the master table.",
+                                 directory.string(), std::string(symbol));
+            return std::nullopt;
+        }
+        return found;
     }
     return std::nullopt;
 }
@@ -158,8 +148,7 @@ MasterList* SharedMasterReader() {
     static std::unique_ptr<MasterList> reader;
     static platform::Path directory;
     static int generation = -1;
-    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() ||
-        !platform::QOR_Access(reader->GetDataPath())) {
+    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() || !reader->IsStillLinked()) {
         directory = MasterTableDirectory();
         generation = platform::ProfileGeneration();
         reader = std::make_unique<MasterList>(OpenMode::Read, kMasterTableName, directory);
@@ -186,19 +175,12 @@ bool IsValidSymbol(std::string_view symbol) {
 }
 
 bool IsNetworkDrive(const platform::Path& directory) {
-    struct statfs facts {};
-    if (statfs(directory.c_str(), &facts) != 0) return false;
-    constexpr long kNfs = 0x6969;
-    constexpr long kSmb = 0x517B;
-    constexpr long kCifs = 0xFF534D42;
-    constexpr long kSmb2 = 0xFE534D42;
-    const long type = static_cast<long>(facts.f_type);
-    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+    return platform::IsNetworkDrive(directory);
 }
 
 platform::Path TickerFileName(ClassType type, std::string_view symbol, const std::optional<platform::Path>& directory) {
     const platform::Path folder = directory.value_or(platform::FirstLocalPath(DirectoriesOf(type)));
-    return platform::ResolveName(folder, std::string(symbol) + std::string(ExtensionOf(type)));
+    return ResolveTickerFile(folder, std::string(symbol) + std::string(ExtensionOf(type)));
 }
 
 std::string DefaultMarketCode(std::string_view symbol, std::string_view market) {

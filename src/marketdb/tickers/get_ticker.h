@@ -21,7 +21,7 @@ namespace tickvane::marketdb {
 [[nodiscard]] std::unique_ptr<Ticker> GetTicker(const SymDesc& record, OpenMode mode);
 
 // Looks for the symbol's price file in the equity, group, portfolio and market directories, in that order, and
-// describes it from its header. Nothing when there is none.
+// describes it from its header. Nothing when there is none, or when its directory does not fit a master record.
 [[nodiscard]] std::optional<SymDesc> FindTickerFile(std::string_view symbol);
 
 // The price file of `symbol` in `directory`, or in the class's first directory.

@@ -1,9 +1,13 @@
 #include "marketdb/tickers/market.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/holiday_set.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/price_file_header.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
@@ -14,13 +18,12 @@ namespace {
 using platform::ByteSpan;
 using platform::ByteView;
 
-// The .mkt block.
-constexpr std::size_t kNameOffsets[] = {0, 8, 16};
-constexpr std::size_t kNameWidth = 8;
-constexpr std::size_t kMarketCode = 24;
-constexpr std::size_t kSource = 26;
-constexpr std::size_t kActive = 27;
-constexpr std::size_t kDescription = 28;
+using market_file::kActive;
+using market_file::kDescription;
+using market_file::kMarketCode;
+using market_file::kNameOffsets;
+using market_file::kNameWidth;
+using market_file::kSource;
 
 // The .dat header block.
 constexpr std::size_t kDataFirst = 0;
@@ -68,21 +71,25 @@ void StoreBreadth(ByteSpan record, const tagMarketData& bar) {
     platform::Store<std::int32_t>(record, kBreadthUsedSize, 0);
 }
 
-void AddBreadth(tagMarketData& sum, const tagMarketData& day) {
-    sum.advancing = static_cast<std::int16_t>(sum.advancing + day.advancing);
-    sum.declining = static_cast<std::int16_t>(sum.declining + day.declining);
-    sum.unchanged = static_cast<std::int16_t>(sum.unchanged + day.unchanged);
-    sum.totalIssues = static_cast<std::int16_t>(sum.totalIssues + day.totalIssues);
-    sum.newHighs = static_cast<std::int16_t>(sum.newHighs + day.newHighs);
-    sum.newLows = static_cast<std::int16_t>(sum.newLows + day.newLows);
-    sum.advancingVolume += day.advancingVolume;
-    sum.decliningVolume += day.decliningVolume;
-    sum.unchangedVolume += day.unchangedVolume;
-    sum.totalVolume += day.totalVolume;
+// A week's sum that does not fit its field holds the field's largest (or smallest) value rather than wrapping.
+template <typename Field>
+void AddClamped(Field& sum, Field day) {
+    const std::int64_t total = std::int64_t{sum} + std::int64_t{day};
+    sum = static_cast<Field>(
+        std::clamp<std::int64_t>(total, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
 }
 
-std::string Cut(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, std::min({width, text.size(), text.find('\0')})));
+void AddBreadth(tagMarketData& sum, const tagMarketData& day) {
+    AddClamped(sum.advancing, day.advancing);
+    AddClamped(sum.declining, day.declining);
+    AddClamped(sum.unchanged, day.unchanged);
+    AddClamped(sum.totalIssues, day.totalIssues);
+    AddClamped(sum.newHighs, day.newHighs);
+    AddClamped(sum.newLows, day.newLows);
+    AddClamped(sum.advancingVolume, day.advancingVolume);
+    AddClamped(sum.decliningVolume, day.decliningVolume);
+    AddClamped(sum.unchangedVolume, day.unchangedVolume);
+    AddClamped(sum.totalVolume, day.totalVolume);
 }
 
 std::array<std::byte, kBlockSize> DescriptionBlock(const std::array<std::string, 3>& names, std::string_view code,
@@ -196,13 +203,26 @@ bool Market::WriteDataHeader() {
     return true;
 }
 
+bool Market::ReplaceDescription() {
+    // The new block is written into a copy beside the file, which then takes its name: a crash leaves one or the
+    // other whole. Whatever follows the block stays as it was.
+    const platform::Path path = file_.GetPath();
+    auto contents = platform::ReadWholeFile(path);
+    if (!contents) return false;
+    const auto block = DescriptionBlock(names_, marketCode_, sourceD_, marketActive_, marketDescription_);
+    contents->resize(std::max(contents->size(), block.size()));
+    contents->replace(0, block.size(), platform::AsText(block));
+    if (!platform::ReplaceFile(path, *contents)) return false;
+    file_ = platform::QOR_Open(path, mode_);
+    return file_.IsOpen();
+}
+
 bool Market::CloseMarket() {
     if (bad_ || IsReadOnly()) return !bad_;
     breadth_.Flush();
     if (!changed_) return !bad_;
     if (!WriteDataHeader() && headerBlock_) return false;
-    const auto block = DescriptionBlock(names_, marketCode_, sourceD_, marketActive_, marketDescription_);
-    if (!platform::QOR_Write(file_, 0, block)) {
+    if (!ReplaceDescription()) {
         MarkBad("its description file could not be written");
         return false;
     }
@@ -291,12 +311,12 @@ bool Market::SetLastInterdayDate(BusinessDay day) {
 }
 
 void Market::SetMarket(std::string_view market) {
-    marketCode_ = Cut(market, kMarketCodeLength);
+    marketCode_ = CutToField(market, kMarketCodeLength);
     changed_ = true;
 }
 
 void Market::SetDescription(std::string_view description) {
-    marketDescription_ = Cut(description, kMaxDescriptionLength);
+    marketDescription_ = CutToField(description, kMaxDescriptionLength);
     changed_ = true;
 }
 
@@ -306,19 +326,19 @@ void Market::SetActive(bool active) {
 }
 
 void Market::SetName0(std::string_view name) {
-    names_[0] = Cut(name, kNameWidth);
+    names_[0] = CutToField(name, kNameWidth);
     index_.reset();
     prices_.Discard();
     changed_ = true;
 }
 
 void Market::SetName1(std::string_view name) {
-    names_[1] = Cut(name, kNameWidth);
+    names_[1] = CutToField(name, kNameWidth);
     changed_ = true;
 }
 
 void Market::SetName2(std::string_view name) {
-    names_[2] = Cut(name, kNameWidth);
+    names_[2] = CutToField(name, kNameWidth);
     changed_ = true;
 }
 
@@ -453,17 +473,27 @@ bool CreateMarket(const MarketDefinition& market) {
     MasterList master(OpenMode::ReadWrite);
     if (master.isBad()) return false;
     TBtree::Scope scope(master, platform::LockKind::Exclusive);
-    if (!scope || master.FindTicker(market.symbol)) {
+    if (!scope) {
+        platform::LogMessage(platform::Show::No, "The market %s could not be made: the master table stayed locked.",
+                             market.symbol);
+        return false;
+    }
+    if (master.FindTicker(market.symbol)) {
         platform::LogMessage(platform::Show::No, "The ticker %s exists already.", market.symbol);
+        return false;
+    }
+    if (platform::StoredDirectory(directory).size() > kMaxPathLength) {
+        platform::LogMessage(platform::Show::No, "The directory %s is too long for the master table.",
+                             directory.string());
         return false;
     }
     const platform::Path dataPath = platform::ResolveName(directory, market.dataName + ".dat");
     const platform::Path descriptionPath = TickerFileName(ClassType::Market, market.symbol, directory);
     const BusinessDay before = market.firstDate - 1;
     const auto data = DataHeaderBlock(market.firstDate, before, before);
-    const std::array<std::string, 3> names{Cut(market.index, kNameWidth), market.dataName, market.dataName};
-    const auto description = DescriptionBlock(names, Cut(market.marketCode, kMarketCodeLength), market.sourceD, true,
-                                              Cut(market.description, kMaxDescriptionLength));
+    const std::array<std::string, 3> names{CutToField(market.index, kNameWidth), market.dataName, market.dataName};
+    const auto description = DescriptionBlock(names, CutToField(market.marketCode, kMarketCodeLength), market.sourceD,
+                                              true, CutToField(market.description, kMaxDescriptionLength));
     platform::ReplacementFile dataFile(dataPath, platform::Durability::Synced);
     dataFile.Append(platform::AsText(data));
     if (!dataFile.CommitIfAbsent()) {
@@ -473,8 +503,8 @@ bool CreateMarket(const MarketDefinition& market) {
     platform::ReplacementFile descriptionFile(descriptionPath, platform::Durability::Synced);
     descriptionFile.Append(platform::AsText(description));
     const SymDesc record{.ticker = market.symbol,
-                         .description = Cut(market.description, kMaxDescriptionLength),
-                         .market = Cut(market.marketCode, kMarketCodeLength),
+                         .description = CutToField(market.description, kMaxDescriptionLength),
+                         .market = CutToField(market.marketCode, kMarketCodeLength),
                          .path = platform::StoredDirectory(directory),
                          .type = ClassType::Market,
                          .active = true,
@@ -482,7 +512,10 @@ bool CreateMarket(const MarketDefinition& market) {
                          .firstDate = market.firstDate,
                          .lastData = before,
                          .lastInterdayDate = before};
-    if (!descriptionFile.CommitIfAbsent() || !master.AddTicker(record)) {
+    // Without its master record the market is taken back whole; a .mkt that was there before stays.
+    const bool described = descriptionFile.CommitIfAbsent();
+    if (!described || !master.AddTicker(record)) {
+        if (described) (void)platform::QOR_Delete(descriptionPath);
         (void)platform::QOR_Delete(dataPath);
         platform::LogMessage(platform::Show::No, "The market %s could not be made.", market.symbol);
         return false;

@@ -83,6 +83,7 @@ private:
     };
 
     bool CloseMarket();
+    [[nodiscard]] bool ReplaceDescription();
     // The index whose prices the market shows, opened at first use.
     Ticker* IndexTicker();
 

@@ -21,11 +21,14 @@ bool MakeMasterTable(const platform::Path& directory) {
         MasterList made(OpenMode::Create, kTableBeingMade, directory);
         if (made.isBad()) return false;
     }
-    // The data file gets its name last: a table whose .vdf exists is complete.
-    return platform::RenameIfAbsent(TablePath(directory, kTableBeingMade, ".ndx"),
-                                    TablePath(directory, kMasterTableName, ".ndx")) &&
-           platform::RenameIfAbsent(TablePath(directory, kTableBeingMade, ".vdf"),
-                                    TablePath(directory, kMasterTableName, ".vdf"));
+    // The data file gets its name last: a table whose .vdf exists is complete. The scratch table's journal, empty
+    // once it closed, goes with it.
+    const bool renamed = platform::RenameIfAbsent(TablePath(directory, kTableBeingMade, ".ndx"),
+                                                  TablePath(directory, kMasterTableName, ".ndx")) &&
+                         platform::RenameIfAbsent(TablePath(directory, kTableBeingMade, ".vdf"),
+                                                  TablePath(directory, kMasterTableName, ".vdf"));
+    (void)platform::QOR_Delete(TablePath(directory, kTableBeingMade, ".ndx-journal"));
+    return renamed;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/log.h"
 #include "platform/profile.h"
 
 namespace tickvane::marketdb {
@@ -37,8 +38,8 @@ MasterList::MasterList(OpenMode mode, std::string_view name, const std::optional
     : DBASE(name, mode, directory.value_or(MasterTableDirectory())) {
     if (mode != OpenMode::Create || isBad()) return;
     if (MakeRecord(kFields) != 1 || MakeIndex({std::string(kMasterTickerIndex), true, {0}}) != 1) {
-        // The table stays bad; the log has the reason from the failing step.
         (void)DeleteNdx(kMasterTickerIndex);
+        MarkBad("its fields and index could not be made");
     }
 }
 
@@ -61,7 +62,20 @@ bool MasterList::FindTicker(SymDesc& record) {
     return true;
 }
 
+namespace {
+
+// A record whose directory would be cut is refused rather than stored pointing elsewhere.
+bool RefusesPath(const SymDesc& record) {
+    if (PathFitsRecord(record)) return false;
+    platform::LogMessage(platform::Show::No, "The directory %s of %s is too long for the master table.", record.path,
+                         record.ticker);
+    return true;
+}
+
+}  // namespace
+
 bool MasterList::AddTicker(const SymDesc& record) {
+    if (RefusesPath(record)) return false;
     Scope scope(*this, platform::LockKind::Exclusive);
     if (!scope || GetMode() == OpenMode::Read || Seek(record.ticker)) return false;
     const SymDescRecord bytes = ToRecord(record);
@@ -69,6 +83,7 @@ bool MasterList::AddTicker(const SymDesc& record) {
 }
 
 bool MasterList::UpdateTicker(const SymDesc& record) {
+    if (RefusesPath(record)) return false;
     Scope scope(*this, platform::LockKind::Exclusive);
     if (!scope || !Seek(record.ticker)) return false;
     const SymDescRecord bytes = ToRecord(record);

@@ -17,7 +17,21 @@ BusinessDay PagedArray<Bar>::FirstDayOfPage(int page) const {
 
 template <typename Bar>
 void PagedArray<Bar>::StoreSlot(Slot& slot) {
-    if (slot.first != kNoDate && slot.bars) source_->StoreBars(slot.first, weekly_, *slot.bars);
+    if (slot.first != kNoDate && slot.bars && !weekly_) {
+        const std::span<const Bar> bars(*slot.bars);
+        const Page& loaded = *slot.asLoaded;
+        std::size_t i = 0;
+        while (i < bars.size()) {
+            if (bars[i] == loaded[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < bars.size() && !(bars[end] == loaded[end])) ++end;
+            source_->StoreBars(slot.first + static_cast<int>(i), false, bars.subspan(i, end - i));
+            i = end;
+        }
+    }
     slot.first = kNoDate;
 }
 
@@ -30,8 +44,12 @@ Bar& PagedArray<Bar>::BarAt(int barNumber) {
     const BusinessDay first = FirstDayOfPage(page);
     if (slot.first != first || !slot.bars) {
         StoreSlot(slot);
-        if (!slot.bars) slot.bars = std::make_unique<std::array<Bar, kBarsPerPage>>();
+        if (!slot.bars) {
+            slot.bars = std::make_unique<Page>();
+            slot.asLoaded = std::make_unique<Page>();
+        }
         source_->LoadBars(first, weekly_, *slot.bars);
+        *slot.asLoaded = *slot.bars;
         slot.first = first;
     }
     return (*slot.bars)[static_cast<std::size_t>(barNumber % kBarsPerPage)];

@@ -10,7 +10,7 @@
 
 // A ticker's bars as an array indexed by business day, of which at most six pages of 128 bars are in memory. A bar
 // changed through a reference is stored when its page leaves memory or at Flush (only for daily bars of a ticker
-// that may write).
+// that may write). Bars left as they were read are never stored, so reading leaves the file's bytes as they are.
 namespace tickvane::marketdb {
 
 inline constexpr int kBarsPerPage = 128;
@@ -23,7 +23,8 @@ public:
     virtual ~BarSource() = default;
     // Fills `bars` from business day `first` on (weekly: one bar per week, `first` being a Friday).
     virtual void LoadBars(BusinessDay first, bool weekly, std::span<Bar> bars) = 0;
-    // Stores daily bars from `first` on; does nothing when the ticker may not write or the bars are weekly.
+    // Stores daily bars from `first` on; does nothing when the ticker may not write or the bars are weekly. The array
+    // passes only runs of bars that were changed since they were loaded.
     virtual void StoreBars(BusinessDay first, bool weekly, std::span<const Bar> bars) = 0;
 };
 
@@ -58,9 +59,11 @@ public:
     [[nodiscard]] int GetSkew() const { return skew_; }
 
 private:
+    using Page = std::array<Bar, kBarsPerPage>;
     struct Slot {
         BusinessDay first = kNoDate;
-        std::unique_ptr<std::array<Bar, kBarsPerPage>> bars;
+        std::unique_ptr<Page> bars;
+        std::unique_ptr<Page> asLoaded;  // what the source gave, to tell changed bars from read ones
     };
 
     Bar& BarAt(int barNumber);

@@ -153,10 +153,15 @@ void Ticker::StoreBars(BusinessDay first, bool weekly, std::span<const tagPriceD
         const std::size_t at = (index / perBlock - blockBase) * kBlockSize + (index % perBlock) * *recordSize;
         const tagPriceData& bar = bars[static_cast<std::size_t>(day - first)];
         if (StoreBar(std::span(records).subspan(at, *recordSize), storage_, openInterest, bar)) continue;
-        if (refused++ == 0) {
+        barsRefused_ = true;
+        if (refused++ > 0) continue;
+        if (FileKindOf(type_) == PriceFileKind::Equity) {
             platform::LogMessage(platform::Show::No,
                                  "A price of %s on %s, %.4f, does not fit its storage type: store it as type I.",
                                  symbol_, bdate2str(day), static_cast<double>(bar.close));
+        } else {
+            platform::LogMessage(platform::Show::No, "A price of %s on %s, %.4f, is too large for its file.", symbol_,
+                                 bdate2str(day), static_cast<double>(bar.close));
         }
     }
     const std::int64_t block = static_cast<std::int64_t>(kFirstRecordBlock + blockBase);

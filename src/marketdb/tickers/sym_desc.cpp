@@ -30,6 +30,10 @@ void StoreField(platform::ByteSpan record, std::size_t offset, std::size_t width
 
 }  // namespace
 
+bool PathFitsRecord(const SymDesc& desc) {
+    return desc.path.size() <= kMaxPathLength;
+}
+
 SymDescRecord ToRecord(const SymDesc& desc) {
     SymDescRecord record{};
     StoreField(record, kTickerOffset, kTickerWidth, desc.ticker);

@@ -41,7 +41,10 @@ struct SymDesc {
 inline constexpr std::size_t kSymDescSize = 158;
 using SymDescRecord = std::array<std::byte, kSymDescSize>;
 
-// Texts are cut to their fields' widths.
+// Whether the record's directory fits its field: a cut directory would lead to another place.
+[[nodiscard]] bool PathFitsRecord(const SymDesc& desc);
+
+// Texts are cut to their fields' widths; check the directory with PathFitsRecord first.
 [[nodiscard]] SymDescRecord ToRecord(const SymDesc& desc);
 [[nodiscard]] SymDesc FromRecord(platform::ByteView record);
 

@@ -1,8 +1,11 @@
 #include "marketdb/tickers/ticker.h"
 
+#include <utility>
+
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/price_codec.h"
+#include "marketdb/tickers/price_file_header.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -13,47 +16,6 @@ namespace {
 using platform::ByteSpan;
 using platform::ByteView;
 
-// The header of a .dta file.
-namespace equity {
-constexpr std::size_t kCusip = 0;
-constexpr std::size_t kCusipWidth = 8;
-constexpr std::size_t kDescription = 8;
-constexpr std::size_t kDescriptionWidth = 35;
-constexpr std::size_t kClassLetter = 43;
-constexpr std::size_t kStorage = 44;
-constexpr std::size_t kDisplay = 45;
-constexpr std::size_t kMarket = 46;
-constexpr std::size_t kUrc = 48;
-constexpr std::size_t kUrcWidth = 6;
-constexpr std::size_t kOptions = 54;
-constexpr std::size_t kActive = 55;
-constexpr std::size_t kMarker = 67;
-constexpr std::string_view kMarkerText = "ZQORZ";
-constexpr std::size_t kFirstDate = 72;
-constexpr std::size_t kLastData = 74;
-constexpr std::size_t kLastInterday = 76;
-constexpr std::size_t kRsIndex = 80;
-constexpr std::size_t kRefTicker = 88;
-}  // namespace equity
-
-// The header of an .idd file.
-namespace group {
-constexpr std::size_t kSymbol = 0;
-constexpr std::size_t kSymbolWidth = 5;
-constexpr std::size_t kDescription = 5;
-constexpr std::size_t kClassLetter = 40;
-constexpr std::size_t kActive = 41;
-constexpr std::size_t kMarker = 42;
-constexpr std::string_view kMarkerText = "ZGRPZ";
-constexpr std::size_t kFirstDate = 47;
-constexpr std::size_t kLastData = 49;
-constexpr std::size_t kLastInterday = 51;
-constexpr std::size_t kRsIndex = 53;
-constexpr std::size_t kRefTicker = 61;
-}  // namespace group
-
-constexpr std::size_t kSymbolWidth = 8;
-
 // The split block.
 constexpr std::size_t kSplitDay = 503;
 constexpr std::size_t kSplitWhole = 505;
@@ -61,46 +23,6 @@ constexpr std::size_t kSplitFraction = 507;
 constexpr int kSplitUnits = 10000;
 
 constexpr std::string_view kDefaultRsIndex = "SPX";
-
-struct ClassLetter {
-    ClassType type;
-    char letter;
-};
-constexpr std::array<ClassLetter, 5> kEquityLetters{{{ClassType::Stock, 'S'},
-                                                     {ClassType::Warrant, 'W'},
-                                                     {ClassType::Index, 'I'},
-                                                     {ClassType::MutualFund, 'M'},
-                                                     {ClassType::Futures, 'F'}}};
-constexpr std::array<ClassLetter, 4> kGroupLetters{
-    {{ClassType::Group, 'G'}, {ClassType::Sector, 'S'}, {ClassType::MFundGroup, 'M'}, {ClassType::PortFGroup, 'P'}}};
-
-template <std::size_t N>
-char LetterOf(const std::array<ClassLetter, N>& letters, ClassType type) {
-    for (const ClassLetter& entry : letters) {
-        if (entry.type == type) return entry.letter;
-    }
-    return ' ';
-}
-
-template <std::size_t N>
-ClassType ClassOf(const std::array<ClassLetter, N>& letters, char letter) {
-    for (const ClassLetter& entry : letters) {
-        if (entry.letter == letter) return entry.type;
-    }
-    return ClassType::Undefined;
-}
-
-std::string Cut(std::string_view text, std::size_t width) {
-    return std::string(platform::Truncate(text.substr(0, std::min(text.find('\0'), text.size())), width));
-}
-
-char Letter(ByteView block, std::size_t offset) {
-    return static_cast<char>(platform::Load<std::uint8_t>(block, offset));
-}
-
-void PutLetter(ByteSpan block, std::size_t offset, char letter) {
-    platform::Store<std::uint8_t>(block, offset, static_cast<std::uint8_t>(letter));
-}
 
 }  // namespace
 
@@ -134,7 +56,19 @@ void Ticker::SetDefaults() {
     active_ = false;
     storage_ = display_ = StorageType::TwoDecimals;
     split_ = {};
+    splitChanged_ = false;
+    barsRefused_ = false;
+    fieldMask_ = 0;
     networkDrive_ = true;
+    // Nothing of a ticker opened before may reach the next one's header or master record.
+    directory_.clear();
+    symbol_.clear();
+    cusip_.clear();
+    description_.clear();
+    refTicker_.clear();
+    rsIndex_.clear();
+    urc_.clear();
+    market_.clear();
 }
 
 void Ticker::MarkBad(std::string_view what) {
@@ -153,6 +87,11 @@ bool Ticker::OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
     changed_ = false;
     if (!IsValidSymbol(symbol)) {
         platform::LogMessage(platform::Show::No, "\"%s\" cannot be a ticker symbol.", std::string(symbol));
+        return false;
+    }
+    if (type == ClassType::Market) {
+        // A market's .mkt is no price file: only class Market may open it.
+        platform::LogMessage(platform::Show::No, "The ticker %s is a market: open it as one.", std::string(symbol));
         return false;
     }
     symbol_ = std::string(symbol);
@@ -242,39 +181,27 @@ bool Ticker::WriteBlock(std::int64_t block, ByteView bytes) {
 bool Ticker::ReadHeader() {
     std::array<std::byte, kBlockSize> block{};
     if (!ReadBlock(0, block)) return false;
-    if (FileKindOf(type_) == PriceFileKind::Equity) {
-        cusip_ = platform::LoadText(block, equity::kCusip, equity::kCusipWidth);
-        if (platform::EqualsIgnoringCase(cusip_, symbol_)) cusip_.clear();
-        description_ = platform::LoadText(block, equity::kDescription, equity::kDescriptionWidth);
-        if (const ClassType stated = ClassOf(kEquityLetters, Letter(block, equity::kClassLetter));
-            stated != ClassType::Undefined) {
-            type_ = stated;
-            fieldMask_ = DefaultFieldMask(type_);
-        }
-        storage_ = static_cast<StorageType>(Letter(block, equity::kStorage));
-        display_ = static_cast<StorageType>(Letter(block, equity::kDisplay));
-        market_ = DefaultMarketCode(symbol_, platform::LoadText(block, equity::kMarket, kMarketCodeLength));
-        urc_ = platform::LoadText(block, equity::kUrc, equity::kUrcWidth);
-        options_ = Letter(block, equity::kOptions) == 'Y';
-        active_ = Letter(block, equity::kActive) == 'A';
-        firstDate_ = ctbday(LoadHeaderDay(block, equity::kFirstDate));
-        lastData_ = ctbday(LoadHeaderDay(block, equity::kLastData));
-        lastInterday_ = ctbday(LoadHeaderDay(block, equity::kLastInterday));
-        rsIndex_ = platform::LoadText(block, equity::kRsIndex, kSymbolWidth);
-        refTicker_ = platform::LoadText(block, equity::kRefTicker, kSymbolWidth);
+    const PriceFileKind kind = FileKindOf(type_);
+    const PriceFileHeader header = LoadPriceFileHeader(block, kind);
+    if (header.type != ClassType::Undefined) {
+        type_ = header.type;
+        fieldMask_ = DefaultFieldMask(type_);
+    }
+    description_ = header.description;
+    active_ = header.active;
+    firstDate_ = ctbday(header.firstDate);
+    lastData_ = ctbday(header.lastData);
+    lastInterday_ = ctbday(header.lastInterday);
+    rsIndex_ = header.rsIndex;
+    refTicker_ = header.refTicker;
+    if (kind == PriceFileKind::Equity) {
+        cusip_ = platform::EqualsIgnoringCase(header.cusip, symbol_) ? std::string{} : header.cusip;
+        storage_ = header.storage;
+        display_ = header.display;
+        market_ = DefaultMarketCode(symbol_, header.market);
+        urc_ = header.urc;
+        options_ = header.options;
     } else {
-        description_ = platform::LoadText(block, group::kDescription, equity::kDescriptionWidth);
-        if (const ClassType stated = ClassOf(kGroupLetters, Letter(block, group::kClassLetter));
-            stated != ClassType::Undefined) {
-            type_ = stated;
-            fieldMask_ = DefaultFieldMask(type_);
-        }
-        active_ = Letter(block, group::kActive) == 'A';
-        firstDate_ = ctbday(LoadHeaderDay(block, group::kFirstDate));
-        lastData_ = ctbday(LoadHeaderDay(block, group::kLastData));
-        lastInterday_ = ctbday(LoadHeaderDay(block, group::kLastInterday));
-        rsIndex_ = platform::LoadText(block, group::kRsIndex, kSymbolWidth);
-        refTicker_ = platform::LoadText(block, group::kRefTicker, kSymbolWidth);
         storage_ = display_ = StorageType::TwoDecimals;
     }
     return true;
@@ -284,34 +211,22 @@ bool Ticker::WriteHeader() {
     if (!CanWrite() || bad_) return false;
     std::array<std::byte, kBlockSize> block{};
     if (!creating_ && !ReadBlock(0, block)) return false;
-    if (FileKindOf(type_) == PriceFileKind::Equity) {
-        platform::StoreText(block, equity::kCusip, equity::kCusipWidth, cusip_);
-        platform::StoreText(block, equity::kDescription, equity::kDescriptionWidth, description_);
-        PutLetter(block, equity::kClassLetter, LetterOf(kEquityLetters, type_));
-        PutLetter(block, equity::kStorage, static_cast<char>(storage_));
-        PutLetter(block, equity::kDisplay, static_cast<char>(display_));
-        platform::StoreText(block, equity::kMarket, kMarketCodeLength, market_);
-        platform::StoreText(block, equity::kUrc, equity::kUrcWidth, urc_);
-        PutLetter(block, equity::kOptions, options_ ? 'Y' : 'N');
-        PutLetter(block, equity::kActive, active_ ? 'A' : 'I');
-        platform::StoreText(block, equity::kMarker, equity::kMarkerText.size(), equity::kMarkerText);
-        StoreHeaderDay(block, equity::kFirstDate, cfbday(firstDate_));
-        StoreHeaderDay(block, equity::kLastData, cfbday(lastData_));
-        StoreHeaderDay(block, equity::kLastInterday, cfbday(lastInterday_));
-        platform::StoreText(block, equity::kRsIndex, kSymbolWidth, rsIndex_);
-        platform::StoreText(block, equity::kRefTicker, kSymbolWidth, refTicker_);
-    } else {
-        platform::StoreText(block, group::kSymbol, group::kSymbolWidth, symbol_);
-        platform::StoreText(block, group::kDescription, equity::kDescriptionWidth, description_);
-        PutLetter(block, group::kClassLetter, LetterOf(kGroupLetters, type_));
-        PutLetter(block, group::kActive, active_ ? 'A' : 'I');
-        platform::StoreText(block, group::kMarker, group::kMarkerText.size(), group::kMarkerText);
-        StoreHeaderDay(block, group::kFirstDate, cfbday(firstDate_));
-        StoreHeaderDay(block, group::kLastData, cfbday(lastData_));
-        StoreHeaderDay(block, group::kLastInterday, cfbday(lastInterday_));
-        platform::StoreText(block, group::kRsIndex, kSymbolWidth, rsIndex_);
-        platform::StoreText(block, group::kRefTicker, kSymbolWidth, refTicker_);
-    }
+    StorePriceFileHeader(block, FileKindOf(type_),
+                         {.symbol = symbol_,
+                          .cusip = cusip_,
+                          .description = description_,
+                          .market = market_,
+                          .urc = urc_,
+                          .type = type_,
+                          .storage = storage_,
+                          .display = display_,
+                          .options = options_,
+                          .active = active_,
+                          .firstDate = cfbday(firstDate_),
+                          .lastData = cfbday(lastData_),
+                          .lastInterday = cfbday(lastInterday_),
+                          .rsIndex = rsIndex_,
+                          .refTicker = refTicker_});
     if (!WriteBlock(0, block)) return false;
     if (creating_ && Io().Size().value_or(0) < static_cast<std::int64_t>(2 * kBlockSize)) {
         const std::array<std::byte, kBlockSize> splitBlock{};
@@ -371,6 +286,8 @@ bool Ticker::SetSplitInfo(CalendarDay day, float value) {
 bool Ticker::WriteBack() {
     if (bad_ || !CanWrite()) return !bad_;
     prices_.Flush();
+    // Bars that did not fit were left out; the rest is written, and the caller hears of it.
+    const bool refused = std::exchange(barsRefused_, false);
     const bool created = creating_ != nullptr;
     if ((changed_ || created) && !WriteHeader()) return false;
     if (created) {
@@ -388,7 +305,7 @@ bool Ticker::WriteBack() {
     }
     if ((changed_ || created) && !UpdateMasterRecord()) return false;
     changed_ = false;
-    return !bad_;
+    return !bad_ && !refused;
 }
 
 bool Ticker::Close() {
@@ -480,12 +397,12 @@ bool Ticker::SetLastInterdayDate(BusinessDay day) {
 }
 
 void Ticker::SetMarket(std::string_view market) {
-    market_ = Cut(market, kMarketCodeLength);
+    market_ = CutToField(market, kMarketCodeLength);
     changed_ = true;
 }
 
 void Ticker::SetDescription(std::string_view description) {
-    description_ = Cut(description, kMaxDescriptionLength);
+    description_ = CutToField(description, kMaxDescriptionLength);
     changed_ = true;
 }
 
@@ -497,23 +414,23 @@ bool Ticker::SetSymbol(std::string_view symbol) {
 }
 
 void Ticker::SetRefTicker(std::string_view symbol) {
-    refTicker_ = Cut(symbol, kMaxSymbolLength);
+    refTicker_ = CutToField(symbol, kMaxSymbolLength);
     changed_ = true;
 }
 
 std::string Ticker::GetRSIndex() const {
     if (!rsIndex_.empty()) return rsIndex_;
-    const std::string profile = Cut(platform::SuiteProfile().GetString("Roster", "RSIndex"), kMaxSymbolLength);
+    const std::string profile = CutToField(platform::SuiteProfile().GetString("Roster", "RSIndex"), kMaxSymbolLength);
     return profile.empty() ? std::string(kDefaultRsIndex) : profile;
 }
 
 void Ticker::SetRSIndex(std::string_view symbol) {
-    rsIndex_ = Cut(symbol, kMaxSymbolLength);
+    rsIndex_ = CutToField(symbol, kMaxSymbolLength);
     changed_ = true;
 }
 
 void Ticker::SetURC(std::string_view urc) {
-    urc_ = Cut(urc, kMaxUrcLength);
+    urc_ = CutToField(urc, kMaxUrcLength);
     changed_ = true;
 }
 
@@ -523,7 +440,7 @@ void Ticker::SetActive(bool active) {
 }
 
 void Ticker::SetCusip(std::string_view cusip) {
-    cusip_ = platform::EqualsIgnoringCase(cusip, symbol_) ? std::string{} : Cut(cusip, kMaxCusipLength);
+    cusip_ = platform::EqualsIgnoringCase(cusip, symbol_) ? std::string{} : CutToField(cusip, kMaxCusipLength);
     changed_ = true;
 }
 

@@ -44,14 +44,16 @@ public:
     [[nodiscard]] OpenMode GetMode() const { return mode_; }
 
     // Refused (false) for a symbol that cannot be a file name or is longer than 8 characters, and for a directory
-    // that does not fit a master record. Class Undefined opens as Stock. A read-only file opens in Read mode.
+    // that does not fit a master record, and for class Market (a Market opens those). Class Undefined opens as Stock.
+    // A read-only file opens in Read mode.
     [[nodiscard]] bool OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
                                   const std::optional<platform::Path>& directory, bool networkDrive);
     // Close, then OpenTicker in the same mode. Without a class and a directory they come from the master record.
     [[nodiscard]] bool ChangeToTicker(std::string_view symbol, ClassType type = ClassType::Undefined,
                                       const std::optional<platform::Path>& directory = std::nullopt,
                                       bool networkDrive = false);
-    // Writes back what changed and closes. False when something could not be written; the log says what.
+    // Writes back what changed and closes. False when something could not be written, a bar with a price too large
+    // for the file among it; the log says what.
     virtual bool Close();
 
     [[nodiscard]] const platform::Path& GetDirectory() const { return directory_; }
@@ -181,6 +183,7 @@ protected:
     std::uint16_t fieldMask_ = 0;
     SplitInfo split_;
     bool splitChanged_ = false;
+    bool barsRefused_ = false;  // since the last write-back
     VPriceDataArray prices_{*this};
 };
 

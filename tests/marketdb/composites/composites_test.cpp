@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "marketdb/calendar/date_text.h"
+#include "marketdb/calendar/holidays.h"
 #include "marketdb/composites/comp_distribution.h"
 #include "marketdb/composites/comp_group.h"
 #include "marketdb/lists/user_list.h"
@@ -157,6 +158,39 @@ TEST_F(Composites, NightByNightAcrossADayWithoutDataEqualsOneGo) {
         }
         EXPECT_NEAR(CloseOf("NIGHTLY", day), CloseOf("ONEGO", day), 0.01) << "day " << i;
     }
+}
+
+// With one member the level telescopes to 100 x close / first close; the chunks must chain across their seams.
+TEST_F(Composites, LevelChainsAcrossChunksWhenTheGroupLags) {
+    const int days = 2500;
+    const BusinessDay first = kMonday - days + 1;
+    std::vector<double> closes;
+    for (int i = 0; i < days; ++i) closes.push_back(10 + 0.01 * i);
+    ScopedEnvironment now("TICKVANE_NOW", Evening(kMonday));
+    market_.Stock("LONG", first, closes).Group("LAG", ClassType::Group, first);
+    market_.List("L", {{"L", "LAG"}, {"LAG", "LONG"}});
+    ASSERT_TRUE(GetTicker("LAG", OpenMode::ReadWrite)->SetLastDate(first + 10));
+    CompGroup groups(nullptr, CompMode::All);
+    ASSERT_TRUE(groups.ComputeAList("L"));
+    auto group = GetTicker("LAG", OpenMode::Read);
+    EXPECT_EQ(group->GetLastDate(), kMonday);
+    for (const int i : {1, 1022, 1023, 1024, 1025, 2047, 2048, 2400, days - 1}) {
+        const BusinessDay day = first + i;
+        if (isBdayHoliday(day)) continue;
+        EXPECT_NEAR(group->Prices()[day].close, 100 * closes[static_cast<std::size_t>(i)] / closes[0], 0.02)
+            << "day " << i;
+    }
+}
+
+TEST_F(Composites, SplitsAndDistributionsRefuseATickerOpenedToRead) {
+    market_.Fund("FND", kMonday, {10, 11});
+    auto ticker = GetTicker("FND", OpenMode::Read);
+    CompDistribution distribution(nullptr, *ticker, kNoDate, 0);
+    EXPECT_TRUE(distribution.isBad());
+    EXPECT_FALSE(distribution.DoIt(false));
+    CompSplit split(nullptr, *ticker, kMonday + 1, 2);
+    EXPECT_TRUE(split.isBad());
+    EXPECT_FALSE(split.DoIt());
 }
 
 TEST_F(Composites, DistributionScalesTheDaysBeforeIt) {

@@ -48,6 +48,8 @@ TEST_F(Lists, LinksRefuseCyclesAndDuplicates) {
     EXPECT_FALSE(list.SetParentChild("C", "A", true, 1)) << "A lies above C";
     EXPECT_FALSE(list.SetParentChild("A", "a", true, 1)) << "under itself";
     EXPECT_FALSE(list.SetParentChild("A", "B", true, 1)) << "linked already";
+    EXPECT_FALSE(list.SetParentChild("A", "B", true, 2)) << "linked already, under another order number";
+    EXPECT_FALSE(list.SetParentChild("a", "b", false, 3)) << "case does not count";
     EXPECT_TRUE(list.DelParentChild("A", "X")) << "no such link";
     EXPECT_EQ(ChildSymbols(list, "A"), (std::vector<std::string>{"B"}));
     ASSERT_TRUE(list.DelParentChild("A", "B"));
@@ -128,6 +130,20 @@ TEST_F(Lists, ReplaceSymbolMovesItsLinksAndChildren) {
     EXPECT_FALSE(list.FindSymbol("OLD", node));
 }
 
+TEST_F(Lists, ReplaceSymbolThatWouldDuplicateALinkChangesNothing) {
+    UserList list("L", OpenMode::Create);
+    ASSERT_TRUE(list.SetParentChild("L", "OLD", true, 1));
+    ASSERT_TRUE(list.SetParentChild("L", "X", true, 2));
+    ASSERT_TRUE(list.SetParentChild("X", "NEW", true, 1));
+    ASSERT_TRUE(list.SetParentChild("OLD", "A", true, 1));
+    ASSERT_TRUE(list.SetParentChild("OLD", "B", true, 2));
+    ASSERT_TRUE(list.SetParentChild("NEW", "B", true, 5));
+    EXPECT_FALSE(list.ReplaceSymbol("OLD", "NEW")) << "B lies under NEW already";
+    EXPECT_EQ(ChildSymbols(list, "OLD"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ChildSymbols(list, "NEW"), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(ChildSymbols(list, "L"), (std::vector<std::string>{"OLD", "X"}));
+}
+
 // Lists of older versions have no order numbers: their one tag sorts children by symbol.
 TEST_F(Lists, OldListsAreReadAndKeptInTheirLayout) {
     {
@@ -184,6 +200,17 @@ TEST_F(Lists, DamagedListsNeverCrash) {
         }
     }
     const std::string good = tickvane::test::ReadFile(home_ / "D.lis");
+    // A file cut inside its pages, and a page link that leads past its end, make the list bad and say so.
+    std::string farLink = good;
+    farLink.replace(44, 4, std::string("\xFF\xFF\x00\x00", 4));  // the root of the only tag
+    for (const std::string& bad : {good.substr(0, 700), farLink}) {
+        tickvane::test::WriteFile(home_ / "D.lis", bad);
+        UserList list("D", OpenMode::Read);
+        NODEKEEPER node;
+        EXPECT_FALSE(list.TopSymbol(node) && !list.Children(node.symbol).empty() && !list.isBad());
+        EXPECT_TRUE(list.isBad());
+    }
+    EXPECT_NE(home_.Log().find("D.lis is unusable"), std::string::npos);
     std::mt19937 random(21);
     for (int round = 0; round < 120; ++round) {
         std::string bad = good;

@@ -192,6 +192,27 @@ TEST_F(Index, ReadOnlyFileRefusesChanges) {
     EXPECT_FALSE(tree.DeleteNdx("numbers"));
 }
 
+TEST_F(Index, LockGapsFailTheOperationOnly) {
+    TBtree tree(path_.string(), OpenMode::Create);
+    ASSERT_EQ(tree.CreateNdx("numbers", true, 8), 0);
+    {
+        TBtree::Scope reading(tree, platform::LockKind::Shared);
+        ASSERT_TRUE(reading);
+        EXPECT_FALSE(tree.Insert(0, NumberKey(0, tree, 1), 1)) << "no change under a shared lock";
+    }
+    EXPECT_FALSE(tree.Locate(0, NumberKey(0, tree, 1), true));
+    {
+        // Another File holds the index for longer than an operation waits.
+        platform::File other = platform::QOR_Open(path_, OpenMode::ReadWrite);
+        platform::FileLock held(other, platform::LockKind::Exclusive);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(tree.Insert(0, NumberKey(0, tree, 2), 2));
+    }
+    EXPECT_FALSE(tree.isBad());
+    EXPECT_TRUE(tree.Insert(0, NumberKey(0, tree, 2), 2)) << "the next operation gets the lock";
+    EXPECT_NE(home_.Log().find("stayed locked by another program"), std::string::npos);
+}
+
 // The engine against a multimap, over long random runs that reopen the file from time to time.
 TEST_F(Index, AgreesWithAMultimapOverRandomRuns) {
     std::mt19937 random(20261228);

@@ -148,6 +148,34 @@ TEST_F(Table, UniqueIndexRefusesTheKeyButKeepsTheRecord) {
     EXPECT_EQ(Names(*table, table->OpenIndex("name")), (std::vector<std::string>{"IBM"}));
 }
 
+TEST_F(Table, UpdateRefusedByAUniqueIndexChangesNothing) {
+    auto table = MakeTable();
+    for (const char* name : {"A", "B"}) ASSERT_TRUE(Add(*table, name, 1));
+    const int tag = table->OpenIndex("name");
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("B")), true));
+    ASSERT_TRUE(table->SetText(0, "A"));
+    ASSERT_TRUE(table->SetInteger(1, 9));
+    EXPECT_FALSE(table->DbUpdate());
+    EXPECT_FALSE(table->isBad());
+    EXPECT_EQ(Names(*table, 0), (std::vector<std::string>{"A", "B"})) << "the slot as it was";
+    EXPECT_EQ(Names(*table, tag), (std::vector<std::string>{"A", "B"})) << "each record under its own key";
+    ASSERT_TRUE(table->DbSearch(tag, table->MakeKey(tag, KeyBuilder().String("B")), true));
+    EXPECT_EQ(table->GetInteger(1), 1);
+}
+
+TEST_F(Table, IndexFieldWithTheHighBitSortsDescending) {
+    {
+        auto table = MakeTable();
+        ASSERT_EQ(table->MakeIndex({"bycount", false, {0x81, 0}}), 1);
+        for (const auto& [name, count] : {std::pair{"A", 1}, {"C", 3}, {"B", 3}, {"D", 2}})
+            ASSERT_TRUE(Add(*table, name, count));
+    }
+    DBASE table(dataPath_.string(), OpenMode::Read);
+    ASSERT_EQ(table.GetIndexes().size(), 2U);
+    EXPECT_EQ(table.GetIndexes()[1].fields, (std::vector<std::uint8_t>{0x81, 0}));
+    EXPECT_EQ(Names(table, table.OpenIndex("bycount")), (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
 TEST_F(Table, OnlyRecordDeletedLeavesAnEmptyWalk) {
     auto table = MakeTable();
     ASSERT_TRUE(Add(*table, "IBM", 1));

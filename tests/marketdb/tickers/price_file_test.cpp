@@ -27,6 +27,13 @@ std::string Hex(std::string_view bytes) {
     return Hex(platform::AsBytes(bytes));
 }
 
+// Where two files first differ, as "size a/b, first difference at n", or "same".
+std::string Difference(std::string_view a, std::string_view b) {
+    if (a == b) return "same";
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    return fmt::format("size {}/{}, first difference at {}", a.size(), b.size(), at);
+}
+
 // Monday 5 January 2015.
 const BusinessDay kMonday = ctbday(dmy_to_j(5, 1, 2015));
 
@@ -115,8 +122,8 @@ TEST_F(PriceFiles, EquityFileLayout) {
         EXPECT_FALSE(platform::QOR_Access(equity_ / "ABC.dta")) << "a new file is named once it is complete";
     }
     const std::string file = FileOf("ABC.dta");
-    // The page of 128 days that holds the bar is written whole: four blocks of records.
-    ASSERT_EQ(file.size(), 6 * 512U);
+    // Only the bar that was set is written: the file ends with its block.
+    ASSERT_EQ(file.size(), 4 * 512U);
     EXPECT_EQ(file.substr(0, 8), "12345678");
     EXPECT_EQ(file.substr(8, 10), std::string("Alpha Beta", 10));
     EXPECT_EQ(file.substr(43, 13), std::string("SDFNY\0\0\0\0\0\0NA", 13)) << "a stock is shown in 32nds";
@@ -219,12 +226,75 @@ TEST_F(PriceFiles, SplitBlockKeepsTheNewestSplit) {
     EXPECT_FLOAT_EQ(ticker->GetSplitInfo().value, 1.5F);
 }
 
+// Bytes that our own writer would never produce, so that any bar written back shows: a record on New Year's Day,
+// prices a float cannot hold, and a record past the last date.
+TEST_F(PriceFiles, OpeningToWriteAndReadingChangesNoByte) {
+    struct Case {
+        std::string symbol;
+        StorageType storage;
+        std::string closeBytes;  // the close of the sixth day, as stored
+        std::size_t priceSize;
+    };
+    const Case cases[] = {
+        {"FOUR", StorageType::FourDecimals, "\x88\x13\xD2\x04", 4},            // 5000.1234
+        {"WHOLE", StorageType::Whole, std::string("\x01\x00\x00\x01", 4), 4},  // 2^24 + 1
+    };
+    const BusinessDay first = kMonday - 5;  // Monday 29 December 2014; day 3 is 1 January
+    for (const Case& c : cases) {
+        {
+            Ticker ticker(c.symbol, OpenMode::Create, ClassType::Stock);
+            ASSERT_TRUE(ticker.SetStorageType(c.storage));
+            ASSERT_TRUE(ticker.SetFirstDate(first));
+            for (int i = 0; i < 12; ++i) ticker.Prices()[first + i] = {.open = 9, .high = 11, .low = 8, .close = 10};
+            ASSERT_TRUE(ticker.SetLastDate(first + 9));
+            ASSERT_TRUE(ticker.Close());
+        }
+        const auto recordSize = *RecordSize(c.storage, false);
+        std::string bytes = FileOf(c.symbol + ".dta");
+        bytes.replace(static_cast<std::size_t>(RecordOffset(5, recordSize)) + 3 * c.priceSize, 4, c.closeBytes);
+        tickvane::test::WriteFile(equity_ / (c.symbol + ".dta"), bytes);
+        ASSERT_NE(Hex(bytes.substr(static_cast<std::size_t>(RecordOffset(3, recordSize)), recordSize)),
+                  Hex(std::string(recordSize, '\0')))
+            << "the holiday holds a record";
+        ASSERT_GT(bytes.size(), static_cast<std::size_t>(RecordOffset(11, recordSize)))
+            << "a record past the last date";
+        {
+            auto ticker = GetTicker(c.symbol, OpenMode::ReadWrite);
+            ASSERT_TRUE(ticker);
+            for (int i = 0; i < 140; ++i) (void)ticker->Prices()[first + i];
+            (void)ticker->ReadBars(first, first + 20);
+            EXPECT_TRUE(ticker->Close());
+        }
+        EXPECT_EQ(Difference(FileOf(c.symbol + ".dta"), bytes), "same") << c.symbol;
+
+        {
+            auto ticker = GetTicker(c.symbol, OpenMode::ReadWrite);
+            ticker->Prices()[first + 7].close = 12;
+        }
+        const std::string changed = FileOf(c.symbol + ".dta");
+        ASSERT_EQ(changed.size(), bytes.size()) << c.symbol;
+        const auto at = static_cast<std::size_t>(RecordOffset(7, recordSize));
+        EXPECT_EQ(Difference(changed.substr(0, at), bytes.substr(0, at)), "same") << "only the changed bar is written";
+        EXPECT_EQ(Difference(changed.substr(at + recordSize), bytes.substr(at + recordSize)), "same");
+        EXPECT_NE(changed.substr(at, recordSize), bytes.substr(at, recordSize));
+    }
+}
+
 TEST_F(PriceFiles, PricesThatDoNotFitAreRefusedAndTheRestWritten) {
-    market_.Stock("BIG", kMonday, {10, 11, 12});
+    market_.Stock("BIG", kMonday, {10, 11, 12}).Group("BIGGRP", ClassType::Group, kMonday);
     {
         auto ticker = GetTicker("BIG", OpenMode::ReadWrite);
         ticker->Prices()[kMonday].close = 40000;
         ticker->Prices()[kMonday + 1].close = 20;
+        EXPECT_FALSE(ticker->Close()) << "a bar was left out";
+    }
+    {
+        auto group = GetTicker("BIGGRP", OpenMode::ReadWrite);
+        group->Prices()[kMonday] = {.open = 50000, .high = 50000, .low = 50000, .close = 50000};
+        ASSERT_TRUE(group->SetLastDate(kMonday));
+        EXPECT_FALSE(group->Close());
+        EXPECT_NE(home_.Log().find("BIGGRP on 01/05/15, 50000.0000, is too large for its file"), std::string::npos)
+            << home_.Log();
     }
     auto ticker = GetTicker("BIG", OpenMode::Read);
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday].close, 10);

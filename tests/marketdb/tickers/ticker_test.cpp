@@ -31,11 +31,11 @@ public:
         for (std::size_t i = 0; i < bars.size(); ++i)
             bars[i] = {.day = CalendarDay(first.Number() + static_cast<int>(i))};
     }
-    void StoreBars(BusinessDay first, bool, std::span<const tagPriceData>) override {
-        stores.push_back(first.Number());
+    void StoreBars(BusinessDay first, bool, std::span<const tagPriceData> bars) override {
+        stores.emplace_back(first.Number(), bars.size());
     }
     std::vector<int> loads;
-    std::vector<int> stores;
+    std::vector<std::pair<int, std::size_t>> stores;  // first day, bars
 };
 
 TEST(PagedArray, PagesFollowTheGridAndSlots) {
@@ -46,16 +46,21 @@ TEST(PagedArray, PagesFollowTheGridAndSlots) {
     EXPECT_EQ(array[BusinessDay(228)].day.Number(), 228);
     EXPECT_EQ(source.loads, (std::vector<int>{100, 228}));
     EXPECT_EQ(array[BusinessDay(50)].day.Number(), 100) << "a day before the base gives the first bar";
+    array[BusinessDay(100)].close = 1;
+    array[BusinessDay(101)].close = 1;
+    array[BusinessDay(103)].close = 1;
     (void)array[BusinessDay(100 + 6 * 128)];
-    EXPECT_EQ(source.stores, (std::vector<int>{100})) << "slot 0 is reused, and its page stored first";
+    using Stores = std::vector<std::pair<int, std::size_t>>;
+    EXPECT_EQ(source.stores, (Stores{{100, 2}, {103, 1}})) << "slot 0 is reused, and its changed bars stored first";
     EXPECT_EQ(array.NextData().day.Number(), 100 + 6 * 128 + 1);
     EXPECT_EQ(array.set_skew(BusinessDay(500)), 3);
     EXPECT_EQ(array.GetSkew(), 111);
     source.loads.clear();
     EXPECT_EQ(array[BusinessDay(500)].day.Number(), 500);
     EXPECT_EQ(source.loads, (std::vector<int>{373})) << "day 500 ends its page";
+    array[BusinessDay(500)].volume = 7;
     array.Flush();
-    EXPECT_EQ(source.stores.size(), 4U);
+    EXPECT_EQ(source.stores, (Stores{{100, 2}, {103, 1}, {500, 1}})) << "pages only read are not stored";
 }
 
 TEST(PagedArray, WeeklyBarsAreWeeks) {
@@ -85,6 +90,14 @@ TEST(DefaultMarketCode, FollowsTheSymbolsForm) {
 TEST(ClassNames, OutsideTheListIsUndefined) {
     EXPECT_EQ(ClassName(ClassType::MutualFund), "Mutual Fund");
     EXPECT_EQ(ClassName(static_cast<ClassType>(12)), "Undefined");
+}
+
+TEST_F(Tickers, NewHomeLeavesNoScratchFiles) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(MasterTableDirectory()))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"master.ndx", "master.ndx-journal", "master.vdf"}));
 }
 
 TEST_F(Tickers, NewHomeHasAnEmptyNyseMarket) {
@@ -157,6 +170,36 @@ TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {
     EXPECT_FALSE(ticker->ChangeToTicker("MISSING"));
 }
 
+TEST_F(Tickers, ChangeToTickerCarriesNothingAcross) {
+    market_.Stock("IBM", kMonday, {10, 11}).Group("GRP", ClassType::Group, kMonday);
+    const SymDesc fresh = Ticker("GRP", OpenMode::Read, ClassType::Group).ToSymDesc();
+    Ticker ticker("IBM", OpenMode::ReadWrite);
+    ticker.SetCusip("45920010");
+    ticker.SetURC("URC123");
+    ticker.SetMarket("TO");
+    ticker.SetRefTicker("SPX");
+    ASSERT_TRUE(ticker.ChangeToTicker("GRP"));
+    EXPECT_EQ(ticker.ToSymDesc(), fresh);
+    EXPECT_EQ(ticker.GetFieldMask(), Ticker("GRP", OpenMode::Read, ClassType::Group).GetFieldMask());
+}
+
+TEST_F(Tickers, GetTickerReadsARecreatedMasterTable) {
+    SymDesc far;
+    {
+        Ticker ticker("FAR", OpenMode::Create, ClassType::Stock, home_.Outside());
+        ASSERT_FALSE(ticker.isBad());
+        ASSERT_TRUE(ticker.Close());
+        far = ticker.ToSymDesc();
+    }
+    ASSERT_TRUE(MasterList(OpenMode::ReadWrite).DeleteTicker("FAR"));
+    EXPECT_FALSE(GetTicker("FAR", OpenMode::Read)) << "found in no table and no data directory";
+    {
+        MasterList fresh(OpenMode::Create);
+        ASSERT_TRUE(fresh.AddTicker(far));
+    }
+    EXPECT_TRUE(GetTicker("FAR", OpenMode::Read)) << "the new table has it";
+}
+
 TEST_F(Tickers, ReadOnlyFileOpensForReading) {
     market_.Stock("RO", kMonday, {10, 11});
     const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "RO.dta";
@@ -189,22 +232,39 @@ TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
 }
 
-TEST_F(Tickers, SpanReaderAgreesWithTheArray) {
-    std::vector<double> closes;
-    for (int i = 0; i < 700; ++i) closes.push_back(10 + i % 17 + (i % 5 == 0 ? 0.25 : 0.5));
-    market_.Stock("SPAN", kMonday, closes);
+// Records written by hand into a 'D' file (16 bytes: open, high, low, close as a 16-bit whole and hundredths, then
+// the volume), read back in one span: daily, and merged into a week (volume in tens).
+TEST_F(Tickers, SpanReaderReadsTheStoredRecords) {
+    market_.Stock("SPAN", kMonday, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const platform::Path path = platform::FirstLocalPath(platform::GetEquityPaths()) / "SPAN.dta";
+    std::string file = ReadFile(path);
+    const auto record = [&](int day, const char* bytes) { file.replace(1024 + 16 * day, 16, bytes, 16); };
+    record(0, "\x0C\x00\x19\x0D\x00\x32\x0B\x00\x05\x0C\x00\x4B\x10\x27\x00\x00");  // 12.25 13.5 11.05 12.75 10000
+    record(1, "\x0C\x00\x4B\x0E\x00\x00\x0C\x00\x00\x0D\x00\x63\x20\x4E\x00\x00");  // 12.75 14 12 13.99 20000
+    record(2, std::string(16, '\0').c_str());                                       // no data
+    WriteFile(path, file);
     auto ticker = GetTicker("SPAN", OpenMode::Read);
-    for (const bool weekly : {false, true}) {
-        ASSERT_TRUE(ticker->SetWeekly(weekly));
-        const BusinessDay first = kMonday + 3;
-        const BusinessDay last = kMonday + 690;
-        const auto bars = ticker->ReadBars(first, last);
-        const int step = weekly ? kBusinessDaysPerWeek : 1;
-        ASSERT_EQ(bars.size(), static_cast<std::size_t>(weekly ? (FridayOfWeek(last) - FridayOfWeek(first)) / 5 + 1
-                                                               : last - first + 1));
-        for (std::size_t i = 0; i < bars.size(); ++i)
-            ASSERT_EQ(bars[i], ticker->Prices()[first + static_cast<int>(i) * step]) << i;
-    }
+    const auto days = ticker->ReadBars(kMonday, kMonday + 2);
+    ASSERT_EQ(days.size(), 3U);
+    EXPECT_EQ(days[0], (tagPriceData{.weekday = Weekday::Monday,
+                                     .day = cfbday(kMonday),
+                                     .open = 12.25F,
+                                     .high = 13.5F,
+                                     .low = 11.05F,
+                                     .close = 12.75F,
+                                     .volume = 10000}));
+    EXPECT_FLOAT_EQ(days[1].close, 13.99F);
+    EXPECT_EQ(days[1].volume, 20000U);
+    EXPECT_EQ(days[2].weekday, Weekday::Holiday) << "a record of zeros is a day without data";
+    ASSERT_TRUE(ticker->SetWeekly(true));
+    const auto weeks = ticker->ReadBars(kMonday, kMonday + 4);
+    ASSERT_EQ(weeks.size(), 1U);
+    EXPECT_FLOAT_EQ(weeks[0].open, 12.25F);
+    EXPECT_FLOAT_EQ(weeks[0].high, 14);
+    EXPECT_FLOAT_EQ(weeks[0].low, 0.99F) << "Thursday and Friday hold the builder's bars of 1";
+    EXPECT_FLOAT_EQ(weeks[0].close, 1);
+    EXPECT_EQ(weeks[0].volume, 1000U + 2000U + 100U + 100U);
+    EXPECT_EQ(weeks[0].day, cfbday(kMonday + 4));
 }
 
 TEST_F(Tickers, MarketShowsItsIndexAndBreadth) {
@@ -250,6 +310,68 @@ TEST_F(Tickers, MarketShowsItsIndexAndBreadth) {
     EXPECT_EQ(market.GetLastDate(), kMonday + 4);
 }
 
+TEST_F(Tickers, MarketOpenedToWriteAndReadChangesNoByte) {
+    const platform::Path dat = platform::FirstLocalPath(platform::GetMarketPaths()) / "NYSE.dat";
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        market.Breadth()[kMonday].advancingVolume = 1000;  // total left 0: a reader works it out as 1500
+        market.Breadth()[kMonday].decliningVolume = 500;
+        ASSERT_TRUE(market.SetLastDate(kMonday + 4));
+    }
+    // A record on New Year's Day, which the holiday table calls closed.
+    std::string bytes = ReadFile(dat);
+    const int newYear = ctbday(dmy_to_j(1, 1, 2015)) - ctbday(dmy_to_j(1, 12, 1969)) + 1;
+    const std::size_t at =
+        512 * (1 + static_cast<std::size_t>(newYear / 16)) + 32 * static_cast<std::size_t>(newYear % 16);
+    ASSERT_LT(at + 32, bytes.size());
+    bytes[at] = 9;
+    WriteFile(dat, bytes);
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        EXPECT_EQ(market.Breadth()[kMonday].totalVolume, 1500);
+        for (int d = -300; d < 300; ++d) (void)market.Breadth()[kMonday + d];
+        EXPECT_TRUE(market.Close());
+    }
+    EXPECT_TRUE(ReadFile(dat) == bytes) << "the breadth file was written back";
+}
+
+TEST_F(Tickers, PlainTickerRefusesAMarket) {
+    const platform::Path mkt = platform::FirstLocalPath(platform::GetMarketPaths()) / "NYSE.mkt";
+    const std::string before = ReadFile(mkt);
+    const auto record = MasterList(OpenMode::Read).FindTicker("NYSE");
+    ASSERT_TRUE(record);
+    {
+        Ticker fromRecord(*record, OpenMode::ReadWrite);
+        EXPECT_TRUE(fromRecord.isBad());
+        Ticker byClass("NYSE", OpenMode::ReadWrite, ClassType::Market);
+        EXPECT_TRUE(byClass.isBad());
+    }
+    EXPECT_TRUE(ReadFile(mkt) == before);
+    EXPECT_EQ(GetTicker(*record, OpenMode::Read)->GetClass(), ClassType::Market) << "GetTicker opens it as a Market";
+}
+
+TEST_F(Tickers, WeeklyBreadthSumsHoldAtTheirLimits) {
+    {
+        auto nyse = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto& market = dynamic_cast<Market&>(*nyse);
+        for (int d = 0; d < 5; ++d) {
+            market.Breadth()[kMonday + d].advancing = 7000;
+            market.Breadth()[kMonday + d].declining = -7000;
+            market.Breadth()[kMonday + d].advancingVolume = 1'000'000'000;
+        }
+        ASSERT_TRUE(market.SetLastDate(kMonday + 4));
+    }
+    auto nyse = GetTicker("NYSE", OpenMode::Read);
+    auto& market = dynamic_cast<Market&>(*nyse);
+    ASSERT_TRUE(market.SetWeekly(true));
+    const tagMarketData week = market.Breadth()[kMonday];
+    EXPECT_EQ(week.advancing, 32767);
+    EXPECT_EQ(week.declining, -32768);
+    EXPECT_EQ(week.advancingVolume, 2147483647);
+}
+
 TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
     Market market("NEWMKT", OpenMode::Create);
     EXPECT_TRUE(market.isBad());
@@ -263,6 +385,19 @@ TEST_F(Tickers, MarketCannotBeCreatedByOpening) {
     auto amex = GetTicker("AMEX", OpenMode::Read);
     ASSERT_TRUE(amex);
     EXPECT_EQ(dynamic_cast<Market&>(*amex).GetDataName(), "AMEXC");
+}
+
+TEST_F(Tickers, MasterRecordWithADirectoryTooLongIsRefused) {
+    MasterList master(OpenMode::ReadWrite);
+    SymDesc record{.ticker = "DEEP", .path = std::string(kMaxPathLength, 'd'), .type = ClassType::Stock};
+    ASSERT_TRUE(master.AddTicker(record)) << "the longest directory that fits";
+    record.path += "/";
+    EXPECT_FALSE(master.UpdateTicker(record));
+    EXPECT_EQ(master.FindTicker("DEEP")->path, std::string(kMaxPathLength, 'd'));
+    record.ticker = "DEEPER";
+    EXPECT_FALSE(master.AddTicker(record));
+    EXPECT_FALSE(master.FindTicker("DEEPER"));
+    EXPECT_NE(home_.Log().find("is too long for the master table"), std::string::npos);
 }
 
 TEST_F(Tickers, TempTickerSavesInOneStep) {
@@ -357,6 +492,24 @@ TEST_F(Tickers, DamagedMarketFilesNeverCrash) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
     const std::string mkt = ReadFile(directory / "NYSE.mkt");
     std::string dat = ReadFile(directory / "NYSE.dat");
+    struct Damage {
+        std::string mkt;
+        std::string dat;
+        std::string logged;
+    };
+    std::string strayName = mkt;
+    strayName.replace(8, 8, std::string("../x\0\0\0\0", 8));  // source 'D': name 1 is the data file
+    const Damage damages[] = {
+        {mkt.substr(0, 20), dat, "The market file"},
+        {mkt, dat.substr(0, 4), "its breadth file is cut short"},
+        {strayName, dat, "names no usable data file"},
+    };
+    for (const Damage& damage : damages) {
+        WriteFile(directory / "NYSE.mkt", damage.mkt);
+        WriteFile(directory / "NYSE.dat", damage.dat);
+        EXPECT_FALSE(GetTicker("NYSE", OpenMode::Read)) << damage.logged;
+        EXPECT_NE(home_.Log().find(damage.logged), std::string::npos) << damage.logged;
+    }
     std::mt19937 random(5);
     for (int round = 0; round < 100; ++round) {
         std::string badMkt = mkt;

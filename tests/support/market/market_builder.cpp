@@ -10,6 +10,14 @@ namespace tickvane::test {
 
 using marketdb::OpenMode;
 
+namespace {
+
+void Require(bool done, const std::string& what) {
+    if (!done) throw std::runtime_error(what);
+}
+
+}  // namespace
+
 std::vector<tagPriceData> BarsFromCloses(BusinessDay first, const std::vector<double>& closes, std::uint32_t volume) {
     std::vector<tagPriceData> bars;
     for (std::size_t i = 0; i < closes.size(); ++i) {
@@ -40,13 +48,13 @@ MarketBuilder& MarketBuilder::Ticker(const std::string& symbol, ClassType type, 
         marketdb::Ticker ticker(symbol, OpenMode::Create, type);
         if (ticker.isBad()) throw std::runtime_error("cannot create " + symbol);
         if (type == ClassType::Stock || type == ClassType::Warrant)
-            (void)ticker.SetStorageType(marketdb::StorageType::TwoDecimals);
-        (void)ticker.SetFirstDate(first);
+            Require(ticker.SetStorageType(marketdb::StorageType::TwoDecimals), "cannot set the storage of " + symbol);
+        Require(ticker.SetFirstDate(first), "cannot set the first date of " + symbol);
         ticker.SetDescription(description.empty() ? symbol + " test ticker" : description);
         ticker.SetActive(true);
         for (std::size_t i = 0; i < bars.size(); ++i) ticker.Prices()[first + static_cast<int>(i)] = bars[i];
-        (void)ticker.SetLastDate(first + static_cast<int>(bars.size()) - 1);
-        (void)ticker.SetLastInterdayDate(first + static_cast<int>(bars.size()) - 1);
+        const BusinessDay last = first + static_cast<int>(bars.size()) - 1;
+        Require(ticker.SetLastDate(last) && ticker.SetLastInterdayDate(last), "cannot set the last dates of " + symbol);
         if (!ticker.Close()) throw std::runtime_error("cannot write " + symbol);
     }
     return *this;
@@ -69,7 +77,7 @@ MarketBuilder& MarketBuilder::Index(const std::string& symbol, BusinessDay first
 MarketBuilder& MarketBuilder::Group(const std::string& symbol, ClassType type, BusinessDay first) {
     marketdb::Ticker group(symbol, OpenMode::Create, type);
     if (group.isBad()) throw std::runtime_error("cannot create " + symbol);
-    if (first != marketdb::kNoDate) (void)group.SetFirstDate(first);
+    if (first != marketdb::kNoDate) Require(group.SetFirstDate(first), "cannot set the first date of " + symbol);
     group.SetDescription(symbol + " test composite");
     group.SetActive(true);
     if (!group.Close()) throw std::runtime_error("cannot write " + symbol);
