@@ -69,7 +69,9 @@ TEST_F(FundReports, WeeklyRowsAreGradedAndMeasuredAgainstTheIndex) {
 
 TEST_F(FundReports, AFundListedTwiceCountsOnce) {
     fixture.LoadParameters(db::Period::Daily);
-    fixture.market.List("FUNDS", {{"FUNDS", "UPFUND"}, {"FUNDS", "AFLAT"}, {"FUNDS", "UPFUND"}});
+    // A list cannot hold one link twice, but a fund can stand under two of its entries.
+    fixture.market.Group("INCOME");
+    fixture.market.List("FUNDS", {{"FUNDS", "UPFUND"}, {"FUNDS", "AFLAT"}, {"FUNDS", "INCOME"}, {"INCOME", "UPFUND"}});
     fixture.context.Criteria().mutualList = "FUNDS";
     ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT COUNT(*) FROM MutualFundData"), "2");
