@@ -5,6 +5,7 @@
 
 #include "marketdb/tickers/master_list.h"
 #include "platform/directory.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace tickvane::marketdb {
@@ -45,22 +46,37 @@ public:
     explicit ListKeys(UserList& list) : list_(list) {}
 
     [[nodiscard]] Key Down(std::string_view parent, std::int16_t order, std::string_view child) const {
-        KeyBuilder key;
-        key.Char(kParentToChild).String(parent);
-        if (list_.ordered_) key.Int16(order);
-        return list_.MakeKey(list_.tag_, key.String(child));
+        return list_.MakeKey(list_.tag_, DownSegments(parent, order, child));
     }
     [[nodiscard]] Key Up(std::int8_t kind, std::string_view child, std::string_view parent, std::int16_t order) const {
-        KeyBuilder key;
-        key.Char(kind).String(child).String(parent);
-        if (list_.ordered_) key.Int16(order);
-        return list_.MakeKey(list_.tag_, key);
+        return list_.MakeKey(list_.tag_, UpSegments(kind, child, parent, order));
+    }
+    // Whether both keys of the link hold the two symbols whole: a cut key would link another symbol.
+    [[nodiscard]] bool Fit(std::string_view parent, std::string_view child) const {
+        const auto room = static_cast<std::size_t>(list_.KeyLength(list_.tag_)) + 1;  // the final zero may go
+        return DownSegments(parent, 0, child).Length() <= room &&
+               UpSegments(kActiveLink, child, parent, 0).Length() <= room;
     }
     [[nodiscard]] Key Prefix(std::int8_t kind, std::string_view symbol) const {
         return list_.MakeKey(list_.tag_, KeyBuilder().Char(kind).String(symbol));
     }
     [[nodiscard]] Key Prefix(std::int8_t kind, std::string_view symbol, std::string_view other) const {
         return list_.MakeKey(list_.tag_, KeyBuilder().Char(kind).String(symbol).String(other));
+    }
+
+    [[nodiscard]] KeyBuilder DownSegments(std::string_view parent, std::int16_t order, std::string_view child) const {
+        KeyBuilder key;
+        key.Char(kParentToChild).String(parent);
+        if (list_.ordered_) key.Int16(order);
+        key.String(child);
+        return key;
+    }
+    [[nodiscard]] KeyBuilder UpSegments(std::int8_t kind, std::string_view child, std::string_view parent,
+                                        std::int16_t order) const {
+        KeyBuilder key;
+        key.Char(kind).String(child).String(parent);
+        if (list_.ordered_) key.Int16(order);
+        return key;
     }
 
     // The link that a key describes; nothing for a key of another shape.
@@ -178,6 +194,11 @@ bool UserList::SetParentChild(std::string_view parent, std::string_view child, b
     Scope scope(*this, LockKind::Exclusive);
     if (!scope || IsAncestor(child, parent)) return false;
     ListKeys keys(*this);
+    if (!keys.Fit(parent, child)) {
+        platform::LogMessage(platform::Show::No, "%s under %s is too long for a list: it is not added.",
+                             std::string(child), std::string(parent));
+        return false;
+    }
     // A second link would make the child count twice under the parent.
     if (keys.IsLinked(parent, child)) return false;
     const Key down = keys.Down(parent, order, child);

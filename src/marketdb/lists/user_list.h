@@ -39,7 +39,8 @@ public:
     // Lists made by this suite sort children by order number; older ones by symbol.
     [[nodiscard]] bool IsOrdered() const { return ordered_; }
 
-    // False when refused (the child is the parent, lies above it, or is linked there already) or on failure.
+    // False when refused (the child is the parent, lies above it, or is linked there already; or the two symbols are
+    // too long for the list's keys, which the log then says) or on failure.
     [[nodiscard]] bool SetParentChild(std::string_view parent, std::string_view child, bool active, std::int16_t order);
     // True when the link is gone, also when there was none; false when a key could not be deleted.
     [[nodiscard]] bool DelParentChild(std::string_view parent, std::string_view child);

@@ -59,6 +59,17 @@ TEST_F(Lists, LinksRefuseCyclesAndDuplicates) {
     EXPECT_FALSE(list.FindSymbol("B", node) && node.parent == "A");
 }
 
+TEST_F(Lists, ALinkThatItsKeysCannotHoldWholeIsRefused) {
+    UserList list("L", OpenMode::Create);
+    ASSERT_TRUE(list.SetParentChild("L", "ABCDEFGH", true, 1));
+    ASSERT_TRUE(list.SetParentChild("ABCDEFGH", "IJKLMNOP", true, 1)) << "two symbols of eight characters fit";
+    EXPECT_EQ(ChildSymbols(list, "ABCDEFGH"), (std::vector<std::string>{"IJKLMNOP"}));
+    // Cut to the key's 26 bytes, ENERGY would be stored as ENER.
+    EXPECT_FALSE(list.SetParentChild("SAMPLE SECTORS", "ENERGY", true, 1));
+    EXPECT_TRUE(ChildSymbols(list, "SAMPLE SECTORS").empty());
+    EXPECT_NE(home_.Log().find("ENERGY under SAMPLE SECTORS is too long for a list"), std::string::npos) << home_.Log();
+}
+
 TEST_F(Lists, ChildrenComeInOrderAndWalkBothWays) {
     UserList list("L", OpenMode::Create);
     const char* symbols[] = {"ZZZ", "AAA", "MMM", "BBB"};
