@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
@@ -34,11 +33,6 @@ int AlignmentOf(int format) {
 
 ReportPages::ReportPages(PrintedReport report) : report_(std::move(report)), font_(FontOfLogFont(report_.font)) {
     for (const db::ListColumn& column : report_.columns) printColumns_.push_back({column.size, column.format});
-}
-
-void ReportPages::SetPageRange(int first, int last) {
-    firstPage_ = std::max(1, first);
-    lastPage_ = last < 1 ? 0 : std::max(last, firstPage_);
 }
 
 ReportPages::Metrics ReportPages::Measure(QPainter& painter) const {
@@ -91,17 +85,12 @@ void ReportPages::Begin(QPainter& painter, const QRectF& page) {
                        .criteriaLines = report_.criteria.Empty() ? 0 : report_.criteria.Lines(),
                        .bandCount = bands_.size(),
                        .pageLimit = report_.pageLimit});
-    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(painter.device())) {
-        const QPageRanges ranges = paged->pageRanges();
-        if (!ranges.isEmpty()) SetPageRange(ranges.firstPage(), ranges.lastPage());
-    }
 }
 
 bool ReportPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
-    const int number = firstPage_ + index;
-    const int last =
-        lastPage_ > 0 ? std::min<int>(lastPage_, static_cast<int>(pages_.size())) : static_cast<int>(pages_.size());
-    if (number > last) return false;
+    const int number = index + 1;
+    const int last = static_cast<int>(pages_.size());
+    if (index < 0 || number > last) return false;
     const PageSlice& slice = pages_[static_cast<std::size_t>(number - 1)];
     const Metrics metrics = Measure(painter);
     const QRectF area = Inside(*painter.device(), page);
