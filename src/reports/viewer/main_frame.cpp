@@ -242,6 +242,7 @@ void CMainFrame::UpdateCommands() {
 void CMainFrame::SetBusy(bool busy) {
     busy_ = busy;
     list_->SetBusy(busy);
+    tree_->SetBusy(busy);
     UpdateCommands();
 }
 

@@ -184,7 +184,7 @@ std::pair<QTreeWidgetItem*, int> CRptTreeView::ReportAndFolder(QTreeWidgetItem* 
 }
 
 void CRptTreeView::OnGlobalProperties() {
-    if (GetSelectedFolder() < kFirstFolder) return;
+    if (busy_ || GetSelectedFolder() < kFirstFolder) return;
     CGlobalPropertySheet sheet(document_.Databases(), this);
     if (!sheet.Load()) return;
     (void)sheet.exec();
@@ -196,7 +196,7 @@ void CRptTreeView::OnReportProperties() {
 
 void CRptTreeView::OpenReportProperties(QTreeWidgetItem* item) {
     const auto [report, folder] = ReportAndFolder(item);
-    if (report == nullptr) return;
+    if (busy_ || report == nullptr) return;
     CRptPropertySheet sheet(document_.Databases(), ItemData(report), folder, this);
     if (sheet.exec() != QDialog::Accepted) return;
     const auto [upper, lower] = sheet.PrintFlags();
@@ -219,7 +219,7 @@ void CRptTreeView::OnCurrentCriteria() {
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr || !item->isSelected()) return;
     const auto [report, folder] = ReportAndFolder(item);
-    if (report == nullptr) return;
+    if (busy_ || report == nullptr) return;
     ShowCurrentCriteria(document_.Databases(), ItemData(report), folder, this);
 }
 

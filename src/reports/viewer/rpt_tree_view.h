@@ -33,6 +33,9 @@ public:
     // Whether the root, a report or a list is selected.
     [[nodiscard]] bool IsReportSelected() const;
 
+    // While busy the generator holds the databases: no sheet or dialog that reads or writes them opens.
+    void SetBusy(bool busy) { busy_ = busy; }
+
     void OnGlobalProperties();
     void OnReportProperties();
     void OnCurrentCriteria();
@@ -60,6 +63,7 @@ private:
     CLecternDoc& document_;
     CRptListView& list_;
     bool filling_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace tickvane::reports::viewer

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "marketdb/lists/user_list.h"
@@ -93,6 +95,10 @@ TEST(ReportTickers, WritingAListReplacesTheOldOneWhole) {
     EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
     EXPECT_FALSE(WriteReportList("../REPORTS", std::vector<std::string>{"DD"}));
     EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
+    // Nothing of the drafts stays behind in the home.
+    for (const auto& entry : std::filesystem::directory_iterator(platform::GetProjectPath())) {
+        EXPECT_EQ(entry.path().filename().string().find("building"), std::string::npos) << entry.path();
+    }
 }
 
 class CatalogueTest : public ::testing::Test {

@@ -242,7 +242,11 @@ TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
     ASSERT_EQ(model.rowCount(), 16) << home_.Log();
     EXPECT_EQ(model.Cell(0, 0), "MACD");
     EXPECT_EQ(frame_->Document().Titles()[1].substr(0, 6), "ER    ");
+    // Its first column holds labels: no ticker command, whatever rows are chosen.
+    frame_->List().selectAll();
+    ASSERT_TRUE(frame_->List().HasSelection());
     EXPECT_FALSE(frame_->List().CanChart());
+    EXPECT_FALSE(frame_->List().CanBuildList());
 
     // Asked again and cancelled: the columns stay, without rows.
     AnswerNextDialog(false);
@@ -274,10 +278,29 @@ TEST_F(ViewerWindow, MarkingOnlyTheLowerListMarksItsReportAndFolder) {
               "01");
 }
 
-TEST_F(ViewerWindow, TheMarketLogOffersNoTickerCommands) {
-    Select(Item(11));
-    EXPECT_FALSE(frame_->List().CanChart());
-    EXPECT_FALSE(frame_->List().CanBuildList());
+TEST_F(ViewerWindow, WhileBusyNoSheetOrDialogOpensOverTheDatabases) {
+    frame_->Tree().SetBusy(true);
+    bool opened = false;
+    const auto watch = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+    };
+    Select(Item(kShortPriceChange));
+    for (void (CRptTreeView::*command)() :
+         {&CRptTreeView::OnReportProperties, &CRptTreeView::OnCurrentCriteria, &CRptTreeView::OnGlobalProperties}) {
+        watch();
+        (frame_->Tree().*command)();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(opened);
+    frame_->Tree().SetBusy(false);
+    watch();
+    frame_->Tree().OnReportProperties();
+    EXPECT_TRUE(opened);
 }
 
 TEST(ViewerProgram, ClosesWhenAnotherProgramAsksWhileIdle) {
