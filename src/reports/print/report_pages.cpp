@@ -1,9 +1,7 @@
 #include "reports/print/report_pages.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -189,18 +187,6 @@ void ReportPages::PaintCriteria(QPainter& painter, const QRectF& area, const Met
 void ReportPages::PaintPageNumber(QPainter& painter, const QRectF& area, const Metrics& metrics, int number) const {
     const QRectF line(area.left(), area.bottom() - metrics.textHeight, area.width(), metrics.textHeight);
     painter.drawText(line, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("- %1 -").arg(number));
-}
-
-int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout) {
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setPageLayout(layout);
-    QPainter painter(&writer);
-    ReportPages pages(report);
-    const QRectF paint = layout.paintRectPixels(writer.resolution());
-    pages.Begin(painter, QRectF(0, 0, paint.width(), paint.height()));
-    return pages.RowsPerPage();
 }
 
 }  // namespace tickvane::reports::print

@@ -69,7 +69,4 @@ private:
     int rowsPerPage_ = 1;
 };
 
-// How many rows a page of `report` holds on paper of `layout`; no printer is needed.
-[[nodiscard]] int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout);
-
 }  // namespace tickvane::reports::print

@@ -14,15 +14,7 @@
 namespace tickvane::reports::viewer {
 namespace {
 
-constexpr int kMarketLog = 11;
-
-bool IsWeekly(int folder) {
-    return folder >= static_cast<int>(db::Folder::WeeklyStock) && folder <= static_cast<int>(db::Folder::WeeklyMutual);
-}
-
-bool IsStockFolder(int folder) {
-    return folder == static_cast<int>(db::Folder::DailyStock) || folder == static_cast<int>(db::Folder::WeeklyStock);
-}
+using db::IsStockFolder;
 
 QTreeWidget* MakeList(QWidget* parent, const QStringList& headings) {
     auto* list = new QTreeWidget(parent);
@@ -99,7 +91,7 @@ db::GlobalCriteria CCriteriaDlg::SelectionRow() const {
     db::CGlobalSet set;
     set.SetDatabase(databases_.GetCatalogDb());
     db::GlobalCriteria row;
-    (void)set.LoadRow(databases_.GetShowErrors(), IsWeekly(folder_) ? db::Period::Weekly : db::Period::Daily, row);
+    (void)set.LoadRow(databases_.GetShowErrors(), db::PeriodOfFolder(folder_), row);
     return row;
 }
 
@@ -136,7 +128,7 @@ CMutualCriteriaDlg::CMutualCriteriaDlg(db::CRptDatabases& databases, int code, i
     const db::GlobalCriteria selection = SelectionRow();
     AddField(QStringLiteral("Using"), QString::fromStdString(selection.mutualList));
     AddField(QStringLiteral("% Chg Period"), QString::number(selection.percentChg), FieldKind::Number);
-    if (IsWeekly(folder)) {
+    if (db::IsWeeklyFolder(folder)) {
         AddField(QStringLiteral("RS Index"), QString::fromStdString(selection.secIndex));
         AddField(QStringLiteral("Risk-Free Interest Rate"), QString::number(selection.interest), FieldKind::Number);
     }
@@ -145,11 +137,11 @@ CMutualCriteriaDlg::CMutualCriteriaDlg(db::CRptDatabases& databases, int code, i
 CSummaryCriteriaDlg::CSummaryCriteriaDlg(db::CRptDatabases& databases, int code, int folder, QWidget* parent)
     : CCriteriaDlg(databases, code, folder, QStringLiteral("Current Summary Report Criteria "), parent) {
     FillCriteria(code);
-    if (code == kMarketLog) FillCriteria(db::kAccessConstantsCode);
+    if (code == db::kMarketLogCode) FillCriteria(db::kAccessConstantsCode);
 }
 
 void ShowCurrentCriteria(db::CRptDatabases& databases, int code, int folder, QWidget* parent) {
-    if (folder == static_cast<int>(db::Folder::DailyMutual) || folder == static_cast<int>(db::Folder::WeeklyMutual)) {
+    if (db::IsMutualFolder(folder)) {
         CMutualCriteriaDlg(databases, code, folder, parent).exec();
     } else if (folder == static_cast<int>(db::Folder::Summary)) {
         CSummaryCriteriaDlg(databases, code, folder, parent).exec();

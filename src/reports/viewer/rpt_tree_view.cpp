@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <array>
 
+#include "reports/db/catalogue.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/viewer/criteria_dialogs.h"
 #include "reports/viewer/global_property_sheet.h"
@@ -21,8 +22,6 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kMarkedRole = Qt::UserRole + 1;
 constexpr int kFirstReport = 11;
 constexpr int kFirstFolder = 1000;
-constexpr int kMarketLog = 11;
-constexpr int kSectorRotation = 28;
 
 struct FolderEntry {
     int folder;
@@ -59,7 +58,7 @@ CRptTreeView::CRptTreeView(CLecternDoc& document, CRptListView& list, QWidget* p
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CRptTreeView::OnSelectionChanged);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const int data = ItemData(item);
-        if (item->childCount() == 0 && (data == kMarketLog || data == kSectorRotation)) ShowItem(item);
+        if (item->childCount() == 0 && db::ReadsMarketLog(data)) ShowItem(item);
     });
     connect(&document_, &CLecternDoc::Refreshing, this, &CRptTreeView::Refill);
 }

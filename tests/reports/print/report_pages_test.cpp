@@ -12,6 +12,7 @@
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/print/criteria_text.h"
+#include "reports/print/printed_report_builder.h"
 #include "shared/printing/print_job.h"
 #include "support/test_home.h"
 
@@ -159,6 +160,28 @@ TEST_F(CriteriaTextTest, GroupFoldersKeepTheLabelAboveTheirConstants) {
     EXPECT_NE(text.rightLabels[1], "Trend Score Constants");
     EXPECT_FALSE(text.twoTrendColumns);
     EXPECT_TRUE(BuildCriteriaText(databases_, 28, 1008).Empty());
+}
+
+TEST_F(CriteriaTextTest, PagesBelowOneMeanEveryPageAndTheOverrideTakesTheGlobalCount) {
+    struct Case {
+        int globalPages;
+        int override;
+        int reportPages;
+        PrintChoice expected;
+    };
+    for (const Case& entry :
+         {Case{5, 0, -1, {true, 0}}, Case{5, 0, 0, {true, 0}}, Case{5, 0, 2, {true, 2}}, Case{3, 1, 2, {true, 3}}}) {
+        home_.Run(db::ReportFile::Catalog,
+                  fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1, PrtPages = {} WHERE rowid = "
+                              "(SELECT MIN(rowid) FROM NewGlobalCriteria);"
+                              "UPDATE NewGlobalCriteria SET PrtPages = {} WHERE rowid = "
+                              "(SELECT MAX(rowid) FROM NewGlobalCriteria);"
+                              "UPDATE AllReports SET Pages = {} WHERE ID = 29",
+                              entry.globalPages, entry.override, entry.reportPages));
+        const PrintChoice choice = GetPrintChoice(databases_, 29);
+        EXPECT_EQ(std::pair(choice.criteria, choice.pages), std::pair(entry.expected.criteria, entry.expected.pages))
+            << entry.reportPages << " " << entry.override;
+    }
 }
 
 }  // namespace

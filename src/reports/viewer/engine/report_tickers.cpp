@@ -8,11 +8,11 @@
 #include "platform/directory.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "reports/db/catalogue.h"
 
 namespace tickvane::reports::viewer {
 namespace {
 
-constexpr int kMarketLog = 11;
 constexpr std::string_view kBuildingDirectory = ".lists-building";
 constexpr std::string_view kJournalSuffix = "-journal";
 
@@ -23,7 +23,7 @@ std::string Cut(std::string_view text, std::size_t most) {
 }  // namespace
 
 bool HasTickers(int code) {
-    return code != kMarketLog;
+    return code != db::kMarketLogCode;
 }
 
 std::string ChartTickerText(std::span<const std::string> tickers) {
