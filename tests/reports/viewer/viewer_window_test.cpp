@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "marketdb/lists/user_list.h"
 #include "platform/programs.h"
 #include "report_home.h"
 #include "reports/db/catalogue.h"
@@ -108,6 +109,7 @@ TEST_F(ViewerWindow, AFreshHomeShowsEveryReportWithItsColumnsAndNoData) {
             EXPECT_GT(frame_->List().Model().columnCount(), 0) << code;
             EXPECT_EQ(frame_->List().Model().rowCount(), 0) << code;
             EXPECT_EQ(frame_->Document().Titles()[1], "No Data") << code;
+            EXPECT_EQ(frame_->Document().Titles()[0], db::FindReport(code)->name) << code;
         }
     }
     EXPECT_EQ(reports, 120);
@@ -224,6 +226,37 @@ TEST_F(ViewerWindow, TwoHundredRowsPrintEachOnceWithTheCriteriaLast) {
     EXPECT_NE(packed.find("-2-"), std::string::npos);
     EXPECT_NE(text.output.find("QOR Tickvane"), std::string::npos);
     EXPECT_GT(text.output.find("Trend Score Constants"), text.output.find("F199"));
+}
+
+TEST_F(ViewerWindow, AListWithAPageLimitHoldsTheTickersOfThePrintedPages) {
+    const std::filesystem::path printed = home_.Outside() / "printed";
+    test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", printed.string());
+    home_.Run(db::ReportFile::Catalog,
+              fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1; UPDATE AllReports SET Pages = 1 WHERE ID = {}",
+                          kShortPriceChange));
+    AddStocks(200);
+    Select(Item(kShortPriceChange, 2));
+    frame_->List().OnPrint();
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(printed)) pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const test::CommandResult text = test::RunCommand({"pdftotext", "-layout", pdfs[0].string(), "-"});
+    if (text.status != 0) GTEST_SKIP() << "pdftotext is not installed";
+    std::vector<std::string> onPaper;
+    for (int i = 0; i < 200; ++i) {
+        const std::string ticker = fmt::format("F{:03d}", i);
+        if (text.output.find(ticker) != std::string::npos) onPaper.push_back(ticker);
+    }
+    ASSERT_GT(onPaper.size(), 0u);
+    ASSERT_LT(onPaper.size(), 200u);
+
+    AcceptNextDialog();
+    frame_->List().OnBuildReportList();
+    marketdb::UserList list("REPORTS", platform::OpenMode::Read);
+    std::vector<std::string> listed;
+    for (const auto& node : list.Children("REPORTS")) listed.push_back(node.symbol);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, onPaper);
 }
 
 TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
