@@ -26,6 +26,14 @@ constexpr int kHintMargin = 12;
 constexpr std::string_view kChartProgram = "plotwise";
 constexpr std::string_view kFundamentalsProgram = "balsheet";
 
+QString ChooseHint() {
+    return QStringLiteral("Choose a report in the tree at the left to show it here.");
+}
+
+QString BusyHint() {
+    return QStringLiteral("The reports are being generated. They show here once the run ends.");
+}
+
 }  // namespace
 
 CRptListView::CRptListView(CLecternDoc& document, QWidget* parent) : QTreeView(parent), document_(document) {
@@ -48,6 +56,7 @@ CRptListView::CRptListView(CLecternDoc& document, QWidget* parent) : QTreeView(p
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CRptListView::SelectionChanged);
     connect(&document_, &CLecternDoc::Refreshing, this, &CRptListView::ClearList);
     LoadScreenFont();
+    ClearList();
 }
 
 CRptListView::~CRptListView() {
@@ -93,6 +102,7 @@ void CRptListView::ClearList() {
     SaveColumnWidths();
     model_.Clear();
     shown_ = {};
+    ShowHint(ChooseHint());
     currentCode_ = 0;
     columnsCode_ = 0;
     widthsChanged_ = false;
@@ -107,6 +117,7 @@ void CRptListView::ShowReport(int folder, int code, db::ListChoice choice) {
     ClearList();
     if (busy_) {
         document_.SetTitles({});
+        ShowHint(BusyHint());
         return;
     }
     auto& databases = document_.Databases();
@@ -120,6 +131,11 @@ void CRptListView::ShowReport(int folder, int code, db::ListChoice choice) {
     const bool noData = report.title == db::kNoData;
     Show(std::move(report), folder, code, choice);
     if (noData) ShowHint(QStringLiteral("No generation has made this report yet. Generate makes it."));
+}
+
+void CRptListView::SetBusy(bool busy) {
+    busy_ = busy;
+    if (model_.rowCount() == 0) ShowHint(busy ? BusyHint() : ChooseHint());
 }
 
 void CRptListView::ShowHint(QString hint) {

@@ -28,7 +28,7 @@ public:
     void ClearList();
     void SaveColumnWidths();
     void LoadScreenFont();
-    void SetBusy(bool busy) { busy_ = busy; }
+    void SetBusy(bool busy);
     // What the empty list says to do next, until a report with rows shows.
     void ShowHint(QString hint);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <array>
 
@@ -22,6 +23,7 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kMarkedRole = Qt::UserRole + 1;
 constexpr int kFirstReport = 11;
 constexpr int kFirstFolder = 1000;
+constexpr int kWidthMargin = 6;
 
 struct FolderEntry {
     int folder;
@@ -43,6 +45,7 @@ constexpr std::array<FolderEntry, 9> kFolders{{
 QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text, int data) {
     auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(text)});
     item->setData(0, kDataRole, data);
+    item->setToolTip(0, item->text(0));
     return item;
 }
 
@@ -108,6 +111,19 @@ void CRptTreeView::Refill() {
     filling_ = false;
 }
 
+int CRptTreeView::PreferredWidth() const {
+    const QFontMetrics metrics(font());
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    int widest = 0;
+    const auto measure = [&](const auto& self, const QTreeWidgetItem* item, int depth) -> void {
+        widest = std::max(widest, depth * indentation() + icon + metrics.horizontalAdvance(item->text(0)));
+        for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) measure(measure, topLevelItem(i), 1);
+    return widest + 2 * std::max(spacing, kWidthMargin) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 int CRptTreeView::GetSelectedFolder() const {
     const QTreeWidgetItem* item = currentItem();
     if (item == nullptr || !item->isSelected()) return 0;
@@ -138,8 +154,20 @@ void CRptTreeView::OnSelectionChanged() {
     if (filling_) return;
     emit SelectionMoved();
     QTreeWidgetItem* item = currentItem();
-    if (item == nullptr || item->childCount() > 0) return;
-    ShowItem(item);
+    if (item == nullptr) return;
+    const int data = ItemData(item);
+    if (data >= kFirstReport && data < kFirstFolder && item->childCount() >= 2) {
+        ShowListChoice(*item);
+    } else if (item->childCount() == 0) {
+        ShowItem(item);
+    }
+}
+
+void CRptTreeView::ShowListChoice(const QTreeWidgetItem& report) {
+    list_.ClearList();
+    document_.SetTitles({report.text(0).toStdString()});
+    list_.ShowHint(QStringLiteral("This report has two lists. Choose \"%1\" or \"%2\" under it in the tree.")
+                       .arg(report.child(0)->text(0), report.child(1)->text(0)));
 }
 
 void CRptTreeView::ShowItem(QTreeWidgetItem* item) {

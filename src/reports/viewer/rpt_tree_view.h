@@ -21,6 +21,9 @@ public:
 
     void Refill();
 
+    // The width that shows the longest name in the tree, its folders open.
+    [[nodiscard]] int PreferredWidth() const;
+
     // The folder of the selection; 0 for none or the root.
     [[nodiscard]] int GetSelectedFolder() const;
 
@@ -54,6 +57,8 @@ protected:
 private:
     void OnSelectionChanged();
     void ShowItem(QTreeWidgetItem* item);
+    // A report of two lists shows its name, and asks which list to show.
+    void ShowListChoice(const QTreeWidgetItem& report);
     void OpenReportProperties(QTreeWidgetItem* item);
     void UpdatePrintIcons(QTreeWidgetItem* report, bool upper, bool lower);
     void SetMarked(QTreeWidgetItem* item, bool marked);
