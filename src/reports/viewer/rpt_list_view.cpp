@@ -128,9 +128,14 @@ void CRptListView::ShowReport(int folder, int code, db::ListChoice choice) {
         return;
     }
     db::LoadedReport report = db::LoadReport(databases, code, choice);
-    const bool noData = report.title == db::kNoData;
+    const bool made = report.code > 0;
+    const bool empty = report.list.rows.empty();
     Show(std::move(report), folder, code, choice);
-    if (noData) ShowHint(QStringLiteral("No generation has made this report yet. Generate makes it."));
+    if (!made) {
+        ShowHint(QStringLiteral("No generation has made this report yet. Generate makes it."));
+    } else if (empty) {
+        ShowHint(QStringLiteral("No ticker met this list's criteria in the last generation."));
+    }
 }
 
 void CRptListView::SetBusy(bool busy) {

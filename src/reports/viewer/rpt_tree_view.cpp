@@ -24,6 +24,7 @@ constexpr int kMarkedRole = Qt::UserRole + 1;
 constexpr int kFirstReport = 11;
 constexpr int kFirstFolder = 1000;
 constexpr int kWidthMargin = 6;
+constexpr int kTextGapLetters = 3;
 
 struct FolderEntry {
     int folder;
@@ -121,7 +122,9 @@ int CRptTreeView::PreferredWidth() const {
         for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), depth + 1);
     };
     for (int i = 0; i < topLevelItemCount(); ++i) measure(measure, topLevelItem(i), 1);
-    return widest + 2 * std::max(spacing, kWidthMargin) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    // The gaps around the icon and the text, and the scroll bar that the open folders bring.
+    const int gaps = 2 * std::max(spacing, kWidthMargin) + kTextGapLetters * metrics.averageCharWidth();
+    return widest + gaps + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 int CRptTreeView::GetSelectedFolder() const {
