@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -97,9 +98,23 @@ TEST_F(PropertySheet, ARefusedValueShowsTheDefaultAndAllPagesStoreMinusOne) {
                                                     "ORDER BY ID LIMIT 1",
                                                     db::FindReport(24)->rptCode)));
     sheet.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* print = sheet.findChild<CRptPrintPage*>();
+    // The list captions are the boxes' own texts, and the page count is open only for a count of pages.
+    std::vector<QString> captions;
+    for (QCheckBox* box : print->findChildren<QCheckBox*>()) captions.push_back(box->text());
+    const db::ReportDefinition* report = db::FindReport(24);
+    EXPECT_EQ(captions,
+              (std::vector<QString>{QString::fromStdString(report->upper), QString::fromStdString(report->lower)}));
+    QLineEdit* pages = nullptr;
+    for (QLineEdit* edit : print->findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly()) pages = edit;  // the report's name above is read-only
+    }
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->isEnabled());
     for (auto* radio : sheet.findChildren<QRadioButton*>()) {
         if (radio->text() == "All") radio->setChecked(true);
     }
+    EXPECT_FALSE(pages->isEnabled());
     sheet.accept();
     EXPECT_EQ(home_.Query(db::ReportFile::Catalog, "SELECT Pages FROM AllReports WHERE ID = 24"), "-1");
 }

@@ -2,8 +2,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +337,40 @@ TEST_F(ViewerWindow, WhileBusyNoSheetOrDialogOpensOverTheDatabases) {
     watch();
     frame_->Tree().OnReportProperties();
     EXPECT_TRUE(opened);
+}
+
+// The command of the window that a key or a menu item names.
+QAction* FindCommand(QWidget& window, const std::function<bool(const QAction&)>& wanted) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (wanted(*action)) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ViewerWindow, TheViewMenuHidesTheStatusBarAndF6MovesBetweenThePanes) {
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    QAction* bar = FindCommand(*frame_, [](const QAction& action) { return action.text() == "&Status Bar"; });
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(frame_->statusBar()->isVisible());
+    bar->trigger();
+    EXPECT_FALSE(frame_->statusBar()->isVisible());
+    bar->trigger();
+    EXPECT_TRUE(frame_->statusBar()->isVisible());
+
+    QAction* next =
+        FindCommand(*frame_, [](const QAction& action) { return action.shortcut() == QKeySequence(Qt::Key_F6); });
+    QAction* previous = FindCommand(
+        *frame_, [](const QAction& action) { return action.shortcut() == QKeySequence(Qt::SHIFT | Qt::Key_F6); });
+    ASSERT_TRUE(next != nullptr && previous != nullptr);
+    frame_->Tree().setFocus();
+    next->trigger();
+    EXPECT_TRUE(frame_->List().hasFocus());
+    next->trigger();
+    EXPECT_TRUE(frame_->Tree().hasFocus());
+    previous->trigger();
+    EXPECT_TRUE(frame_->List().hasFocus());
 }
 
 TEST(ViewerProgram, ClosesWhenAnotherProgramAsksWhileIdle) {
