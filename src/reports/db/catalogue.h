@@ -32,6 +32,31 @@ enum class Folder : int {
     Summary = 1008,
 };
 
+// The two summary reports that read the market log database, and show the day chosen for them.
+inline constexpr int kMarketLogCode = 11;
+inline constexpr int kSectorRotationCode = 28;
+
+[[nodiscard]] constexpr bool ReadsMarketLog(int code) {
+    return code == kMarketLogCode || code == kSectorRotationCode;
+}
+
+// What a folder number says of its reports; numbers outside the nine folders are daily, and of no class.
+[[nodiscard]] constexpr bool IsWeeklyFolder(int folder) {
+    return folder >= static_cast<int>(Folder::WeeklyStock) && folder <= static_cast<int>(Folder::WeeklyMutual);
+}
+
+[[nodiscard]] constexpr bool IsStockFolder(int folder) {
+    return folder == static_cast<int>(Folder::DailyStock) || folder == static_cast<int>(Folder::WeeklyStock);
+}
+
+[[nodiscard]] constexpr bool IsMutualFolder(int folder) {
+    return folder == static_cast<int>(Folder::DailyMutual) || folder == static_cast<int>(Folder::WeeklyMutual);
+}
+
+[[nodiscard]] constexpr Period PeriodOfFolder(int folder) {
+    return IsWeeklyFolder(folder) ? Period::Weekly : Period::Daily;
+}
+
 // The report's type letter in the catalogue and in the criteria tables.
 enum class ReportKind : char { Stock = 'S', Group = 'G', Sector = 'C', Mutual = 'M', Summary = 'Y' };
 

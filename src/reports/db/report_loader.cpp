@@ -108,6 +108,41 @@ void LoadList(CRptDatabases& databases, const ReportDefinition& definition, List
 
 }  // namespace
 
+bool HasStatisticsLine(int code) {
+    return HasSignalRatio(code) || HasGroupStatistics(code);
+}
+
+namespace {
+
+std::string ReportDate(CRptDatabases& databases, const ReportDefinition& definition) {
+    CRptDateSet dates;
+    dates.SetDatabase(databases.GetCatalogDb());
+    std::string date;
+    (void)dates.GetReportDate(databases.GetShowErrors(), static_cast<int>(definition.folder), definition.code, date);
+    return date;
+}
+
+void ReadHeadings(CRptDatabases& databases, int code, LoadedReport& report) {
+    CColumnHeadings headings;
+    headings.SetDatabase(databases.GetCatalogDb());
+    (void)headings.SetupColumns(databases.GetShowErrors(), code, report.setup);
+    report.titleLines = report.setup.titles;
+}
+
+}  // namespace
+
+bool HasReportDate(CRptDatabases& databases, int code) {
+    const ReportDefinition* definition = FindReport(code);
+    return definition != nullptr && databases.GetCatalogDb().IsOpen() && !ReportDate(databases, *definition).empty();
+}
+
+LoadedReport LoadColumns(CRptDatabases& databases, int code) {
+    LoadedReport report;
+    if (FindReport(code) == nullptr || !databases.GetCatalogDb().IsOpen()) return report;
+    ReadHeadings(databases, code, report);
+    return report;
+}
+
 std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout) {
     using enum LayoutId;
     switch (layout) {
@@ -164,19 +199,10 @@ LoadedReport LoadReport(CRptDatabases& databases, int code, ListChoice choice, s
     const platform::Show show = databases.GetShowErrors();
     const ReportDefinition* definition = FindReport(code);
     if (definition == nullptr) return report;
-    Database& catalog = databases.GetCatalogDb();
-    if (!catalog.IsOpen()) return report;
+    if (!databases.GetCatalogDb().IsOpen()) return report;
 
-    CColumnHeadings headings;
-    headings.SetDatabase(catalog);
-    (void)headings.SetupColumns(show, code, report.setup);
-    report.titleLines = report.setup.titles;
-
-    CRptDateSet dates;
-    dates.SetDatabase(catalog);
-    std::string date;
-    (void)dates.GetReportDate(show, static_cast<int>(definition->folder), code, date);
-    if (date.empty()) {
+    ReadHeadings(databases, code, report);
+    if (ReportDate(databases, *definition).empty()) {
         report.title = kNoData;
         return report;
     }

@@ -46,6 +46,16 @@ struct LoadedReport {
                                       std::optional<marketdb::CalendarDay> day = std::nullopt,
                                       HeaderLayout layout = HeaderLayout::Screen);
 
+// Whether the reports of `code` carry a statistics line below their title lines.
+[[nodiscard]] bool HasStatisticsLine(int code);
+
+// Whether a generation has made report `code`: false shows "No Data".
+[[nodiscard]] bool HasReportDate(CRptDatabases& databases, int code);
+
+// The headings and title lines of report `code` without its rows, and no date line: what shows when the user
+// declines to choose a day. Code 0, as no report is shown.
+[[nodiscard]] LoadedReport LoadColumns(CRptDatabases& databases, int code);
+
 // The recordset of a list layout.
 [[nodiscard]] std::unique_ptr<ReportRecordset> MakeReportRecordset(LayoutId layout);
 

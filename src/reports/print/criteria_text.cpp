@@ -14,28 +14,16 @@ namespace {
 
 using db::Folder;
 
-constexpr int kMarketLog = 11;
-constexpr int kSectorRotation = 28;
+using db::IsMutualFolder;
+using db::IsStockFolder;
+using db::PeriodOfFolder;
+
 constexpr int kDailyRating = 25;
 constexpr int kWeeklyRating = 41;
-
-bool IsStockFolder(int folder) {
-    return folder == static_cast<int>(Folder::DailyStock) || folder == static_cast<int>(Folder::WeeklyStock);
-}
 
 bool IsTrendFolder(int folder) {
     return (folder >= static_cast<int>(Folder::DailyStock) && folder <= static_cast<int>(Folder::DailySector)) ||
            (folder >= static_cast<int>(Folder::WeeklyStock) && folder <= static_cast<int>(Folder::WeeklySector));
-}
-
-bool IsMutualFolder(int folder) {
-    return folder == static_cast<int>(Folder::DailyMutual) || folder == static_cast<int>(Folder::WeeklyMutual);
-}
-
-db::Period PeriodOfFolder(int folder) {
-    return folder >= static_cast<int>(Folder::WeeklyStock) && folder <= static_cast<int>(Folder::WeeklyMutual)
-               ? db::Period::Weekly
-               : db::Period::Daily;
 }
 
 // A constant as the block shows it: four places, blank when it has no value.
@@ -129,16 +117,16 @@ int CriteriaText::Lines() const {
 }
 
 bool PrintsCriteria(int code) {
-    return code != kSectorRotation;
+    return code != db::kSectorRotationCode;
 }
 
 CriteriaText BuildCriteriaText(db::CRptDatabases& databases, int code, int folder) {
     CriteriaText text;
     if (!PrintsCriteria(code)) return text;
-    text.leftLabels.emplace_back(code == kMarketLog ? "Market Constants" : "Criteria");
+    text.leftLabels.emplace_back(code == db::kMarketLogCode ? "Market Constants" : "Criteria");
     text.leftValues.emplace_back();
     AddCriteria(databases, code, folder, text.leftLabels, text.leftValues);
-    if (code == kMarketLog) {
+    if (code == db::kMarketLogCode) {
         text.rightLabels.emplace_back("Access Constants");
         text.rightValues.emplace_back();
         AddCriteria(databases, db::kAccessConstantsCode, folder, text.rightLabels, text.rightValues);

@@ -1,10 +1,7 @@
 #include "reports/print/report_pages.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -34,11 +31,6 @@ int AlignmentOf(int format) {
 
 ReportPages::ReportPages(PrintedReport report) : report_(std::move(report)), font_(FontOfLogFont(report_.font)) {
     for (const db::ListColumn& column : report_.columns) printColumns_.push_back({column.size, column.format});
-}
-
-void ReportPages::SetPageRange(int first, int last) {
-    firstPage_ = std::max(1, first);
-    lastPage_ = last < 1 ? 0 : std::max(last, firstPage_);
 }
 
 ReportPages::Metrics ReportPages::Measure(QPainter& painter) const {
@@ -91,17 +83,12 @@ void ReportPages::Begin(QPainter& painter, const QRectF& page) {
                        .criteriaLines = report_.criteria.Empty() ? 0 : report_.criteria.Lines(),
                        .bandCount = bands_.size(),
                        .pageLimit = report_.pageLimit});
-    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(painter.device())) {
-        const QPageRanges ranges = paged->pageRanges();
-        if (!ranges.isEmpty()) SetPageRange(ranges.firstPage(), ranges.lastPage());
-    }
 }
 
 bool ReportPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
-    const int number = firstPage_ + index;
-    const int last =
-        lastPage_ > 0 ? std::min<int>(lastPage_, static_cast<int>(pages_.size())) : static_cast<int>(pages_.size());
-    if (number > last) return false;
+    const int number = index + 1;
+    const int last = static_cast<int>(pages_.size());
+    if (index < 0 || number > last) return false;
     const PageSlice& slice = pages_[static_cast<std::size_t>(number - 1)];
     const Metrics metrics = Measure(painter);
     const QRectF area = Inside(*painter.device(), page);
@@ -200,18 +187,6 @@ void ReportPages::PaintCriteria(QPainter& painter, const QRectF& area, const Met
 void ReportPages::PaintPageNumber(QPainter& painter, const QRectF& area, const Metrics& metrics, int number) const {
     const QRectF line(area.left(), area.bottom() - metrics.textHeight, area.width(), metrics.textHeight);
     painter.drawText(line, Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("- %1 -").arg(number));
-}
-
-int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout) {
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setPageLayout(layout);
-    QPainter painter(&writer);
-    ReportPages pages(report);
-    const QRectF paint = layout.paintRectPixels(writer.resolution());
-    pages.Begin(painter, QRectF(0, 0, paint.width(), paint.height()));
-    return pages.RowsPerPage();
 }
 
 }  // namespace tickvane::reports::print

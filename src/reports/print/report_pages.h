@@ -31,17 +31,15 @@ struct PrintedReport {
 
 inline constexpr std::string_view kSuiteName = "QOR Tickvane \u00ae";
 
+// Page `index` is page index + 1 of the report: a page range is the print job's to keep, which asks for every page.
 class ReportPages : public shared::PageSource {
 public:
     explicit ReportPages(PrintedReport report);
 
-    // Which of the pages to paint, from 1; what the printer's own page range asks for takes precedence.
-    void SetPageRange(int first, int last);
-
     void Begin(QPainter& painter, const QRectF& page) override;
     [[nodiscard]] bool PaintPage(QPainter& painter, const QRectF& page, int index) override;
 
-    // After Begin: every page of the report, whatever the range.
+    // After Begin: every page of the report.
     [[nodiscard]] const std::vector<PageSlice>& Pages() const { return pages_; }
     [[nodiscard]] int RowsPerPage() const { return rowsPerPage_; }
 
@@ -69,11 +67,6 @@ private:
     std::vector<ColumnBand> bands_;
     std::vector<PageSlice> pages_;
     int rowsPerPage_ = 1;
-    int firstPage_ = 1;
-    int lastPage_ = 0;
 };
-
-// How many rows a page of `report` holds on paper of `layout`; no printer is needed.
-[[nodiscard]] int MeasureRowsPerPage(const PrintedReport& report, const QPageLayout& layout);
 
 }  // namespace tickvane::reports::print

@@ -106,10 +106,4 @@ std::vector<PageSlice> Paginate(const PageLimits& limits) {
     return pages;
 }
 
-int RowsOnPages(int rowCount, int rowsPerPage, int pages) {
-    if (pages < 1) return rowCount;
-    const long long most = static_cast<long long>(std::max(1, rowsPerPage)) * pages;
-    return static_cast<int>(std::min<long long>(rowCount, most));
-}
-
 }  // namespace tickvane::reports::print

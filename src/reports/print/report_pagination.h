@@ -57,7 +57,4 @@ struct PageLimits {
 // rows make room for it. A report without rows has one page.
 [[nodiscard]] std::vector<PageSlice> Paginate(const PageLimits& limits);
 
-// How many rows the first `pages` pages of a one-band report hold; every row when `pages` is below 1.
-[[nodiscard]] int RowsOnPages(int rowCount, int rowsPerPage, int pages);
-
 }  // namespace tickvane::reports::print

@@ -14,15 +14,7 @@
 namespace tickvane::reports::viewer {
 namespace {
 
-constexpr int kMarketLog = 11;
-
-bool IsWeekly(int folder) {
-    return folder >= static_cast<int>(db::Folder::WeeklyStock) && folder <= static_cast<int>(db::Folder::WeeklyMutual);
-}
-
-bool IsStockFolder(int folder) {
-    return folder == static_cast<int>(db::Folder::DailyStock) || folder == static_cast<int>(db::Folder::WeeklyStock);
-}
+using db::IsStockFolder;
 
 QTreeWidget* MakeList(QWidget* parent, const QStringList& headings) {
     auto* list = new QTreeWidget(parent);
@@ -31,6 +23,9 @@ QTreeWidget* MakeList(QWidget* parent, const QStringList& headings) {
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Numbers stand right, under headings that stand right too.
+    for (int i = 1; i < headings.size(); ++i)
+        list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     return list;
 }
 
@@ -45,6 +40,13 @@ void AddRow(QTreeWidget* list, const std::vector<std::string>& cells, int at = -
     } else {
         list->insertTopLevelItem(at, item);
     }
+}
+
+// Gives a short list the height of all its rows, so that the list above it takes the room left.
+void ShowEveryRow(QTreeWidget& list) {
+    int height = list.header()->sizeHint().height() + 2 * list.frameWidth();
+    for (int i = 0; i < list.topLevelItemCount(); ++i) height += list.sizeHintForRow(i);
+    list.setFixedHeight(height);
 }
 
 }  // namespace
@@ -78,9 +80,10 @@ void CCriteriaDlg::FillCriteria(int code) {
     }
 }
 
-void CCriteriaDlg::AddField(const QString& label, const QString& value) {
+void CCriteriaDlg::AddField(const QString& label, const QString& value, FieldKind kind) {
     auto* edit = new QLineEdit(value, this);
     edit->setReadOnly(true);
+    if (kind == FieldKind::Number) edit->setAlignment(Qt::AlignRight);
     fields_->addRow(label, edit);
 }
 
@@ -88,7 +91,7 @@ db::GlobalCriteria CCriteriaDlg::SelectionRow() const {
     db::CGlobalSet set;
     set.SetDatabase(databases_.GetCatalogDb());
     db::GlobalCriteria row;
-    (void)set.LoadRow(databases_.GetShowErrors(), IsWeekly(folder_) ? db::Period::Weekly : db::Period::Daily, row);
+    (void)set.LoadRow(databases_.GetShowErrors(), db::PeriodOfFolder(folder_), row);
     return row;
 }
 
@@ -108,14 +111,15 @@ CStockCriteriaDlg::CStockCriteriaDlg(db::CRptDatabases& databases, int code, int
     std::vector<std::vector<std::string>> rows;
     (void)constants.FillConstantsList(databases_.GetShowErrors(), rows, folder);
     for (const auto& row : rows) AddRow(trend, row);
+    ShowEveryRow(*trend);
     const db::GlobalCriteria selection = SelectionRow();
     AddField(QStringLiteral("Using"), QString::fromStdString(stock ? selection.stockList : selection.groupList));
     if (stock) {
-        AddField(QStringLiteral("Price >="), QString::number(selection.priceFloor));
-        AddField(QStringLiteral("Price <="), QString::number(selection.priceCeiling));
-        AddField(QStringLiteral("Volume >=  (x100)"), QString::number(selection.volume));
+        AddField(QStringLiteral("Price >="), QString::number(selection.priceFloor), FieldKind::Number);
+        AddField(QStringLiteral("Price <="), QString::number(selection.priceCeiling), FieldKind::Number);
+        AddField(QStringLiteral("Volume >=  (x100)"), QString::number(selection.volume), FieldKind::Number);
     }
-    AddField(QStringLiteral("%Chg Period"), QString::number(selection.percentChg));
+    AddField(QStringLiteral("%Chg Period"), QString::number(selection.percentChg), FieldKind::Number);
 }
 
 CMutualCriteriaDlg::CMutualCriteriaDlg(db::CRptDatabases& databases, int code, int folder, QWidget* parent)
@@ -123,21 +127,21 @@ CMutualCriteriaDlg::CMutualCriteriaDlg(db::CRptDatabases& databases, int code, i
     FillCriteria(code);
     const db::GlobalCriteria selection = SelectionRow();
     AddField(QStringLiteral("Using"), QString::fromStdString(selection.mutualList));
-    AddField(QStringLiteral("% Chg Period"), QString::number(selection.percentChg));
-    if (IsWeekly(folder)) {
+    AddField(QStringLiteral("% Chg Period"), QString::number(selection.percentChg), FieldKind::Number);
+    if (db::IsWeeklyFolder(folder)) {
         AddField(QStringLiteral("RS Index"), QString::fromStdString(selection.secIndex));
-        AddField(QStringLiteral("Risk-Free Interest Rate"), QString::number(selection.interest));
+        AddField(QStringLiteral("Risk-Free Interest Rate"), QString::number(selection.interest), FieldKind::Number);
     }
 }
 
 CSummaryCriteriaDlg::CSummaryCriteriaDlg(db::CRptDatabases& databases, int code, int folder, QWidget* parent)
     : CCriteriaDlg(databases, code, folder, QStringLiteral("Current Summary Report Criteria "), parent) {
     FillCriteria(code);
-    if (code == kMarketLog) FillCriteria(db::kAccessConstantsCode);
+    if (code == db::kMarketLogCode) FillCriteria(db::kAccessConstantsCode);
 }
 
 void ShowCurrentCriteria(db::CRptDatabases& databases, int code, int folder, QWidget* parent) {
-    if (folder == static_cast<int>(db::Folder::DailyMutual) || folder == static_cast<int>(db::Folder::WeeklyMutual)) {
+    if (db::IsMutualFolder(folder)) {
         CMutualCriteriaDlg(databases, code, folder, parent).exec();
     } else if (folder == static_cast<int>(db::Folder::Summary)) {
         CSummaryCriteriaDlg(databases, code, folder, parent).exec();

@@ -19,7 +19,8 @@ protected:
     CCriteriaDlg(db::CRptDatabases& databases, int code, int folder, const QString& caption, QWidget* parent);
 
     void FillCriteria(int code);
-    void AddField(const QString& label, const QString& value);
+    enum class FieldKind { Text, Number };
+    void AddField(const QString& label, const QString& value, FieldKind kind = FieldKind::Text);
     [[nodiscard]] db::GlobalCriteria SelectionRow() const;
 
     db::CRptDatabases& databases_;

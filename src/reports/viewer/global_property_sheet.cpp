@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <charconv>
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kMostPages = 100;
 constexpr int kSheetWidthInLetters = 80;
+constexpr int kEditPadding = 16;
+constexpr int kTabRowPadding = 40;
 constexpr std::array<int, 3> kKinds{1000, 1001, 1002};  // stock, group, sector for the limits message
 
 QString Text(std::string_view text) {
@@ -145,12 +149,15 @@ CGlobalConstantsPage::CGlobalConstantsPage(db::Period period, db::GlobalCriteria
 
     auto* group = new QGroupBox(
         period == db::Period::Daily ? QStringLiteral("Daily Trend Score") : QStringLiteral("Weekly Trend Score"), this);
+    for (QLabel* limit : {low_, high_, default_}) limit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* limits = new QFormLayout;
+    limits->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     limits->addRow(QStringLiteral("Low:"), low_);
     limits->addRow(QStringLiteral("High:"), high_);
     limits->addRow(QStringLiteral("Default:"), default_);
     auto* computed = new QGroupBox(QStringLiteral("Computational Values"), this);
     auto* values = new QFormLayout(computed);
+    values->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const std::array<const char*, 3> names{"Stock", "Group", "Sector"};
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i] = NumberEdit(this, {});
@@ -222,25 +229,31 @@ bool CGlobalConstantsPage::Store() {
 }
 
 CGlobalPrintPage::CGlobalPrintPage(db::GlobalCriteria& daily, db::GlobalCriteria& weekly, QWidget* parent)
-    : PropertyPage(QStringLiteral("Print Options"), parent),
-      daily_(daily),
-      weekly_(weekly),
-      criteriaYes_(new QRadioButton(QStringLiteral("Yes"), this)),
-      overridePages_(new QRadioButton(QStringLiteral("Print Pages #"), this)),
-      pages_(NumberEdit(this, QString::number(daily.prtPages))) {
-    auto* criteriaNo = new QRadioButton(QStringLiteral("No"), this);
-    auto* keep = new QRadioButton(QStringLiteral("Do Not Override"), this);
-    (daily.prtCriteria != 0 ? criteriaYes_ : criteriaNo)->setChecked(true);
-    (weekly.prtPages != 0 ? overridePages_ : keep)->setChecked(true);
+    : PropertyPage(QStringLiteral("Print Options"), parent), daily_(daily), weekly_(weekly) {
+    // Each pair is a group of its own, so that choosing in one leaves the other as it was.
     auto* criteria = new QGroupBox(QStringLiteral("Print Criteria"), this);
+    criteriaYes_ = new QRadioButton(QStringLiteral("Yes"), criteria);
+    auto* criteriaNo = new QRadioButton(QStringLiteral("No"), criteria);
+    (daily.prtCriteria != 0 ? criteriaYes_ : criteriaNo)->setChecked(true);
     auto* criteriaLayout = new QHBoxLayout(criteria);
     criteriaLayout->addWidget(criteriaYes_);
     criteriaLayout->addWidget(criteriaNo);
+    criteriaLayout->addStretch();
+
     auto* global = new QGroupBox(QStringLiteral("Global Override"), this);
-    auto* globalLayout = new QHBoxLayout(global);
-    globalLayout->addWidget(overridePages_);
-    globalLayout->addWidget(pages_);
-    globalLayout->addWidget(keep);
+    overridePages_ = new QRadioButton(QStringLiteral("Print Pages #"), global);
+    pages_ = NumberEdit(global, QString::number(daily.prtPages));
+    pages_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + kEditPadding);
+    auto* keep = new QRadioButton(QStringLiteral("Do Not Override"), global);
+    (weekly.prtPages != 0 ? overridePages_ : keep)->setChecked(true);
+    auto* globalLayout = new QGridLayout(global);
+    globalLayout->addWidget(overridePages_, 0, 0);
+    globalLayout->addWidget(pages_, 0, 1);
+    globalLayout->addWidget(keep, 1, 0);
+    globalLayout->setColumnStretch(2, 1);
+    pages_->setEnabled(overridePages_->isChecked());
+    connect(overridePages_, &QRadioButton::toggled, pages_, &QLineEdit::setEnabled);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteria);
     layout->addWidget(global);
@@ -249,11 +262,11 @@ CGlobalPrintPage::CGlobalPrintPage(db::GlobalCriteria& daily, db::GlobalCriteria
 
 bool CGlobalPrintPage::Apply() {
     const int pages = ReadWholeNumber(pages_->text());
-    if (pages < 1 || pages > kMostPages) {
+    if (overridePages_->isChecked() && (pages < 1 || pages > kMostPages)) {
         shared::ShowRangeError(*pages_, "Print Pages #", 1, kMostPages);
         return false;
     }
-    daily_.prtPages = static_cast<short>(pages);
+    if (pages >= 1 && pages <= kMostPages) daily_.prtPages = static_cast<short>(pages);
     daily_.prtCriteria = criteriaYes_->isChecked() ? 1 : 0;
     weekly_.prtPages = overridePages_->isChecked() ? 1 : 0;
     return true;
@@ -276,7 +289,10 @@ bool CGlobalPropertySheet::Load() {
     AddPage(new CGlobalSelectionPage(db::Period::Weekly, weekly_, choices, this));
     AddPage(new CGlobalConstantsPage(db::Period::Weekly, weekly_, this));
     AddPage(new CGlobalPrintPage(daily_, weekly_, this));
-    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kSheetWidthInLetters);
+    // Wide enough that every tab shows without scroll arrows.
+    const QTabBar* tabs = findChild<QTabBar*>();
+    const int tabRow = tabs != nullptr ? tabs->sizeHint().width() + kTabRowPadding : 0;
+    setMinimumWidth(std::max(tabRow, fontMetrics().horizontalAdvance(QLatin1Char('X')) * kSheetWidthInLetters));
     return true;
 }
 

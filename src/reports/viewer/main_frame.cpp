@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -32,7 +33,7 @@
 namespace tickvane::reports::viewer {
 namespace {
 
-constexpr int kTreeWidth = 200;
+constexpr int kListWidth = 800;
 constexpr int kHiddenTreeWidth = 5;
 constexpr int kNarrowestShownTree = 9;
 constexpr std::string_view kQuickLaunchProgram = "winruv32";
@@ -68,6 +69,9 @@ struct CMainFrame::Actions {
     QAction* quickLaunch;
     QAction* toggleScreen;
     QAction* refresh;
+    QAction* statusBar;
+    QAction* nextPane;
+    QAction* previousPane;
 };
 
 CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(std::make_unique<Actions>()) {
@@ -82,7 +86,6 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     inner_->addWidget(list_);
     inner_->setStretchFactor(1, 1);
     outer_->setStretchFactor(1, 1);
-    outer_->setSizes({kTreeWidth, 800});
     setCentralWidget(outer_);
     BuildMenus();
     BuildToolBar();
@@ -90,6 +93,7 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     connect(list_, &CRptListView::SelectionChanged, this, &CMainFrame::UpdateCommands);
     connect(tree_, &CRptTreeView::SelectionMoved, this, &CMainFrame::UpdateCommands);
     document_->Refresh();
+    outer_->setSizes({tree_->PreferredWidth(), kListWidth});
     SetTitleLines(titleLines_);
     UpdateCommands();
 }
@@ -157,7 +161,8 @@ void CMainFrame::BuildMenus() {
     a.resetPrinterFont =
         Command(QStringLiteral("Reset Default Printer Font"), QStringLiteral("Print the reports in the default font"),
                 &CMainFrame::OnResetPrinterFont);
-    a.generateSelected = new QAction(shared::ProgramIcon("gazette"), QStringLiteral(" &Selected Reports..."), this);
+    a.generateSelected =
+        new QAction(shared::ProgramIcon("gazette-folder"), QStringLiteral(" &Selected Reports..."), this);
     Describe(a.generateSelected,
              QStringLiteral("Generate the reports of the selected folder\nGenerate Selected Reports"));
     connect(a.generateSelected, &QAction::triggered, this, [this] { OnGenerate(true); });
@@ -170,7 +175,21 @@ void CMainFrame::BuildMenus() {
         if (!busy_) CGenerateSetupDlg(this).exec();
     });
 
+    a.statusBar = new QAction(QStringLiteral("&Status Bar"), this);
+    a.statusBar->setCheckable(true);
+    a.statusBar->setChecked(true);
+    Describe(a.statusBar, QStringLiteral("Show or hide the status bar"));
+    connect(a.statusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    a.nextPane = new QAction(QStringLiteral("Next Pane"), this);
+    a.nextPane->setShortcut(Qt::Key_F6);
+    connect(a.nextPane, &QAction::triggered, this, [this] { MoveToPane(1); });
+    a.previousPane = new QAction(QStringLiteral("Previous Pane"), this);
+    a.previousPane->setShortcut(Qt::SHIFT | Qt::Key_F6);
+    connect(a.previousPane, &QAction::triggered, this, [this] { MoveToPane(-1); });
+    addActions({a.nextPane, a.previousPane});
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(a.statusBar);
     view->addSeparator();
     view->addActions({a.screenFont, a.resetScreenFont});
     view->addSeparator();
@@ -242,6 +261,7 @@ void CMainFrame::UpdateCommands() {
 void CMainFrame::SetBusy(bool busy) {
     busy_ = busy;
     list_->SetBusy(busy);
+    tree_->SetBusy(busy);
     UpdateCommands();
 }
 
@@ -292,8 +312,19 @@ void CMainFrame::OnPrintAll() {
 void CMainFrame::OnToggleScreen() {
     QList<int> sizes = outer_->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int tree = sizes.value(0) > kNarrowestShownTree ? kHiddenTreeWidth : kTreeWidth;
+    const int tree = sizes.value(0) > kNarrowestShownTree ? kHiddenTreeWidth : tree_->PreferredWidth();
     outer_->setSizes({tree, std::max(0, total - tree)});
+}
+
+void CMainFrame::MoveToPane(int step) {
+    // The panes in the order that F6 visits them; a hidden tree is passed over.
+    std::vector<QWidget*> panes;
+    if (outer_->sizes().value(0) > kNarrowestShownTree) panes.push_back(tree_);
+    panes.push_back(list_);
+    const auto at = std::find_if(panes.begin(), panes.end(), [](QWidget* pane) { return pane->hasFocus(); });
+    const auto count = static_cast<std::ptrdiff_t>(panes.size());
+    const std::ptrdiff_t from = at == panes.end() ? (step > 0 ? -1 : 0) : at - panes.begin();
+    panes[static_cast<std::size_t>(((from + step) % count + count) % count)]->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CMainFrame::ScreenFontChanged() {

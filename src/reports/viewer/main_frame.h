@@ -53,6 +53,8 @@ private:
     void OnResetPrinterFont();
     void OnPrintPreview();
     void ScreenFontChanged();
+    // Moves the focus to the next pane (step 1) or the previous one (step -1), as F6 and Shift+F6 do.
+    void MoveToPane(int step);
 
     std::unique_ptr<CLecternDoc> document_;
     QSplitter* outer_;

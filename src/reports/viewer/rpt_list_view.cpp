@@ -4,15 +4,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 
 #include "reports/db/catalogue.h"
-#include "reports/db/date_recordsets.h"
-#include "reports/db/market_log_recordsets.h"
-#include "reports/print/criteria_text.h"
+#include "reports/print/printed_report_builder.h"
 #include "reports/print/report_font.h"
 #include "reports/print/report_pages.h"
-#include "reports/viewer/engine/print_choice.h"
 #include "reports/viewer/engine/report_tickers.h"
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/list_name_dlg.h"
@@ -24,48 +22,16 @@ namespace tickvane::reports::viewer {
 namespace {
 
 constexpr int kColumnMargin = 15;
-constexpr int kMarketLog = 11;
-constexpr int kSectorRotation = 28;
+constexpr int kHintMargin = 12;
 constexpr std::string_view kChartProgram = "plotwise";
 constexpr std::string_view kFundamentalsProgram = "balsheet";
-constexpr std::string_view kNoData = "No Data";
 
-bool AsksForDate(int code) {
-    return code == kMarketLog || code == kSectorRotation;
+QString ChooseHint() {
+    return QStringLiteral("Choose a report in the tree at the left to show it here.");
 }
 
-// The reports whose title carries a statistics line.
-bool HasExtraLine(int code) {
-    switch (code) {
-        case 15:
-        case 39:
-        case 54:
-        case 134:
-        case 138:
-        case 140:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The columns and the date line of a report whose rows are not read.
-db::LoadedReport ColumnsOnly(db::CRptDatabases& databases, int code, std::string title) {
-    db::LoadedReport report;
-    db::CColumnHeadings headings;
-    headings.SetDatabase(databases.GetCatalogDb());
-    (void)headings.SetupColumns(databases.GetShowErrors(), code, report.setup);
-    report.titleLines = report.setup.titles;
-    report.title = std::move(title);
-    return report;
-}
-
-bool HasReportDate(db::CRptDatabases& databases, int folder, int code) {
-    db::CRptDateSet dates;
-    dates.SetDatabase(databases.GetCatalogDb());
-    std::string date;
-    (void)dates.GetReportDate(databases.GetShowErrors(), folder, code, date);
-    return !date.empty();
+QString BusyHint() {
+    return QStringLiteral("The reports are being generated. They show here once the run ends.");
 }
 
 }  // namespace
@@ -90,6 +56,7 @@ CRptListView::CRptListView(CLecternDoc& document, QWidget* parent) : QTreeView(p
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CRptListView::SelectionChanged);
     connect(&document_, &CLecternDoc::Refreshing, this, &CRptListView::ClearList);
     LoadScreenFont();
+    ClearList();
 }
 
 CRptListView::~CRptListView() {
@@ -134,6 +101,8 @@ void CRptListView::SaveColumnWidths() {
 void CRptListView::ClearList() {
     SaveColumnWidths();
     model_.Clear();
+    shown_ = {};
+    ShowHint(ChooseHint());
     currentCode_ = 0;
     columnsCode_ = 0;
     widthsChanged_ = false;
@@ -148,32 +117,59 @@ void CRptListView::ShowReport(int folder, int code, db::ListChoice choice) {
     ClearList();
     if (busy_) {
         document_.SetTitles({});
+        ShowHint(BusyHint());
         return;
     }
     auto& databases = document_.Databases();
-    if (AsksForDate(code) && db::FindReport(code) != nullptr) {
-        if (!HasReportDate(databases, folder, code)) {
-            Show(ColumnsOnly(databases, code, std::string(kNoData)), folder, code, choice);
-            return;
-        }
-        if (!ChooseDate(code)) {
-            Show(ColumnsOnly(databases, code, {}), folder, code, choice);
-            return;
-        }
+    // A report that has been made asks for its day; declined, its columns show without rows.
+    if (db::ReadsMarketLog(code) && db::HasReportDate(databases, code) && !ChooseDate(code)) {
+        Show(db::LoadColumns(databases, code), folder, code, choice);
+        ShowHint(QStringLiteral("Double-click the report in the tree to choose its day."));
+        return;
     }
-    Show(db::LoadReport(databases, code, choice), folder, code, choice);
+    db::LoadedReport report = db::LoadReport(databases, code, choice);
+    const bool made = report.code > 0;
+    const bool empty = report.list.rows.empty();
+    Show(std::move(report), folder, code, choice);
+    if (!made) {
+        ShowHint(QStringLiteral("No generation has made this report yet. Generate makes it."));
+    } else if (empty) {
+        ShowHint(QStringLiteral("No ticker met this list's criteria in the last generation."));
+    }
+}
+
+void CRptListView::SetBusy(bool busy) {
+    busy_ = busy;
+    if (model_.rowCount() == 0) ShowHint(busy ? BusyHint() : ChooseHint());
+}
+
+void CRptListView::ShowHint(QString hint) {
+    hint_ = std::move(hint);
+    viewport()->update();
+}
+
+void CRptListView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (model_.rowCount() > 0 || hint_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = viewport()->rect().adjusted(kHintMargin, kHintMargin, -kHintMargin, -kHintMargin);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint_);
 }
 
 void CRptListView::Show(db::LoadedReport report, int folder, int code, db::ListChoice choice) {
     currentCode_ = report.code;
     currentFolder_ = folder;
+    currentChoice_ = choice;
+    hint_.clear();
     // Widths go to the headings that were read, also when the report has no rows to show.
     columnsCode_ = report.setup.columns.empty() ? 0 : code;
     UpdateTitles(report, choice);
-    model_.SetReport(std::move(report.setup.columns), std::move(report.list.rows));
+    model_.SetReport(report.setup.columns, std::move(report.list.rows));
+    shown_ = std::move(report);
     SizeColumns();
     widthsChanged_ = false;
-    const int lines = HasExtraLine(currentCode_) ? 4 : 3;
+    const int lines = db::HasStatisticsLine(currentCode_) ? 4 : 3;
     if (lines != titleLines_) {
         titleLines_ = lines;
         emit TitleLinesWanted(lines);
@@ -185,9 +181,10 @@ void CRptListView::UpdateTitles(const db::LoadedReport& report, db::ListChoice c
     TitleLines titles;
     titles[1] = report.title;
     titles[3] = report.statistics;
-    if (report.code == kMarketLog) {
+    if (report.code == db::kMarketLogCode) {
         for (std::size_t i = 0; i < 3; ++i) titles[i] = report.titleLines[i];
-    } else if (report.code > 0) {
+    } else {
+        // The name shows also over a report without data.
         titles[0] = report.titleLines[0];
         if (choice == db::ListChoice::Upper) titles[2] = report.titleLines[1];
         if (choice == db::ListChoice::Lower) titles[2] = report.titleLines[2];
@@ -241,17 +238,13 @@ void CRptListView::OnBuildReportList() {
     CListNameDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     const std::string name = dialog.Name();
-    auto& databases = document_.Databases();
-    const PrintChoice choice = GetPrintChoice(databases, currentCode_);
-    print::PrintedReport report;
-    report.font = db::GetProfileFont(db::kPrinterFont);
-    report.margins = db::GetProfileMargins();
-    report.columns = model_.Columns();
-    const int rowsPerPage = print::MeasureRowsPerPage(report, shared::ProgramPrinter().pageLayout());
+    // With a page limit the list holds the rows that the printed pages show, laid out as they print.
+    const print::PrintedReport printed = PrintedReport();
+    const int rows = printed.pageLimit < 1 ? model_.rowCount()
+                                           : print::PrintedRowCount(printed, shared::ProgramPrinter().pageLayout());
     std::vector<std::string> firstColumn;
-    for (int row = 0; row < model_.rowCount(); ++row) firstColumn.push_back(model_.Cell(row, 0));
-    const int limit = print::RowsOnPages(model_.rowCount(), rowsPerPage, choice.pages);
-    const ListTickers taken = TakeListTickers(firstColumn, choice.pages < 1 ? 0 : limit);
+    for (int row = 0; row < rows && row < model_.rowCount(); ++row) firstColumn.push_back(model_.Cell(row, 0));
+    const ListTickers taken = TakeListTickers(firstColumn, 0);
     if (!WriteReportList(name, taken.tickers)) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              QStringLiteral("The list, %1, could not be written.").arg(QString::fromStdString(name)));
@@ -267,31 +260,16 @@ void CRptListView::OnBuildReportList() {
 
 print::PrintedReport CRptListView::PrintedReport() {
     auto& databases = document_.Databases();
-    print::PrintedReport report;
-    const TitleLines& titles = document_.Titles();
-    std::copy(titles.begin(), titles.end(), report.titleLines.begin());
-    if (currentCode_ == kMarketLog) {
-        db::CMarketLog log;
-        log.SetDatabase(databases.GetMarketLogDb());
-        if (log.PrintLog(databases.GetShowErrors()) == db::Status::Ok) {
-            std::copy(log.HeaderLines().begin(), log.HeaderLines().end(), report.titleLines.begin());
-            report.headerAsIs = true;
-        }
-        databases.CloseMarketLogDb();
-    }
-    report.columns = model_.Columns();
+    // The columns print as wide as they show, and the rows as the model holds them.
+    db::LoadedReport shown = shown_;
+    shown.setup.columns = model_.Columns();
     for (int i = 0; i < model_.columnCount(); ++i) {
-        report.columns[static_cast<std::size_t>(i)].size = db::ColumnSizeOfWidth(columnWidth(i), LetterWidth());
+        shown.setup.columns[static_cast<std::size_t>(i)].size = db::ColumnSizeOfWidth(columnWidth(i), LetterWidth());
     }
-    report.rows = model_.Rows();
-    const PrintChoice choice = currentCode_ > 0 ? GetPrintChoice(databases, currentCode_) : PrintChoice{};
-    if (choice.criteria && print::PrintsCriteria(currentCode_)) {
-        report.criteria = print::BuildCriteriaText(databases, currentCode_, currentFolder_);
-    }
-    report.pageLimit = choice.pages;
-    report.font = db::GetProfileFont(db::kPrinterFont);
-    report.margins = db::GetProfileMargins();
-    return report;
+    shown.list.rows = model_.Rows();
+    const print::PrintChoice choice =
+        currentCode_ > 0 ? print::GetPrintChoice(databases, currentCode_) : print::PrintChoice{};
+    return print::BuildPrintedReport(databases, shown, currentFolder_, currentChoice_, choice);
 }
 
 void CRptListView::OnPrint() {

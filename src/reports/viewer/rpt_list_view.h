@@ -28,7 +28,9 @@ public:
     void ClearList();
     void SaveColumnWidths();
     void LoadScreenFont();
-    void SetBusy(bool busy) { busy_ = busy; }
+    void SetBusy(bool busy);
+    // What the empty list says to do next, until a report with rows shows.
+    void ShowHint(QString hint);
 
     [[nodiscard]] bool HasSelection() const;
     [[nodiscard]] bool HasRows() const;
@@ -49,6 +51,9 @@ public:
     // The shown report as it prints, with the print options of the catalogue.
     [[nodiscard]] print::PrintedReport PrintedReport();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     // The title pane should show this many lines.
     void TitleLinesWanted(int lines);
@@ -67,6 +72,9 @@ private:
     QFont font_;
     int currentCode_ = 0;
     int currentFolder_ = 0;
+    db::ListChoice currentChoice_ = db::ListChoice::Report;
+    db::LoadedReport shown_;  // the shown report's titles and headings; its rows live in the model
+    QString hint_;
     int columnsCode_ = 0;
     bool widthsChanged_ = false;
     bool sizing_ = false;

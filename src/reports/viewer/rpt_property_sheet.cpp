@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kValueRefused = "Value exceeds high or low limits.\nData will be ignored.";
 constexpr int kAllPages = -1;
 constexpr int kMostPages = 9999;
+constexpr int kPagesBoxPadding = 16;
 
 QString Number(int value) {
     return QString::number(value);
@@ -129,30 +130,26 @@ CRptPrintPage::CRptPrintPage(db::CRptDatabases& databases, int code, QWidget* pa
     auto* name = new QLineEdit(QString::fromStdString(options.name), this);
     name->setReadOnly(true);
     auto* automatic = new QGroupBox(QStringLiteral("Automatic Printing"), this);
-    auto* lists = new QGridLayout(automatic);
-    const auto caption = [this](const std::string& text) {
-        auto* edit = new QLineEdit(QString::fromStdString(text), this);
-        edit->setReadOnly(true);
-        return edit;
-    };
-    QLineEdit* upperCaption = caption(options.upperCaption);
-    QLineEdit* lowerCaption = caption(options.lowerCaption);
-    lists->addWidget(upperBox_, 0, 0);
-    lists->addWidget(upperCaption, 0, 1);
-    lists->addWidget(lowerBox_, 1, 0);
-    lists->addWidget(lowerCaption, 1, 1);
+    auto* lists = new QVBoxLayout(automatic);
+    // Each list's caption is its box's own text, so that clicking the caption ticks the box.
+    upperBox_->setText(QString::fromStdString(options.upperCaption.empty() ? options.name : options.upperCaption));
+    lowerBox_->setText(QString::fromStdString(options.lowerCaption));
+    lists->addWidget(upperBox_);
+    lists->addWidget(lowerBox_);
     upperBox_->setChecked(upper_);
     lowerBox_->setChecked(lower_);
     hasLower_ = !options.lowerCaption.empty();
     lowerBox_->setVisible(hasLower_);
-    lowerCaption->setVisible(!options.lowerCaption.empty());
 
     auto* range = new QGroupBox(QStringLiteral("Print Range"), this);
     auto* rangeLayout = new QHBoxLayout(range);
     rangeLayout->addWidget(all_);
     rangeLayout->addWidget(some_);
     rangeLayout->addWidget(pages_);
+    rangeLayout->addStretch();
     pages_->setAlignment(Qt::AlignRight);
+    pages_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + kPagesBoxPadding);
+    connect(some_, &QRadioButton::toggled, pages_, &QLineEdit::setEnabled);
     auto* choice = new QButtonGroup(this);
     choice->addButton(all_);
     choice->addButton(some_);
@@ -163,6 +160,7 @@ CRptPrintPage::CRptPrintPage(db::CRptDatabases& databases, int code, QWidget* pa
     } else {
         all_->setChecked(true);
     }
+    pages_->setEnabled(some_->isChecked());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(name);

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <array>
 
+#include "reports/db/catalogue.h"
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/viewer/criteria_dialogs.h"
 #include "reports/viewer/global_property_sheet.h"
@@ -21,8 +23,8 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kMarkedRole = Qt::UserRole + 1;
 constexpr int kFirstReport = 11;
 constexpr int kFirstFolder = 1000;
-constexpr int kMarketLog = 11;
-constexpr int kSectorRotation = 28;
+constexpr int kWidthMargin = 6;
+constexpr int kTextGapLetters = 3;
 
 struct FolderEntry {
     int folder;
@@ -44,6 +46,7 @@ constexpr std::array<FolderEntry, 9> kFolders{{
 QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text, int data) {
     auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(text)});
     item->setData(0, kDataRole, data);
+    item->setToolTip(0, item->text(0));
     return item;
 }
 
@@ -59,7 +62,7 @@ CRptTreeView::CRptTreeView(CLecternDoc& document, CRptListView& list, QWidget* p
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CRptTreeView::OnSelectionChanged);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const int data = ItemData(item);
-        if (item->childCount() == 0 && (data == kMarketLog || data == kSectorRotation)) ShowItem(item);
+        if (item->childCount() == 0 && db::ReadsMarketLog(data)) ShowItem(item);
     });
     connect(&document_, &CLecternDoc::Refreshing, this, &CRptTreeView::Refill);
 }
@@ -109,6 +112,21 @@ void CRptTreeView::Refill() {
     filling_ = false;
 }
 
+int CRptTreeView::PreferredWidth() const {
+    const QFontMetrics metrics(font());
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    int widest = 0;
+    const auto measure = [&](const auto& self, const QTreeWidgetItem* item, int depth) -> void {
+        widest = std::max(widest, depth * indentation() + icon + metrics.horizontalAdvance(item->text(0)));
+        for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) measure(measure, topLevelItem(i), 1);
+    // The gaps around the icon and the text, and the scroll bar that the open folders bring.
+    const int gaps = 2 * std::max(spacing, kWidthMargin) + kTextGapLetters * metrics.averageCharWidth();
+    return widest + gaps + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 int CRptTreeView::GetSelectedFolder() const {
     const QTreeWidgetItem* item = currentItem();
     if (item == nullptr || !item->isSelected()) return 0;
@@ -139,8 +157,20 @@ void CRptTreeView::OnSelectionChanged() {
     if (filling_) return;
     emit SelectionMoved();
     QTreeWidgetItem* item = currentItem();
-    if (item == nullptr || item->childCount() > 0) return;
-    ShowItem(item);
+    if (item == nullptr) return;
+    const int data = ItemData(item);
+    if (data >= kFirstReport && data < kFirstFolder && item->childCount() >= 2) {
+        ShowListChoice(*item);
+    } else if (item->childCount() == 0) {
+        ShowItem(item);
+    }
+}
+
+void CRptTreeView::ShowListChoice(const QTreeWidgetItem& report) {
+    list_.ClearList();
+    document_.SetTitles({report.text(0).toStdString()});
+    list_.ShowHint(QStringLiteral("This report has two lists. Choose \"%1\" or \"%2\" under it in the tree.")
+                       .arg(report.child(0)->text(0), report.child(1)->text(0)));
 }
 
 void CRptTreeView::ShowItem(QTreeWidgetItem* item) {
@@ -184,7 +214,7 @@ std::pair<QTreeWidgetItem*, int> CRptTreeView::ReportAndFolder(QTreeWidgetItem* 
 }
 
 void CRptTreeView::OnGlobalProperties() {
-    if (GetSelectedFolder() < kFirstFolder) return;
+    if (busy_ || GetSelectedFolder() < kFirstFolder) return;
     CGlobalPropertySheet sheet(document_.Databases(), this);
     if (!sheet.Load()) return;
     (void)sheet.exec();
@@ -196,7 +226,7 @@ void CRptTreeView::OnReportProperties() {
 
 void CRptTreeView::OpenReportProperties(QTreeWidgetItem* item) {
     const auto [report, folder] = ReportAndFolder(item);
-    if (report == nullptr) return;
+    if (busy_ || report == nullptr) return;
     CRptPropertySheet sheet(document_.Databases(), ItemData(report), folder, this);
     if (sheet.exec() != QDialog::Accepted) return;
     const auto [upper, lower] = sheet.PrintFlags();
@@ -219,7 +249,7 @@ void CRptTreeView::OnCurrentCriteria() {
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr || !item->isSelected()) return;
     const auto [report, folder] = ReportAndFolder(item);
-    if (report == nullptr) return;
+    if (busy_ || report == nullptr) return;
     ShowCurrentCriteria(document_.Databases(), ItemData(report), folder, this);
 }
 

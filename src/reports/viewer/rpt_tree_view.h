@@ -21,6 +21,9 @@ public:
 
     void Refill();
 
+    // The width that shows the longest name in the tree, its folders open.
+    [[nodiscard]] int PreferredWidth() const;
+
     // The folder of the selection; 0 for none or the root.
     [[nodiscard]] int GetSelectedFolder() const;
 
@@ -32,6 +35,9 @@ public:
     [[nodiscard]] std::optional<SelectedReport> GetSelectedReport() const;
     // Whether the root, a report or a list is selected.
     [[nodiscard]] bool IsReportSelected() const;
+
+    // While busy the generator holds the databases: no sheet or dialog that reads or writes them opens.
+    void SetBusy(bool busy) { busy_ = busy; }
 
     void OnGlobalProperties();
     void OnReportProperties();
@@ -51,6 +57,8 @@ protected:
 private:
     void OnSelectionChanged();
     void ShowItem(QTreeWidgetItem* item);
+    // A report of two lists shows its name, and asks which list to show.
+    void ShowListChoice(const QTreeWidgetItem& report);
     void OpenReportProperties(QTreeWidgetItem* item);
     void UpdatePrintIcons(QTreeWidgetItem* report, bool upper, bool lower);
     void SetMarked(QTreeWidgetItem* item, bool marked);
@@ -60,6 +68,7 @@ private:
     CLecternDoc& document_;
     CRptListView& list_;
     bool filling_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace tickvane::reports::viewer

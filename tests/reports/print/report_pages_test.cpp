@@ -4,12 +4,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/print/criteria_text.h"
+#include "reports/print/printed_report_builder.h"
+#include "shared/printing/print_job.h"
+#include "support/test_home.h"
 
 namespace tickvane::reports::print {
 namespace {
@@ -60,31 +65,63 @@ TEST(ReportPages, PrintsEachRowOnceWithTheCriteriaOnTheLastPage) {
     for (std::size_t i = 0; i + 1 < pages.Pages().size(); ++i) EXPECT_FALSE(pages.Pages()[i].criteria);
 }
 
-TEST(ReportPages, ARangeOfOnePagePaintsThatPageAlone) {
-    ReportPages all(TwoHundredRows());
-    const std::vector<QImage> every = PaintJob(all);
-    ReportPages second(TwoHundredRows());
-    second.SetPageRange(2, 2);
-    const std::vector<QImage> one = PaintJob(second);
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(one[0], every[1]);
-    EXPECT_NE(one[0], every[0]);
+// The number of pages in a PDF that Qt wrote: its page objects, not the tree above them.
+int PdfPageCount(const std::filesystem::path& pdf) {
+    const std::string text = test::ReadFile(pdf);
+    int pages = 0;
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1)) {
+        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    }
+    return pages;
 }
 
-TEST(ReportPages, TakesTheRangeThatThePrinterAsksFor) {
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    QPageRanges ranges;
-    ranges.addRange(2, 3);
-    writer.setPageRanges(ranges);
-    QPainter painter(&writer);
+// Hands the pages on, and keeps which pages the job asked for and which of them it printed.
+class WatchedPages : public shared::PageSource {
+public:
+    explicit WatchedPages(ReportPages& pages) : pages_(pages) {}
+    void Begin(QPainter& painter, const QRectF& page) override { pages_.Begin(painter, page); }
+    bool PaintPage(QPainter& painter, const QRectF& page, int index) override {
+        if (dynamic_cast<QPrinter*>(painter.device()) != nullptr) printed.push_back(index);
+        return pages_.PaintPage(painter, page, index);
+    }
+    std::vector<int> printed;
+
+private:
+    ReportPages& pages_;
+};
+
+TEST(ReportPages, APrinterRangePrintsThosePagesThroughTheJob) {
+    struct Case {
+        int first;
+        int last;
+        std::vector<int> indices;
+    };
+    for (const Case& range : {Case{2, 2, {1}}, Case{2, 4, {1, 2, 3}}, Case{1, 1, {0}}}) {
+        test::TestHome home;
+        const std::filesystem::path pdf = home.Outside() / "range.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(range.first, range.last);
+        ReportPages pages(TwoHundredRows());
+        WatchedPages watched(pages);
+        platform::QuietProgress progress;
+        const shared::PrintOutcome outcome = shared::PrintJob("Price Gainers").Run(printer, watched, progress);
+        ASSERT_EQ(outcome.result, shared::PrintResult::Printed) << range.first << "-" << range.last << outcome.error;
+        ASSERT_GT(pages.Pages().size(), 4u);
+        EXPECT_EQ(watched.printed, range.indices) << range.first << "-" << range.last;
+        EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(range.indices.size())) << range.first << "-" << range.last;
+    }
+}
+
+TEST(ReportPages, PageIndicesBeyondTheReportPaintNothing) {
     ReportPages pages(TwoHundredRows());
-    const QRectF area(0, 0, writer.width(), writer.height());
-    pages.Begin(painter, area);
-    ASSERT_GT(pages.Pages().size(), 3u);
-    EXPECT_TRUE(pages.PaintPage(painter, area, 0));   // page 2, and page 3 follows
-    EXPECT_FALSE(pages.PaintPage(painter, area, 1));  // page 3, the last asked for
+    const std::vector<QImage> every = PaintJob(pages);
+    QImage image(850, 1100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    EXPECT_FALSE(pages.PaintPage(painter, QRectF(0, 0, 850, 1100), static_cast<int>(every.size())));
+    EXPECT_FALSE(pages.PaintPage(painter, QRectF(0, 0, 850, 1100), -1));
 }
 
 TEST(ReportPages, APageLimitEndsTheJobThere) {
@@ -123,6 +160,28 @@ TEST_F(CriteriaTextTest, GroupFoldersKeepTheLabelAboveTheirConstants) {
     EXPECT_NE(text.rightLabels[1], "Trend Score Constants");
     EXPECT_FALSE(text.twoTrendColumns);
     EXPECT_TRUE(BuildCriteriaText(databases_, 28, 1008).Empty());
+}
+
+TEST_F(CriteriaTextTest, PagesBelowOneMeanEveryPageAndTheOverrideTakesTheGlobalCount) {
+    struct Case {
+        int globalPages;
+        int override;
+        int reportPages;
+        PrintChoice expected;
+    };
+    for (const Case& entry :
+         {Case{5, 0, -1, {true, 0}}, Case{5, 0, 0, {true, 0}}, Case{5, 0, 2, {true, 2}}, Case{3, 1, 2, {true, 3}}}) {
+        home_.Run(db::ReportFile::Catalog,
+                  fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1, PrtPages = {} WHERE rowid = "
+                              "(SELECT MIN(rowid) FROM NewGlobalCriteria);"
+                              "UPDATE NewGlobalCriteria SET PrtPages = {} WHERE rowid = "
+                              "(SELECT MAX(rowid) FROM NewGlobalCriteria);"
+                              "UPDATE AllReports SET Pages = {} WHERE ID = 29",
+                              entry.globalPages, entry.override, entry.reportPages));
+        const PrintChoice choice = GetPrintChoice(databases_, 29);
+        EXPECT_EQ(std::pair(choice.criteria, choice.pages), std::pair(entry.expected.criteria, entry.expected.pages))
+            << entry.reportPages << " " << entry.override;
+    }
 }
 
 }  // namespace

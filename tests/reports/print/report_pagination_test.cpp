@@ -79,12 +79,5 @@ TEST(Pagination, ExtraGapSharesTheSpareWidthUpToFiveLetters) {
     EXPECT_EQ(ColumnOffsets(columns, SplitIntoBands(columns, 20)[0]), (std::vector<double>{0, 14}));
 }
 
-TEST(Pagination, RowsOnPagesCountsAllRowsWithoutALimit) {
-    EXPECT_EQ(RowsOnPages(100, 30, 0), 100);
-    EXPECT_EQ(RowsOnPages(100, 30, -1), 100);
-    EXPECT_EQ(RowsOnPages(100, 30, 2), 60);
-    EXPECT_EQ(RowsOnPages(100, 0, 2), 2);
-}
-
 }  // namespace
 }  // namespace tickvane::reports::print

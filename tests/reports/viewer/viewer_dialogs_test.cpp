@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/db/report_settings.h"
+#include "reports/db/trend_score_sets.h"
+#include "reports/viewer/criteria_dialogs.h"
+#include "reports/viewer/global_property_sheet.h"
 #include "reports/viewer/margins_dlg.h"
 #include "reports/viewer/rpt_property_sheet.h"
 
@@ -93,11 +98,131 @@ TEST_F(PropertySheet, ARefusedValueShowsTheDefaultAndAllPagesStoreMinusOne) {
                                                     "ORDER BY ID LIMIT 1",
                                                     db::FindReport(24)->rptCode)));
     sheet.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* print = sheet.findChild<CRptPrintPage*>();
+    // The list captions are the boxes' own texts, and the page count is open only for a count of pages.
+    std::vector<QString> captions;
+    for (QCheckBox* box : print->findChildren<QCheckBox*>()) captions.push_back(box->text());
+    const db::ReportDefinition* report = db::FindReport(24);
+    EXPECT_EQ(captions,
+              (std::vector<QString>{QString::fromStdString(report->upper), QString::fromStdString(report->lower)}));
+    QLineEdit* pages = nullptr;
+    for (QLineEdit* edit : print->findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly()) pages = edit;  // the report's name above is read-only
+    }
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->isEnabled());
     for (auto* radio : sheet.findChildren<QRadioButton*>()) {
         if (radio->text() == "All") radio->setChecked(true);
     }
+    EXPECT_FALSE(pages->isEnabled());
     sheet.accept();
     EXPECT_EQ(home_.Query(db::ReportFile::Catalog, "SELECT Pages FROM AllReports WHERE ID = 24"), "-1");
+}
+
+// The controls of a page, in the order in which the page made them.
+template <typename Control>
+std::vector<Control*> ControlsOf(QWidget& page) {
+    std::vector<Control*> controls;
+    for (Control* control : page.findChildren<Control*>()) controls.push_back(control);
+    return controls;
+}
+
+QRadioButton* Radio(QWidget& page, const QString& text) {
+    for (QRadioButton* radio : page.findChildren<QRadioButton*>()) {
+        if (radio->text() == text) return radio;
+    }
+    return nullptr;
+}
+
+shared::PropertyPage* Page(QWidget& sheet, const QString& title) {
+    for (auto* page : sheet.findChildren<shared::PropertyPage*>()) {
+        if (page->Title() == title) return page;
+    }
+    ADD_FAILURE() << title.toStdString();
+    return nullptr;
+}
+
+TEST_F(PropertySheet, TheGlobalSheetStoresEveryPageAndReopensAsStored) {
+    home_.Run(db::ReportFile::Catalog, "UPDATE NewGlobalCriteria SET PrtCriteria = 1, PrtPages = 0");
+    db::TrendConstantsPage constants;
+    ASSERT_EQ(db::CNewTrendScoreSet().LoadConstants(db::Period::Weekly, constants), db::Status::Ok);
+    ASSERT_FALSE(constants.descriptions.empty());
+    {
+        CGlobalPropertySheet sheet(databases_);
+        ASSERT_TRUE(sheet.Load()) << home_.Log();
+        sheet.show();
+        auto* dailySelection = Page(sheet, "Daily Selection Criteria");
+        auto* weeklySelection = Page(sheet, "Weekly Selection Criteria");
+        auto* weeklyConstants = Page(sheet, "Weekly Constants");
+        auto* print = sheet.findChild<CGlobalPrintPage*>();
+        ASSERT_TRUE(dailySelection != nullptr && weeklySelection != nullptr && weeklyConstants != nullptr);
+        ASSERT_NE(print, nullptr);
+        ControlsOf<QLineEdit>(*dailySelection)[0]->setText("250");       // Price <=
+        ControlsOf<QLineEdit>(*weeklySelection).back()->setText("3.5");  // the risk free rate
+        const auto weights = ControlsOf<QLineEdit>(*weeklyConstants);    // %Chg, then stock, group, sector
+        ASSERT_EQ(weights.size(), 4u);
+        weights[1]->setText(QString::number(constants.low[0]));
+        emit weights[1]->editingFinished();
+        // The criteria pair stays as it was when the override pair changes.
+        EXPECT_TRUE(Radio(*print, "Yes")->isChecked());
+        Radio(*print, "Print Pages #")->setChecked(true);
+        EXPECT_TRUE(Radio(*print, "Yes")->isChecked());
+        ControlsOf<QLineEdit>(*print)[0]->setText("7");
+        sheet.accept();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted) << home_.Log();
+    }
+    db::CNewGlobalSet set;
+    set.SetDatabase(databases_.GetCatalogDb());
+    db::GlobalCriteria daily;
+    db::GlobalCriteria weekly;
+    ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Daily, daily), db::Status::Ok);
+    ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Weekly, weekly), db::Status::Ok);
+    EXPECT_FLOAT_EQ(daily.priceCeiling, 250);
+    EXPECT_FLOAT_EQ(weekly.interest, 3.5F);
+    EXPECT_EQ(daily.prtCriteria, 1);
+    EXPECT_EQ(daily.prtPages, 7);
+    EXPECT_EQ(weekly.prtPages, 1);
+    ASSERT_EQ(db::CNewTrendScoreSet().LoadConstants(db::Period::Weekly, constants), db::Status::Ok);
+    EXPECT_EQ(constants.stock[0], constants.low[0]);
+
+    CGlobalPropertySheet again(databases_);
+    ASSERT_TRUE(again.Load());
+    auto* print = again.findChild<CGlobalPrintPage*>();
+    EXPECT_TRUE(Radio(*print, "Yes")->isChecked());
+    EXPECT_TRUE(Radio(*print, "Print Pages #")->isChecked());
+    EXPECT_EQ(ControlsOf<QLineEdit>(*print)[0]->text(), "7");
+}
+
+TEST_F(PropertySheet, CurrentCriteriaShowTheLastGenerationNotTheNext) {
+    const std::string rptCode = db::FindReport(24)->rptCode;
+    home_.Run(db::ReportFile::Catalog, fmt::format("UPDATE DCriteria SET Constant = 77 WHERE RptCode = '{0}';"
+                                                   "UPDATE NwDCriteria SET Constant = 55 WHERE RptCode = '{0}';"
+                                                   "UPDATE GlobalCriteria SET PriceFloor = 12.5;"
+                                                   "UPDATE NewGlobalCriteria SET PriceFloor = 99",
+                                                   rptCode));
+    struct Case {
+        int code;
+        int folder;
+    };
+    for (const Case& report : {Case{24, 1000}, Case{12, 1001}, Case{11, 1008}}) {
+        std::unique_ptr<QDialog> dialog;
+        if (report.folder == 1008) {
+            dialog = std::make_unique<CSummaryCriteriaDlg>(databases_, report.code, report.folder);
+        } else {
+            dialog = std::make_unique<CStockCriteriaDlg>(databases_, report.code, report.folder);
+        }
+        const auto lists = dialog->findChildren<QTreeWidget*>();
+        ASSERT_FALSE(lists.empty());
+        EXPECT_GT(lists[0]->topLevelItemCount(), 0) << report.code << home_.Log();
+        if (report.code != 24) continue;
+        EXPECT_EQ(lists[0]->topLevelItem(0)->text(1).trimmed(), "77");
+        ASSERT_EQ(lists.size(), 2);
+        EXPECT_EQ(lists[1]->headerItem()->text(1), "Stk");
+        EXPECT_GT(lists[1]->topLevelItemCount(), 0);
+        bool floorShown = false;
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) floorShown = floorShown || edit->text() == "12.5";
+        EXPECT_TRUE(floorShown);
+    }
 }
 
 }  // namespace

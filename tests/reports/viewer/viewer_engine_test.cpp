@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "marketdb/lists/user_list.h"
@@ -6,7 +8,6 @@
 #include "reports/db/report_settings.h"
 #include "reports/viewer/engine/constants_editor.h"
 #include "reports/viewer/engine/generate_request.h"
-#include "reports/viewer/engine/print_choice.h"
 #include "reports/viewer/engine/report_tickers.h"
 
 namespace tickvane::reports::viewer {
@@ -93,6 +94,10 @@ TEST(ReportTickers, WritingAListReplacesTheOldOneWhole) {
     EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
     EXPECT_FALSE(WriteReportList("../REPORTS", std::vector<std::string>{"DD"}));
     EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
+    // Nothing of the drafts stays behind in the home.
+    for (const auto& entry : std::filesystem::directory_iterator(platform::GetProjectPath())) {
+        EXPECT_EQ(entry.path().filename().string().find("building"), std::string::npos) << entry.path();
+    }
 }
 
 class CatalogueTest : public ::testing::Test {
@@ -100,28 +105,6 @@ protected:
     db::ReportHome home_;
     db::CRptDatabases databases_{db::Period::Daily, platform::Show::No};
 };
-
-TEST_F(CatalogueTest, PagesBelowOneMeanEveryPage) {
-    struct Case {
-        int globalPages;
-        int override;
-        int reportPages;
-        PrintChoice expected;
-    };
-    for (const Case& entry :
-         {Case{5, 0, -1, {true, 0}}, Case{5, 0, 0, {true, 0}}, Case{5, 0, 2, {true, 2}}, Case{3, 1, 2, {true, 3}}}) {
-        home_.Run(db::ReportFile::Catalog,
-                  fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1, PrtPages = {} WHERE rowid = "
-                              "(SELECT MIN(rowid) FROM NewGlobalCriteria);"
-                              "UPDATE NewGlobalCriteria SET PrtPages = {} WHERE rowid = "
-                              "(SELECT MAX(rowid) FROM NewGlobalCriteria);"
-                              "UPDATE AllReports SET Pages = {} WHERE ID = 29",
-                              entry.globalPages, entry.override, entry.reportPages));
-        const PrintChoice choice = GetPrintChoice(databases_, 29);
-        EXPECT_EQ(std::pair(choice.criteria, choice.pages), std::pair(entry.expected.criteria, entry.expected.pages))
-            << entry.reportPages << " " << entry.override;
-    }
-}
 
 TEST_F(CatalogueTest, TheMarketLogEditsItsAccessConstantsAfterItsOwn) {
     ConstantsEditor editor;

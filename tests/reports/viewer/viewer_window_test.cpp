@@ -2,11 +2,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "marketdb/lists/user_list.h"
 #include "platform/programs.h"
 #include "report_home.h"
 #include "reports/db/catalogue.h"
@@ -108,6 +112,7 @@ TEST_F(ViewerWindow, AFreshHomeShowsEveryReportWithItsColumnsAndNoData) {
             EXPECT_GT(frame_->List().Model().columnCount(), 0) << code;
             EXPECT_EQ(frame_->List().Model().rowCount(), 0) << code;
             EXPECT_EQ(frame_->Document().Titles()[1], "No Data") << code;
+            EXPECT_EQ(frame_->Document().Titles()[0], db::FindReport(code)->name) << code;
         }
     }
     EXPECT_EQ(reports, 120);
@@ -226,6 +231,37 @@ TEST_F(ViewerWindow, TwoHundredRowsPrintEachOnceWithTheCriteriaLast) {
     EXPECT_GT(text.output.find("Trend Score Constants"), text.output.find("F199"));
 }
 
+TEST_F(ViewerWindow, AListWithAPageLimitHoldsTheTickersOfThePrintedPages) {
+    const std::filesystem::path printed = home_.Outside() / "printed";
+    test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", printed.string());
+    home_.Run(db::ReportFile::Catalog,
+              fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1; UPDATE AllReports SET Pages = 1 WHERE ID = {}",
+                          kShortPriceChange));
+    AddStocks(200);
+    Select(Item(kShortPriceChange, 2));
+    frame_->List().OnPrint();
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(printed)) pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const test::CommandResult text = test::RunCommand({"pdftotext", "-layout", pdfs[0].string(), "-"});
+    if (text.status != 0) GTEST_SKIP() << "pdftotext is not installed";
+    std::vector<std::string> onPaper;
+    for (int i = 0; i < 200; ++i) {
+        const std::string ticker = fmt::format("F{:03d}", i);
+        if (text.output.find(ticker) != std::string::npos) onPaper.push_back(ticker);
+    }
+    ASSERT_GT(onPaper.size(), 0u);
+    ASSERT_LT(onPaper.size(), 200u);
+
+    AcceptNextDialog();
+    frame_->List().OnBuildReportList();
+    marketdb::UserList list("REPORTS", platform::OpenMode::Read);
+    std::vector<std::string> listed;
+    for (const auto& node : list.Children("REPORTS")) listed.push_back(node.symbol);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, onPaper);
+}
+
 TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
     db::CRptDateSet dates;
     ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "L", marketdb::dmy_to_j(31, 12, 2014), false, false),
@@ -242,7 +278,11 @@ TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {
     ASSERT_EQ(model.rowCount(), 16) << home_.Log();
     EXPECT_EQ(model.Cell(0, 0), "MACD");
     EXPECT_EQ(frame_->Document().Titles()[1].substr(0, 6), "ER    ");
+    // Its first column holds labels: no ticker command, whatever rows are chosen.
+    frame_->List().selectAll();
+    ASSERT_TRUE(frame_->List().HasSelection());
     EXPECT_FALSE(frame_->List().CanChart());
+    EXPECT_FALSE(frame_->List().CanBuildList());
 
     // Asked again and cancelled: the columns stay, without rows.
     AnswerNextDialog(false);
@@ -274,10 +314,63 @@ TEST_F(ViewerWindow, MarkingOnlyTheLowerListMarksItsReportAndFolder) {
               "01");
 }
 
-TEST_F(ViewerWindow, TheMarketLogOffersNoTickerCommands) {
-    Select(Item(11));
-    EXPECT_FALSE(frame_->List().CanChart());
-    EXPECT_FALSE(frame_->List().CanBuildList());
+TEST_F(ViewerWindow, WhileBusyNoSheetOrDialogOpensOverTheDatabases) {
+    frame_->Tree().SetBusy(true);
+    bool opened = false;
+    const auto watch = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+    };
+    Select(Item(kShortPriceChange));
+    for (void (CRptTreeView::*command)() :
+         {&CRptTreeView::OnReportProperties, &CRptTreeView::OnCurrentCriteria, &CRptTreeView::OnGlobalProperties}) {
+        watch();
+        (frame_->Tree().*command)();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(opened);
+    frame_->Tree().SetBusy(false);
+    watch();
+    frame_->Tree().OnReportProperties();
+    EXPECT_TRUE(opened);
+}
+
+// The command of the window that a key or a menu item names.
+QAction* FindCommand(QWidget& window, const std::function<bool(const QAction&)>& wanted) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (wanted(*action)) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ViewerWindow, TheViewMenuHidesTheStatusBarAndF6MovesBetweenThePanes) {
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    QAction* bar = FindCommand(*frame_, [](const QAction& action) { return action.text() == "&Status Bar"; });
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(frame_->statusBar()->isVisible());
+    bar->trigger();
+    EXPECT_FALSE(frame_->statusBar()->isVisible());
+    bar->trigger();
+    EXPECT_TRUE(frame_->statusBar()->isVisible());
+
+    QAction* next =
+        FindCommand(*frame_, [](const QAction& action) { return action.shortcut() == QKeySequence(Qt::Key_F6); });
+    QAction* previous = FindCommand(
+        *frame_, [](const QAction& action) { return action.shortcut() == QKeySequence(Qt::SHIFT | Qt::Key_F6); });
+    ASSERT_TRUE(next != nullptr && previous != nullptr);
+    frame_->Tree().setFocus();
+    next->trigger();
+    EXPECT_TRUE(frame_->List().hasFocus());
+    next->trigger();
+    EXPECT_TRUE(frame_->Tree().hasFocus());
+    previous->trigger();
+    EXPECT_TRUE(frame_->List().hasFocus());
 }
 
 TEST(ViewerProgram, ClosesWhenAnotherProgramAsksWhileIdle) {

@@ -4,14 +4,11 @@
 #include <optional>
 
 #include "marketdb/calendar/date_text.h"
+#include "reports/db/catalogue.h"
 #include "reports/db/catalogue_recordsets.h"
-#include "reports/db/criteria_recordsets.h"
 #include "reports/db/date_recordsets.h"
-#include "reports/db/market_log_recordsets.h"
 #include "reports/db/report_loader.h"
-#include "reports/db/report_settings.h"
-#include "reports/print/criteria_text.h"
-#include "reports/print/report_pages.h"
+#include "reports/print/printed_report_builder.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/print_job.h"
 
@@ -19,34 +16,15 @@ namespace tickvane::reports::generator {
 
 namespace {
 
-constexpr int kFirstFolder = 1000;
-constexpr int kFirstWeeklyFolder = 1004;
-constexpr int kSummaryFolder = 1008;
-constexpr int kMarketLog = 11;
-constexpr int kSectorRotation = 28;
+constexpr int kFirstFolder = static_cast<int>(db::Folder::DailyStock);
+constexpr int kSummaryFolder = static_cast<int>(db::Folder::Summary);
+constexpr int kDailyTrendlines = 14;
 constexpr int kWeeklyTrendlines = 23;
 
-struct PrintChoices {
-    bool criteria = false;
-    int globalPages = 0;
-    bool globalOverride = false;
-};
-
-PrintChoices ReadPrintChoices(GenerationContext& context) {
-    db::CNewGlobalSet set;
-    set.SetDatabase(context.CatalogDb());
-    int criteria = 0;
-    int pages = 0;
-    int override = 0;
-    if (set.GetPrintOptions(context.Show(), criteria, pages, override) != db::Status::Ok) return {};
-    return {.criteria = criteria != 0, .globalPages = pages, .globalOverride = override != 0};
-}
-
 db::Period PeriodOfReport(int folder, int code, db::Period current) {
-    if (folder < kFirstWeeklyFolder) return db::Period::Daily;
-    if (folder < kSummaryFolder) return db::Period::Weekly;
+    if (folder != kSummaryFolder) return db::PeriodOfFolder(folder);
     if (code == kWeeklyTrendlines) return db::Period::Weekly;
-    return code == 14 ? db::Period::Daily : current;
+    return code == kDailyTrendlines ? db::Period::Daily : current;
 }
 
 // The market log and the sector rotation show the day of the last market log.
@@ -63,38 +41,15 @@ std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
     return day;
 }
 
-std::array<std::string, 4> MarketLogHeader(GenerationContext& context) {
-    db::CMarketLog log;
-    log.SetDatabase(context.MarketLogDb());
-    if (log.PrintLog(context.Show()) != db::Status::Ok) return {};
-    return log.HeaderLines();
-}
-
-bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder, const PrintChoices& choices) {
+bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder,
+              const print::GlobalPrintOptions& options) {
     context.SetPeriod(PeriodOfReport(folder, entry.code, context.GetPeriod()));
     context.Progress().SetLine2(entry.name);
-    const bool fromMarketLog = entry.code == kMarketLog || entry.code == kSectorRotation;
-    const auto day = fromMarketLog ? MarketLogDay(context) : std::nullopt;
-    const db::LoadedReport report = db::LoadReport(
-        context.Databases(), entry.code, entry.list == 2 ? db::ListChoice::Lower : db::ListChoice::Upper, day);
-
-    print::PrintedReport printed;
-    if (entry.code == kMarketLog) {
-        printed.titleLines = MarketLogHeader(context);
-        printed.headerAsIs = true;
-    } else {
-        const auto& titles = report.setup.titles;
-        printed.titleLines = {titles[0], report.title, entry.list == 2 ? titles[2] : titles[1], report.statistics};
-    }
-    printed.columns = report.setup.columns;
-    printed.rows = report.list.rows;
-    if (choices.criteria && print::PrintsCriteria(entry.code)) {
-        printed.criteria = print::BuildCriteriaText(context.Databases(), entry.code, folder);
-    }
-    printed.pageLimit = choices.globalOverride ? choices.globalPages : std::max(entry.pages, 0);
-    printed.font = db::GetProfileFont(db::kPrinterFont);
-    printed.margins = db::GetProfileMargins();
-    print::ReportPages pages(std::move(printed));
+    const auto day = db::ReadsMarketLog(entry.code) ? MarketLogDay(context) : std::nullopt;
+    const db::ListChoice list = entry.list == 2 ? db::ListChoice::Lower : db::ListChoice::Upper;
+    const db::LoadedReport report = db::LoadReport(context.Databases(), entry.code, list, day);
+    print::ReportPages pages(print::BuildPrintedReport(context.Databases(), report, folder, list,
+                                                       print::ChoiceForReport(options, entry.pages)));
 
     shared::PrintJob job(entry.name);
     const auto pdf =
@@ -117,10 +72,10 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
 
 db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
     context.Progress().SetLine2("Initializing...");
-    const PrintChoices choices = ReadPrintChoices(context);
+    const print::GlobalPrintOptions options = print::ReadGlobalPrintOptions(context.Databases());
     bool ok = true;
     for (int folder = kFirstFolder; folder <= kSummaryFolder; ++folder) {
-        if (!weekly && folder >= kFirstWeeklyFolder && folder < kSummaryFolder) continue;
+        if (!weekly && db::IsWeeklyFolder(folder)) continue;
         db::CReportsByType catalogue;
         catalogue.SetDatabase(context.CatalogDb());
         std::vector<db::PrintEntry> entries;
@@ -130,7 +85,7 @@ db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
         }
         for (const auto& entry : entries) {
             if (context.CheckCancel(kPrintCancelPrompt)) return db::Status::Failed;
-            ok = PrintOne(context, entry, folder, choices) && ok;
+            ok = PrintOne(context, entry, folder, options) && ok;
         }
     }
     context.Databases().CloseReportDb();

@@ -1,11 +1,8 @@
 #include "reports/viewer/engine/constants_editor.h"
 
+#include "reports/db/catalogue.h"
+
 namespace tickvane::reports::viewer {
-namespace {
-
-constexpr int kMarketLog = 11;
-
-}  // namespace
 
 bool ConstantsEditor::Load(db::CRptDatabases& databases, int code, int folder) {
     code_ = code;
@@ -19,7 +16,7 @@ bool ConstantsEditor::Load(db::CRptDatabases& databases, int code, int folder) {
     const bool loaded = criteria.LoadConstants(show, descriptions_, code, folder, values_, last) == db::Status::Ok;
     values_.resize(descriptions_.size());
     ownCount_ = values_.size();
-    if (loaded && code == kMarketLog) {
+    if (loaded && code == db::kMarketLogCode) {
         // The access constants follow the market log's own, from their fixed first index on.
         std::vector<std::string> access;
         std::vector<db::CriterionLimits> accessValues(values_);
@@ -56,7 +53,7 @@ bool ConstantsEditor::Save(db::CRptDatabases& databases) const {
     std::vector<short> constants;
     for (const db::CriterionLimits& entry : values_) constants.push_back(entry.constant);
     bool saved = criteria.SaveConstants(show, code_, folder_, std::span(constants).first(ownCount_)) == db::Status::Ok;
-    if (code_ == kMarketLog && values_.size() > db::kAccessConstantsFirstIndex) {
+    if (code_ == db::kMarketLogCode && values_.size() > db::kAccessConstantsFirstIndex) {
         saved = criteria.SaveConstants(show, db::kAccessConstantsCode, folder_, constants) == db::Status::Ok && saved;
     }
     return saved;

@@ -1,18 +1,20 @@
 #include "reports/viewer/engine/report_tickers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "marketdb/lists/user_list.h"
 #include "platform/directory.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "reports/db/catalogue.h"
 
 namespace tickvane::reports::viewer {
 namespace {
 
-constexpr int kMarketLog = 11;
 constexpr std::string_view kBuildingDirectory = ".lists-building";
+constexpr std::string_view kJournalSuffix = "-journal";
 
 std::string Cut(std::string_view text, std::size_t most) {
     return std::string(text.substr(0, std::min(most, text.size())));
@@ -21,7 +23,7 @@ std::string Cut(std::string_view text, std::size_t most) {
 }  // namespace
 
 bool HasTickers(int code) {
-    return code != kMarketLog;
+    return code != db::kMarketLogCode;
 }
 
 std::string ChartTickerText(std::span<const std::string> tickers) {
@@ -59,6 +61,19 @@ bool ListExists(std::string_view name) {
     return path && platform::QOR_Access(*path);
 }
 
+namespace {
+
+// The closed draft's companion journal, and the directory of drafts once it is empty.
+void RemoveDraftLeftovers(const platform::Path& draft) {
+    platform::Path journal = draft;
+    journal += kJournalSuffix;
+    (void)platform::QOR_Delete(journal);
+    std::error_code ignored;
+    std::filesystem::remove(draft.parent_path(), ignored);
+}
+
+}  // namespace
+
 bool WriteReportList(std::string_view name, std::span<const std::string> tickers) {
     // What goes wrong is the caller's to say; the library's own boxes stay off meanwhile.
     const platform::QuietLibErrors quiet;
@@ -80,11 +95,10 @@ bool WriteReportList(std::string_view name, std::span<const std::string> tickers
         }
         written = written && !list.isBad();
     }
-    if (!written || !platform::QOR_Rename(*draft, *target)) {
-        (void)platform::QOR_Delete(*draft);
-        return false;
-    }
-    return true;
+    const bool replaced = written && platform::QOR_Rename(*draft, *target);
+    if (!replaced) (void)platform::QOR_Delete(*draft);
+    RemoveDraftLeftovers(*draft);
+    return replaced;
 }
 
 }  // namespace tickvane::reports::viewer
