@@ -137,7 +137,7 @@ void StoreApplier::CloseFund() {
     progress_.SetLine1(fmt::format("processing {} distributions...", ticker_->GetSymbol()));
     marketdb::CompDistribution distribution(&progress_, *ticker_, marketdb::kNoDate, 0);
     if (distribution.isBad()) return;
-    if (distribution.DoIt(!options_.fileGivesAdjustedPrices)) {
+    if (distribution.DoIt(options_.fileGivesAdjustedPrices)) {
         platform::LogStringMessage("%s: applied distributions", ticker_->GetSymbol());
     } else {
         platform::LogStringMessage("%s: the distributions could not be applied.", ticker_->GetSymbol());

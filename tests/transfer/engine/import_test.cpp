@@ -153,6 +153,24 @@ TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
     EXPECT_EQ(log.find("does not fit", first + 1), std::string::npos);
 }
 
+TEST_F(Imports, AFundFileOfAdjustedPricesKeepsThemAndRebuildsTheUnadjustedHigh) {
+    home_.Settings("[NewFile]|BeginDate=30|Class=Mutual Fund");
+    home_.Spec("SDPB.PVI", "SDPB|2|0");
+    home_.Source("fund.csv", "FUND,2014-12-23,10,0\nFUND,2014-12-24,10,0\nFUND,2014-12-26,9,1\nFUND,2014-12-29,9,0\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDPB.PVI|||00000", home_.Outside("fund.csv").string())))
+        << home_.Log();
+    const auto bars = home_.Bars("FUND");
+    ASSERT_EQ(bars.size(), 4);
+    const float closes[] = {10, 10, 9, 9};
+    // A distribution of 1 on a day closing at 9 makes the unadjusted price before it 10 / (9 / 10), in hundredths.
+    const float highs[] = {11.11F, 11.11F, 9, 9};
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].close, closes[i]) << i;
+        EXPECT_NEAR(bars[i].high, highs[i], 1e-3) << i;
+    }
+    EXPECT_EQ(bars[2].volume, 1000);
+}
+
 TEST_F(Imports, IgnoreModeLeavesUnknownTickersOut) {
     home_.Source("new.csv", "2014-12-30,1,2,1,2,100\n");
     EXPECT_TRUE(home_.Import(fmt::format("0|0|{}|OHLCV.PVI|NEW||00000", home_.Outside("new.csv").string())));
