@@ -132,6 +132,27 @@ TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
     EXPECT_EQ(brk->GetCusip(), "BRK.B");
 }
 
+TEST_F(Imports, ACutSymbolNeverMergesIntoATickerOfThatName) {
+    home_.Spec("SDC.PVI", "SDC|2|0");
+    home_.Source("held.csv", "HELDNAME,2014-12-29,4\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("held.csv").string())));
+    home_.Source("sym.csv",
+                 "ABCDEFGH,2014-12-29,5\nABCDEFGHI,2014-12-30,6\n"
+                 "LONGNAME1,2014-12-30,7\nLONGNAME,2014-12-31,8\n"
+                 "HELDNAMES,2014-12-30,9\n");
+    (void)home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("sym.csv").string()));
+    const std::pair<std::string_view, float> lastCloses[] = {{"ABCDEFGH", 5}, {"LONGNAME", 7}, {"HELDNAME", 4}};
+    for (const auto& [ticker, close] : lastCloses) {
+        const auto bars = home_.Bars(ticker);
+        ASSERT_EQ(bars.size(), 1) << ticker;
+        EXPECT_EQ(bars.front().close, close) << ticker;
+    }
+    const std::string settings = test::ReadFile(home_.Home() / "ferrex.ini");
+    EXPECT_THAT(settings, Not(HasSubstr("ABCDEFGH=")));
+    EXPECT_THAT(settings, Not(HasSubstr("HELDNAME=")));
+    EXPECT_THAT(home_.Log(), HasSubstr("The symbol LONGNAME names the ticker that LONGNAME1 was cut to"));
+}
+
 TEST_F(Imports, RowsBeforeTheFirstDateAreCountedOnce) {
     home_.Settings("[NewFile]|BeginDate=1|StorageType=D");
     home_.Source("old.csv", "2012-01-03,1,2,1,2,100\n2012-01-04,1,2,1,2,100\n2014-12-30,1,2,1,2,100\n");
