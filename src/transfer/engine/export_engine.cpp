@@ -81,7 +81,11 @@ bool TextExport::Run() {
     if (!run_.PerTicker() && !output_.Open(platform::Path(run_.exportFile), mode, header_)) return false;
     std::int64_t done = 0;
     for (const SymDesc& desc : *tickers) {
-        if (Canceled()) break;
+        if (Canceled()) {
+            // A file of only some tickers must not take the place of a whole one.
+            if (!run_.PerTicker()) output_.Abandon();
+            return false;
+        }
         if (PassesFilter(desc.type, run_.classFilter) && !ExportTicker(desc)) failed_ = true;
         if (!run_.PerTicker() && output_.Failed()) break;
         progress_.SetPosition(++done, static_cast<std::int64_t>(tickers->size()));

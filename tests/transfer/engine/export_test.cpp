@@ -3,6 +3,7 @@
 
 #include "platform/progress.h"
 #include "transfer/engine/batch_command.h"
+#include "transfer/engine/export_engine.h"
 #include "transfer/engine/symbol_list.h"
 #include "transfer_home.h"
 
@@ -51,6 +52,18 @@ TEST_F(Exports, AFailedExportLeavesTheFileItWouldReplace) {
         EXPECT_THAT(home_.Log(), HasSubstr(message));
         EXPECT_EQ(test::ReadFile(out_), "old\n");
     }
+}
+
+TEST_F(Exports, ACanceledExportLeavesTheFileItWouldReplace) {
+    // Cancels once the first ticker is written.
+    struct CancelingProgress : platform::QuietProgress {
+        bool Canceled() override { return ++polls > 1; }
+        int polls = 0;
+    } progress;
+    test::WriteFile(out_, "old\n");
+    EXPECT_FALSE(Export(home_.RunFile("cancel.run", fmt::format("0||0|||0|0|1|{}|SDC.PVE", out_)), progress));
+    EXPECT_EQ(test::ReadFile(out_), "old\n");
+    EXPECT_THAT(home_.Log(), HasSubstr("The export was canceled."));
 }
 
 TEST_F(Exports, TheSymbolListNamesMarketsThenTranslatedTickers) {
