@@ -74,9 +74,12 @@ bool FitsCount(std::int64_t value, std::int64_t maximum) {
 }
 
 void FillFundBar(tagPriceData& bar, const ResponseRecord& record, TickerMerge& merge) {
+    // The stored high of a fund is its unadjusted price, which the distributions rebuild from the close; a record
+    // gives one of its own only when it brings no close.
     if (record.close > 0) {
-        bar.open = bar.low = bar.close = record.close;
-        bar.high = record.high > 0 ? record.high : record.close;
+        bar.open = bar.high = bar.low = bar.close = record.close;
+    } else if (record.high > 0) {
+        bar.high = record.high;
     }
     bar.volume = static_cast<std::uint32_t>(record.distribution);
     if (record.distribution != 0) merge.distributions = true;

@@ -26,7 +26,8 @@ enum class MergeResult {
 
 // Merges a day's prices into a ticker open for writing. Days between the last stored day and this one are cleared;
 // a missing open is the previous day's close; volumes are stored in hundreds. A fund takes the close as all four
-// prices (the high keeps an unadjusted price when the record gives one) and the record's distribution.
+// prices, or without a close only the unadjusted price (the record's high) as its high, and the record's
+// distribution.
 [[nodiscard]] MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& record, TickerMerge& merge);
 
 // Merges one breadth value into a market open for writing; the totals follow the parts.

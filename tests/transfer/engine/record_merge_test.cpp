@@ -67,7 +67,7 @@ TEST_F(Merges, AFundTakesItsCloseAsEveryPriceAndKeepsItsDistribution) {
     auto fund = NewTicker("FUND", marketdb::ClassType::MutualFund);
     ASSERT_TRUE(fund);
     ResponseRecord record = Day(1, 12, 0, 12.5, 999);
-    record.low = record.high = 12.5;
+    record.high = 13;
     record.distribution = 250;
     ASSERT_EQ(MergePriceRecord(*fund, record, merge_), MergeResult::Stored);
     const marketdb::tagPriceData bar = fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))];
@@ -77,6 +77,15 @@ TEST_F(Merges, AFundTakesItsCloseAsEveryPriceAndKeepsItsDistribution) {
     EXPECT_EQ(bar.close, 12.5F);
     EXPECT_EQ(bar.volume, 250);
     EXPECT_TRUE(merge_.distributions);
+
+    // Without a close only the unadjusted price changes, and a day without data stays without.
+    ResponseRecord unadjusted = Day(1, 12, 0, 0);
+    unadjusted.high = 13.5;
+    EXPECT_EQ(MergePriceRecord(*fund, unadjusted, merge_), MergeResult::Stored);
+    EXPECT_EQ(fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))].high, 13.5F);
+    EXPECT_EQ(fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))].close, 12.5F);
+    unadjusted.date = dmy_to_j(2, 12, 2014);
+    EXPECT_EQ(MergePriceRecord(*fund, unadjusted, merge_), MergeResult::NoClose);
 }
 
 TEST_F(Merges, ValuesThatDoNotFitAreRefusedAndLoggedOnce) {
