@@ -75,6 +75,11 @@ std::optional<std::vector<SymDesc>> TextExport::Tickers() {
 }
 
 bool TextExport::Run() {
+    if (run_.range != ExportRange::AllDates && (!run_.first || !run_.last)) {
+        platform::LogStringMessage("%s: the export's dates need a first and a last day; nothing was written.",
+                                   run_.exportFile);
+        return false;
+    }
     const auto tickers = Tickers();
     if (!tickers) return false;
     const auto mode = run_.replace ? ExportOutput::Mode::Replace : ExportOutput::Mode::Append;
@@ -114,7 +119,7 @@ bool TextExport::ExportTicker(const SymDesc& desc) {
     progress_.SetLine1(fmt::format("Processing {}...", desc.ticker));
     BusinessDay first = ticker->GetFirstDate();
     BusinessDay last = ticker->GetLastDate();
-    if (run_.range == ExportRange::DateRange && run_.first && run_.last) {
+    if (run_.range != ExportRange::AllDates) {
         first = std::max(first, *run_.first);
         last = std::min(last, *run_.last);
     }

@@ -35,9 +35,12 @@ TEST_F(Exports, SelectedTickersComeInTheirOrderAndMissingOnesAreReported) {
 }
 
 TEST_F(Exports, AppendingAddsRowsWithoutAHeader) {
-    test::WriteFile(out_, "old\n");
-    EXPECT_TRUE(home_.Export(fmt::format("2|IBM|2|12/31/14|12/31/14|0|0|0|{}|SDC.PVE", out_)));
-    EXPECT_EQ(test::ReadFile(out_), "old\nIBM,2014-12-31,161.0000\n");
+    // Update only and a date range both keep to the run's days.
+    for (const std::string_view range : {"1", "2"}) {
+        test::WriteFile(out_, "old\n");
+        EXPECT_TRUE(home_.Export(fmt::format("2|IBM|{}|12/31/14|12/31/14|0|0|0|{}|SDC.PVE", range, out_)));
+        EXPECT_EQ(test::ReadFile(out_), "old\nIBM,2014-12-31,161.0000\n") << range;
+    }
 }
 
 TEST_F(Exports, AFailedExportLeavesTheFileItWouldReplace) {
@@ -46,6 +49,7 @@ TEST_F(Exports, AFailedExportLeavesTheFileItWouldReplace) {
         {fmt::format("1|NOLIST|0|||0|0|1|{}|SDC.PVE", out_), "NOLIST cannot be opened"},
         {fmt::format("0||0|||0|2|1|{}|SDC.PVE", out_), "DIF files cannot be exported"},
         {fmt::format("0||0|||0|0|1|{}|NONE.PVE", out_), "NONE.PVE cannot be read"},
+        {fmt::format("0||2|12/30/14||0|0|1|{}|SDC.PVE", out_), "need a first and a last day"},
     };
     for (const auto& [run, message] : cases) {
         EXPECT_FALSE(home_.Export(run)) << run;
