@@ -94,12 +94,12 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
             if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
         }
     } else {
-        DelimiterSet delimiters = DelimiterSet::Standard();
-        (void)lines.Next();
-        if (const auto second = lines.Next()) delimiters = DelimitersForSample(*second, spec_.letters.size());
-        lines.Rewind();
+        const DelimiterSet delimiters = SampleDelimiters(lines);
+        const bool symbolFirst = spec_.letters.starts_with('S');
         while (const auto line = lines.Next()) {
             SplitFields(*line, delimiters, fields);
+            // Without its symbol a line names no ticker, whatever its shifted fields would say.
+            if (symbolFirst && BeginsWithEmptyField(*line, delimiters)) fields.clear();
             if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
         }
     }
@@ -117,6 +117,21 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
         return FileResult::TooManyErrors;
     }
     return FileResult::Done;
+}
+
+// The second line decides the delimiters, unless its first field is empty: the fields of such a line are too few
+// whatever separates them, so the next line decides in its place.
+DelimiterSet TextImport::SampleDelimiters(LineReader& lines) const {
+    const DelimiterSet standard = DelimiterSet::Standard();
+    DelimiterSet delimiters = standard;
+    (void)lines.Next();
+    while (const auto line = lines.Next()) {
+        if (BeginsWithEmptyField(*line, standard)) continue;
+        delimiters = DelimitersForSample(*line, spec_.letters.size());
+        break;
+    }
+    lines.Rewind();
+    return delimiters;
 }
 
 bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,

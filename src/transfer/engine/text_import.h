@@ -8,7 +8,9 @@
 #include "transfer/engine/response_store.h"
 #include "transfer/formats/field_spec.h"
 #include "transfer/formats/import_run.h"
+#include "transfer/formats/line_reader.h"
 #include "transfer/formats/record_builder.h"
+#include "transfer/formats/source_fields.h"
 
 namespace tickvane::transfer {
 
@@ -36,6 +38,7 @@ private:
     enum class FileResult { Done, Empty, TooManyErrors, Unreadable, Stopped };
 
     [[nodiscard]] FileResult ReadFile(const platform::Path& path);
+    [[nodiscard]] DelimiterSet SampleDelimiters(LineReader& lines) const;
     [[nodiscard]] LineDefaults DefaultsFor(const platform::Path& path);
     [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
                                 std::int64_t& errors);

@@ -153,6 +153,20 @@ TEST_F(Imports, ACutSymbolNeverMergesIntoATickerOfThatName) {
     EXPECT_THAT(home_.Log(), HasSubstr("The symbol LONGNAME names the ticker that LONGNAME1 was cut to"));
 }
 
+TEST_F(Imports, ALineWithoutItsSymbolStaysBadAndDecidesNoDelimiters) {
+    home_.Spec("SNDC.PVI", "SNDC|2|0");
+    home_.Source("named.csv",
+                 "IBM,International Business Machines,2014-12-29,160\n"
+                 ",Empty sym,2014-12-29,0\n"
+                 "IBM,International Business Machines,2014-12-30,161\n"
+                 "MSFT,Microsoft Corp,2014-12-30,46\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|SNDC.PVI|||00000", home_.Outside("named.csv").string())))
+        << home_.Log();
+    EXPECT_FALSE(marketdb::GetTicker("EMPTY", marketdb::OpenMode::Read));
+    EXPECT_EQ(home_.Bars("IBM").size(), 2);
+    EXPECT_EQ(home_.Bars("MSFT").size(), 1);
+}
+
 TEST_F(Imports, RowsBeforeTheFirstDateAreCountedOnce) {
     home_.Settings("[NewFile]|BeginDate=1|StorageType=D");
     home_.Source("old.csv", "2012-01-03,1,2,1,2,100\n2012-01-04,1,2,1,2,100\n2014-12-30,1,2,1,2,100\n");
