@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/field_spec_dialog.h"
 #include "transfer/app/package_options_dialog.h"
-#include "transfer/app/progress_box.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
 #include "transfer/engine/package_dialog_rules.h"
@@ -297,7 +297,8 @@ void ImportDialog::accept() {
     hide();
     bool imported = false;
     {
-        ProgressBox progress(parentWidget());
+        shared::ModelessDlgUtil progress;
+        progress.Create(parentWidget());
         imported = Import(run, progress);
     }
     if (!imported) {
