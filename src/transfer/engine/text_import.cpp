@@ -6,6 +6,7 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "transfer/engine/spec_names.h"
 #include "transfer/formats/dif_reader.h"
 #include "transfer/formats/line_reader.h"
 #include "transfer/formats/source_fields.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr std::int64_t kPollEvery = 4096;
 constexpr std::int64_t kMostErrorsInPercent = 49;
 constexpr std::string_view kCancelQuestion = "All importing has not been completed.\nDo you still want to cancel?";
-
-std::string Slashed(std::string_view name) {
-    std::string text(name);
-    std::ranges::replace(text, '\\', '/');
-    return text;
-}
 
 }  // namespace
 
