@@ -107,8 +107,8 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
         return FileResult::Empty;
     }
     if (errors * 100 / count > kMostErrorsInPercent) {
-        platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.", run_.source,
-                                   '%');
+        platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.",
+                                   path.string(), '%');
         return FileResult::TooManyErrors;
     }
     return FileResult::Done;

@@ -79,7 +79,7 @@ TEST_F(Imports, GoodLinesOfABadFileAreAppliedAndTheFileIsReported) {
     EXPECT_EQ(home_.Bars("BBB").size(), 1);
     EXPECT_EQ(home_.Bars("BBB").front().volume, 10);
     const std::string log = home_.Log();
-    EXPECT_THAT(log, HasSubstr("file has 50% or more errors!"));
+    EXPECT_THAT(log, HasSubstr("AAA.csv file has 50% or more errors!"));
     EXPECT_THAT(log, HasSubstr("Some of your import files have failed the error count percentage test."));
 }
 
