@@ -1,5 +1,7 @@
 #include "transfer/engine/export_engine.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "marketdb/lists/user_list.h"
@@ -38,6 +40,15 @@ ExportBreadth ToExportBreadth(const marketdb::tagMarketData& data) {
             .unchangedVolume = data.unchangedVolume,
             .totalIssues = data.totalIssues,
             .totalVolume = data.totalVolume};
+}
+
+bool HasClose(const marketdb::tagPriceData& bar) {
+    return bar.weekday != marketdb::Weekday::Holiday && bar.close > 0;
+}
+
+bool HasBreadth(const marketdb::tagMarketData& data) {
+    return data.weekday != marketdb::Weekday::Holiday &&
+           (data.totalIssues != 0 || data.totalVolume != 0 || data.newHighs != 0 || data.newLows != 0);
 }
 
 class TextExport {
@@ -140,10 +151,17 @@ bool TextExport::WriteRows(marketdb::Ticker& ticker, BusinessDay first, Business
     const std::vector<marketdb::tagPriceData> bars = ticker.ReadBars(first, last);
     std::vector<marketdb::tagMarketData> breadth;
     if (auto* market = dynamic_cast<marketdb::Market*>(&ticker)) breadth = market->ReadBreadth(first, last);
+    if (!breadth.empty() && std::ranges::none_of(bars, HasClose) && std::ranges::any_of(breadth, HasBreadth)) {
+        platform::LogStringMessage(
+            "%s: the market has breadth but no prices of its own in these days, and its rows are written only for "
+            "days with a close; nothing was written for it.",
+            ticker.GetSymbol());
+        return true;
+    }
     std::string text;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const marketdb::tagPriceData& bar = bars[i];
-        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
+        if (!HasClose(bar)) continue;
         const ExportBar row{.date = bar.day,
                             .open = bar.open,
                             .high = bar.high,

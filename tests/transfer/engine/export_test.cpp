@@ -70,6 +70,15 @@ TEST_F(Exports, ACanceledExportLeavesTheFileItWouldReplace) {
     EXPECT_THAT(home_.Log(), HasSubstr("The export was canceled."));
 }
 
+TEST_F(Exports, AMarketWithOnlyBreadthSaysWhyItHasNoRows) {
+    home_.Settings("[Markets]|NYADVI=ADV.NYSE");
+    home_.Source("breadth.csv", "ADV.NYSE,2014-12-30,1500\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("breadth.csv").string())));
+    EXPECT_TRUE(home_.Export(fmt::format("0||0|||9|0|1|{}|SDC.PVE", out_)));
+    EXPECT_EQ(test::ReadFile(out_), "\"TICKER\",\"DATE\",\"CLOSE\"\n");
+    EXPECT_THAT(home_.Log(), HasSubstr("NYSE: the market has breadth but no prices of its own"));
+}
+
 TEST_F(Exports, TheSymbolListNamesMarketsThenTranslatedTickers) {
     home_.Settings("[Markets]|SPX=SP500|NYA=|[Symbols]|IBM=IBM-US");
     platform::QuietProgress progress;
