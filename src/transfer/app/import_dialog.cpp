@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/fmt_date_edit.h"
-#include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/field_spec_dialog.h"
+#include "transfer/app/import_progress_box.h"
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
@@ -295,7 +295,7 @@ void ImportDialog::accept() {
     hide();
     bool imported = false;
     {
-        shared::ModelessDlgUtil progress;
+        ImportProgressBox progress;
         progress.Create(parentWidget());
         imported = Import(run, progress);
     }

@@ -98,6 +98,7 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
             if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
         }
     }
+    ShowError(false);
     if (lines.Failed()) {
         platform::LogStringMessage("%s: the import file could not be read to its end.", path.string());
         return FileResult::Unreadable;
@@ -132,15 +133,27 @@ DelimiterSet TextImport::SampleDelimiters(LineReader& lines) const {
 bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
                           std::int64_t& errors) {
     if (builder_.Build(fields, defaults, record_)) {
+        ShowError(false);
         if (!store_.Add(std::move(record_))) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
             summary_.failed = summary_.storeFailed = true;
             return false;
         }
     } else if (!heading) {
+        ShowError(true);
         ++errors;
     }
     return KeepGoing();
+}
+
+void TextImport::ShowError(bool error) {
+    if (mark_ == nullptr || marked_ == error) return;
+    marked_ = error;
+    if (error) {
+        mark_->MarkError();
+    } else {
+        mark_->ClearMark();
+    }
 }
 
 bool TextImport::KeepGoing() {

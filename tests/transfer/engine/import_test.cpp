@@ -5,6 +5,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "platform/progress.h"
+#include "transfer/engine/error_mark.h"
 #include "transfer/engine/import_engine.h"
 #include "transfer_home.h"
 
@@ -81,6 +82,24 @@ TEST_F(Imports, GoodLinesOfABadFileAreAppliedAndTheFileIsReported) {
     const std::string log = home_.Log();
     EXPECT_THAT(log, HasSubstr("AAA.csv file has 50% or more errors!"));
     EXPECT_THAT(log, HasSubstr("Some of your import files have failed the error count percentage test."));
+}
+
+TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
+    struct MarkedProgress : platform::QuietProgress, ErrorMark {
+        void MarkError() override { marks += '+'; }
+        void ClearMark() override { marks += '-'; }
+        std::string marks;
+    } progress;
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-26,1,2,1,2,100\n"
+                                   "bad\nbad\n"
+                                   "2014-12-29,1,2,1,2,100\n"
+                                   "2014-12-30,1,2,1,2,100\n"
+                                   "bad\n");
+    const auto run =
+        home_.RunFile("imp.run", fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string()));
+    EXPECT_TRUE(transfer::Import(run, progress)) << home_.Log();
+    EXPECT_EQ(progress.marks, "+-+-");
 }
 
 TEST_F(Imports, AnEmptyOrUnreadableFileIsLoggedAndTheOthersFollow) {
