@@ -18,9 +18,9 @@
 #include "platform/file.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/package_options_dialog.h"
-#include "transfer/app/progress_box.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_engine.h"
 #include "transfer/engine/package_dialog_rules.h"
@@ -298,7 +298,8 @@ void ExportDialog::accept() {
     hide();
     bool exported = false;
     {
-        ProgressBox progress(parentWidget());
+        shared::ModelessDlgUtil progress;
+        progress.Create(parentWidget());
         exported = Export(run, progress);
     }
     if (!exported) {

@@ -17,10 +17,11 @@
 
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/field_spec_dialog.h"
+#include "transfer/app/import_progress_box.h"
 #include "transfer/app/package_options_dialog.h"
-#include "transfer/app/progress_box.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
+#include "transfer/engine/import_run_check.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/text_import.h"
@@ -255,27 +256,24 @@ ImportRun ImportDialog::Run() const {
 }
 
 bool ImportDialog::Validate() {
-    const ImportRun run = Run();
-    const auto refuse = [this](const QString& text, QWidget* focus) {
-        QMessageBox::critical(this, windowTitle(), text);
-        focus->setFocus();
-        return false;
-    };
-    if (run.specName.empty()) return refuse("Specification Name is mandatory!", specs_);
-    if (!IsTextFamily(run.type)) {
-        if (ReadPackageImportSpec(SpecPath(run.specName))) return true;
-        return refuse(ToQString("The specification " + run.specName + " cannot be read."), specs_);
+    const auto refusal = CheckImportRun(Run());
+    if (!refusal) return true;
+    QMessageBox::critical(this, windowTitle(), ToQString(refusal->message));
+    switch (refusal->field) {
+        case ImportRunField::Specification:
+            specs_->setFocus();
+            break;
+        case ImportRunField::DefaultSymbol:
+            defaultSymbol_->setFocus();
+            break;
+        case ImportRunField::DefaultDate:
+            defaultDate_->setFocus();
+            break;
+        case ImportRunField::Source:
+            source_->setFocus();
+            break;
     }
-    const auto spec = ReadFieldSpec(SpecPath(run.specName));
-    if (!spec) return refuse(ToQString("The specification " + run.specName + " cannot be read."), specs_);
-    if (!spec->Has('S') && run.defaultSymbol.empty()) {
-        return refuse("The Specification demands a Default Symbol!", defaultSymbol_);
-    }
-    if (!spec->Has('D') && !run.defaultDate) return refuse("The Specification demands a Default Date!", defaultDate_);
-    if (const auto problem = CheckFileName(run.source, FilePurpose::ImportSource)) {
-        return refuse(ToQString(*problem), source_);
-    }
-    return true;
+    return false;
 }
 
 void ImportDialog::SaveNewTickerSettings() {
@@ -297,7 +295,8 @@ void ImportDialog::accept() {
     hide();
     bool imported = false;
     {
-        ProgressBox progress(parentWidget());
+        ImportProgressBox progress;
+        progress.Create(parentWidget());
         imported = Import(run, progress);
     }
     if (!imported) {

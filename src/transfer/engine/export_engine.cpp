@@ -1,5 +1,7 @@
 #include "transfer/engine/export_engine.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "marketdb/lists/user_list.h"
@@ -40,6 +42,15 @@ ExportBreadth ToExportBreadth(const marketdb::tagMarketData& data) {
             .totalVolume = data.totalVolume};
 }
 
+bool HasClose(const marketdb::tagPriceData& bar) {
+    return bar.weekday != marketdb::Weekday::Holiday && bar.close > 0;
+}
+
+bool HasBreadth(const marketdb::tagMarketData& data) {
+    return data.weekday != marketdb::Weekday::Holiday &&
+           (data.totalIssues != 0 || data.totalVolume != 0 || data.newHighs != 0 || data.newLows != 0);
+}
+
 class TextExport {
 public:
     TextExport(const ExportRun& run, const ExportSpec& spec, platform::Progress& progress)
@@ -75,13 +86,22 @@ std::optional<std::vector<SymDesc>> TextExport::Tickers() {
 }
 
 bool TextExport::Run() {
+    if (run_.range != ExportRange::AllDates && (!run_.first || !run_.last)) {
+        platform::LogStringMessage("%s: the export's dates need a first and a last day; nothing was written.",
+                                   run_.exportFile);
+        return false;
+    }
     const auto tickers = Tickers();
     if (!tickers) return false;
     const auto mode = run_.replace ? ExportOutput::Mode::Replace : ExportOutput::Mode::Append;
     if (!run_.PerTicker() && !output_.Open(platform::Path(run_.exportFile), mode, header_)) return false;
     std::int64_t done = 0;
     for (const SymDesc& desc : *tickers) {
-        if (Canceled()) break;
+        if (Canceled()) {
+            // A file of only some tickers must not take the place of a whole one.
+            if (!run_.PerTicker()) output_.Abandon();
+            return false;
+        }
         if (PassesFilter(desc.type, run_.classFilter) && !ExportTicker(desc)) failed_ = true;
         if (!run_.PerTicker() && output_.Failed()) break;
         progress_.SetPosition(++done, static_cast<std::int64_t>(tickers->size()));
@@ -110,7 +130,7 @@ bool TextExport::ExportTicker(const SymDesc& desc) {
     progress_.SetLine1(fmt::format("Processing {}...", desc.ticker));
     BusinessDay first = ticker->GetFirstDate();
     BusinessDay last = ticker->GetLastDate();
-    if (run_.range == ExportRange::DateRange && run_.first && run_.last) {
+    if (run_.range != ExportRange::AllDates) {
         first = std::max(first, *run_.first);
         last = std::min(last, *run_.last);
     }
@@ -131,10 +151,17 @@ bool TextExport::WriteRows(marketdb::Ticker& ticker, BusinessDay first, Business
     const std::vector<marketdb::tagPriceData> bars = ticker.ReadBars(first, last);
     std::vector<marketdb::tagMarketData> breadth;
     if (auto* market = dynamic_cast<marketdb::Market*>(&ticker)) breadth = market->ReadBreadth(first, last);
+    if (!breadth.empty() && std::ranges::none_of(bars, HasClose) && std::ranges::any_of(breadth, HasBreadth)) {
+        platform::LogStringMessage(
+            "%s: the market has breadth but no prices of its own in these days, and its rows are written only for "
+            "days with a close; nothing was written for it.",
+            ticker.GetSymbol());
+        return true;
+    }
     std::string text;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const marketdb::tagPriceData& bar = bars[i];
-        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
+        if (!HasClose(bar)) continue;
         const ExportBar row{.date = bar.day,
                             .open = bar.open,
                             .high = bar.high,

@@ -58,4 +58,10 @@ bool ExportOutput::Finish() {
     return finished;
 }
 
+void ExportOutput::Abandon() {
+    replacement_.reset();
+    if (appended_) (void)platform::QOR_Close(appended_);
+    appended_ = {};
+}
+
 }  // namespace tickvane::transfer

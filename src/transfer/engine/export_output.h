@@ -24,6 +24,9 @@ public:
     // Closes the file; false, with a log line, if it could not be completed.
     [[nodiscard]] bool Finish();
 
+    // Closes the file without completing it: a file being replaced stays as it was.
+    void Abandon();
+
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] bool IsOpen() const { return replacement_ != nullptr || appended_.IsOpen(); }
 

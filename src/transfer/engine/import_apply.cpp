@@ -15,8 +15,22 @@ using marketdb::ClassType;
 using marketdb::OpenMode;
 
 namespace {
+
 constexpr std::int64_t kProgressEvery = 4096;
+
+marketdb::DayUpdate ToDayUpdate(const ResponseRecord& record) {
+    return {.date = record.date,
+            .open = record.open,
+            .high = record.high,
+            .low = record.low,
+            .close = record.close,
+            .volume = record.volume,
+            .openInterest = record.openInterest,
+            .previousOpenInterest = record.previousOpenInterest,
+            .distribution = record.distribution};
 }
+
+}  // namespace
 
 bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options) {
     const NewTickerDefaults& defaults = options.newTickers;
@@ -100,11 +114,13 @@ void StoreApplier::TakeDescription(const ResponseRecord& record) {
 void StoreApplier::Merge(const ResponseRecord& record) {
     switch (record.kind) {
         case RecordKind::Price:
-            (void)MergePriceRecord(*ticker_, record, merge_);
+            (void)marketdb::MergePriceRecord(*ticker_, ToDayUpdate(record), merge_);
             break;
         case RecordKind::Breadth:
             if (auto* market = dynamic_cast<marketdb::Market*>(ticker_.get())) {
-                (void)MergeBreadthRecord(*market, record, merge_);
+                const marketdb::BreadthUpdate value{
+                    .date = record.date, .series = record.series, .value = record.breadthValue};
+                (void)marketdb::MergeBreadthRecord(*market, value, merge_);
             }
             break;
         case RecordKind::Description:
@@ -137,7 +153,7 @@ void StoreApplier::CloseFund() {
     progress_.SetLine1(fmt::format("processing {} distributions...", ticker_->GetSymbol()));
     marketdb::CompDistribution distribution(&progress_, *ticker_, marketdb::kNoDate, 0);
     if (distribution.isBad()) return;
-    if (distribution.DoIt(!options_.fileGivesAdjustedPrices)) {
+    if (distribution.DoIt(options_.fileGivesAdjustedPrices)) {
         platform::LogStringMessage("%s: applied distributions", ticker_->GetSymbol());
     } else {
         platform::LogStringMessage("%s: the distributions could not be applied.", ticker_->GetSymbol());

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "marketdb/tickers/ticker.h"
+#include "marketdb/update/record_merge.h"
 #include "platform/progress.h"
-#include "transfer/engine/record_merge.h"
 #include "transfer/engine/response_store.h"
 #include "transfer/engine/transfer_settings.h"
 
@@ -50,7 +50,7 @@ private:
     platform::Progress& progress_;
     std::unique_ptr<marketdb::Ticker> ticker_;
     std::string symbol_;  // of the records being applied
-    TickerMerge merge_;
+    marketdb::TickerMerge merge_;
     ApplySummary summary_;
 };
 

@@ -33,10 +33,17 @@ std::vector<MarketTicker> MarketTickers() {
     return markets;
 }
 
+// Asked only for symbols that are cut, which are few.
+bool TickerInDatabase(std::string_view ticker) {
+    const platform::QuietLibErrors quiet;
+    marketdb::MasterList master(marketdb::OpenMode::Read);
+    return !master.isBad() && master.FindTicker(ticker).has_value();
+}
+
 // Reads the files of the run into the store, and applies them.
 bool ImportTextFiles(const ImportRun& run, const FieldSpec& spec, platform::Progress& progress) {
     platform::IniFile settings = TransferSettings();
-    ImportSymbols symbols(settings, MarketTickers);
+    ImportSymbols symbols(settings, MarketTickers, SymbolMarks::Plain, TickerInDatabase);
     ResponseStore store(platform::GetProjectPath());
     TextImport reader(run, spec, symbols, store, progress);
     const TextReadSummary read = reader.Read();

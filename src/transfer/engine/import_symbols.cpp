@@ -37,10 +37,11 @@ std::optional<std::string> ConvertMarks(std::string_view symbol) {
 }  // namespace
 
 ImportSymbols::ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets,
-                             SymbolMarks marks)
+                             SymbolMarks marks, std::function<bool(std::string_view)> inDatabase)
     : settings_(settings),
       translation_(settings.Contents(), TranslationDirection::FromOutside, TranslationScope::SymbolsAndMarkets),
       loadMarkets_(std::move(markets)),
+      inDatabase_(std::move(inDatabase)),
       marks_(marks) {}
 
 std::optional<ResolvedSymbol> ImportSymbols::Resolve(std::string_view sourceSymbol) {
@@ -73,6 +74,9 @@ std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSy
     if (symbol.ticker.size() > kMaxTickerLength) {
         if (!CutToTickerLength(sourceSymbol, symbol.ticker)) return std::nullopt;
         remember = !symbol.breadth;
+    } else if (!symbol.breadth) {
+        if (IsCutTicker(symbol.ticker, sourceSymbol)) return std::nullopt;
+        uncut_.insert(symbol.ticker);
     }
     if (symbol.breadth && !SetBreadthSeries(sourceSymbol, symbol)) return std::nullopt;
     if (remember) Remember(symbol.ticker, sourceSymbol);
@@ -84,15 +88,39 @@ bool ImportSymbols::CutToTickerLength(std::string_view sourceSymbol, std::string
     const std::string cut = ticker.substr(0, kMaxTickerLength);
     const auto [earlier, added] = cutFrom_.emplace(cut, std::string(sourceSymbol));
     const auto recorded = settings_.Get(kSymbolsSection, cut);
-    const bool taken = !added || (recorded && TranslatedName(*recorded) != sourceSymbol);
-    if (taken) {
+    const bool ours = recorded && TranslatedName(*recorded) == sourceSymbol;
+    std::string holder;
+    if (!added) {
+        holder = earlier->second;
+    } else if (recorded && !ours) {
+        holder = TranslatedName(*recorded);
+    } else if (uncut_.contains(cut) || (!ours && inDatabase_ && inDatabase_(cut))) {
+        holder = "the ticker " + cut;
+    }
+    if (!holder.empty()) {
+        if (added) cutFrom_.erase(cut);
         platform::LogStringMessage(
             "The symbol %s would be cut to %s, which %s has already; its lines were not imported.", sourceSymbol, cut,
-            added ? TranslatedName(*recorded) : earlier->second);
+            holder);
         return false;
     }
     platform::LogStringMessage("Warning!  Importing symbol, %s, truncated to %s.", sourceSymbol, cut);
     ticker = cut;
+    return true;
+}
+
+// Whether a longer symbol was cut to `ticker`, in this run or an earlier one; such a ticker is not the symbol's.
+bool ImportSymbols::IsCutTicker(std::string_view ticker, std::string_view sourceSymbol) {
+    std::string longer;
+    if (const auto cut = cutFrom_.find(std::string(ticker)); cut != cutFrom_.end()) {
+        longer = cut->second;
+    } else if (const auto recorded = settings_.Get(kSymbolsSection, ticker)) {
+        const std::string name(TranslatedName(*recorded));
+        if (name.size() > kMaxTickerLength && name != sourceSymbol) longer = name;
+    }
+    if (longer.empty()) return false;
+    platform::LogStringMessage("The symbol %s names the ticker that %s was cut to; its lines were not imported.",
+                               sourceSymbol, longer);
     return true;
 }
 

@@ -22,16 +22,18 @@ struct MarketTicker {
 
 // Turns the symbols of an import's files into tickers, through the [Symbols] and [Markets] sections of the settings,
 // and remembers in [Symbols] each symbol that it had to change. A ticker that could not name a file, or that a
-// longer symbol was cut to when another symbol has it already, is refused. Each such decision is logged once.
-// With marks allowed, a symbol without a translation that begins with '@' loses it (@SP gives SP), and otherwise its
-// first '=' after the first position becomes '@' (IBM=X gives IBM@X).
+// longer symbol was cut to when another symbol has it already (a cut one, an uncut one of this run, or a ticker of
+// the database), is refused; so is an uncut symbol whose ticker a longer symbol was cut to. Each such decision is
+// logged once. With marks allowed, a symbol without a translation that begins with '@' loses it (@SP gives SP), and
+// otherwise its first '=' after the first position becomes '@' (IBM=X gives IBM@X).
 enum class SymbolMarks { Plain, Allowed };
 
 class ImportSymbols : public SymbolResolver {
 public:
-    // `settings` must outlive this object. `markets` is asked once, when the first breadth series comes.
+    // `settings` must outlive this object. `markets` is asked once, when the first breadth series comes;
+    // `inDatabase`, when given, tells whether the database has a ticker of that name.
     ImportSymbols(platform::IniFile& settings, std::function<std::vector<MarketTicker>()> markets,
-                  SymbolMarks marks = SymbolMarks::Plain);
+                  SymbolMarks marks = SymbolMarks::Plain, std::function<bool(std::string_view)> inDatabase = {});
 
     [[nodiscard]] std::optional<ResolvedSymbol> Resolve(std::string_view sourceSymbol) override;
 
@@ -41,6 +43,7 @@ public:
 private:
     [[nodiscard]] std::optional<ResolvedSymbol> Translate(std::string_view sourceSymbol);
     [[nodiscard]] bool CutToTickerLength(std::string_view sourceSymbol, std::string& ticker);
+    [[nodiscard]] bool IsCutTicker(std::string_view ticker, std::string_view sourceSymbol);
     [[nodiscard]] bool SetBreadthSeries(std::string_view sourceSymbol, ResolvedSymbol& symbol);
     void Remember(const std::string& ticker, std::string_view sourceSymbol);
 
@@ -49,7 +52,9 @@ private:
     std::function<std::vector<MarketTicker>()> loadMarkets_;
     std::optional<std::vector<MarketTicker>> markets_;
     std::unordered_map<std::string, std::optional<ResolvedSymbol>> resolved_;
+    std::function<bool(std::string_view)> inDatabase_;
     std::map<std::string, std::string> cutFrom_;  // a cut ticker, and the symbol that it was cut from
+    std::set<std::string, std::less<>> uncut_;    // tickers of this run that are their own symbols
     SymbolMarks marks_;
     bool recordedAll_ = true;
 };

@@ -12,12 +12,13 @@ namespace {
 constexpr std::size_t kMaxNamePart = 8;
 constexpr std::size_t kMaxExtension = 3;
 
+}  // namespace
+
 std::string Slashed(std::string_view name) {
     std::string text(name);
     std::ranges::replace(text, '\\', '/');
     return text;
 }
-}  // namespace
 
 SpecNameCheck CheckSpecName(std::string_view typed, std::string_view defaultExtension) {
     std::string name = platform::ToUpper(platform::Trim(typed));

@@ -19,6 +19,9 @@ struct SpecNameCheck {
 // The names of the specifications with that extension, such as ".PVI", in name order.
 [[nodiscard]] std::vector<std::string> ListSpecs(std::string_view extension);
 
+// A file name as typed, with each '\' read as '/'.
+[[nodiscard]] std::string Slashed(std::string_view name);
+
 // Why a source or export file name cannot be used, or nothing. An import source must exist (a pattern: its
 // directory); an export file's directory must exist.
 enum class FilePurpose { ImportSource, ExportFile };

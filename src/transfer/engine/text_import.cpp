@@ -6,6 +6,7 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "transfer/engine/spec_names.h"
 #include "transfer/formats/dif_reader.h"
 #include "transfer/formats/line_reader.h"
 #include "transfer/formats/source_fields.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr std::int64_t kPollEvery = 4096;
 constexpr std::int64_t kMostErrorsInPercent = 49;
 constexpr std::string_view kCancelQuestion = "All importing has not been completed.\nDo you still want to cancel?";
-
-std::string Slashed(std::string_view name) {
-    std::string text(name);
-    std::ranges::replace(text, '\\', '/');
-    return text;
-}
 
 }  // namespace
 
@@ -94,15 +89,16 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
             if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
         }
     } else {
-        DelimiterSet delimiters = DelimiterSet::Standard();
-        (void)lines.Next();
-        if (const auto second = lines.Next()) delimiters = DelimitersForSample(*second, spec_.letters.size());
-        lines.Rewind();
+        const DelimiterSet delimiters = SampleDelimiters(lines);
+        const bool symbolFirst = spec_.letters.starts_with('S');
         while (const auto line = lines.Next()) {
             SplitFields(*line, delimiters, fields);
+            // Without its symbol a line names no ticker, whatever its shifted fields would say.
+            if (symbolFirst && BeginsWithEmptyField(*line, delimiters)) fields.clear();
             if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
         }
     }
+    ShowError(false);
     if (lines.Failed()) {
         platform::LogStringMessage("%s: the import file could not be read to its end.", path.string());
         return FileResult::Unreadable;
@@ -112,25 +108,52 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
         return FileResult::Empty;
     }
     if (errors * 100 / count > kMostErrorsInPercent) {
-        platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.", run_.source,
-                                   '%');
+        platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.",
+                                   path.string(), '%');
         return FileResult::TooManyErrors;
     }
     return FileResult::Done;
 }
 
+// The second line decides the delimiters, unless its first field is empty: the fields of such a line are too few
+// whatever separates them, so the next line decides in its place.
+DelimiterSet TextImport::SampleDelimiters(LineReader& lines) const {
+    const DelimiterSet standard = DelimiterSet::Standard();
+    DelimiterSet delimiters = standard;
+    (void)lines.Next();
+    while (const auto line = lines.Next()) {
+        if (BeginsWithEmptyField(*line, standard)) continue;
+        delimiters = DelimitersForSample(*line, spec_.letters.size());
+        break;
+    }
+    lines.Rewind();
+    return delimiters;
+}
+
 bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
                           std::int64_t& errors) {
     if (builder_.Build(fields, defaults, record_)) {
+        ShowError(false);
         if (!store_.Add(std::move(record_))) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
             summary_.failed = summary_.storeFailed = true;
             return false;
         }
     } else if (!heading) {
+        ShowError(true);
         ++errors;
     }
     return KeepGoing();
+}
+
+void TextImport::ShowError(bool error) {
+    if (mark_ == nullptr || marked_ == error) return;
+    marked_ = error;
+    if (error) {
+        mark_->MarkError();
+    } else {
+        mark_->ClearMark();
+    }
 }
 
 bool TextImport::KeepGoing() {

@@ -5,10 +5,13 @@
 
 #include "platform/home.h"
 #include "platform/progress.h"
+#include "transfer/engine/error_mark.h"
 #include "transfer/engine/response_store.h"
 #include "transfer/formats/field_spec.h"
 #include "transfer/formats/import_run.h"
+#include "transfer/formats/line_reader.h"
 #include "transfer/formats/record_builder.h"
+#include "transfer/formats/source_fields.h"
 
 namespace tickvane::transfer {
 
@@ -22,13 +25,20 @@ struct TextReadSummary {
 [[nodiscard]] std::vector<platform::Path> SourceFiles(std::string_view source);
 
 // Reads the text, PRN, DIF or Excel files of an import into the store, line by line, and logs each file that has
-// 50 % or more bad lines (a first line that is bad is a heading, not an error).
+// 50 % or more bad lines (a first line that is bad is a heading, not an error). When the Progress is an ErrorMark
+// too, a bad line sets the mark and a good one, or the end of the file, clears it.
 class TextImport {
 public:
     // All must outlive this object.
     TextImport(const ImportRun& run, const FieldSpec& spec, SymbolResolver& symbols, ResponseStore& store,
                platform::Progress& progress)
-        : run_(run), spec_(spec), symbols_(symbols), store_(store), progress_(progress), builder_(spec, symbols) {}
+        : run_(run),
+          spec_(spec),
+          symbols_(symbols),
+          store_(store),
+          progress_(progress),
+          mark_(dynamic_cast<ErrorMark*>(&progress)),
+          builder_(spec, symbols) {}
 
     [[nodiscard]] TextReadSummary Read();
 
@@ -36,16 +46,20 @@ private:
     enum class FileResult { Done, Empty, TooManyErrors, Unreadable, Stopped };
 
     [[nodiscard]] FileResult ReadFile(const platform::Path& path);
+    [[nodiscard]] DelimiterSet SampleDelimiters(LineReader& lines) const;
     [[nodiscard]] LineDefaults DefaultsFor(const platform::Path& path);
     [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
                                 std::int64_t& errors);
     [[nodiscard]] bool KeepGoing();
+    void ShowError(bool error);
 
     const ImportRun& run_;
     const FieldSpec& spec_;
     SymbolResolver& symbols_;
     ResponseStore& store_;
     platform::Progress& progress_;
+    ErrorMark* mark_;  // null when the display shows none
+    bool marked_ = false;
     RecordBuilder builder_;
     ResponseRecord record_;
     TextReadSummary summary_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "marketdb/calendar/days.h"
+#include "marketdb/update/day_update.h"
 
 namespace tickvane::transfer {
 
@@ -14,19 +15,7 @@ enum class RecordKind : std::uint8_t {
     Price = 18,       // a day's prices
 };
 
-// The market breadth series, by the code that a breadth record carries.
-enum class BreadthSeries : char {
-    None = 0,
-    NewHighs = '1',
-    NewLows = '2',
-    AdvancingIssues = '3',
-    DecliningIssues = '4',
-    UnchangedIssues = '5',
-    AdvancingVolume = '6',
-    DecliningVolume = '7',
-    UnchangedVolume = '8',
-    TotalVolume = '9',
-};
+using marketdb::BreadthSeries;
 
 // One imported record. Counts are kept in 64 bits until they are divided for storage.
 struct ResponseRecord {

@@ -20,6 +20,14 @@ void SplitFields(std::string_view line, const DelimiterSet& delimiters, std::vec
     }
 }
 
+bool BeginsWithEmptyField(std::string_view line, const DelimiterSet& delimiters) {
+    for (const char c : line) {
+        if (!delimiters.Contains(c)) return false;
+        if (c != '"' && c != ' ') return true;
+    }
+    return false;
+}
+
 DelimiterSet DelimitersForSample(std::string_view secondLine, std::size_t letterCount) {
     DelimiterSet delimiters = DelimiterSet::Standard();
     std::vector<std::string_view> fields;

@@ -23,6 +23,10 @@ private:
 // The fields of `line`, into `fields`, which is cleared first. They point into `line`.
 void SplitFields(std::string_view line, const DelimiterSet& delimiters, std::vector<std::string_view>& fields);
 
+// Whether the line's first field is empty: a separator other than a double quote or a blank comes before any text.
+// The run of delimiters that follows collapses, so every other field of such a line would move up by one.
+[[nodiscard]] bool BeginsWithEmptyField(std::string_view line, const DelimiterSet& delimiters);
+
 // A file whose lines have fewer fields than the specification has letters is blank-separated as well: its second
 // line decides (the first is often a heading).
 [[nodiscard]] DelimiterSet DelimitersForSample(std::string_view secondLine, std::size_t letterCount);

@@ -56,7 +56,7 @@ public:
 private:
     void Answer() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (box->windowTitle() == "Cancel") {
+            if (box->text().contains("Do you still want to cancel?")) {
                 box->button(QMessageBox::Yes)->click();
             } else {
                 shown.push_back(box->text().toStdString());

@@ -3,6 +3,7 @@
 
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/field_positions.h"
+#include "transfer/engine/import_run_check.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer_home.h"
@@ -74,6 +75,42 @@ TEST(FileNames, SourcesMustExistAndDestinationsNeedTheirDirectory) {
     EXPECT_THAT(CheckFileName("", FilePurpose::ImportSource).value_or(""), HasSubstr("Source file name"));
     EXPECT_EQ(CheckFileName(in + "/new file.csv", FilePurpose::ExportFile), std::nullopt);
     EXPECT_THAT(CheckFileName(in + "/none/*.csv", FilePurpose::ExportFile).value_or(""), HasSubstr("Path Not Found"));
+}
+
+TEST(ImportRuns, NeedWhatTheirSpecificationLacks) {
+    test::TransferHome home;
+    home.Spec("SDC.PVI", "SDC|2|0");
+    home.Spec("C.PVI", "C|2|0");
+    test::WriteFile(home.Outside("in.csv"), "x");
+    const std::string in = home.Outside("in.csv").string();
+    const ImportRun good{
+        .source = in, .specName = "C.PVI", .defaultSymbol = "IBM", .defaultDate = marketdb::dmy_to_j(30, 12, 2014)};
+    EXPECT_EQ(CheckImportRun(good), std::nullopt);
+    const auto with = [&](auto change) {
+        ImportRun run = good;
+        change(run);
+        return run;
+    };
+    const std::pair<ImportRun, ImportRunField> refused[] = {
+        {with([](ImportRun& r) { r.specName.clear(); }), ImportRunField::Specification},
+        {with([](ImportRun& r) { r.specName = "NONE.PVI"; }), ImportRunField::Specification},
+        {with([](ImportRun& r) {
+             r.type = SourceType::MetaStock;
+             r.specName = "A.MSI";
+         }),
+         ImportRunField::Specification},
+        {with([](ImportRun& r) { r.defaultSymbol.clear(); }), ImportRunField::DefaultSymbol},
+        {with([](ImportRun& r) { r.defaultDate.reset(); }), ImportRunField::DefaultDate},
+        {with([&](ImportRun& r) { r.source = in + ".none"; }), ImportRunField::Source},
+    };
+    for (const auto& [run, field] : refused) {
+        const auto refusal = CheckImportRun(run);
+        ASSERT_TRUE(refusal) << run.specName;
+        EXPECT_EQ(refusal->field, field) << refusal->message;
+    }
+    const ImportRun ownFields{.source = in, .specName = "SDC.PVI"};
+    EXPECT_EQ(CheckImportRun(ownFields), std::nullopt);
+    EXPECT_EQ(CheckImportRun(refused[3].first)->message, "The Specification demands a Default Symbol!");
 }
 
 TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {

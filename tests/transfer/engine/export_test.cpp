@@ -3,6 +3,7 @@
 
 #include "platform/progress.h"
 #include "transfer/engine/batch_command.h"
+#include "transfer/engine/export_engine.h"
 #include "transfer/engine/symbol_list.h"
 #include "transfer_home.h"
 
@@ -34,9 +35,12 @@ TEST_F(Exports, SelectedTickersComeInTheirOrderAndMissingOnesAreReported) {
 }
 
 TEST_F(Exports, AppendingAddsRowsWithoutAHeader) {
-    test::WriteFile(out_, "old\n");
-    EXPECT_TRUE(home_.Export(fmt::format("2|IBM|2|12/31/14|12/31/14|0|0|0|{}|SDC.PVE", out_)));
-    EXPECT_EQ(test::ReadFile(out_), "old\nIBM,2014-12-31,161.0000\n");
+    // Update only and a date range both keep to the run's days.
+    for (const std::string_view range : {"1", "2"}) {
+        test::WriteFile(out_, "old\n");
+        EXPECT_TRUE(home_.Export(fmt::format("2|IBM|{}|12/31/14|12/31/14|0|0|0|{}|SDC.PVE", range, out_)));
+        EXPECT_EQ(test::ReadFile(out_), "old\nIBM,2014-12-31,161.0000\n") << range;
+    }
 }
 
 TEST_F(Exports, AFailedExportLeavesTheFileItWouldReplace) {
@@ -45,12 +49,34 @@ TEST_F(Exports, AFailedExportLeavesTheFileItWouldReplace) {
         {fmt::format("1|NOLIST|0|||0|0|1|{}|SDC.PVE", out_), "NOLIST cannot be opened"},
         {fmt::format("0||0|||0|2|1|{}|SDC.PVE", out_), "DIF files cannot be exported"},
         {fmt::format("0||0|||0|0|1|{}|NONE.PVE", out_), "NONE.PVE cannot be read"},
+        {fmt::format("0||2|12/30/14||0|0|1|{}|SDC.PVE", out_), "need a first and a last day"},
     };
     for (const auto& [run, message] : cases) {
         EXPECT_FALSE(home_.Export(run)) << run;
         EXPECT_THAT(home_.Log(), HasSubstr(message));
         EXPECT_EQ(test::ReadFile(out_), "old\n");
     }
+}
+
+TEST_F(Exports, ACanceledExportLeavesTheFileItWouldReplace) {
+    // Cancels once the first ticker is written.
+    struct CancelingProgress : platform::QuietProgress {
+        bool Canceled() override { return ++polls > 1; }
+        int polls = 0;
+    } progress;
+    test::WriteFile(out_, "old\n");
+    EXPECT_FALSE(Export(home_.RunFile("cancel.run", fmt::format("0||0|||0|0|1|{}|SDC.PVE", out_)), progress));
+    EXPECT_EQ(test::ReadFile(out_), "old\n");
+    EXPECT_THAT(home_.Log(), HasSubstr("The export was canceled."));
+}
+
+TEST_F(Exports, AMarketWithOnlyBreadthSaysWhyItHasNoRows) {
+    home_.Settings("[Markets]|NYADVI=ADV.NYSE");
+    home_.Source("breadth.csv", "ADV.NYSE,2014-12-30,1500\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("breadth.csv").string())));
+    EXPECT_TRUE(home_.Export(fmt::format("0||0|||9|0|1|{}|SDC.PVE", out_)));
+    EXPECT_EQ(test::ReadFile(out_), "\"TICKER\",\"DATE\",\"CLOSE\"\n");
+    EXPECT_THAT(home_.Log(), HasSubstr("NYSE: the market has breadth but no prices of its own"));
 }
 
 TEST_F(Exports, TheSymbolListNamesMarketsThenTranslatedTickers) {

@@ -5,6 +5,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "platform/progress.h"
+#include "transfer/engine/error_mark.h"
 #include "transfer/engine/import_engine.h"
 #include "transfer_home.h"
 
@@ -79,8 +80,26 @@ TEST_F(Imports, GoodLinesOfABadFileAreAppliedAndTheFileIsReported) {
     EXPECT_EQ(home_.Bars("BBB").size(), 1);
     EXPECT_EQ(home_.Bars("BBB").front().volume, 10);
     const std::string log = home_.Log();
-    EXPECT_THAT(log, HasSubstr("file has 50% or more errors!"));
+    EXPECT_THAT(log, HasSubstr("AAA.csv file has 50% or more errors!"));
     EXPECT_THAT(log, HasSubstr("Some of your import files have failed the error count percentage test."));
+}
+
+TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
+    struct MarkedProgress : platform::QuietProgress, ErrorMark {
+        void MarkError() override { marks += '+'; }
+        void ClearMark() override { marks += '-'; }
+        std::string marks;
+    } progress;
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-26,1,2,1,2,100\n"
+                                   "bad\nbad\n"
+                                   "2014-12-29,1,2,1,2,100\n"
+                                   "2014-12-30,1,2,1,2,100\n"
+                                   "bad\n");
+    const auto run =
+        home_.RunFile("imp.run", fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string()));
+    EXPECT_TRUE(transfer::Import(run, progress)) << home_.Log();
+    EXPECT_EQ(progress.marks, "+-+-");
 }
 
 TEST_F(Imports, AnEmptyOrUnreadableFileIsLoggedAndTheOthersFollow) {
@@ -132,6 +151,41 @@ TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
     EXPECT_EQ(brk->GetCusip(), "BRK.B");
 }
 
+TEST_F(Imports, ACutSymbolNeverMergesIntoATickerOfThatName) {
+    home_.Spec("SDC.PVI", "SDC|2|0");
+    home_.Source("held.csv", "HELDNAME,2014-12-29,4\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("held.csv").string())));
+    home_.Source("sym.csv",
+                 "ABCDEFGH,2014-12-29,5\nABCDEFGHI,2014-12-30,6\n"
+                 "LONGNAME1,2014-12-30,7\nLONGNAME,2014-12-31,8\n"
+                 "HELDNAMES,2014-12-30,9\n");
+    (void)home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("sym.csv").string()));
+    const std::pair<std::string_view, float> lastCloses[] = {{"ABCDEFGH", 5}, {"LONGNAME", 7}, {"HELDNAME", 4}};
+    for (const auto& [ticker, close] : lastCloses) {
+        const auto bars = home_.Bars(ticker);
+        ASSERT_EQ(bars.size(), 1) << ticker;
+        EXPECT_EQ(bars.front().close, close) << ticker;
+    }
+    const std::string settings = test::ReadFile(home_.Home() / "ferrex.ini");
+    EXPECT_THAT(settings, Not(HasSubstr("ABCDEFGH=")));
+    EXPECT_THAT(settings, Not(HasSubstr("HELDNAME=")));
+    EXPECT_THAT(home_.Log(), HasSubstr("The symbol LONGNAME names the ticker that LONGNAME1 was cut to"));
+}
+
+TEST_F(Imports, ALineWithoutItsSymbolStaysBadAndDecidesNoDelimiters) {
+    home_.Spec("SNDC.PVI", "SNDC|2|0");
+    home_.Source("named.csv",
+                 "IBM,International Business Machines,2014-12-29,160\n"
+                 ",Empty sym,2014-12-29,0\n"
+                 "IBM,International Business Machines,2014-12-30,161\n"
+                 "MSFT,Microsoft Corp,2014-12-30,46\n");
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|SNDC.PVI|||00000", home_.Outside("named.csv").string())))
+        << home_.Log();
+    EXPECT_FALSE(marketdb::GetTicker("EMPTY", marketdb::OpenMode::Read));
+    EXPECT_EQ(home_.Bars("IBM").size(), 2);
+    EXPECT_EQ(home_.Bars("MSFT").size(), 1);
+}
+
 TEST_F(Imports, RowsBeforeTheFirstDateAreCountedOnce) {
     home_.Settings("[NewFile]|BeginDate=1|StorageType=D");
     home_.Source("old.csv", "2012-01-03,1,2,1,2,100\n2012-01-04,1,2,1,2,100\n2014-12-30,1,2,1,2,100\n");
@@ -151,6 +205,24 @@ TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
     const auto first = log.find("does not fit the storage type nnnnn.nn");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("does not fit", first + 1), std::string::npos);
+}
+
+TEST_F(Imports, AFundFileOfAdjustedPricesKeepsThemAndRebuildsTheUnadjustedHigh) {
+    home_.Settings("[NewFile]|BeginDate=30|Class=Mutual Fund");
+    home_.Spec("SDPB.PVI", "SDPB|2|0");
+    home_.Source("fund.csv", "FUND,2014-12-23,10,0\nFUND,2014-12-24,10,0\nFUND,2014-12-26,9,1\nFUND,2014-12-29,9,0\n");
+    ASSERT_TRUE(home_.Import(fmt::format("0|1|{}|SDPB.PVI|||00000", home_.Outside("fund.csv").string())))
+        << home_.Log();
+    const auto bars = home_.Bars("FUND");
+    ASSERT_EQ(bars.size(), 4);
+    const float closes[] = {10, 10, 9, 9};
+    // A distribution of 1 on a day closing at 9 makes the unadjusted price before it 10 / (9 / 10), in hundredths.
+    const float highs[] = {11.11F, 11.11F, 9, 9};
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].close, closes[i]) << i;
+        EXPECT_NEAR(bars[i].high, highs[i], 1e-3) << i;
+    }
+    EXPECT_EQ(bars[2].volume, 1000);
 }
 
 TEST_F(Imports, IgnoreModeLeavesUnknownTickersOut) {

@@ -1,4 +1,4 @@
-#include "transfer/engine/record_merge.h"
+#include "marketdb/update/record_merge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,26 +7,24 @@
 #include "transfer/engine/import_apply.h"
 #include "transfer_home.h"
 
-namespace tickvane::transfer {
+namespace tickvane::marketdb {
 namespace {
 
-using marketdb::BusinessDay;
-using marketdb::ctbday;
-using marketdb::dmy_to_j;
 using testing::HasSubstr;
+using transfer::CreateImportedTicker;
+using transfer::ResponseRecord;
 
 class Merges : public testing::Test {
 protected:
     // A ticker made as an import makes it, open for writing.
-    std::unique_ptr<marketdb::Ticker> NewTicker(std::string_view symbol, marketdb::ClassType type) {
+    std::unique_ptr<Ticker> NewTicker(std::string_view symbol, ClassType type) {
         options_.newTickers.type = type;
         EXPECT_TRUE(CreateImportedTicker(ResponseRecord{.ticker = std::string(symbol)}, options_));
-        return marketdb::GetTicker(symbol, marketdb::OpenMode::ReadWrite);
+        return GetTicker(symbol, OpenMode::ReadWrite);
     }
 
-    static ResponseRecord Day(int day, int month, float open, float close, std::int64_t volume = 0) {
-        return {.ticker = "IBM",
-                .date = dmy_to_j(day, month, 2014),
+    static DayUpdate Day(int day, int month, float open, float close, std::int64_t volume = 0) {
+        return {.date = dmy_to_j(day, month, 2014),
                 .open = open,
                 .high = close,
                 .low = close,
@@ -34,13 +32,13 @@ protected:
                 .volume = volume};
     }
 
-    test::TransferHome home_;
-    ApplyOptions options_{.newTickers = {.beginYears = 1}};
+    transfer::test::TransferHome home_;
+    transfer::ApplyOptions options_{.newTickers = {.beginYears = 1}};
     TickerMerge merge_;
 };
 
 TEST_F(Merges, ANewTickerStartsBeginDateYearsAgoAndItsGapIsReported) {
-    auto ticker = NewTicker("IBM", marketdb::ClassType::Stock);
+    auto ticker = NewTicker("IBM", ClassType::Stock);
     ASSERT_TRUE(ticker);
     EXPECT_EQ(ticker->GetFirstDate(), ctbday(dmy_to_j(31, 12, 2013)));
     EXPECT_EQ(ticker->GetLastDate(), ticker->GetFirstDate() - 1);
@@ -48,14 +46,14 @@ TEST_F(Merges, ANewTickerStartsBeginDateYearsAgoAndItsGapIsReported) {
     EXPECT_EQ(ticker->GetLastDate(), ctbday(dmy_to_j(2, 6, 2014)));
     EXPECT_EQ(ticker->Prices()[ctbday(dmy_to_j(2, 6, 2014))].volume, 12);
     EXPECT_THAT(home_.Log(), HasSubstr("IBM     : Suggest you change ticker start date to 06/02/14"));
-    ResponseRecord old = Day(2, 6, 10, 11);
+    DayUpdate old = Day(2, 6, 10, 11);
     old.date = dmy_to_j(2, 6, 2013);
     EXPECT_EQ(MergePriceRecord(*ticker, old, merge_), MergeResult::BeforeFirstDate);
     EXPECT_EQ(merge_.beforeFirstDate, 1);
 }
 
 TEST_F(Merges, AMissingOpenIsTheCloseOfTheTradingDayBefore) {
-    auto ticker = NewTicker("IBM", marketdb::ClassType::Stock);
+    auto ticker = NewTicker("IBM", ClassType::Stock);
     ASSERT_TRUE(ticker);
     ASSERT_EQ(MergePriceRecord(*ticker, Day(26, 11, 10, 11), merge_), MergeResult::Stored);  // Wednesday
     ASSERT_EQ(MergePriceRecord(*ticker, Day(28, 11, 0, 12), merge_), MergeResult::Stored);   // after Thanksgiving
@@ -64,53 +62,58 @@ TEST_F(Merges, AMissingOpenIsTheCloseOfTheTradingDayBefore) {
 }
 
 TEST_F(Merges, AFundTakesItsCloseAsEveryPriceAndKeepsItsDistribution) {
-    auto fund = NewTicker("FUND", marketdb::ClassType::MutualFund);
+    auto fund = NewTicker("FUND", ClassType::MutualFund);
     ASSERT_TRUE(fund);
-    ResponseRecord record = Day(1, 12, 0, 12.5, 999);
-    record.low = record.high = 12.5;
+    DayUpdate record = Day(1, 12, 0, 12.5, 999);
+    record.high = 13;
     record.distribution = 250;
     ASSERT_EQ(MergePriceRecord(*fund, record, merge_), MergeResult::Stored);
-    const marketdb::tagPriceData bar = fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))];
+    const tagPriceData bar = fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))];
     EXPECT_EQ(bar.open, 12.5F);
     EXPECT_EQ(bar.high, 12.5F);
     EXPECT_EQ(bar.low, 12.5F);
     EXPECT_EQ(bar.close, 12.5F);
     EXPECT_EQ(bar.volume, 250);
     EXPECT_TRUE(merge_.distributions);
+
+    // Without a close only the unadjusted price changes, and a day without data stays without.
+    DayUpdate unadjusted = Day(1, 12, 0, 0);
+    unadjusted.high = 13.5;
+    EXPECT_EQ(MergePriceRecord(*fund, unadjusted, merge_), MergeResult::Stored);
+    EXPECT_EQ(fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))].high, 13.5F);
+    EXPECT_EQ(fund->Prices()[ctbday(dmy_to_j(1, 12, 2014))].close, 12.5F);
+    unadjusted.date = dmy_to_j(2, 12, 2014);
+    EXPECT_EQ(MergePriceRecord(*fund, unadjusted, merge_), MergeResult::NoClose);
 }
 
 TEST_F(Merges, ValuesThatDoNotFitAreRefusedAndLoggedOnce) {
-    auto ticker = NewTicker("IBM", marketdb::ClassType::Stock);
+    auto ticker = NewTicker("IBM", ClassType::Stock);
     ASSERT_TRUE(ticker);
     EXPECT_EQ(MergePriceRecord(*ticker, Day(1, 12, 40000, 40000), merge_), MergeResult::DoesNotFit);
     EXPECT_EQ(MergePriceRecord(*ticker, Day(2, 12, 1, 2, 1'000'000'000'000), merge_), MergeResult::DoesNotFit);
     EXPECT_TRUE(merge_.refused);
     EXPECT_LT(ticker->GetLastDate(), ctbday(dmy_to_j(1, 12, 2014)));
-    EXPECT_TRUE(FitsStorage(marketdb::StorageType::Whole, 40000));
-    EXPECT_FALSE(FitsStorage(marketdb::StorageType::FourDecimals, 32768));
-    EXPECT_TRUE(FitsStorage(marketdb::StorageType::FourDecimals, -32768.5));
+    EXPECT_TRUE(FitsStorage(StorageType::Whole, 40000));
+    EXPECT_FALSE(FitsStorage(StorageType::FourDecimals, 32768));
+    EXPECT_TRUE(FitsStorage(StorageType::FourDecimals, -32768.5));
 }
 
 TEST_F(Merges, BreadthTotalsFollowTheirParts) {
-    const auto ticker = marketdb::GetTicker("NYSE", marketdb::OpenMode::ReadWrite);
-    auto* market = dynamic_cast<marketdb::Market*>(ticker.get());
+    const auto ticker = GetTicker("NYSE", OpenMode::ReadWrite);
+    auto* market = dynamic_cast<Market*>(ticker.get());
     ASSERT_NE(market, nullptr);
     const BusinessDay day = ctbday(dmy_to_j(1, 12, 2014));
     market->Breadth()[day].advancingVolume = 4000;
     market->Breadth()[day].decliningVolume = 3500;
-    const ResponseRecord record{.kind = RecordKind::Breadth,
-                                .ticker = "NYSE",
-                                .date = dmy_to_j(1, 12, 2014),
-                                .series = BreadthSeries::TotalVolume,
-                                .breadthValue = 1'000'000};
+    const BreadthUpdate record{.date = dmy_to_j(1, 12, 2014), .series = BreadthSeries::TotalVolume, .value = 1'000'000};
     ASSERT_EQ(MergeBreadthRecord(*market, record, merge_), MergeResult::Stored);
     EXPECT_EQ(market->Breadth()[day].totalVolume, 10000);
     EXPECT_EQ(market->Breadth()[day].unchangedVolume, 2500);
-    ResponseRecord issues = record;
+    BreadthUpdate issues = record;
     issues.series = BreadthSeries::AdvancingIssues;
-    issues.breadthValue = 40000;
+    issues.value = 40000;
     EXPECT_EQ(MergeBreadthRecord(*market, issues, merge_), MergeResult::DoesNotFit);
 }
 
 }  // namespace
-}  // namespace tickvane::transfer
+}  // namespace tickvane::marketdb

@@ -97,5 +97,19 @@ TEST(SourceFields, TooFewCommaFieldsMakeTheBlankADelimiter) {
     EXPECT_EQ(fields.front(), "IBM CORP");
 }
 
+TEST(SourceFields, AnEmptyFirstFieldIsASeparatorBeforeAnyText) {
+    DelimiterSet blanks = DelimiterSet::Standard();
+    blanks.Add(' ');
+    const std::pair<std::string_view, bool> cases[] = {
+        {",Empty sym,2014-12-29,0", true},
+        {"\"\",IBM", true},
+        {"\tIBM", true},
+        {"\"IBM\",5", false},
+        {"  IBM 5", false},  // blanks that align the columns of a printed file
+        {"IBM,,5", false},
+    };
+    for (const auto& [line, empty] : cases) EXPECT_EQ(BeginsWithEmptyField(line, blanks), empty) << line;
+}
+
 }  // namespace
 }  // namespace tickvane::transfer

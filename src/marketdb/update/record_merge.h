@@ -4,11 +4,11 @@
 
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/ticker.h"
-#include "transfer/formats/response_record.h"
+#include "marketdb/update/day_update.h"
 
-// Merging imported days into the market database, one record at a time. Whoever brings prices from outside shares
-// these: the text imports and the download alike.
-namespace tickvane::transfer {
+// Merging days from outside into the market database, one day at a time. Whoever brings prices from outside shares
+// these: the imports and the download alike.
+namespace tickvane::marketdb {
 
 // What the merges into one ticker found. It lives while that ticker is open.
 struct TickerMerge {
@@ -26,14 +26,14 @@ enum class MergeResult {
 
 // Merges a day's prices into a ticker open for writing. Days between the last stored day and this one are cleared;
 // a missing open is the previous day's close; volumes are stored in hundreds. A fund takes the close as all four
-// prices (the high keeps an unadjusted price when the record gives one) and the record's distribution.
-[[nodiscard]] MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& record, TickerMerge& merge);
+// prices, or without a close only the unadjusted price (the record's high) as its high, and the record's
+// distribution.
+[[nodiscard]] MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerge& merge);
 
 // Merges one breadth value into a market open for writing; the totals follow the parts.
-[[nodiscard]] MergeResult MergeBreadthRecord(marketdb::Market& market, const ResponseRecord& record,
-                                             TickerMerge& merge);
+[[nodiscard]] MergeResult MergeBreadthRecord(Market& market, const BreadthUpdate& record, TickerMerge& merge);
 
 // Whether a price can be stored in a file of that storage type.
-[[nodiscard]] bool FitsStorage(marketdb::StorageType storage, double price);
+[[nodiscard]] bool FitsStorage(StorageType storage, double price);
 
-}  // namespace tickvane::transfer
+}  // namespace tickvane::marketdb

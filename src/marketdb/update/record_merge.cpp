@@ -1,4 +1,4 @@
-#include "transfer/engine/record_merge.h"
+#include "marketdb/update/record_merge.h"
 
 #include <cmath>
 #include <limits>
@@ -8,31 +8,26 @@
 #include "marketdb/calendar/holidays.h"
 #include "platform/log.h"
 
-namespace tickvane::transfer {
+namespace tickvane::marketdb {
 
 namespace {
 
-using marketdb::BusinessDay;
-using marketdb::ClassType;
-using marketdb::tagMarketData;
-using marketdb::tagPriceData;
-
 constexpr std::int64_t kSharesPerStoredUnit = 100;
 
-std::string ShortDate(marketdb::CalendarDay day) {
-    const marketdb::Date date = marketdb::j_to_dmy(day);
+std::string ShortDate(CalendarDay day) {
+    const Date date = j_to_dmy(day);
     return fmt::format("{:02}/{:02}/{:02}", date.month, date.day, date.year % 100);
 }
 
-std::string_view StorageName(marketdb::StorageType storage) {
+std::string_view StorageName(StorageType storage) {
     switch (storage) {
-        case marketdb::StorageType::Fraction:
+        case StorageType::Fraction:
             return "nnn nn/32";
-        case marketdb::StorageType::FourDecimals:
+        case StorageType::FourDecimals:
             return "nnnnn.nnnn";
-        case marketdb::StorageType::Whole:
+        case StorageType::Whole:
             return "nnnnnnnn";
-        case marketdb::StorageType::TwoDecimals:
+        case StorageType::TwoDecimals:
             break;
     }
     return "nnnnn.nn";
@@ -45,11 +40,11 @@ MergeResult Refuse(std::string_view symbol, TickerMerge& merge, std::string_view
 }
 
 // Days after the last stored one read as no data once they are cleared.
-void ClearDays(marketdb::VPriceDataArray& prices, BusinessDay from, BusinessDay before) {
+void ClearDays(VPriceDataArray& prices, BusinessDay from, BusinessDay before) {
     for (BusinessDay day = from; day < before; ++day) prices[day] = tagPriceData{};
 }
 
-void ClearGap(marketdb::Ticker& ticker, BusinessDay day, const ResponseRecord& record) {
+void ClearGap(Ticker& ticker, BusinessDay day, const DayUpdate& record) {
     const BusinessDay first = ticker.GetFirstDate();
     if (first > ticker.GetLastDate()) {
         ClearDays(ticker.Prices(), first, day);
@@ -65,7 +60,7 @@ void ClearGap(marketdb::Ticker& ticker, BusinessDay day, const ResponseRecord& r
 // The trading day before, not before the ticker's first date.
 BusinessDay PreviousDay(BusinessDay day, BusinessDay first) {
     BusinessDay previous = day - 1;
-    while (previous > first && marketdb::isBdayHoliday(previous)) --previous;
+    while (previous > first && isBdayHoliday(previous)) --previous;
     return previous;
 }
 
@@ -73,32 +68,35 @@ bool FitsCount(std::int64_t value, std::int64_t maximum) {
     return value >= 0 && value <= maximum;
 }
 
-void FillFundBar(tagPriceData& bar, const ResponseRecord& record, TickerMerge& merge) {
+void FillFundBar(tagPriceData& bar, const DayUpdate& record, TickerMerge& merge) {
+    // The stored high of a fund is its unadjusted price, which the distributions rebuild from the close; a record
+    // gives one of its own only when it brings no close.
     if (record.close > 0) {
-        bar.open = bar.low = bar.close = record.close;
-        bar.high = record.high > 0 ? record.high : record.close;
+        bar.open = bar.high = bar.low = bar.close = record.close;
+    } else if (record.high > 0) {
+        bar.high = record.high;
     }
     bar.volume = static_cast<std::uint32_t>(record.distribution);
     if (record.distribution != 0) merge.distributions = true;
 }
 
-void RaiseLastDates(marketdb::Ticker& ticker, BusinessDay day) {
+void RaiseLastDates(Ticker& ticker, BusinessDay day) {
     if (ticker.GetLastDate() < day) (void)ticker.SetLastDate(day);
     if (ticker.GetLastInterdayDate() < day) (void)ticker.SetLastInterdayDate(day);
 }
 
 }  // namespace
 
-bool FitsStorage(marketdb::StorageType storage, double price) {
+bool FitsStorage(StorageType storage, double price) {
     const double whole = std::trunc(price);
-    if (storage == marketdb::StorageType::Whole) {
+    if (storage == StorageType::Whole) {
         return whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
     }
     return whole >= std::numeric_limits<std::int16_t>::min() && whole <= std::numeric_limits<std::int16_t>::max();
 }
 
-MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& record, TickerMerge& merge) {
-    const BusinessDay day = marketdb::ctbday(record.date);
+MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerge& merge) {
+    const BusinessDay day = ctbday(record.date);
     const BusinessDay first = ticker.GetFirstDate();
     if (day < first) {
         ++merge.beforeFirstDate;
@@ -130,8 +128,8 @@ MergeResult MergePriceRecord(marketdb::Ticker& ticker, const ResponseRecord& rec
     auto& prices = ticker.Prices();
     tagPriceData bar = prices[day];
     const tagPriceData previous = atStart ? bar : prices[previousDay];
-    bar.weekday = marketdb::bdaywk(day);
-    bar.day = marketdb::cfbday(day);
+    bar.weekday = bdaywk(day);
+    bar.day = cfbday(day);
     if (fund) {
         FillFundBar(bar, record, merge);
     } else {
@@ -212,22 +210,22 @@ bool SetSeries(tagMarketData& data, BreadthSeries series, std::int64_t value) {
 
 }  // namespace
 
-MergeResult MergeBreadthRecord(marketdb::Market& market, const ResponseRecord& record, TickerMerge& merge) {
-    const BusinessDay day = marketdb::ctbday(record.date);
+MergeResult MergeBreadthRecord(Market& market, const BreadthUpdate& record, TickerMerge& merge) {
+    const BusinessDay day = ctbday(record.date);
     if (day < market.GetFirstDate()) {
         ++merge.beforeFirstDate;
         return MergeResult::BeforeFirstDate;
     }
     tagMarketData data = market.Breadth()[day];
-    data.weekday = marketdb::bdaywk(day);
-    data.day = marketdb::cfbday(day);
-    if (!SetSeries(data, record.series, record.breadthValue)) {
+    data.weekday = bdaywk(day);
+    data.day = cfbday(day);
+    if (!SetSeries(data, record.series, record.value)) {
         return Refuse(market.GetSymbol(), merge,
-                      fmt::format("a breadth value of {} does not fit its field", record.breadthValue));
+                      fmt::format("a breadth value of {} does not fit its field", record.value));
     }
     market.Breadth()[day] = data;
     RaiseLastDates(market, day);
     return MergeResult::Stored;
 }
 
-}  // namespace tickvane::transfer
+}  // namespace tickvane::marketdb

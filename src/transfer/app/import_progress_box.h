@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shared/controls/modeless_dlg_util.h"
+#include "transfer/engine/error_mark.h"
+
+namespace tickvane::transfer {
+
+// The kit's progress box, with the mark that an import sets while the file it reads has bad lines. The mark takes
+// the box's last line, which the imports leave free.
+class ImportProgressBox : public shared::ModelessDlgUtil, public ErrorMark {
+public:
+    void MarkError() override;
+    void ClearMark() override;
+};
+
+}  // namespace tickvane::transfer
