@@ -1,6 +1,7 @@
 #include "chart/app/chart_frame.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -83,6 +84,10 @@ void CGraphonMDIWnd::SetSlider(SliderRange range, BusinessDay position) {
 
 void CGraphonMDIWnd::ShowStatus(std::string_view text) {
     emit statusText(Text(text));
+}
+
+void CGraphonMDIWnd::ShowMessage(std::string_view text) {
+    QMessageBox::information(this, QApplication::applicationDisplayName(), Text(text));
 }
 
 void CGraphonMDIWnd::CursorMoved() {

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] const ChartStyle& Style() const override { return program_.Style(); }
     void SetSlider(SliderRange range, BusinessDay position) override;
     void ShowStatus(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
     void CursorMoved() override;
     void TitleChanged(std::string_view title) override;
     void ShowNews(BusinessDay day) override { emit newsRequested(day); }

@@ -787,7 +787,7 @@ void CMainFrame::ChartSettingsDialog() {
 }
 
 void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
-    OverlaySettings& overlay = program_.Settings().overlay;
+    OverlaySettings overlay = chart.Plot().Document().Chart().OverlayLook(program_.Settings().overlay);
     using platform::ColorItem;
     std::vector<COverlayDlg::Entry> entries{{Text(platform::GetQORSysColorName(ColorItem::HiLoBars)), overlay.hiLoColor,
                                              platform::GetDefQORSysColorIndex(ColorItem::HiLoBars)},
@@ -804,7 +804,8 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     overlay.hiLoColor = dialog.Entries()[0].current;
     overlay.openColor = dialog.Entries()[1].current;
     overlay.closeColor = dialog.Entries()[2].current;
-    chart.Plot().ApplyOverlay(ChartKey(overlay.ticker), overlay.scales == OverlayScales::Separate);
+    program_.Settings().overlay = overlay;  // the defaults of new charts
+    chart.Plot().ApplyOverlay(overlay);
     UpdateCommands();
 }
 

@@ -52,6 +52,11 @@ public:
     [[nodiscard]] bool OverlayPanesUp() const;
     [[nodiscard]] bool SeparateScales() const { return overlay_ && separate_; }
     void SetSeparateScales(bool separate) { separate_ = separate; }
+    // This chart's own overlay settings (ticker, colours, scale mode); a chart without them uses `defaults`.
+    [[nodiscard]] const OverlaySettings& OverlayLook(const OverlaySettings& defaults) const {
+        return overlayLook_ ? *overlayLook_ : defaults;
+    }
+    void SetOverlayLook(const OverlaySettings& look) { overlayLook_ = look; }
     void ToggleShownPanes() { mainPanesUp_ = !mainPanesUp_; }
     // The ticker, indicators and panes that are shown: the overlay's while its panes are up.
     [[nodiscard]] const PriceSeries& Shown() const;
@@ -133,6 +138,7 @@ private:
     bool log_ = false;
     bool zoom_ = false;
     bool separate_ = true;
+    std::optional<OverlaySettings> overlayLook_;
     bool mainPanesUp_ = true;
     Rect client_;
     TextMetrics text_;

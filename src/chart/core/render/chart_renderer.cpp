@@ -147,7 +147,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
     if (overlay != nullptr) {
         write(fmt::sprintf("%s ", chart_.Main().Facts().description), style_.Item(ColorItem::HiLoBars));
         write(fmt::sprintf("(Overlay: %s) ", overlay->Facts().description),
-              style_.Palette(settings_.overlay.hiLoColor));
+              style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor));
         write(fmt::sprintf("(%s) %s", period, zoom), text);
         return;
     }
@@ -160,7 +160,7 @@ void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
     const bool up = chart_.OverlayPanesUp();
     const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
                                style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
-    const OverlaySettings& o = settings_.overlay;
+    const OverlaySettings& o = chart_.OverlayLook(settings_.overlay);
     const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Item(ColorItem::Closes),
                                   style_.Palette(o.openColor), style_.Item(ColorItem::Background)};
     const auto paint = [&](const PriceSeries& series, bool isOverlay) {
@@ -301,7 +301,8 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
     const PriceSeries* overlay = chart_.Overlay();
     if (overlay == nullptr || pane.rects.leftScale.IsEmpty()) return;
     const QFontMetrics metrics(style_.font);
-    const QColor color = style_.printing ? style_.Palette(0) : style_.Palette(settings_.overlay.hiLoColor);
+    const QColor color =
+        style_.printing ? style_.Palette(0) : style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor);
     const bool up = chart_.OverlayPanesUp();
     const LevelRequest request{.scale = pane.Scale(up),
                                .plot = pane.rects.plot,

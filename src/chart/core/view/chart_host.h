@@ -18,6 +18,8 @@ public:
     [[nodiscard]] virtual const ChartStyle& Style() const = 0;
     virtual void SetSlider(SliderRange range, BusinessDay position) = 0;
     virtual void ShowStatus(std::string_view text) = 0;
+    // A plain message box that the user must close.
+    virtual void ShowMessage(std::string_view text) = 0;
     // The cursor bar, the title or the ticker changed.
     virtual void CursorMoved() = 0;
     virtual void TitleChanged(std::string_view title) = 0;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "chart/core/model/chart_requests.h"
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/model/value_scale.h"
 #include "chart/core/render/chart_renderer.h"
@@ -233,10 +234,11 @@ void HistoricalPlot::ToggleZoom() {
     Redraw();
 }
 
-void HistoricalPlot::ApplyOverlay(const std::string& symbol, bool separate) {
-    document_.Chart().SetSeparateScales(separate);
-    const OverlayOutcome outcome = document_.SetOverlay(symbol);
-    if (!outcome.message.empty()) host_.ShowStatus(outcome.message);
+void HistoricalPlot::ApplyOverlay(const OverlaySettings& look) {
+    document_.Chart().SetOverlayLook(look);
+    document_.Chart().SetSeparateScales(look.scales == OverlayScales::Separate);
+    const OverlayOutcome outcome = document_.SetOverlay(ChartKey(look.ticker));
+    if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
     Changed();
 }
 

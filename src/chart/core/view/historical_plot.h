@@ -52,7 +52,8 @@ public:
     void ToggleWeekly();
     void ToggleLogScale();
     void ToggleZoom();
-    void ApplyOverlay(const std::string& symbol, bool separate);
+    // Makes `look` this chart's overlay settings and loads its ticker; an empty ticker removes the overlay.
+    void ApplyOverlay(const OverlaySettings& look);
     void SwitchShownPanes();
     void CopyToClipboard();
     // The slider's notifications: page left and right, a thumb dropped at a position.
