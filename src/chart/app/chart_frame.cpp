@@ -43,12 +43,13 @@ void CGraphonMDIWnd::BuildSliderBar() {
         action->setStatusTip(tip);
         return action;
     };
-    add(QStringLiteral("«"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
-    add(QStringLiteral("‹"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    scanLeft_ = add(QStringLiteral("«"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
+    stepLeft_ = add(QStringLiteral("‹"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    add(QStringLiteral("›"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
-    add(QStringLiteral("»"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    stepRight_ = add(QStringLiteral("›"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    scanRight_ = add(QStringLiteral("»"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    UpdateSliderButtons();
     bar_->addSeparator();
     logScale_ = add(QStringLiteral("log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
     logScale_->setCheckable(true);
@@ -90,7 +91,17 @@ void CGraphonMDIWnd::ShowMessage(std::string_view text) {
     QMessageBox::information(this, QApplication::applicationDisplayName(), Text(text));
 }
 
+void CGraphonMDIWnd::UpdateSliderButtons() {
+    const HistoricalChart& chart = document_->Chart();
+    stepLeft_->setEnabled(chart.CanMoveCursor(-1));
+    stepRight_->setEnabled(chart.CanMoveCursor(+1));
+    const bool rated = chart.HasData() && chart.Shown().Facts().rated;
+    scanLeft_->setEnabled(rated && stepLeft_->isEnabled());
+    scanRight_->setEnabled(rated && stepRight_->isEnabled());
+}
+
 void CGraphonMDIWnd::CursorMoved() {
+    UpdateSliderButtons();
     emit cursorChanged();
 }
 
@@ -100,19 +111,9 @@ void CGraphonMDIWnd::TitleChanged(std::string_view title) {
 }
 
 void CGraphonMDIWnd::ScanRatings(int direction) {
-    HistoricalChart& chart = document_->Chart();
-    if (!chart.HasData() || !chart.Shown().Facts().rated) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ChartSettings& settings = program_.Settings();
-    while (chart.MoveCursor(direction) != Moved::Nothing) {
-        const auto rating = document_->Rating();
-        if (rating && (rating->up >= settings.erScanUp || rating->down >= settings.erScanDown)) break;
-    }
+    plot_->ScanRatings(direction);
     QApplication::restoreOverrideCursor();
-    plot_->Redraw();
-    SetSlider(chart.Slider(), chart.CursorBar());
-    TitleChanged(document_->Title());
-    CursorMoved();
 }
 
 }  // namespace tickvane::chart

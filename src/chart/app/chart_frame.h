@@ -49,6 +49,8 @@ signals:
 
 private:
     void BuildSliderBar();
+    // The cursor and scan buttons, enabled only where they can move the cursor.
+    void UpdateSliderButtons();
 
     ChartProgram& program_;
     std::unique_ptr<ChartDocument> document_;
@@ -56,6 +58,10 @@ private:
     QToolBar* bar_ = nullptr;
     CHSlider* slider_ = nullptr;
     QAction* logScale_ = nullptr;
+    QAction* stepLeft_ = nullptr;
+    QAction* stepRight_ = nullptr;
+    QAction* scanLeft_ = nullptr;
+    QAction* scanRight_ = nullptr;
 };
 
 }  // namespace tickvane::chart

@@ -285,7 +285,9 @@ void CMainFrame::BuildMenus() {
     QMenu* draw = bar->addMenu(tr("&Draw"));
     QMenu* explore = bar->addMenu(tr("&Explore"));
     QMenu* tags = bar->addMenu(tr("Tag&List"));
-    chartMenus_ = {view, draw, explore, tags};
+    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
+    // chart commands grey on their own.
+    chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     settings->addAction(actions_["settings"]);

@@ -204,6 +204,12 @@ Moved HistoricalChart::MoveCursor(int direction) {
     return Moved::Cursor;
 }
 
+bool HistoricalChart::CanMoveCursor(int direction) const {
+    if (!HasData()) return false;
+    const auto next = Shown().Step(cursor_, direction);
+    return next && Shown().NearestBar(*next, direction);
+}
+
 Moved HistoricalChart::Page(int direction) {
     if (!HasData()) return Moved::Nothing;
     const PriceSeries& shown = Shown();

@@ -90,6 +90,8 @@ public:
 
     // Cursor one bar left or right, to the nearest bar with data; scrolls when it leaves the plot.
     Moved MoveCursor(int direction);
+    // Whether a bar with data lies beyond the cursor in `direction`.
+    [[nodiscard]] bool CanMoveCursor(int direction) const;
     // A hundred bars left or right of the current bar, onto a bar with data.
     Moved Page(int direction);
     // Cursor and current bar to the bar on or after `day`; nothing when that lies after the last date.

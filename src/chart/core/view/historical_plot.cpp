@@ -55,6 +55,11 @@ void HistoricalPlot::StepCursor(int direction) {
     AfterMove(document_.Chart().MoveCursor(direction));
 }
 
+void HistoricalPlot::ScanRatings(int direction) {
+    const ChartSettings& settings = host_.Settings();
+    AfterMove(document_.ScanRatings(direction, settings.erScanUp, settings.erScanDown));
+}
+
 std::vector<int> HistoricalPlot::ShownIndicators() const {
     return document_.Chart().ShownIndicatorIds();
 }

@@ -33,6 +33,8 @@ public:
     bool GoToDate(BusinessDay day) override;
     void ShowLastBar() override;
     void StepCursor(int direction) override;
+    // The cursor to the next bar whose expert rating reaches the scan thresholds of the settings.
+    void ScanRatings(int direction);
     [[nodiscard]] std::vector<int> ShownIndicators() const override;
     void RefreshLayout() override;
     void Redraw() override;
