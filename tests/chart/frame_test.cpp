@@ -91,9 +91,15 @@ TEST_F(FrameTest, AnImportedBarBecomesTheRightEdgeAfterDataChanged) {
 TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    frame->RequestCharts("NOSUCH", false);
+    std::vector<std::string> told;
+    frame->SetWarningSink([&told](const std::string& text) { told.push_back(text); });
+    frame->RequestCharts("NOSUCH;TOOLONGSYM", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
     EXPECT_EQ(Chart(), nullptr);
+    // The user learns why: the long symbol was refused, and the other one is not in the database.
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told[0].find("TOOLONGSYM"), std::string::npos);
+    EXPECT_NE(told[1].find("NOSUCH"), std::string::npos);
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ ChartsState WithCharts(int count, std::vector<std::string> charted = {}) {
 }
 
 TEST(ChartRequests, SymbolsAreTakenAsTyped) {
-    EXPECT_EQ(TickerList("brk.b; ibm;;A/B;..;TOOLONGSYM"), (std::vector<std::string>{"BRK.B", "IBM"}));
+    const ParsedTickers parsed = ParseTickerList("brk.b; ibm;;A/B;..;TOOLONGSYM");
+    EXPECT_EQ(parsed.tickers, (std::vector<std::string>{"BRK.B", "IBM"}));
+    // What is left out is kept as typed, so the user can be told.
+    EXPECT_EQ(parsed.refused, (std::vector<std::string>{"A/B", "..", "TOOLONGSYM"}));
+    EXPECT_NE(RefusedTickersMessage(parsed.refused).find("A/B, .., TOOLONGSYM"), std::string::npos);
     EXPECT_EQ(SymbolOfFile("/data/TDATA/orcl.dta"), "ORCL");
     EXPECT_EQ(SymbolOfFile("C:\\QOR\\TDATA\\IBM.DTA"), "IBM");
     EXPECT_EQ(ChartKey("brk.b"), "BRK.B");

@@ -32,9 +32,14 @@
 #include "platform/token_list.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/placement_setting.h"
+#include "shared/shell/program_requests.h"
 
 namespace tickvane::chart {
 namespace {
+
+// The suite's main program, which holds the Quick Launch window.
+constexpr std::string_view kQuickLaunchProgram = "winruv32";
 
 using platform::QORMessageKind;
 
@@ -106,6 +111,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     connect(&messages_, &shared::MessageReceiver::CopyDataReceived, this, &CMainFrame::OnCopyData);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::OnClipboardChanged);
     qApp->installEventFilter(this);
+    // A logout may end the program without closing its window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { (void)SaveLayout(); });
     UpdateCommands();
     UpdatePanes();
 }
@@ -152,6 +159,12 @@ void CMainFrame::BuildActions() {
         tr("&Market Chart"), QKeySequence(tr("Ctrl+M")), [this] { MarketChart(); }, tr("Chart the market indices"));
     actions_["indices"] = Command(
         tr("&Market Indices..."), {}, [this] { MarketIndices(); }, tr("Edit the list of market indices"));
+    actions_["quickLaunch"] = Command(
+        tr("&Quick Launch Menu"), {},
+        [this] {
+            if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
+        },
+        tr("Start the suite's Quick Launch window, or bring it forward"));
     actions_["closeAll"] = Command(
         tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
     actions_["refresh"] = ChartCommand(
@@ -266,6 +279,8 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Tickers"));
     file->addAction(actions_["closeAll"]);
+    file->addSeparator();
+    file->addAction(actions_["quickLaunch"]);
     file->addSeparator();
     file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -413,9 +428,10 @@ CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
 }
 
 void CMainFrame::RequestCharts(const std::string& text, bool newWindows, ChartType type) {
-    std::vector<std::string> tickers = TickerList(text);
-    if (tickers.empty()) return;
-    requests_.push_back({std::move(tickers), newWindows, type, {}});
+    ParsedTickers parsed = ParseTickerList(text);
+    if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
+    if (parsed.tickers.empty()) return;
+    requests_.push_back({std::move(parsed.tickers), newWindows, type, {}});
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -481,6 +497,17 @@ void CMainFrame::OpenCharts(const Request& request) {
     if (CGraphonMDIWnd* chart = ActiveChart()) chart->Plot().setFocus();
 }
 
+void CMainFrame::ShowUnknownTicker(const std::string& symbol) {
+    Tell(UnknownTickerMessage(symbol));
+}
+
+void CMainFrame::Tell(const std::string& text) {
+    if (tell_)
+        tell_(text);
+    else
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(text));
+}
+
 void CMainFrame::ShowLimitMessage() {
     QApplication::beep();
     QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
@@ -504,6 +531,8 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     statusBar()->clearMessage();
     if (!opened) {
         delete chart;
+        // Several tickers open quietly: one that fails leaves no chart and no message.
+        if (!busy_) ShowUnknownTicker(symbol);
         return nullptr;
     }
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
@@ -527,6 +556,7 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     if (!chart->Plot().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
+        if (!busy_) ShowUnknownTicker(symbol);
         return false;
     }
     active_ = nullptr;
@@ -755,12 +785,6 @@ void CMainFrame::ChartTicker() {
     program_.Settings().openMode = static_cast<int>(choice.openAs);
     SaveTickerHistory(choice.text);
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
-    const auto tickers = TickerList(Std(choice.text));
-    if (!newWindows && tickers.size() == 1) {
-        requests_.push_back({tickers, false, ChartType::Historical, {}});
-        QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
-        return;
-    }
     RequestCharts(Std(choice.text), newWindows);
 }
 
@@ -910,7 +934,18 @@ void CMainFrame::SaveTickerHistory(const QString& text) {
     (void)platform::ReplaceFile(platform::InHome(kHistoryFile), Std(lines.join(QLatin1Char('\n')) + "\n"));
 }
 
+shared::PlacementSetting MainWindowPlacement() {
+    return {std::string(kSettingsFile), std::string(kSection), "WINDOW"};
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!SaveLayout())
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("The chart settings could not be saved."));
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::SaveLayout() {
     platform::IniFile file(platform::InHome(kSettingsFile));
     (void)file.Edit([this](platform::IniText& text) {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
@@ -920,10 +955,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");
         }
     });
-    if (!program_.Save())
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The chart settings could not be saved."));
-    QMainWindow::closeEvent(event);
+    const bool saved = program_.Save();
+    // The shell stores the placement as the program ends; a session that ends the program may not let it get there.
+    const bool placed = !isVisible() || shared::SavePlacement(*this, MainWindowPlacement());
+    return saved && placed;
+}
+
+void CMainFrame::EndSession() {
+    (void)SaveLayout();
+    QApplication::closeAllWindows();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
