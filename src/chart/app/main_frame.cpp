@@ -22,6 +22,7 @@
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/core/model/expert_rules.h"
+#include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -54,7 +55,6 @@ constexpr int kRetryMs = 100;
 constexpr int kPlacementDelayMs = 200;
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr std::string_view kHistoryFile = "bfkhst.txt";
-constexpr int kHistoryEntries = 10;
 constexpr std::size_t kCommandOffset = 0;
 constexpr std::size_t kShowOffset = 4;
 constexpr std::size_t kTickerOffset = 4;
@@ -923,15 +923,13 @@ void CMainFrame::UpdateRecentMenu() {
 
 QString CMainFrame::TickerHistory() const {
     const auto text = platform::ReadWholeFile(platform::InHome(kHistoryFile));
-    return text ? QString::fromStdString(*text) : QString();
+    return text ? Text(ReadableHistory(*text)) : QString();
 }
 
 void CMainFrame::SaveTickerHistory(const QString& text) {
-    QStringList lines = TickerHistory().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeAll(text);
-    lines.prepend(text);
-    while (lines.size() > kHistoryEntries) lines.removeLast();
-    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), Std(lines.join(QLatin1Char('\n')) + "\n"));
+    if (text.isEmpty()) return;
+    const auto old = platform::ReadWholeFile(platform::InHome(kHistoryFile));
+    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), AddToHistory(old ? *old : std::string(), Std(text)));
 }
 
 shared::PlacementSetting MainWindowPlacement() {
