@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/core/model/expert_rules.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
     BuildActions();
+    BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
     BuildMenus();
@@ -372,7 +374,18 @@ void CMainFrame::UpdatePanes() {
     notesPane_->setText(notes ? tr("NOTES") : QString());
 }
 
+void CMainFrame::BuildEmptyHint() {
+    emptyHint_ = new QLabel(tr("No chart is open.\n\nChoose File > Chart Ticker... (Ctrl+O) and type one or more "
+                               "symbols,\nseparated by ';', or drop a ticker's file here."),
+                            mdi_->viewport());
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setStyleSheet(QStringLiteral("color: palette(light); font-size: 13pt;"));
+    auto* layout = new QVBoxLayout(mdi_->viewport());
+    layout->addWidget(emptyHint_, 0, Qt::AlignCenter);
+}
+
 void CMainFrame::UpdateCommands() {
+    emptyHint_->setVisible(GetChartCount() == 0);
     CGraphonMDIWnd* chart = ActiveChart();
     const bool data = chart != nullptr && chart->Document().HasData();
     for (QAction* action : chartActions_) action->setEnabled(data);
@@ -538,10 +551,14 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(chart->windowTitle());
-    // New charts cascade from the top left, each large enough to read.
+    // The first chart fills the window; later ones cascade from the top left, each large enough to read.
     const QRect area = mdi_->viewport()->rect();
-    const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
-    window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
+    if (GetChartCount() == 1) {
+        window->setGeometry(area);
+    } else {
+        const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
+        window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
+    }
     const QObject* key = chart;
     connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
     window->show();

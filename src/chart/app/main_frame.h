@@ -107,6 +107,8 @@ private:
     void SetActivePlot(CGraphonMDIWnd* chart);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
+    // What to do first, shown while no chart is open.
+    void BuildEmptyHint();
     // Writes settings, placement, bars and recent tickers. False when the file could not be written.
     [[nodiscard]] bool SaveLayout();
     void ShowUnknownTicker(const std::string& symbol);
@@ -153,6 +155,7 @@ private:
     std::map<std::string, QAction*> actions_;
     QMenu* recentMenu_ = nullptr;
     std::vector<std::string> recent_;
+    QLabel* emptyHint_ = nullptr;
     QLabel* tagPane_ = nullptr;
     QLabel* tickerPane_ = nullptr;
     QLabel* notesPane_ = nullptr;

@@ -38,6 +38,21 @@ marketdb::Date DateOf(BusinessDay day) {
     return marketdb::j_to_dmy(marketdb::cfbday(day));
 }
 
+// The symbol, and the description when the ticker has one.
+std::string TitleName(const TickerFacts& facts) {
+    return facts.description.empty() ? facts.symbol : facts.symbol + " " + facts.description;
+}
+
+// Text in a colour that hardly differs from the background is lightened (or darkened) until it can be read.
+QColor Legible(const QColor& color, const QColor& background) {
+    constexpr int kMinimumContrast = 96;
+    constexpr int kLighter = 170;
+    QColor shown = color;
+    const bool darkBackground = background.lightness() < kMinimumContrast;
+    for (int tries = 0; tries < 4 && std::abs(shown.lightness() - background.lightness()) < kMinimumContrast; ++tries)
+        shown = darkBackground ? shown.lighter(kLighter) : shown.darker(kLighter);
+    return shown;
+}
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -116,6 +131,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
     const QFontMetrics metrics(style_.font);
     QPoint at(title.left + 1, title.top + 1 + metrics.ascent());
     const QColor text = style_.Item(ColorItem::ScalesText);
+    const QColor background = style_.Item(ColorItem::Background);
     const auto write = [&](const std::string& part, const QColor& color) {
         painter.setPen(color);
         painter.drawText(at, Text(part));
@@ -132,7 +148,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         const ChartIndicators* indicators = chart_.ShownIndicators();
         const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
         const std::string name = indicator ? std::string(indicator->Name()) : std::string();
-        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", shown.Facts().description, period, name, zoom) : name,
+        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", TitleName(shown.Facts()), period, name, zoom) : name,
               text);
         return;
     }
@@ -145,13 +161,13 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         return;
     }
     if (overlay != nullptr) {
-        write(fmt::sprintf("%s ", chart_.Main().Facts().description), style_.Item(ColorItem::HiLoBars));
-        write(fmt::sprintf("(Overlay: %s) ", overlay->Facts().description),
-              style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor));
+        write(fmt::sprintf("%s ", TitleName(chart_.Main().Facts())), style_.Item(ColorItem::HiLoBars));
+        write(fmt::sprintf("(Overlay: %s) ", TitleName(overlay->Facts())),
+              Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
         write(fmt::sprintf("(%s) %s", period, zoom), text);
         return;
     }
-    write(fmt::sprintf("%s (%s) %s", shown.Facts().description, period, zoom), text);
+    write(fmt::sprintf("%s (%s) %s", TitleName(shown.Facts()), period, zoom), text);
 }
 
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
