@@ -232,6 +232,9 @@ void CMainFrame::BuildActions() {
     actions_["printRules"] = ChartCommand(
         tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](CGraphonMDIWnd& c) { PrintExpertRules(c); },
         tr("Print the expert rules that fired on the cursor bar"));
+    actions_["erRules"] = ChartCommand(
+        tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](CGraphonMDIWnd& c) { ShowExpertRules(c); },
+        tr("Show the expert rules that fired on the cursor bar"));
     actions_["lineCursor"] = Command(
         tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
         tr("Switch between the line cursor and the marker"));
@@ -294,7 +297,8 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"log", "zoom", "overlay", "switchPanes", "lineCursor", "grids", "events"})
         view->addAction(actions_[name]);
     view->addSeparator();
-    for (const char* name : {"scanLeft", "scanRight", "printRules", "fundamentals"}) view->addAction(actions_[name]);
+    for (const char* name : {"scanLeft", "scanRight", "erRules", "printRules", "fundamentals"})
+        view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
@@ -407,6 +411,8 @@ void CMainFrame::UpdateCommands() {
                                          chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
     actions_["scanLeft"]->setEnabled(data && chart->Document().Chart().Shown().Facts().rated);
     actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
+    const auto rating = data ? chart->Document().Rating() : std::nullopt;
+    actions_["erRules"]->setEnabled(rating && !rating->rules.empty());
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {
         if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");
@@ -874,18 +880,32 @@ void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     UpdatePanes();
 }
 
-void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
-    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) const {
     const auto rating = chart.Document().Rating();
     const marketdb::Ticker* ticker = chart.Document().ShownTicker();
-    if (!rules || !rating || ticker == nullptr) return;
-    const std::string report = ExpertRulesReport({.rules = *rules,
-                                                  .day = chart.Plot().CursorDate(),
-                                                  .description = ticker->GetDescription(),
-                                                  .weekly = chart.Plot().IsWeekly(),
-                                                  .rating = *rating});
+    if (!rating || ticker == nullptr) return std::nullopt;
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    return ExpertRulesReport({.rules = rules ? *rules : std::string(),
+                              .day = chart.Plot().CursorDate(),
+                              .description = ticker->GetDescription(),
+                              .weekly = chart.Plot().IsWeekly(),
+                              .rating = *rating});
+}
+
+void CMainFrame::ShowExpertRules(CGraphonMDIWnd& chart) {
+    const auto report = FiredRulesText(chart);
+    if (!report) return;
+    QString text = Text(*report);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, tr("ER Rules"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
+    const auto report = FiredRulesText(chart);
+    if (!report) return;
     const platform::Path output = platform::InHome(kRulesReportFile);
-    if (!platform::ReplaceFile(output, report)) return;
+    if (!platform::ReplaceFile(output, *report)) return;
     (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
@@ -107,6 +108,9 @@ private:
     void SetActivePlot(CGraphonMDIWnd* chart);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
+    // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
+    [[nodiscard]] std::optional<std::string> FiredRulesText(CGraphonMDIWnd& chart) const;
+    void ShowExpertRules(CGraphonMDIWnd& chart);
     // What to do first, shown while no chart is open.
     void BuildEmptyHint();
     // Writes settings, placement, bars and recent tickers. False when the file could not be written.
