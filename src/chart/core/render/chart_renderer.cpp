@@ -260,9 +260,17 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
     const PriceSeries& shown = chart_.Shown();
     const int step = chart_.Step();
     const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
+    // Years first, then months where they leave room: on a narrow weekly chart a label that would touch another
+    // is left out, and its tick stays.
+    struct AxisLabel {
+        int x;
+        QString text;
+        bool year;
+    };
+    std::vector<AxisLabel> labels;
     const auto label = [&](int x, const QString& text) {
         painter.drawLine(x, strip.top + 1, x, tickBottom);
-        painter.drawText(x - metrics.horizontalAdvance(text) / 2, labelBaseline, text);
+        labels.push_back({x, text, text.size() > 1});
     };
     for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
         const PlacedBar& right = bars[i];
@@ -277,6 +285,20 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
         } else if (l.month != r.month) {
             if (sparse && r.month % kQuarterMonths != 1) continue;
             label(x, QString(QLatin1Char(kMonthLetters[static_cast<std::size_t>(r.month - 1)])));
+        }
+    }
+    std::vector<std::pair<int, int>> taken;
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    for (const bool years : {true, false}) {
+        for (const AxisLabel& l : labels) {
+            if (l.year != years) continue;
+            const int left = l.x - metrics.horizontalAdvance(l.text) / 2;
+            const int right = left + metrics.horizontalAdvance(l.text);
+            const bool clash = std::ranges::any_of(
+                taken, [&](const auto& span) { return left < span.second + gap && span.first < right + gap; });
+            if (clash) continue;
+            taken.emplace_back(left, right);
+            painter.drawText(left, labelBaseline, l.text);
         }
     }
 }
