@@ -1,6 +1,7 @@
 #include "chart/app/chart_frame.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
 #include <QToolTip>
@@ -10,6 +11,8 @@
 
 namespace tickvane::chart {
 namespace {
+
+constexpr int kSliderIconPixels = 16;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -35,23 +38,25 @@ CGraphonMDIWnd::~CGraphonMDIWnd() = default;
 
 void CGraphonMDIWnd::BuildSliderBar() {
     bar_ = new QToolBar(this);
-    bar_->setIconSize({12, 12});
-    bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto add = [&](const QString& text, const QString& tip, auto handler) {
-        QAction* action = bar_->addAction(text, this, handler);
+    bar_->setIconSize({kSliderIconPixels, kSliderIconPixels});
+    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto add = [&](const QString& icon, const QString& tip, auto handler) {
+        QAction* action = bar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip, this, handler);
         action->setToolTip(tip);
         action->setStatusTip(tip);
         return action;
     };
-    scanLeft_ = add(QStringLiteral("«"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
-    stepLeft_ = add(QStringLiteral("‹"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    scanLeft_ =
+        add(QStringLiteral("slider-scan-left"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
+    stepLeft_ = add(QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    stepRight_ = add(QStringLiteral("›"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
-    scanRight_ = add(QStringLiteral("»"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    stepRight_ = add(QStringLiteral("slider-right"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    scanRight_ =
+        add(QStringLiteral("slider-scan-right"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
     UpdateSliderButtons();
     bar_->addSeparator();
-    logScale_ = add(QStringLiteral("log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
+    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
     logScale_->setCheckable(true);
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });

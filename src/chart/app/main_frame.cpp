@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
 constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
+constexpr int kToolIconPixels = 22;
 constexpr int kRetryMs = 100;
 constexpr int kPlacementDelayMs = 200;
 constexpr std::string_view kRecentSection = "Recent File List";
@@ -343,13 +345,37 @@ void CMainFrame::BuildToolBar() {
     auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
     toolbar_ = toolbar;
     toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : {"ticker", "market"}) toolbar->addAction(actions_[name]);
-    toolbar->addSeparator();
-    for (const char* name : {"toggleWeekly", "hiLo", "candles", "closeOnly", "wider", "narrower"})
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
+    const std::array<std::pair<const char*, const char*>, 11> buttons{{
+        {"ticker", "chart-ticker"},
+        {"market", "chart-market"},
+        {nullptr, nullptr},
+        {"toggleWeekly", "chart-weekly"},
+        {"hiLo", "chart-bars"},
+        {"candles", "chart-candles"},
+        {"closeOnly", "chart-close"},
+        {"wider", "chart-wider"},
+        {"narrower", "chart-narrower"},
+        {nullptr, nullptr},
+        {"erRules", "chart-er-rules"},
+    }};
+    for (const auto& [name, icon] : buttons) {
+        if (name == nullptr) {
+            toolbar->addSeparator();
+            continue;
+        }
+        actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
         toolbar->addAction(actions_[name]);
+    }
+    for (const auto& [name, icon] :
+         {std::pair{"notes", "chart-notes"}, std::pair{"fundamentals", "chart-fundamentals"}}) {
+        actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        toolbar->addAction(actions_[name]);
+    }
     toolbar->addSeparator();
-    for (const char* name : {"notes", "fundamentals"}) toolbar->addAction(actions_[name]);
+    actions_["quickLaunch"]->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
+    toolbar->addAction(actions_["quickLaunch"]);
     addToolBar(toolbar);
 }
 
