@@ -32,6 +32,10 @@ public:
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
     [[nodiscard]] const ChartStyle& Style() const override { return program_.Style(); }
+    [[nodiscard]] ChartTool* CurrentTool() const override { return program_.CurrentTool(); }
+    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view symbol) const override {
+        return program_.Quote(symbol);
+    }
     void SetSlider(SliderRange range, BusinessDay position) override;
     void ShowStatus(std::string_view text) override;
     void ShowMessage(std::string_view text) override;

@@ -11,6 +11,15 @@
 #include "chart/core/render/chart_renderer.h"
 
 namespace tickvane::chart {
+namespace {
+
+std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return ToolButton::Left;
+    if (button == Qt::RightButton) return ToolButton::Right;
+    return std::nullopt;
+}
+
+}  // namespace
 
 HistoricalPlot::HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host) {
@@ -185,6 +194,7 @@ void HistoricalPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->KeyPressed(*this, event->key())) return;
     switch (event->key()) {
         case Qt::Key_Left:
             StepCursor(-1);
@@ -199,8 +209,26 @@ void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
 
 void HistoricalPlot::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) OpenNewsAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const auto button = ToolButtonOf(event->button());
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && button && tool->MousePressed(*this, point, *button))
+        return;
+    if (event->button() == Qt::LeftButton) OpenNewsAt(point);
     QWidget::mousePressEvent(event);
+}
+
+void HistoricalPlot::mouseMoveEvent(QMouseEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->MouseMoved(*this, event->position().toPoint()))
+        return;
+    QWidget::mouseMoveEvent(event);
+}
+
+void HistoricalPlot::mouseReleaseEvent(QMouseEvent* event) {
+    const auto button = ToolButtonOf(event->button());
+    if (ChartTool* tool = host_.CurrentTool();
+        tool != nullptr && button && tool->MouseReleased(*this, event->position().toPoint(), *button))
+        return;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {
