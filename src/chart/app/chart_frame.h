@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool Open(std::string_view symbol);
 
     [[nodiscard]] HistoricalPlot& Plot() { return *plot_; }
+    // What the main window asks of the chart, whatever its kind.
+    [[nodiscard]] ChartView& View() { return *plot_; }
     [[nodiscard]] ChartDocument& Document() { return *document_; }
     [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
 

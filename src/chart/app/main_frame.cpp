@@ -175,7 +175,7 @@ void CMainFrame::BuildActions() {
         tr("&Refresh Data"), QKeySequence(Qt::Key_R),
         [this](CGraphonMDIWnd& chart) {
             // A ticker whose file went leaves its chart open without data.
-            (void)chart.Plot().Reload(program_.Period());
+            (void)chart.View().Reload(program_.Period());
             UpdateCommands();
         },
         tr("Read the ticker's data again"));
@@ -188,7 +188,7 @@ void CMainFrame::BuildActions() {
         tr("&Weekly"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
     actions_["toggleWeekly"] = check(ChartCommand(
         tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
-        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.Plot().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
+        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
         tr("Switch between daily and weekly bars")));
     actions_["candles"] = check(Command(
         tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
@@ -203,12 +203,12 @@ void CMainFrame::BuildActions() {
     actions_["log"] = check(ChartCommand(
         tr("&Log Scale"), QKeySequence(Qt::Key_L),
         [](CGraphonMDIWnd& c) {
-            c.Plot().ToggleLogScale();
+            c.View().ToggleLogScale();
             c.LogScaleAction().setChecked(c.Document().Chart().LogScale());
         },
         tr("Logarithmic price scale")));
     actions_["zoom"] = ChartCommand(
-        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.Plot().ToggleZoom(); },
+        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.View().ToggleZoom(); },
         tr("Zoom the pane under the mouse, or end the zoom"));
     actions_["overlay"] = ChartCommand(
         tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](CGraphonMDIWnd& c) { OverlayDialog(c); },
@@ -217,7 +217,7 @@ void CMainFrame::BuildActions() {
         tr("Switch &Main and Overlay"), {}, [](CGraphonMDIWnd& c) { c.Plot().SwitchShownPanes(); },
         tr("Show the other ticker's scale and indicators"));
     actions_["copy"] = ChartCommand(
-        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.Plot().CopyToClipboard(); },
+        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.View().CopyToClipboard(); },
         tr("Copy the chart to the clipboard"));
     actions_["scanLeft"] = ChartCommand(
         tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](CGraphonMDIWnd& c) { c.ScanRatings(-1); },
@@ -228,7 +228,7 @@ void CMainFrame::BuildActions() {
     actions_["fundamentals"] = ChartCommand(
         tr("&Fundamentals"), QKeySequence(Qt::Key_F),
         [this](CGraphonMDIWnd& c) {
-            if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
+            if (fundamentals_) fundamentals_(this, c.View().Symbol());
         },
         tr("Show the ticker's fundamental data"));
     actions_["printRules"] = ChartCommand(
@@ -421,7 +421,7 @@ void CMainFrame::UpdateCommands() {
     for (QAction* action : chartActions_) action->setEnabled(data);
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
-    const bool weekly = data && chart->Plot().IsWeekly();
+    const bool weekly = data && chart->View().IsWeekly();
     actions_["daily"]->setChecked(data && !weekly);
     actions_["weekly"]->setChecked(weekly);
     actions_["toggleWeekly"]->setChecked(weekly);
@@ -570,7 +570,7 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     });
     connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
     connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
-        if (news_) news_(this, chart->Plot().Symbol(), day);
+        if (news_) news_(this, chart->View().Symbol(), day);
     });
     const bool opened = chart->Open(symbol);
     statusBar()->clearMessage();
@@ -602,7 +602,7 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return OpenChart(symbol) != nullptr;
-    if (!chart->Plot().ShowTicker(symbol, program_.Period())) {
+    if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
         if (!busy_) ShowUnknownTicker(symbol);
@@ -644,19 +644,19 @@ void CMainFrame::ChartClosed(const QObject* chart) {
 
 void CMainFrame::RedrawAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().Redraw();
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().Redraw();
     UpdateCommands();
 }
 
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().RefreshLayout();
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().RefreshLayout();
     UpdateCommands();
 }
 
 void CMainFrame::ReloadAllCharts() {
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker()) (void)chart->Plot().Reload(program_.Period());
+        if (chart->Document().HasTicker()) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
 
@@ -752,7 +752,7 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             if (day == marketdb::kNoDate) break;
             // After any chart request that came before it.
             requests_.push_back({{}, false, ChartType::Historical, [this, day] {
-                                     for (CGraphonMDIWnd* chart : Charts()) chart->Plot().GoToDate(day);
+                                     for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(day);
                                  }});
             QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
             break;
@@ -768,7 +768,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
         for (CGraphonMDIWnd* chart : Charts()) {
             if (!chart->Document().HasTicker()) continue;
             if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
-            if (chart->Plot().Reload(program_.Period())) chart->Plot().ShowLastBar();
+            if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
         }
         UpdateCommands();
     };
@@ -887,14 +887,14 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
 void CMainFrame::SaveCurrentIndicators() {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return;
-    std::vector<int> ids = chart->Plot().ShownIndicators();
+    std::vector<int> ids = chart->View().ShownIndicators();
     std::ranges::sort(ids);
     program_.Settings().indicators = ids;
 }
 
 void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
-    const std::string symbol = chart.Plot().Symbol();
+    const std::string symbol = chart.View().Symbol();
     if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
     const platform::Path file = directory / (symbol + ".txt");
     if (const auto editor = notes_.find(&chart); editor != notes_.end() && !editor->second.isNull()) {
@@ -912,9 +912,9 @@ std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) con
     if (!rating || ticker == nullptr) return std::nullopt;
     const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
     return ExpertRulesReport({.rules = rules ? *rules : std::string(),
-                              .day = chart.Plot().CursorDate(),
+                              .day = chart.View().CursorDate(),
                               .description = ticker->GetDescription(),
-                              .weekly = chart.Plot().IsWeekly(),
+                              .weekly = chart.View().IsWeekly(),
                               .rating = *rating});
 }
 
@@ -936,7 +936,7 @@ void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
 }
 
 void CMainFrame::SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period) {
-    chart.Plot().SetPeriod(period);
+    chart.View().SetPeriod(period);
     program_.SetPeriod(period);
     UpdateCommands();
 }

@@ -49,15 +49,17 @@ public:
     // Printable
     void PrintPage(QPainter& painter, const QRect& page) override;
 
-    // Commands of the chart.
-    void SetPeriod(ChartPeriod period);
+    // ChartView commands
+    void SetPeriod(ChartPeriod period) override;
+    void ToggleLogScale() override;
+    void ToggleZoom() override;
+    void CopyToClipboard() override;
+
+    // Commands of a historical chart.
     void ToggleWeekly();
-    void ToggleLogScale();
-    void ToggleZoom();
     // Makes `look` this chart's overlay settings and loads its ticker; an empty ticker removes the overlay.
     void ApplyOverlay(const OverlaySettings& look);
     void SwitchShownPanes();
-    void CopyToClipboard();
     // The slider's notifications: page left and right, a thumb dropped at a position.
     void PageBy(int direction);
     void ThumbDroppedAt(int position);
