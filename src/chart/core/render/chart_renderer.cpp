@@ -356,7 +356,7 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
             painter.drawLine(plot.left, level.y, plot.right, level.y);
         }
         if (!level.label.empty()) {
-            painter.setPen(color);
+            painter.setPen(style_.printing ? color : Legible(color, style_.Item(ColorItem::Background)));
             const QString label = Text(level.label);
             painter.drawText(right - metrics.horizontalAdvance(label), level.y + metrics.ascent() / 2, label);
         }
