@@ -88,12 +88,48 @@ TEST_F(FrameTest, AnImportedBarBecomesTheRightEdgeAfterDataChanged) {
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
+// The chosen drawing tool sees the chart's mouse first and finds the pane under it through the surface.
+class PaneRecorder : public ChartTool {
+public:
+    bool MousePressed(ChartSurface& surface, QPoint point, ToolButton) override {
+        pane = surface.PaneAt(point);
+        return true;
+    }
+    bool MouseMoved(ChartSurface&, QPoint) override { return false; }
+    bool MouseReleased(ChartSurface&, QPoint, ToolButton) override { return false; }
+    bool KeyPressed(ChartSurface&, int) override { return false; }
+
+    std::optional<std::optional<int>> pane;
+};
+
+TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    PaneRecorder tool;
+    program.SetCurrentTool(&tool);
+    HistoricalPlot& plot = Chart()->Plot();
+    plot.resize(400, 300);
+    (void)plot.RenderImage(plot.size());
+    const Rect price = plot.Document().Chart().Panes().front().rects.plot;
+    QTest::mouseClick(&plot, Qt::LeftButton, {},
+                      QPoint((price.left + price.right) / 2, (price.top + price.bottom) / 2));
+    program.SetCurrentTool(nullptr);
+    ASSERT_TRUE(tool.pane.has_value());
+    EXPECT_EQ(*tool.pane, kPricePaneId);
+}
+
 TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    frame->RequestCharts("NOSUCH", false);
+    std::vector<std::string> told;
+    frame->SetWarningSink([&told](const std::string& text) { told.push_back(text); });
+    frame->RequestCharts("NOSUCH;TOOLONGSYM", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
     EXPECT_EQ(Chart(), nullptr);
+    // The user learns why: the long symbol was refused, and the other one is not in the database.
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told[0].find("TOOLONGSYM"), std::string::npos);
+    EXPECT_NE(told[1].find("NOSUCH"), std::string::npos);
 }
 
 }  // namespace

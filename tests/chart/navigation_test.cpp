@@ -39,8 +39,12 @@ TEST_F(NavigationTest, CursorStepsOverTheHolidayAndStopsAtTheEnds) {
     EXPECT_EQ(chart.CursorBar(), Day(7, 7, 1997));
 
     chart.SetCursorBar(Day(14, 7, 1997));
+    EXPECT_FALSE(chart.CanMoveCursor(+1));
+    EXPECT_TRUE(chart.CanMoveCursor(-1));
     EXPECT_EQ(chart.MoveCursor(+1), Moved::Nothing);
     chart.SetCursorBar(Day(30, 6, 1997));
+    EXPECT_FALSE(chart.CanMoveCursor(-1));
+    EXPECT_TRUE(chart.CanMoveCursor(+1));
     EXPECT_EQ(chart.MoveCursor(-1), Moved::Nothing);
 }
 

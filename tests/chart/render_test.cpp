@@ -130,3 +130,31 @@ TEST_F(RenderTest, WithoutDataOnlyTheTitleIsPainted) {
 
 }  // namespace
 }  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// Each chart paints its overlay in its own colours, not in the program's defaults for new charts.
+TEST_F(RenderTest, OverlayUsesTheColoursOfItsChart) {
+    const QColor own(255, 0, 255);
+    chart.SetOverlay(
+        test::Series({{Day(2, 1, 2001), 30}, {Day(3, 1, 2001), 20}}, ChartPeriod::Daily, StorageCode::Whole), nullptr);
+    chart.SetSeparateScales(true);
+    settings.overlay.hiLoColor = 1;
+    OverlaySettings look = settings.overlay;
+    look.hiLoColor = 5;
+    chart.SetOverlayLook(look);
+    ChartStyle style = PlainStyle();
+    style.palette[5] = own;
+    chart.Layout({0, 0, 200, 152}, text, settings);
+    FitScales(chart);
+    QImage image(200, 152, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ChartRenderer(chart, settings, style).Paint(painter);
+    // The overlay's current bar, 19..21 on its own scale, at the bottom of the plot below the main bar.
+    EXPECT_EQ(image.pixelColor(146, 116), own);
+    EXPECT_EQ(image.pixelColor(146, 16), kHiLo);
+}
+
+}  // namespace
+}  // namespace tickvane::chart

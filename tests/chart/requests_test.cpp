@@ -3,6 +3,7 @@
 #include "chart/app/h_slider.h"
 #include "chart/app/main_frame.h"
 #include "chart/core/model/chart_requests.h"
+#include "chart/core/model/ticker_history.h"
 
 namespace tickvane::chart {
 namespace {
@@ -24,7 +25,11 @@ ChartsState WithCharts(int count, std::vector<std::string> charted = {}) {
 }
 
 TEST(ChartRequests, SymbolsAreTakenAsTyped) {
-    EXPECT_EQ(TickerList("brk.b; ibm;;A/B;..;TOOLONGSYM"), (std::vector<std::string>{"BRK.B", "IBM"}));
+    const ParsedTickers parsed = ParseTickerList("brk.b; ibm;;A/B;..;TOOLONGSYM");
+    EXPECT_EQ(parsed.tickers, (std::vector<std::string>{"BRK.B", "IBM"}));
+    // What is left out is kept as typed, so the user can be told.
+    EXPECT_EQ(parsed.refused, (std::vector<std::string>{"A/B", "..", "TOOLONGSYM"}));
+    EXPECT_NE(RefusedTickersMessage(parsed.refused).find("A/B, .., TOOLONGSYM"), std::string::npos);
     EXPECT_EQ(SymbolOfFile("/data/TDATA/orcl.dta"), "ORCL");
     EXPECT_EQ(SymbolOfFile("C:\\QOR\\TDATA\\IBM.DTA"), "IBM");
     EXPECT_EQ(ChartKey("brk.b"), "BRK.B");
@@ -83,6 +88,27 @@ TEST(SliderMath, MapsPositionsAndPixelsWithinTheRange) {
     EXPECT_EQ(SliderPixelToPos(-40, 100, 200, 100, 200), 100);
     EXPECT_EQ(SliderPixelToPos(900, 100, 200, 100, 200), 200);
     EXPECT_EQ(SliderPixelToPos(5, 100, 200, 100, 0), 200);  // no room to travel
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(TickerHistory, NewestFirstWithoutRepeatsAndUnderTheLimit) {
+    EXPECT_EQ(AddToHistory("IBM\nORCL;MSFT\nAA\n", "ORCL;MSFT"), "ORCL;MSFT\nIBM\nAA\n");
+    EXPECT_EQ(AddToHistory("IBM\n", ""), "IBM\n");
+    EXPECT_EQ(AddToHistory("", "IBM"), "IBM\n");
+
+    // Forty lines of eight bytes: only what lies under the limit is read, and the new history keeps as many old
+    // lines as fit below it: 2 + 31 x 8 = 250 bytes, a 32nd would make 258.
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "ABCDEF" + std::to_string(i % 10) + "\n";
+    const std::string next = AddToHistory(lines, "X");
+    EXPECT_EQ(next.size(), 250U);
+    EXPECT_EQ(std::ranges::count(next, '\n'), 32);
+    EXPECT_EQ(next.substr(0, 10), "X\nABCDEF0\n");
 }
 
 }  // namespace

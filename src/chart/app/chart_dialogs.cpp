@@ -62,7 +62,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     connect(historical_, &QRadioButton::clicked, this, [this] { ChooseType(ChartType::Historical); });
     connect(realtime_, &QRadioButton::clicked, this, [this] { ChooseType(ChartType::Realtime); });
 
-    auto* label = new QLabel(tr("&Symbol(s):"), this);
+    auto* label = new QLabel(tr("&Enter Symbol(s):"), this);
     label->setBuddy(symbols_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);

@@ -1,6 +1,8 @@
 #include "chart/app/chart_frame.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
 #include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -9,6 +11,8 @@
 
 namespace tickvane::chart {
 namespace {
+
+constexpr int kSliderIconPixels = 16;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -34,22 +38,25 @@ CGraphonMDIWnd::~CGraphonMDIWnd() = default;
 
 void CGraphonMDIWnd::BuildSliderBar() {
     bar_ = new QToolBar(this);
-    bar_->setIconSize({12, 12});
-    bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto add = [&](const QString& text, const QString& tip, auto handler) {
-        QAction* action = bar_->addAction(text, this, handler);
+    bar_->setIconSize({kSliderIconPixels, kSliderIconPixels});
+    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto add = [&](const QString& icon, const QString& tip, auto handler) {
+        QAction* action = bar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip, this, handler);
         action->setToolTip(tip);
         action->setStatusTip(tip);
         return action;
     };
-    add(QStringLiteral("«"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
-    add(QStringLiteral("‹"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    scanLeft_ =
+        add(QStringLiteral("slider-scan-left"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
+    stepLeft_ = add(QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    add(QStringLiteral("›"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
-    add(QStringLiteral("»"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    stepRight_ = add(QStringLiteral("slider-right"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    scanRight_ =
+        add(QStringLiteral("slider-scan-right"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    UpdateSliderButtons();
     bar_->addSeparator();
-    logScale_ = add(QStringLiteral("log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
+    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
     logScale_->setCheckable(true);
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
@@ -85,7 +92,21 @@ void CGraphonMDIWnd::ShowStatus(std::string_view text) {
     emit statusText(Text(text));
 }
 
+void CGraphonMDIWnd::ShowMessage(std::string_view text) {
+    QMessageBox::information(this, QApplication::applicationDisplayName(), Text(text));
+}
+
+void CGraphonMDIWnd::UpdateSliderButtons() {
+    const HistoricalChart& chart = document_->Chart();
+    stepLeft_->setEnabled(chart.CanMoveCursor(-1));
+    stepRight_->setEnabled(chart.CanMoveCursor(+1));
+    const bool rated = chart.HasData() && chart.Shown().Facts().rated;
+    scanLeft_->setEnabled(rated && stepLeft_->isEnabled());
+    scanRight_->setEnabled(rated && stepRight_->isEnabled());
+}
+
 void CGraphonMDIWnd::CursorMoved() {
+    UpdateSliderButtons();
     emit cursorChanged();
 }
 
@@ -95,19 +116,9 @@ void CGraphonMDIWnd::TitleChanged(std::string_view title) {
 }
 
 void CGraphonMDIWnd::ScanRatings(int direction) {
-    HistoricalChart& chart = document_->Chart();
-    if (!chart.HasData() || !chart.Shown().Facts().rated) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ChartSettings& settings = program_.Settings();
-    while (chart.MoveCursor(direction) != Moved::Nothing) {
-        const auto rating = document_->Rating();
-        if (rating && (rating->up >= settings.erScanUp || rating->down >= settings.erScanDown)) break;
-    }
+    plot_->ScanRatings(direction);
     QApplication::restoreOverrideCursor();
-    plot_->Redraw();
-    SetSlider(chart.Slider(), chart.CursorBar());
-    TitleChanged(document_->Title());
-    CursorMoved();
 }
 
 }  // namespace tickvane::chart

@@ -26,14 +26,21 @@ public:
     [[nodiscard]] bool Open(std::string_view symbol);
 
     [[nodiscard]] HistoricalPlot& Plot() { return *plot_; }
+    // What the main window asks of the chart, whatever its kind.
+    [[nodiscard]] ChartView& View() { return *plot_; }
     [[nodiscard]] ChartDocument& Document() { return *document_; }
     [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
 
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
     [[nodiscard]] const ChartStyle& Style() const override { return program_.Style(); }
+    [[nodiscard]] ChartTool* CurrentTool() const override { return program_.CurrentTool(); }
+    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view symbol) const override {
+        return program_.Quote(symbol);
+    }
     void SetSlider(SliderRange range, BusinessDay position) override;
     void ShowStatus(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
     void CursorMoved() override;
     void TitleChanged(std::string_view title) override;
     void ShowNews(BusinessDay day) override { emit newsRequested(day); }
@@ -48,6 +55,8 @@ signals:
 
 private:
     void BuildSliderBar();
+    // The cursor and scan buttons, enabled only where they can move the cursor.
+    void UpdateSliderButtons();
 
     ChartProgram& program_;
     std::unique_ptr<ChartDocument> document_;
@@ -55,6 +64,10 @@ private:
     QToolBar* bar_ = nullptr;
     CHSlider* slider_ = nullptr;
     QAction* logScale_ = nullptr;
+    QAction* stepLeft_ = nullptr;
+    QAction* stepRight_ = nullptr;
+    QAction* scanLeft_ = nullptr;
+    QAction* scanRight_ = nullptr;
 };
 
 }  // namespace tickvane::chart

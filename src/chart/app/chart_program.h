@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "chart/core/model/chart_settings.h"
 #include "chart/core/model/price_series.h"
 #include "chart/core/render/chart_style.h"
+#include "chart/core/view/chart_host.h"
 #include "platform/ini_file.h"
 
 // The settings that every chart window of the program shares, with the file they live in and the colours they make.
@@ -36,6 +39,16 @@ public:
     void SetPriceStyle(PriceStyle style);
     void ChangeSpacing(int delta);
 
+    // The drawing tool chosen for every chart; null for none. The tool must outlive its use here.
+    [[nodiscard]] ChartTool* CurrentTool() const { return tool_; }
+    void SetCurrentTool(ChartTool* tool) { tool_ = tool; }
+    // Where the latest quotes come from; nothing is quoted while unset.
+    using QuoteSource = std::function<std::optional<ChartQuote>(std::string_view symbol)>;
+    void SetQuoteSource(QuoteSource source) { quotes_ = std::move(source); }
+    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view symbol) const {
+        return quotes_ ? quotes_(symbol) : std::nullopt;
+    }
+
 private:
     [[nodiscard]] SettingsContext Context() const;
 
@@ -45,6 +58,8 @@ private:
     bool newsAvailable_ = false;
     int indicatorCount_ = 0;
     ChartPeriod period_ = ChartPeriod::Daily;
+    ChartTool* tool_ = nullptr;
+    QuoteSource quotes_;
 };
 
 // Gives a home without the program's settings file the shipped one. An existing file is never replaced.

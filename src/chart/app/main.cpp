@@ -2,6 +2,7 @@
 
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/termination_watcher.h"
 #include "firststart/first_start.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/program_shell.h"
@@ -24,21 +25,22 @@ std::string TickersOf(const platform::Arguments& arguments) {
 
 int main(int argc, char** argv) {
     static std::unique_ptr<chart::ChartProgram> program;
-    return shared::RunProgram(
-        argc, argv,
-        {.name = chart::kProgramName,
-         .title = "QOR Charts",
-         .summary = "Draws historical charts of tickers with their indicators.",
-         .usage = "  TICKER[;TICKER...]   opens a chart of each ticker, at most 12",
-         .quickLaunch = true,
-         .placement = shared::PlacementSetting{std::string(chart::kSettingsFile), "GRAPHONS", "WINDOW"},
-         .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
-             program = std::make_unique<chart::ChartProgram>();
-             program->Load();
-             auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
-             const std::string tickers = TickersOf(context.arguments);
-             if (!tickers.empty()) frame->RequestCharts(tickers, true);
-             return frame;
-         },
-         .prepareHome = [] { return firststart::PrepareHome() && chart::ShipSettings(); }});
+    return shared::RunProgram(argc, argv,
+                              {.name = chart::kProgramName,
+                               .title = "QOR Charts",
+                               .summary = "Draws historical charts of tickers with their indicators.",
+                               .usage = "  TICKER[;TICKER...]   opens a chart of each ticker, at most 12",
+                               .placement = chart::MainWindowPlacement(),
+                               .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
+                                   program = std::make_unique<chart::ChartProgram>();
+                                   program->Load();
+                                   auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
+                                   const std::string tickers = TickersOf(context.arguments);
+                                   if (!tickers.empty()) frame->RequestCharts(tickers, true);
+                                   auto* termination = new chart::TerminationWatcher(frame.get());
+                                   QObject::connect(termination, &chart::TerminationWatcher::terminationRequested,
+                                                    frame.get(), &chart::CMainFrame::EndSession);
+                                   return frame;
+                               },
+                               .prepareHome = [] { return firststart::PrepareHome() && chart::ShipSettings(); }});
 }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,9 +20,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/core/model/expert_rules.h"
+#include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -32,9 +35,14 @@
 #include "platform/token_list.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/placement_setting.h"
+#include "shared/shell/program_requests.h"
 
 namespace tickvane::chart {
 namespace {
+
+// The suite's main program, which holds the Quick Launch window.
+constexpr std::string_view kQuickLaunchProgram = "winruv32";
 
 using platform::QORMessageKind;
 
@@ -45,11 +53,11 @@ constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
 constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
+constexpr int kToolIconPixels = 22;
 constexpr int kRetryMs = 100;
 constexpr int kPlacementDelayMs = 200;
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr std::string_view kHistoryFile = "bfkhst.txt";
-constexpr int kHistoryEntries = 10;
 constexpr std::size_t kCommandOffset = 0;
 constexpr std::size_t kShowOffset = 4;
 constexpr std::size_t kTickerOffset = 4;
@@ -92,6 +100,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
     BuildActions();
+    BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
     BuildMenus();
@@ -106,6 +115,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     connect(&messages_, &shared::MessageReceiver::CopyDataReceived, this, &CMainFrame::OnCopyData);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::OnClipboardChanged);
     qApp->installEventFilter(this);
+    // A logout may end the program without closing its window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { (void)SaveLayout(); });
     UpdateCommands();
     UpdatePanes();
 }
@@ -152,13 +163,19 @@ void CMainFrame::BuildActions() {
         tr("&Market Chart"), QKeySequence(tr("Ctrl+M")), [this] { MarketChart(); }, tr("Chart the market indices"));
     actions_["indices"] = Command(
         tr("&Market Indices..."), {}, [this] { MarketIndices(); }, tr("Edit the list of market indices"));
+    actions_["quickLaunch"] = Command(
+        tr("&Quick Launch Menu"), {},
+        [this] {
+            if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
+        },
+        tr("Start the suite's Quick Launch window, or bring it forward"));
     actions_["closeAll"] = Command(
         tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
     actions_["refresh"] = ChartCommand(
         tr("&Refresh Data"), QKeySequence(Qt::Key_R),
         [this](CGraphonMDIWnd& chart) {
             // A ticker whose file went leaves its chart open without data.
-            (void)chart.Plot().Reload(program_.Period());
+            (void)chart.View().Reload(program_.Period());
             UpdateCommands();
         },
         tr("Read the ticker's data again"));
@@ -171,7 +188,7 @@ void CMainFrame::BuildActions() {
         tr("&Weekly"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
     actions_["toggleWeekly"] = check(ChartCommand(
         tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
-        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.Plot().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
+        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
         tr("Switch between daily and weekly bars")));
     actions_["candles"] = check(Command(
         tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
@@ -186,12 +203,12 @@ void CMainFrame::BuildActions() {
     actions_["log"] = check(ChartCommand(
         tr("&Log Scale"), QKeySequence(Qt::Key_L),
         [](CGraphonMDIWnd& c) {
-            c.Plot().ToggleLogScale();
+            c.View().ToggleLogScale();
             c.LogScaleAction().setChecked(c.Document().Chart().LogScale());
         },
         tr("Logarithmic price scale")));
     actions_["zoom"] = ChartCommand(
-        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.Plot().ToggleZoom(); },
+        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.View().ToggleZoom(); },
         tr("Zoom the pane under the mouse, or end the zoom"));
     actions_["overlay"] = ChartCommand(
         tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](CGraphonMDIWnd& c) { OverlayDialog(c); },
@@ -200,7 +217,7 @@ void CMainFrame::BuildActions() {
         tr("Switch &Main and Overlay"), {}, [](CGraphonMDIWnd& c) { c.Plot().SwitchShownPanes(); },
         tr("Show the other ticker's scale and indicators"));
     actions_["copy"] = ChartCommand(
-        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.Plot().CopyToClipboard(); },
+        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.View().CopyToClipboard(); },
         tr("Copy the chart to the clipboard"));
     actions_["scanLeft"] = ChartCommand(
         tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](CGraphonMDIWnd& c) { c.ScanRatings(-1); },
@@ -211,12 +228,15 @@ void CMainFrame::BuildActions() {
     actions_["fundamentals"] = ChartCommand(
         tr("&Fundamentals"), QKeySequence(Qt::Key_F),
         [this](CGraphonMDIWnd& c) {
-            if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
+            if (fundamentals_) fundamentals_(this, c.View().Symbol());
         },
         tr("Show the ticker's fundamental data"));
     actions_["printRules"] = ChartCommand(
         tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](CGraphonMDIWnd& c) { PrintExpertRules(c); },
         tr("Print the expert rules that fired on the cursor bar"));
+    actions_["erRules"] = ChartCommand(
+        tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](CGraphonMDIWnd& c) { ShowExpertRules(c); },
+        tr("Show the expert rules that fired on the cursor bar"));
     actions_["lineCursor"] = Command(
         tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
         tr("Switch between the line cursor and the marker"));
@@ -267,6 +287,8 @@ void CMainFrame::BuildMenus() {
     recentMenu_ = file->addMenu(tr("Recent &Tickers"));
     file->addAction(actions_["closeAll"]);
     file->addSeparator();
+    file->addAction(actions_["quickLaunch"]);
+    file->addSeparator();
     file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* view = bar->addMenu(tr("&View"));
@@ -277,7 +299,8 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"log", "zoom", "overlay", "switchPanes", "lineCursor", "grids", "events"})
         view->addAction(actions_[name]);
     view->addSeparator();
-    for (const char* name : {"scanLeft", "scanRight", "printRules", "fundamentals"}) view->addAction(actions_[name]);
+    for (const char* name : {"scanLeft", "scanRight", "erRules", "printRules", "fundamentals"})
+        view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
@@ -285,7 +308,9 @@ void CMainFrame::BuildMenus() {
     QMenu* draw = bar->addMenu(tr("&Draw"));
     QMenu* explore = bar->addMenu(tr("&Explore"));
     QMenu* tags = bar->addMenu(tr("Tag&List"));
-    chartMenus_ = {view, draw, explore, tags};
+    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
+    // chart commands grey on their own.
+    chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     settings->addAction(actions_["settings"]);
@@ -320,13 +345,37 @@ void CMainFrame::BuildToolBar() {
     auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
     toolbar_ = toolbar;
     toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : {"ticker", "market"}) toolbar->addAction(actions_[name]);
-    toolbar->addSeparator();
-    for (const char* name : {"toggleWeekly", "hiLo", "candles", "closeOnly", "wider", "narrower"})
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
+    const std::array<std::pair<const char*, const char*>, 11> buttons{{
+        {"ticker", "chart-ticker"},
+        {"market", "chart-market"},
+        {nullptr, nullptr},
+        {"toggleWeekly", "chart-weekly"},
+        {"hiLo", "chart-bars"},
+        {"candles", "chart-candles"},
+        {"closeOnly", "chart-close"},
+        {"wider", "chart-wider"},
+        {"narrower", "chart-narrower"},
+        {nullptr, nullptr},
+        {"erRules", "chart-er-rules"},
+    }};
+    for (const auto& [name, icon] : buttons) {
+        if (name == nullptr) {
+            toolbar->addSeparator();
+            continue;
+        }
+        actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
         toolbar->addAction(actions_[name]);
+    }
+    for (const auto& [name, icon] :
+         {std::pair{"notes", "chart-notes"}, std::pair{"fundamentals", "chart-fundamentals"}}) {
+        actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        toolbar->addAction(actions_[name]);
+    }
     toolbar->addSeparator();
-    for (const char* name : {"notes", "fundamentals"}) toolbar->addAction(actions_[name]);
+    actions_["quickLaunch"]->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
+    toolbar->addAction(actions_["quickLaunch"]);
     addToolBar(toolbar);
 }
 
@@ -355,13 +404,24 @@ void CMainFrame::UpdatePanes() {
     notesPane_->setText(notes ? tr("NOTES") : QString());
 }
 
+void CMainFrame::BuildEmptyHint() {
+    emptyHint_ = new QLabel(tr("No chart is open.\n\nChoose File > Chart Ticker... (Ctrl+O) and type one or more "
+                               "symbols,\nseparated by ';', or drop a ticker's file here."),
+                            mdi_->viewport());
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setStyleSheet(QStringLiteral("color: palette(light); font-size: 13pt;"));
+    auto* layout = new QVBoxLayout(mdi_->viewport());
+    layout->addWidget(emptyHint_, 0, Qt::AlignCenter);
+}
+
 void CMainFrame::UpdateCommands() {
+    emptyHint_->setVisible(GetChartCount() == 0);
     CGraphonMDIWnd* chart = ActiveChart();
     const bool data = chart != nullptr && chart->Document().HasData();
     for (QAction* action : chartActions_) action->setEnabled(data);
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
-    const bool weekly = data && chart->Plot().IsWeekly();
+    const bool weekly = data && chart->View().IsWeekly();
     actions_["daily"]->setChecked(data && !weekly);
     actions_["weekly"]->setChecked(weekly);
     actions_["toggleWeekly"]->setChecked(weekly);
@@ -377,6 +437,8 @@ void CMainFrame::UpdateCommands() {
                                          chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
     actions_["scanLeft"]->setEnabled(data && chart->Document().Chart().Shown().Facts().rated);
     actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
+    const auto rating = data ? chart->Document().Rating() : std::nullopt;
+    actions_["erRules"]->setEnabled(rating && !rating->rules.empty());
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {
         if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");
@@ -411,9 +473,10 @@ CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
 }
 
 void CMainFrame::RequestCharts(const std::string& text, bool newWindows, ChartType type) {
-    std::vector<std::string> tickers = TickerList(text);
-    if (tickers.empty()) return;
-    requests_.push_back({std::move(tickers), newWindows, type, {}});
+    ParsedTickers parsed = ParseTickerList(text);
+    if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
+    if (parsed.tickers.empty()) return;
+    requests_.push_back({std::move(parsed.tickers), newWindows, type, {}});
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -479,6 +542,17 @@ void CMainFrame::OpenCharts(const Request& request) {
     if (CGraphonMDIWnd* chart = ActiveChart()) chart->Plot().setFocus();
 }
 
+void CMainFrame::ShowUnknownTicker(const std::string& symbol) {
+    Tell(UnknownTickerMessage(symbol));
+}
+
+void CMainFrame::Tell(const std::string& text) {
+    if (tell_)
+        tell_(text);
+    else
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(text));
+}
+
 void CMainFrame::ShowLimitMessage() {
     QApplication::beep();
     QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
@@ -496,21 +570,27 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     });
     connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
     connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
-        if (news_) news_(this, chart->Plot().Symbol(), day);
+        if (news_) news_(this, chart->View().Symbol(), day);
     });
     const bool opened = chart->Open(symbol);
     statusBar()->clearMessage();
     if (!opened) {
         delete chart;
+        // Several tickers open quietly: one that fails leaves no chart and no message.
+        if (!busy_) ShowUnknownTicker(symbol);
         return nullptr;
     }
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(chart->windowTitle());
-    // New charts cascade from the top left, each large enough to read.
+    // The first chart fills the window; later ones cascade from the top left, each large enough to read.
     const QRect area = mdi_->viewport()->rect();
-    const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
-    window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
+    if (GetChartCount() == 1) {
+        window->setGeometry(area);
+    } else {
+        const int offset = kCascadeStep * (GetChartCount() - 1) % std::max(area.height() / 3, 1);
+        window->setGeometry(offset, offset, std::max(area.width() * 3 / 4, 480), std::max(area.height() * 3 / 4, 320));
+    }
     const QObject* key = chart;
     connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
     window->show();
@@ -522,9 +602,10 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return OpenChart(symbol) != nullptr;
-    if (!chart->Plot().ShowTicker(symbol, program_.Period())) {
+    if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
+        if (!busy_) ShowUnknownTicker(symbol);
         return false;
     }
     active_ = nullptr;
@@ -563,19 +644,19 @@ void CMainFrame::ChartClosed(const QObject* chart) {
 
 void CMainFrame::RedrawAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().Redraw();
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().Redraw();
     UpdateCommands();
 }
 
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->Plot().RefreshLayout();
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().RefreshLayout();
     UpdateCommands();
 }
 
 void CMainFrame::ReloadAllCharts() {
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker()) (void)chart->Plot().Reload(program_.Period());
+        if (chart->Document().HasTicker()) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
 
@@ -671,7 +752,7 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             if (day == marketdb::kNoDate) break;
             // After any chart request that came before it.
             requests_.push_back({{}, false, ChartType::Historical, [this, day] {
-                                     for (CGraphonMDIWnd* chart : Charts()) chart->Plot().GoToDate(day);
+                                     for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(day);
                                  }});
             QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
             break;
@@ -687,7 +768,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
         for (CGraphonMDIWnd* chart : Charts()) {
             if (!chart->Document().HasTicker()) continue;
             if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
-            if (chart->Plot().Reload(program_.Period())) chart->Plot().ShowLastBar();
+            if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
         }
         UpdateCommands();
     };
@@ -753,12 +834,6 @@ void CMainFrame::ChartTicker() {
     program_.Settings().openMode = static_cast<int>(choice.openAs);
     SaveTickerHistory(choice.text);
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
-    const auto tickers = TickerList(Std(choice.text));
-    if (!newWindows && tickers.size() == 1) {
-        requests_.push_back({tickers, false, ChartType::Historical, {}});
-        QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
-        return;
-    }
     RequestCharts(Std(choice.text), newWindows);
 }
 
@@ -787,7 +862,7 @@ void CMainFrame::ChartSettingsDialog() {
 }
 
 void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
-    OverlaySettings& overlay = program_.Settings().overlay;
+    OverlaySettings overlay = chart.Plot().Document().Chart().OverlayLook(program_.Settings().overlay);
     using platform::ColorItem;
     std::vector<COverlayDlg::Entry> entries{{Text(platform::GetQORSysColorName(ColorItem::HiLoBars)), overlay.hiLoColor,
                                              platform::GetDefQORSysColorIndex(ColorItem::HiLoBars)},
@@ -804,21 +879,22 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     overlay.hiLoColor = dialog.Entries()[0].current;
     overlay.openColor = dialog.Entries()[1].current;
     overlay.closeColor = dialog.Entries()[2].current;
-    chart.Plot().ApplyOverlay(ChartKey(overlay.ticker), overlay.scales == OverlayScales::Separate);
+    program_.Settings().overlay = overlay;  // the defaults of new charts
+    chart.Plot().ApplyOverlay(overlay);
     UpdateCommands();
 }
 
 void CMainFrame::SaveCurrentIndicators() {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return;
-    std::vector<int> ids = chart->Plot().ShownIndicators();
+    std::vector<int> ids = chart->View().ShownIndicators();
     std::ranges::sort(ids);
     program_.Settings().indicators = ids;
 }
 
 void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
-    const std::string symbol = chart.Plot().Symbol();
+    const std::string symbol = chart.View().Symbol();
     if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
     const platform::Path file = directory / (symbol + ".txt");
     if (const auto editor = notes_.find(&chart); editor != notes_.end() && !editor->second.isNull()) {
@@ -830,23 +906,37 @@ void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     UpdatePanes();
 }
 
-void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
-    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) const {
     const auto rating = chart.Document().Rating();
     const marketdb::Ticker* ticker = chart.Document().ShownTicker();
-    if (!rules || !rating || ticker == nullptr) return;
-    const std::string report = ExpertRulesReport({.rules = *rules,
-                                                  .day = chart.Plot().CursorDate(),
-                                                  .description = ticker->GetDescription(),
-                                                  .weekly = chart.Plot().IsWeekly(),
-                                                  .rating = *rating});
+    if (!rating || ticker == nullptr) return std::nullopt;
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    return ExpertRulesReport({.rules = rules ? *rules : std::string(),
+                              .day = chart.View().CursorDate(),
+                              .description = ticker->GetDescription(),
+                              .weekly = chart.View().IsWeekly(),
+                              .rating = *rating});
+}
+
+void CMainFrame::ShowExpertRules(CGraphonMDIWnd& chart) {
+    const auto report = FiredRulesText(chart);
+    if (!report) return;
+    QString text = Text(*report);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, tr("ER Rules"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
+    const auto report = FiredRulesText(chart);
+    if (!report) return;
     const platform::Path output = platform::InHome(kRulesReportFile);
-    if (!platform::ReplaceFile(output, report)) return;
+    if (!platform::ReplaceFile(output, *report)) return;
     (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
 }
 
 void CMainFrame::SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period) {
-    chart.Plot().SetPeriod(period);
+    chart.View().SetPeriod(period);
     program_.SetPeriod(period);
     UpdateCommands();
 }
@@ -896,18 +986,27 @@ void CMainFrame::UpdateRecentMenu() {
 
 QString CMainFrame::TickerHistory() const {
     const auto text = platform::ReadWholeFile(platform::InHome(kHistoryFile));
-    return text ? QString::fromStdString(*text) : QString();
+    return text ? Text(ReadableHistory(*text)) : QString();
 }
 
 void CMainFrame::SaveTickerHistory(const QString& text) {
-    QStringList lines = TickerHistory().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeAll(text);
-    lines.prepend(text);
-    while (lines.size() > kHistoryEntries) lines.removeLast();
-    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), Std(lines.join(QLatin1Char('\n')) + "\n"));
+    if (text.isEmpty()) return;
+    const auto old = platform::ReadWholeFile(platform::InHome(kHistoryFile));
+    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), AddToHistory(old ? *old : std::string(), Std(text)));
+}
+
+shared::PlacementSetting MainWindowPlacement() {
+    return {std::string(kSettingsFile), std::string(kSection), "WINDOW"};
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!SaveLayout())
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("The chart settings could not be saved."));
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::SaveLayout() {
     platform::IniFile file(platform::InHome(kSettingsFile));
     (void)file.Edit([this](platform::IniText& text) {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
@@ -917,10 +1016,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");
         }
     });
-    if (!program_.Save())
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The chart settings could not be saved."));
-    QMainWindow::closeEvent(event);
+    const bool saved = program_.Save();
+    // The shell stores the placement as the program ends; a session that ends the program may not let it get there.
+    const bool placed = !isVisible() || shared::SavePlacement(*this, MainWindowPlacement());
+    return saved && placed;
+}
+
+void CMainFrame::EndSession() {
+    (void)SaveLayout();
+    QApplication::closeAllWindows();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
@@ -14,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/programs.h"
 #include "shared/shell/note_editor.h"
+#include "shared/shell/placement_setting.h"
 
 namespace tickvane::shared {
 class MessageReceiver;
@@ -35,6 +37,9 @@ inline constexpr std::array<std::pair<std::string_view, ChartType>, 4> kTickerFo
 // Viewers that other libraries provide; nothing happens while one is unset.
 using TickerViewer = std::function<void(QWidget* parent, const std::string& symbol)>;
 using NewsViewer = std::function<void(QWidget* parent, const std::string& symbol, BusinessDay day)>;
+
+// Where the main window's placement is kept.
+[[nodiscard]] shared::PlacementSetting MainWindowPlacement();
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -61,6 +66,12 @@ public:
 
     void SetFundamentalsViewer(TickerViewer viewer) { fundamentals_ = std::move(viewer); }
     void SetNewsViewer(NewsViewer viewer) { news_ = std::move(viewer); }
+
+    // Where the frame's warnings go instead of message boxes, when set.
+    void SetWarningSink(std::function<void(const std::string&)> sink) { tell_ = std::move(sink); }
+
+    // The system ends the program: save, then close every window as the user would.
+    void EndSession();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +108,15 @@ private:
     void SetActivePlot(CGraphonMDIWnd* chart);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
+    // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
+    [[nodiscard]] std::optional<std::string> FiredRulesText(CGraphonMDIWnd& chart) const;
+    void ShowExpertRules(CGraphonMDIWnd& chart);
+    // What to do first, shown while no chart is open.
+    void BuildEmptyHint();
+    // Writes settings, placement, bars and recent tickers. False when the file could not be written.
+    [[nodiscard]] bool SaveLayout();
+    void ShowUnknownTicker(const std::string& symbol);
+    void Tell(const std::string& text);
 
     void OnQORMessage(const platform::QORMessage& message);
     void OnDataChanged(const std::string& text);
@@ -139,9 +159,11 @@ private:
     std::map<std::string, QAction*> actions_;
     QMenu* recentMenu_ = nullptr;
     std::vector<std::string> recent_;
+    QLabel* emptyHint_ = nullptr;
     QLabel* tagPane_ = nullptr;
     QLabel* tickerPane_ = nullptr;
     QLabel* notesPane_ = nullptr;
+    std::function<void(const std::string&)> tell_;
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;

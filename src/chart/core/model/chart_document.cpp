@@ -198,6 +198,17 @@ std::optional<indicators::ExpertRating> ChartDocument::Rating() const {
     return library.Expert_Rating(chart_.CursorBar());
 }
 
+Moved ChartDocument::ScanRatings(int direction, int up, int down) {
+    if (!chart_.HasData() || !chart_.Shown().Facts().rated) return Moved::Nothing;
+    Moved moved = Moved::Nothing;
+    for (Moved step = chart_.MoveCursor(direction); step != Moved::Nothing; step = chart_.MoveCursor(direction)) {
+        if (moved != Moved::Scrolled) moved = step;
+        const auto rating = Rating();
+        if (rating && (rating->up >= up || rating->down >= down)) break;
+    }
+    return moved;
+}
+
 std::string ChartDocument::Title() const {
     std::string title = chart_.Title();
     if (const auto rating = Rating(); rating && !rating->rules.empty())

@@ -60,6 +60,9 @@ public:
 
     // The expert rating of the cursor bar, for rated tickers.
     [[nodiscard]] std::optional<indicators::ExpertRating> Rating() const;
+    // Moves the cursor bar by bar in `direction` until the rating reaches `up` or `down`, or the data ends. Scrolled
+    // when the chart had to scroll to follow the cursor.
+    Moved ScanRatings(int direction, int up, int down);
     // The chart's title, with the rating when a rule fired.
     [[nodiscard]] std::string Title() const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "platform/home.h"
 #include "platform/token_list.h"
 
@@ -39,13 +41,30 @@ std::string SymbolOfFile(std::string_view path) {
     return ChartKey(name);
 }
 
-std::vector<std::string> TickerList(std::string_view text) {
-    std::vector<std::string> tickers;
+ParsedTickers ParseTickerList(std::string_view text) {
+    ParsedTickers parsed;
     for (const std::string& token : platform::qortok(text)) {
-        if (token.empty() || token.size() > kMaxSymbol || !platform::IsSafeFileName(token)) continue;
-        tickers.push_back(ChartKey(token));
+        if (token.empty()) continue;
+        if (token.size() > kMaxSymbol || !platform::IsSafeFileName(token))
+            parsed.refused.push_back(token);
+        else
+            parsed.tickers.push_back(ChartKey(token));
     }
-    return tickers;
+    return parsed;
+}
+
+std::vector<std::string> TickerList(std::string_view text) {
+    return ParseTickerList(text).tickers;
+}
+
+std::string RefusedTickersMessage(std::span<const std::string> refused) {
+    std::string names;
+    for (const std::string& name : refused) names += (names.empty() ? "" : ", ") + name;
+    return fmt::format("Not charted: {}. A symbol has 1 to {} characters and no path.", names, kMaxSymbol);
+}
+
+std::string UnknownTickerMessage(std::string_view symbol) {
+    return fmt::format("There is no ticker {} in the market database.", symbol);
 }
 
 std::vector<OpenStep> PlanOpenCharts(std::span<const std::string> tickers, bool newWindows, ChartType type,

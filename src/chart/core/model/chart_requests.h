@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,18 @@ inline constexpr std::string_view kChartLimitMessage = "Chart limit reached, ple
 [[nodiscard]] std::string ChartKey(std::string_view symbol);
 // The symbol a dropped or recent file stands for: its name without directory and extension, upper-cased.
 [[nodiscard]] std::string SymbolOfFile(std::string_view path);
-// The tickers of a ';'-separated list, upper-cased; entries that cannot name a ticker are left out.
+struct ParsedTickers {
+    std::vector<std::string> tickers;  // upper-cased
+    std::vector<std::string> refused;  // as typed: too long, or not fit for a file name
+};
+// The tickers of a ';'-separated list, and the entries that cannot name a ticker.
+[[nodiscard]] ParsedTickers ParseTickerList(std::string_view text);
+// The tickers alone.
 [[nodiscard]] std::vector<std::string> TickerList(std::string_view text);
+// What to tell the user about refused entries.
+[[nodiscard]] std::string RefusedTickersMessage(std::span<const std::string> refused);
+// What to tell the user when a ticker cannot be charted.
+[[nodiscard]] std::string UnknownTickerMessage(std::string_view symbol);
 
 enum class OpenStepKind {
     Open,      // a new chart window

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/core/model/scale_levels.h"
 #include "marketdb/calendar/date_text.h"
 
 namespace tickvane::chart {
@@ -28,6 +29,10 @@ std::vector<drawings::BarKey> KeysOf(const PriceSeries& series) {
         day = next ? series.NearestBar(*next, +1) : std::nullopt;
     }
     return keys;
+}
+
+int PriceLabelChars(const PriceSeries& series) {
+    return WidestPriceLabel(series.Lowest(), series.Highest(), series.Facts().storage);
 }
 
 }  // namespace
@@ -135,7 +140,9 @@ void HistoricalChart::Layout(Rect client, const TextMetrics& text, const ChartSe
               .leftScale = SeparateScales(),
               .dateAxisAlways = printing,
               .zoomMode = zoom_,
-              .pointAndFigureId = mainIndicators_ ? mainIndicators_->IdOf(kPointAndFigureNumber) : -2};
+              .pointAndFigureId = mainIndicators_ ? mainIndicators_->IdOf(kPointAndFigureNumber) : -2,
+              .rightLabelChars = PriceLabelChars(Shown()),
+              .leftLabelChars = overlay_ ? PriceLabelChars(OverlayPanesUp() ? main_ : *overlay_) : 0};
     LayoutPanes(panes_, client, text, flags_);
     LayoutPanes(overlayPanes_, client, text, flags_);
 }
@@ -195,6 +202,12 @@ Moved HistoricalChart::MoveCursor(int direction) {
         return Moved::Scrolled;
     }
     return Moved::Cursor;
+}
+
+bool HistoricalChart::CanMoveCursor(int direction) const {
+    if (!HasData()) return false;
+    const auto next = Shown().Step(cursor_, direction);
+    return next && Shown().NearestBar(*next, direction);
 }
 
 Moved HistoricalChart::Page(int direction) {

@@ -52,6 +52,11 @@ public:
     [[nodiscard]] bool OverlayPanesUp() const;
     [[nodiscard]] bool SeparateScales() const { return overlay_ && separate_; }
     void SetSeparateScales(bool separate) { separate_ = separate; }
+    // This chart's own overlay settings (ticker, colours, scale mode); a chart without them uses `defaults`.
+    [[nodiscard]] const OverlaySettings& OverlayLook(const OverlaySettings& defaults) const {
+        return overlayLook_ ? *overlayLook_ : defaults;
+    }
+    void SetOverlayLook(const OverlaySettings& look) { overlayLook_ = look; }
     void ToggleShownPanes() { mainPanesUp_ = !mainPanesUp_; }
     // The ticker, indicators and panes that are shown: the overlay's while its panes are up.
     [[nodiscard]] const PriceSeries& Shown() const;
@@ -85,6 +90,8 @@ public:
 
     // Cursor one bar left or right, to the nearest bar with data; scrolls when it leaves the plot.
     Moved MoveCursor(int direction);
+    // Whether a bar with data lies beyond the cursor in `direction`.
+    [[nodiscard]] bool CanMoveCursor(int direction) const;
     // A hundred bars left or right of the current bar, onto a bar with data.
     Moved Page(int direction);
     // Cursor and current bar to the bar on or after `day`; nothing when that lies after the last date.
@@ -133,6 +140,7 @@ private:
     bool log_ = false;
     bool zoom_ = false;
     bool separate_ = true;
+    std::optional<OverlaySettings> overlayLook_;
     bool mainPanesUp_ = true;
     Rect client_;
     TextMetrics text_;

@@ -12,6 +12,10 @@ bool HasDateAxis(const Pane& pane, const LayoutFlags& flags) {
     return flags.hScale && (pane.IsPrice() || pane.indicatorId == flags.pointAndFigureId || pane.zoomed);
 }
 
+int ScaleWidth(int labelChars, const TextMetrics& text) {
+    return std::max(text.wideX, (labelChars + 2) * text.charWidth);
+}
+
 }  // namespace
 
 Rect PaneRects::Bounds() const {
@@ -22,8 +26,8 @@ Rect PaneRects::Bounds() const {
 PaneRects LayoutPane(const Pane& pane, Rect bounds, const TextMetrics& text, const LayoutFlags& flags) {
     PaneRects r;
     if (flags.zoomMode && !pane.zoomed) return r;
-    const int rightWidth = flags.vScale ? text.wideX : text.wideX / kNarrowScaleDivisor;
-    const int leftWidth = flags.vScale && flags.leftScale ? text.wideX : 0;
+    const int rightWidth = flags.vScale ? ScaleWidth(flags.rightLabelChars, text) : text.wideX / kNarrowScaleDivisor;
+    const int leftWidth = flags.vScale && flags.leftScale ? ScaleWidth(flags.leftLabelChars, text) : 0;
     const int stripHeight = HasDateAxis(pane, flags) ? text.height * 3 / 2 : text.height / 2;
     const int eventHeight = flags.eventBar && (pane.IsPrice() || pane.zoomed) ? text.height : 0;
     const int scaleLeft = bounds.left + leftWidth;

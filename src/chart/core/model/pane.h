@@ -84,6 +84,10 @@ struct LayoutFlags {
     bool dateAxisAlways = false;  // when printing
     bool zoomMode = false;
     int pointAndFigureId = -2;  // the id of the pane with its own axis
+    // The widest labels of the right and left scales, in characters; a scale is wide enough for its label with a
+    // character's margin on each side, and never narrower than the X width.
+    int rightLabelChars = 0;
+    int leftLabelChars = 0;
 };
 
 // Shares the height among the panes of kind Own: two shares and the remainder for the price pane, one for each

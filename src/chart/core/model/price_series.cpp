@@ -8,6 +8,12 @@ PriceSeries::PriceSeries(TickerFacts facts, ChartPeriod period, std::vector<Pric
     : facts_(std::move(facts)), period_(period) {
     std::erase_if(bars, [](const PriceBar& bar) { return bar.gap; });
     if (bars.empty()) return;
+    lowest_ = bars.front().close;
+    highest_ = bars.front().close;
+    for (const PriceBar& bar : bars) {
+        lowest_ = std::min({lowest_, bar.low, bar.close});
+        highest_ = std::max({highest_, bar.high, bar.close});
+    }
     first_ = OnGrid(bars.front().day);
     last_ = OnGrid(bars.back().day);
     if (last_ < first_) return;

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] BusinessDay Clamp(BusinessDay day) const;
 
     [[nodiscard]] int StepDays() const { return IsWeekly() ? marketdb::kBusinessDaysPerWeek : 1; }
+    // The lowest and highest price of all bars with data (0 without data), which bound every scale label.
+    [[nodiscard]] float Lowest() const { return lowest_; }
+    [[nodiscard]] float Highest() const { return highest_; }
 
 private:
     [[nodiscard]] std::optional<std::size_t> IndexOf(BusinessDay day) const;
@@ -75,6 +78,8 @@ private:
     BusinessDay first_;
     BusinessDay last_;
     std::vector<PriceBar> slots_;
+    float lowest_ = 0;
+    float highest_ = 0;
 };
 
 }  // namespace tickvane::chart

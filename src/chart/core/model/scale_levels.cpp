@@ -14,6 +14,8 @@ constexpr double kLogStepFraction = 1.0 / 16384.0;
 constexpr double kWholeLimit = 999999.0;
 constexpr int kLabelGap = 4;
 constexpr int kMaxLevels = 4096;
+// How far a fitted range may run past the highest price: extended ranges and a step above it.
+constexpr double kFitHeadroom = 1.5;
 
 double MinimumStep(const LevelRequest& request) {
     if (request.tenSteps) return 10;
@@ -76,6 +78,11 @@ std::string FormatLevel(double value, StorageCode storage) {
     else
         text = fmt::sprintf("%g", magnitude);
     return negative ? "(" + text + ")" : text;
+}
+
+int WidestPriceLabel(double lowest, double highest, StorageCode storage) {
+    const auto chars = [storage](double value) { return static_cast<int>(FormatLevel(value, storage).size()); };
+    return std::max({chars(highest * kFitHeadroom), chars(lowest), chars(std::min(lowest, 0.0))});
 }
 
 std::vector<ScaleLevel> ScaleLevels(const LevelRequest& request) {

@@ -33,4 +33,8 @@ struct LevelRequest {
 // "12.50", "(3.25)" for negatives, whole numbers above 999999, four decimals for prices stored with four.
 [[nodiscard]] std::string FormatLevel(double value, StorageCode storage);
 
+// The characters of the widest label a price scale can show for prices between `lowest` and `highest`, with room
+// for the range to be widened past the highest price when it is fitted.
+[[nodiscard]] int WidestPriceLabel(double lowest, double highest, StorageCode storage);
+
 }  // namespace tickvane::chart

@@ -38,6 +38,21 @@ marketdb::Date DateOf(BusinessDay day) {
     return marketdb::j_to_dmy(marketdb::cfbday(day));
 }
 
+// The symbol, and the description when the ticker has one.
+std::string TitleName(const TickerFacts& facts) {
+    return facts.description.empty() ? facts.symbol : facts.symbol + " " + facts.description;
+}
+
+// Text in a colour that hardly differs from the background is lightened (or darkened) until it can be read.
+QColor Legible(const QColor& color, const QColor& background) {
+    constexpr int kMinimumContrast = 96;
+    constexpr int kLighter = 170;
+    QColor shown = color;
+    const bool darkBackground = background.lightness() < kMinimumContrast;
+    for (int tries = 0; tries < 4 && std::abs(shown.lightness() - background.lightness()) < kMinimumContrast; ++tries)
+        shown = darkBackground ? shown.lighter(kLighter) : shown.darker(kLighter);
+    return shown;
+}
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -116,6 +131,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
     const QFontMetrics metrics(style_.font);
     QPoint at(title.left + 1, title.top + 1 + metrics.ascent());
     const QColor text = style_.Item(ColorItem::ScalesText);
+    const QColor background = style_.Item(ColorItem::Background);
     const auto write = [&](const std::string& part, const QColor& color) {
         painter.setPen(color);
         painter.drawText(at, Text(part));
@@ -132,7 +148,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         const ChartIndicators* indicators = chart_.ShownIndicators();
         const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
         const std::string name = indicator ? std::string(indicator->Name()) : std::string();
-        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", shown.Facts().description, period, name, zoom) : name,
+        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", TitleName(shown.Facts()), period, name, zoom) : name,
               text);
         return;
     }
@@ -145,13 +161,13 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         return;
     }
     if (overlay != nullptr) {
-        write(fmt::sprintf("%s ", chart_.Main().Facts().description), style_.Item(ColorItem::HiLoBars));
-        write(fmt::sprintf("(Overlay: %s) ", overlay->Facts().description),
-              style_.Palette(settings_.overlay.hiLoColor));
+        write(fmt::sprintf("%s ", TitleName(chart_.Main().Facts())), style_.Item(ColorItem::HiLoBars));
+        write(fmt::sprintf("(Overlay: %s) ", TitleName(overlay->Facts())),
+              Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
         write(fmt::sprintf("(%s) %s", period, zoom), text);
         return;
     }
-    write(fmt::sprintf("%s (%s) %s", shown.Facts().description, period, zoom), text);
+    write(fmt::sprintf("%s (%s) %s", TitleName(shown.Facts()), period, zoom), text);
 }
 
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
@@ -160,7 +176,7 @@ void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
     const bool up = chart_.OverlayPanesUp();
     const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
                                style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
-    const OverlaySettings& o = settings_.overlay;
+    const OverlaySettings& o = chart_.OverlayLook(settings_.overlay);
     const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Item(ColorItem::Closes),
                                   style_.Palette(o.openColor), style_.Item(ColorItem::Background)};
     const auto paint = [&](const PriceSeries& series, bool isOverlay) {
@@ -244,9 +260,17 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
     const PriceSeries& shown = chart_.Shown();
     const int step = chart_.Step();
     const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
+    // Years first, then months where they leave room: on a narrow weekly chart a label that would touch another
+    // is left out, and its tick stays.
+    struct AxisLabel {
+        int x;
+        QString text;
+        bool year;
+    };
+    std::vector<AxisLabel> labels;
     const auto label = [&](int x, const QString& text) {
         painter.drawLine(x, strip.top + 1, x, tickBottom);
-        painter.drawText(x - metrics.horizontalAdvance(text) / 2, labelBaseline, text);
+        labels.push_back({x, text, text.size() > 1});
     };
     for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
         const PlacedBar& right = bars[i];
@@ -261,6 +285,20 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
         } else if (l.month != r.month) {
             if (sparse && r.month % kQuarterMonths != 1) continue;
             label(x, QString(QLatin1Char(kMonthLetters[static_cast<std::size_t>(r.month - 1)])));
+        }
+    }
+    std::vector<std::pair<int, int>> taken;
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    for (const bool years : {true, false}) {
+        for (const AxisLabel& l : labels) {
+            if (l.year != years) continue;
+            const int left = l.x - metrics.horizontalAdvance(l.text) / 2;
+            const int right = left + metrics.horizontalAdvance(l.text);
+            const bool clash = std::ranges::any_of(
+                taken, [&](const auto& span) { return left < span.second + gap && span.first < right + gap; });
+            if (clash) continue;
+            taken.emplace_back(left, right);
+            painter.drawText(left, labelBaseline, l.text);
         }
     }
 }
@@ -301,7 +339,8 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
     const PriceSeries* overlay = chart_.Overlay();
     if (overlay == nullptr || pane.rects.leftScale.IsEmpty()) return;
     const QFontMetrics metrics(style_.font);
-    const QColor color = style_.printing ? style_.Palette(0) : style_.Palette(settings_.overlay.hiLoColor);
+    const QColor color =
+        style_.printing ? style_.Palette(0) : style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor);
     const bool up = chart_.OverlayPanesUp();
     const LevelRequest request{.scale = pane.Scale(up),
                                .plot = pane.rects.plot,
@@ -317,7 +356,7 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
             painter.drawLine(plot.left, level.y, plot.right, level.y);
         }
         if (!level.label.empty()) {
-            painter.setPen(color);
+            painter.setPen(style_.printing ? color : Legible(color, style_.Item(ColorItem::Background)));
             const QString label = Text(level.label);
             painter.drawText(right - metrics.horizontalAdvance(label), level.y + metrics.ascent() / 2, label);
         }

@@ -41,6 +41,12 @@ public:
     // Drops panes of indicators no longer charted, then lays out and repaints.
     virtual void RefreshLayout() = 0;
     virtual void Redraw() = 0;
+
+    // Commands that every kind of chart answers.
+    virtual void SetPeriod(ChartPeriod period) = 0;
+    virtual void ToggleLogScale() = 0;
+    virtual void ToggleZoom() = 0;
+    virtual void CopyToClipboard() = 0;
 };
 
 // The chart's geometry for drawing tools.

@@ -5,11 +5,21 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "chart/core/model/chart_requests.h"
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/model/value_scale.h"
 #include "chart/core/render/chart_renderer.h"
 
 namespace tickvane::chart {
+namespace {
+
+std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return ToolButton::Left;
+    if (button == Qt::RightButton) return ToolButton::Right;
+    return std::nullopt;
+}
+
+}  // namespace
 
 HistoricalPlot::HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host) {
@@ -52,6 +62,11 @@ void HistoricalPlot::ShowLastBar() {
 
 void HistoricalPlot::StepCursor(int direction) {
     AfterMove(document_.Chart().MoveCursor(direction));
+}
+
+void HistoricalPlot::ScanRatings(int direction) {
+    const ChartSettings& settings = host_.Settings();
+    AfterMove(document_.ScanRatings(direction, settings.erScanUp, settings.erScanDown));
 }
 
 std::vector<int> HistoricalPlot::ShownIndicators() const {
@@ -179,6 +194,7 @@ void HistoricalPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->KeyPressed(*this, event->key())) return;
     switch (event->key()) {
         case Qt::Key_Left:
             StepCursor(-1);
@@ -193,8 +209,26 @@ void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
 
 void HistoricalPlot::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) OpenNewsAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const auto button = ToolButtonOf(event->button());
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && button && tool->MousePressed(*this, point, *button))
+        return;
+    if (event->button() == Qt::LeftButton) OpenNewsAt(point);
     QWidget::mousePressEvent(event);
+}
+
+void HistoricalPlot::mouseMoveEvent(QMouseEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->MouseMoved(*this, event->position().toPoint()))
+        return;
+    QWidget::mouseMoveEvent(event);
+}
+
+void HistoricalPlot::mouseReleaseEvent(QMouseEvent* event) {
+    const auto button = ToolButtonOf(event->button());
+    if (ChartTool* tool = host_.CurrentTool();
+        tool != nullptr && button && tool->MouseReleased(*this, event->position().toPoint(), *button))
+        return;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {
@@ -233,10 +267,11 @@ void HistoricalPlot::ToggleZoom() {
     Redraw();
 }
 
-void HistoricalPlot::ApplyOverlay(const std::string& symbol, bool separate) {
-    document_.Chart().SetSeparateScales(separate);
-    const OverlayOutcome outcome = document_.SetOverlay(symbol);
-    if (!outcome.message.empty()) host_.ShowStatus(outcome.message);
+void HistoricalPlot::ApplyOverlay(const OverlaySettings& look) {
+    document_.Chart().SetOverlayLook(look);
+    document_.Chart().SetSeparateScales(look.scales == OverlayScales::Separate);
+    const OverlayOutcome outcome = document_.SetOverlay(ChartKey(look.ticker));
+    if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
     Changed();
 }
 

@@ -33,6 +33,8 @@ public:
     bool GoToDate(BusinessDay day) override;
     void ShowLastBar() override;
     void StepCursor(int direction) override;
+    // The cursor to the next bar whose expert rating reaches the scan thresholds of the settings.
+    void ScanRatings(int direction);
     [[nodiscard]] std::vector<int> ShownIndicators() const override;
     void RefreshLayout() override;
     void Redraw() override;
@@ -47,14 +49,17 @@ public:
     // Printable
     void PrintPage(QPainter& painter, const QRect& page) override;
 
-    // Commands of the chart.
-    void SetPeriod(ChartPeriod period);
+    // ChartView commands
+    void SetPeriod(ChartPeriod period) override;
+    void ToggleLogScale() override;
+    void ToggleZoom() override;
+    void CopyToClipboard() override;
+
+    // Commands of a historical chart.
     void ToggleWeekly();
-    void ToggleLogScale();
-    void ToggleZoom();
-    void ApplyOverlay(const std::string& symbol, bool separate);
+    // Makes `look` this chart's overlay settings and loads its ticker; an empty ticker removes the overlay.
+    void ApplyOverlay(const OverlaySettings& look);
     void SwitchShownPanes();
-    void CopyToClipboard();
     // The slider's notifications: page left and right, a thumb dropped at a position.
     void PageBy(int direction);
     void ThumbDroppedAt(int position);
@@ -68,6 +73,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     [[nodiscard]] const Pane* FindPane(int id) const;

@@ -1,0 +1,98 @@
+#include "chart/core/model/scale_levels.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/core/model/scale_fit.h"
+#include "chart/core/model/value_scale.h"
+#include "chart_fixtures.h"
+
+namespace tickvane::chart {
+namespace {
+
+using test::Day;
+
+TEST(ScaleLevelsTest, FormatsLabelsByStorage) {
+    struct Case {
+        double value;
+        StorageCode storage;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.5, StorageCode::TwoDecimals, "12.50"},     {-3.25, StorageCode::TwoDecimals, "(3.25)"},
+        {46.08, StorageCode::FourDecimals, "46.0800"}, {250, StorageCode::Whole, "250"},
+        {12345678, StorageCode::Whole, "12345678"},    {0.5, StorageCode::Fraction, "0.5"},
+        {2500000, StorageCode::Fraction, "2500000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatLevel(c.value, c.storage), c.text) << c.value;
+}
+
+TEST(ScaleLevelsTest, LinearLabelsAreStepsApartAndInsideTheRange) {
+    const LevelRequest request{
+        .scale = {.maximum = 5000, .minimum = 1000, .factor = 100}, .plot = {0, 0, 60, 200}, .textHeight = 12};
+    const auto levels = ScaleLevels(request);
+    ASSERT_GE(levels.size(), 2U);
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_GE(levels[i - 1].y - levels[i].y, request.textHeight) << levels[i].label;  // upward, never crowded
+        const double value = std::stod(levels[i].label);
+        EXPECT_GE(value, 10.0);
+        EXPECT_LE(value, 50.0);
+    }
+}
+
+// Log levels run downward from the top, ever wider apart; a level gets a label once it lies a text height below
+// the last label, so the lower part of the scale is labelled too.
+TEST(ScaleLevelsTest, LogLabelsFollowTheLastLabelByATextHeight) {
+    RangeWalk walk;
+    walk.Add(2);
+    walk.Add(200);
+    const LevelRequest request{.scale = FitPriceScale(walk, StorageCode::Whole, true),
+                               .plot = {0, 0, 60, 300},
+                               .textHeight = 12,
+                               .storage = StorageCode::Whole,
+                               .log = true};
+    const auto levels = ScaleLevels(request);
+    std::vector<const ScaleLevel*> labelled;
+    for (const ScaleLevel& level : levels)
+        if (!level.label.empty()) labelled.push_back(&level);
+    ASSERT_GE(labelled.size(), 3U);
+    EXPECT_LT(labelled.size(), levels.size());  // the crowded levels near the top stay bare
+    EXPECT_EQ(labelled.back(), &levels.back());
+    for (std::size_t i = 1; i < labelled.size(); ++i) {
+        EXPECT_GE(labelled[i]->y - labelled[i - 1]->y, request.textHeight);
+        EXPECT_LT(std::stod(labelled[i]->label), std::stod(labelled[i - 1]->label));
+    }
+}
+
+// Prices stored with four decimals carry seven-character labels, wider than the X width of the scale; the overlay
+// on its own scale puts the same labels on the left.
+TEST(ScaleLevelsTest, EveryLabelFitsItsScale) {
+    const TextMetrics text{.height = 12, .wideX = 49, .dateWidth = 96, .charWidth = 7};
+    const auto fourDecimals = [](float base) {
+        return test::Series({{Day(2, 1, 2001), base}, {Day(3, 1, 2001), base + 1.28F}}, ChartPeriod::Daily,
+                            StorageCode::FourDecimals);
+    };
+    HistoricalChart chart("TEST");
+    chart.SetSeries(fourDecimals(45.8F), nullptr);
+    chart.SetOverlay(fourDecimals(45.8F), nullptr);
+    chart.SetSeparateScales(true);
+    chart.Layout({0, 0, 400, 300}, text, ChartSettings{});
+    FitScales(chart);
+    const Pane& price = chart.Panes().front();
+    const auto check = [&](const ValueScale& scale, const Rect& strip, const char* side) {
+        const auto levels = ScaleLevels({.scale = scale,
+                                         .plot = price.rects.plot,
+                                         .textHeight = text.height,
+                                         .storage = StorageCode::FourDecimals});
+        ASSERT_FALSE(levels.empty());
+        for (const ScaleLevel& level : levels) {
+            // One character of margin before the label, as the painter leaves.
+            const int width = static_cast<int>(level.label.size() + 1) * text.charWidth;
+            EXPECT_LE(width, strip.Width()) << side << " " << level.label;
+        }
+    };
+    check(price.main, price.rects.rightScale, "right");
+    check(price.overlay, price.rects.leftScale, "left");
+}
+
+}  // namespace
+}  // namespace tickvane::chart
