@@ -336,90 +336,61 @@ void StochasticK(Values high, Values low, Values close, int n, Series& out, Seri
 
 namespace {
 
-// Wilder averages of the true range and of both directional moves, carried from bar to bar.
-class DirectionalAverages {
-public:
-    DirectionalAverages(Values high, Values low, Values close, std::size_t period)
-        : high_(high),
-          low_(low),
-          close_(close),
-          weight_(1.0 / static_cast<double>(period)),
-          keep_(1 - weight_),
-          range_(static_cast<double>(high[0]) - low[0]),
-          previousHigh_(high[0]),
-          previousLow_(low[0]),
-          previousClose_(close[0]) {}
-
-    void Add(std::size_t i) {
-        const float high = high_[i];
-        const float low = low_[i];
-        const float up = high - previousHigh_;
-        const float down = previousLow_ - low;
-        const float trueRange = std::max(high, previousClose_) - std::min(low, previousClose_);
-        // At most one of the moves counts.
-        const float plusMove = up > down ? std::max(up, 0.0F) : 0.0F;
-        const float minusMove = down > up ? std::max(down, 0.0F) : 0.0F;
-        range_ = keep_ * range_ + weight_ * trueRange;
-        plus_ = keep_ * plus_ + weight_ * plusMove;
-        minus_ = keep_ * minus_ + weight_ * minusMove;
-        previousHigh_ = high;
-        previousLow_ = low;
-        previousClose_ = close_[i];
-    }
-
-    // Writes both DI of the bar and answers its DX. The true range cancels out of DX, and one reciprocal of the
-    // product of both divisors serves both divisions.
-    double Write(DirectionalLines& lines, std::size_t i) const {
-        const double sum = plus_ + minus_;
-        double scale = 0;
-        double dxScale = 0;
-        if (const double product = range_ * sum; product != 0) {
-            const double reciprocal = 100.0 / product;
-            scale = sum * reciprocal;
-            dxScale = range_ * reciprocal;
-        } else if (range_ != 0) {
-            scale = 100.0 / range_;
-        }
-        lines.plusDi[i] = static_cast<float>(scale * plus_);
-        lines.minusDi[i] = static_cast<float>(scale * minus_);
-        return dxScale * std::abs(plus_ - minus_);
-    }
-
-    [[nodiscard]] double Keep() const { return keep_; }
-    [[nodiscard]] double Weight() const { return weight_; }
-
-private:
-    Values high_, low_, close_;
-    double weight_, keep_;
-    double range_;
-    double plus_ = 0;
-    double minus_ = 0;
-    float previousHigh_, previousLow_, previousClose_;
+// The directional moves of one bar against the one before; at most one of them counts.
+struct Moves {
+    float trueRange, plus, minus;
 };
+
+Moves MovesOf(float high, float low, float previousHigh, float previousLow, float previousClose) {
+    const float up = high - previousHigh;
+    const float down = previousLow - low;
+    return {std::max(high, previousClose) - std::min(low, previousClose), up > down ? std::max(up, 0.0F) : 0.0F,
+            down > up ? std::max(down, 0.0F) : 0.0F};
+}
 
 }  // namespace
 
+// One pass: the moves, their Wilder averages, both DI and ADX of each bar. The averages are kept as keep x average +
+// weight x move, so that each carries one multiply-add of latency from bar to bar. The true range cancels out of DX,
+// and one reciprocal of the product of both divisors serves all three divisions of a bar; where it is 0, either no
+// move or no range, both DI and DX are 0.
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
     const std::size_t period = Period(n);
-    DirectionalAverages averages(high, low, close, period);
-    (void)averages.Write(lines, 0);  // the first bar has no move, hence no DX; its ADX is 0
-    // The first n DX values are averaged as they come, and Wilder's average carries on from the mean of the first n.
+    const double weight = 1.0 / static_cast<double>(period);
+    const double keep = 1 - weight;
+    float* const plusDi = lines.plusDi.data();
+    float* const minusDi = lines.minusDi.data();
+    float* const adxOut = lines.adx.data();
+    double range = static_cast<double>(high[0]) - low[0];
+    double plus = 0;
+    double minus = 0;
+    // The first bar has no move, hence no DX: its DI and ADX are 0. The first n DX values are averaged as they come,
+    // and Wilder's average carries on from the mean of the first n.
+    double dxSum = 0;
     double adx = 0;
     const std::size_t seeded = std::min(period + 1, size);
-    for (std::size_t i = 1; i < seeded; ++i) {
-        averages.Add(i);
-        adx += (averages.Write(lines, i) - adx) / static_cast<double>(i);
-        lines.adx[i] = static_cast<float>(adx);
-    }
-    const double keep = averages.Keep();
-    const double weight = averages.Weight();
-    for (std::size_t i = seeded; i < size; ++i) {
-        averages.Add(i);
-        adx = keep * adx + weight * averages.Write(lines, i);
-        lines.adx[i] = static_cast<float>(adx);
+    for (std::size_t i = 1; i < size; ++i) {
+        const Moves moves = MovesOf(high[i], low[i], high[i - 1], low[i - 1], close[i - 1]);
+        range = keep * range + weight * moves.trueRange;
+        plus = keep * plus + weight * moves.plus;
+        minus = keep * minus + weight * moves.minus;
+        const double sum = plus + minus;
+        const double product = range * sum;
+        const double reciprocal = product != 0 ? 100.0 / product : 0.0;
+        const double diScale = sum * reciprocal;
+        plusDi[i] = static_cast<float>(diScale * plus);
+        minusDi[i] = static_cast<float>(diScale * minus);
+        const double dx = range * reciprocal * std::abs(plus - minus);
+        if (i < seeded) {
+            dxSum += dx;
+            adx = dxSum / static_cast<double>(i);
+        } else {
+            adx = keep * adx + weight * dx;
+        }
+        adxOut[i] = static_cast<float>(adx);
     }
     return lines;
 }
