@@ -350,8 +350,7 @@ Moves MovesOf(float high, float low, float previousHigh, float previousLow, floa
 
 }  // namespace
 
-// One pass: the moves, their Wilder averages, both DI and ADX of each bar. The averages are kept as keep x average +
-// weight x move, so that each carries one multiply-add of latency from bar to bar. The true range cancels out of DX,
+// One pass: the moves, their Wilder averages, both DI and ADX of each bar. The true range cancels out of DX,
 // and one reciprocal of the product of both divisors serves all three divisions of a bar; where it is 0, either no
 // move or no range, both DI and DX are 0.
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
@@ -364,7 +363,9 @@ DirectionalLines DirectionalMovement(Values high, Values low, Values close, int 
     float* const plusDi = lines.plusDi.data();
     float* const minusDi = lines.minusDi.data();
     float* const adxOut = lines.adx.data();
-    double range = static_cast<double>(high[0]) - low[0];
+    // The averages are kept as sums, each n times its average (Wilder's own form): DI and DX are ratios of them, in
+    // which the factor cancels, and a sum needs one multiply less each bar than the average.
+    double range = (static_cast<double>(high[0]) - low[0]) * static_cast<double>(period);
     double plus = 0;
     double minus = 0;
     // The first bar has no move, hence no DX: its DI and ADX are 0. The first n DX values are averaged as they come,
@@ -374,9 +375,9 @@ DirectionalLines DirectionalMovement(Values high, Values low, Values close, int 
     const std::size_t seeded = std::min(period + 1, size);
     for (std::size_t i = 1; i < size; ++i) {
         const Moves moves = MovesOf(high[i], low[i], high[i - 1], low[i - 1], close[i - 1]);
-        range = keep * range + weight * moves.trueRange;
-        plus = keep * plus + weight * moves.plus;
-        minus = keep * minus + weight * moves.minus;
+        range = keep * range + moves.trueRange;
+        plus = keep * plus + moves.plus;
+        minus = keep * minus + moves.minus;
         const double sum = plus + minus;
         const double product = range * sum;
         const double reciprocal = product != 0 ? 100.0 / product : 0.0;
