@@ -300,18 +300,23 @@ Series Rsi(Values close, int n) {
     return Returned<Values, int>(Rsi, close, n);
 }
 
+// Gains and losses are kept as Wilder's sums, n times the averages: the factor cancels out of the ratio, and a sum
+// needs one multiply less each bar.
 void Rsi(Values close, int n, Series& out) {
-    const double weight = 1.0 / static_cast<double>(Period(n));
-    const double keep = 1 - weight;
-    out.assign(close.size(), 50.0F);
+    const auto period = static_cast<double>(Period(n));
+    const double keep = 1 - 1.0 / period;
+    out.resize(close.size());
+    if (close.empty()) return;
+    out[0] = 50.0F;
     if (close.size() < 2) return;
-    double gains = std::max(static_cast<double>(close[1]) - close[0], 0.0);
-    double losses = std::max(static_cast<double>(close[0]) - close[1], 0.0);
+    const double firstChange = static_cast<double>(close[1]) - close[0];
+    double gains = std::max(firstChange, 0.0) * period;
+    double losses = std::max(-firstChange, 0.0) * period;
     out[1] = Ratio(100.0 * gains, gains + losses, 50.0F);
     for (std::size_t i = 2; i < close.size(); ++i) {
         const double change = static_cast<double>(close[i]) - close[i - 1];
-        gains = keep * gains + weight * std::max(change, 0.0);
-        losses = keep * losses + weight * std::max(-change, 0.0);
+        gains = keep * gains + std::max(change, 0.0);
+        losses = keep * losses + std::max(-change, 0.0);
         out[i] = Ratio(100.0 * gains, gains + losses, 50.0F);
     }
 }
