@@ -12,18 +12,26 @@ std::size_t Period(int n) {
     return static_cast<std::size_t>(std::max(n, 1));
 }
 
-// average = keep x average + weight x value: the product with the new value does not wait for the last average, so
-// each step costs one multiply-add of latency.
+// average = keep x average + weight x value, two values a step: the average two values on is keep^2 x average plus
+// a part that does not wait for it, so that the chain from step to step is one multiply-add for two values, and the
+// average between them is worked out beside the chain.
 void Smoothed(Values x, double weight, Series& out) {
-    out.resize(x.size());
-    if (x.empty()) return;
+    const std::size_t size = x.size();
+    out.resize(size);
+    if (size == 0) return;
     const double keep = 1 - weight;
+    const double keepTwice = keep * keep;
+    const double keptWeight = keep * weight;
     double average = x[0];
     out[0] = x[0];
-    for (std::size_t i = 1; i < x.size(); ++i) {
-        average = keep * average + weight * x[i];
-        out[i] = static_cast<float>(average);
+    std::size_t i = 1;
+    for (; i + 1 < size; i += 2) {
+        const double between = keep * average + weight * x[i];
+        average = keepTwice * average + (keptWeight * x[i] + weight * x[i + 1]);
+        out[i] = static_cast<float>(between);
+        out[i + 1] = static_cast<float>(average);
     }
+    if (i < size) out[i] = static_cast<float>(keep * average + weight * x[i]);
 }
 
 // The extreme of each window of n values, by van Herk and Gil-Werman: the series is cut into blocks of n, and each
