@@ -15,23 +15,37 @@ std::size_t Period(int n) {
 // average = keep x average + weight x value, two values a step: the average two values on is keep^2 x average plus
 // a part that does not wait for it, so that the chain from step to step is one multiply-add for two values, and the
 // average between them is worked out beside the chain.
+class Smoothing {
+public:
+    explicit Smoothing(double weight)
+        : weight_(weight), keep_(1 - weight), keepTwice_(keep_ * keep_), keptWeight_(keep_ * weight) {}
+
+    [[nodiscard]] double Next(double average, double value) const { return keep_ * average + weight_ * value; }
+
+    // Moves `average` on by two values and answers the one between.
+    double Advance(double& average, double first, double second) const {
+        const double between = Next(average, first);
+        average = keepTwice_ * average + (keptWeight_ * first + weight_ * second);
+        return between;
+    }
+
+private:
+    double weight_, keep_, keepTwice_, keptWeight_;
+};
+
 void Smoothed(Values x, double weight, Series& out) {
     const std::size_t size = x.size();
     out.resize(size);
     if (size == 0) return;
-    const double keep = 1 - weight;
-    const double keepTwice = keep * keep;
-    const double keptWeight = keep * weight;
+    const Smoothing smoothing(weight);
     double average = x[0];
     out[0] = x[0];
     std::size_t i = 1;
     for (; i + 1 < size; i += 2) {
-        const double between = keep * average + weight * x[i];
-        average = keepTwice * average + (keptWeight * x[i] + weight * x[i + 1]);
-        out[i] = static_cast<float>(between);
+        out[i] = static_cast<float>(smoothing.Advance(average, x[i], x[i + 1]));
         out[i + 1] = static_cast<float>(average);
     }
-    if (i < size) out[i] = static_cast<float>(keep * average + weight * x[i]);
+    if (i < size) out[i] = static_cast<float>(smoothing.Next(average, x[i]));
 }
 
 // The extreme of each window of n values, by van Herk and Gil-Werman: the series is cut into blocks of n, and each
@@ -208,23 +222,35 @@ MacdLines Macd(Values close, int fast, int slow, int signal) {
 }
 
 void Macd(Values close, int fast, int slow, int signal, MacdLines& lines) {
-    lines.line.resize(close.size());
-    lines.signal.resize(close.size());
-    if (close.empty()) return;
-    const auto weightOf = [](int period) { return 2.0 / (static_cast<double>(Period(period)) + 1); };
-    const double fastWeight = weightOf(fast);
-    const double slowWeight = weightOf(slow);
-    const double signalWeight = weightOf(signal);
-    double fastAverage = close[0];
-    double slowAverage = close[0];
-    double signalAverage = 0;
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        fastAverage = (1 - fastWeight) * fastAverage + fastWeight * close[i];
-        slowAverage = (1 - slowWeight) * slowAverage + slowWeight * close[i];
-        const auto line = static_cast<float>(fastAverage - slowAverage);
-        signalAverage = i == 0 ? line : (1 - signalWeight) * signalAverage + signalWeight * line;
-        lines.line[i] = line;
-        lines.signal[i] = static_cast<float>(signalAverage);
+    const std::size_t size = close.size();
+    lines.line.resize(size);
+    lines.signal.resize(size);
+    if (size == 0) return;
+    const auto smoothingOf = [](int period) { return Smoothing(2.0 / (static_cast<double>(Period(period)) + 1)); };
+    const Smoothing fastSmoothing = smoothingOf(fast);
+    const Smoothing slowSmoothing = smoothingOf(slow);
+    const Smoothing signalSmoothing = smoothingOf(signal);
+    double fastAverage = fastSmoothing.Next(close[0], close[0]);
+    double slowAverage = slowSmoothing.Next(close[0], close[0]);
+    const auto lineOf = [](double fastValue, double slowValue) { return static_cast<float>(fastValue - slowValue); };
+    lines.line[0] = lineOf(fastAverage, slowAverage);
+    double signalAverage = lines.line[0];
+    lines.signal[0] = lines.line[0];
+    std::size_t i = 1;
+    for (; i + 1 < size; i += 2) {
+        const double fastBetween = fastSmoothing.Advance(fastAverage, close[i], close[i + 1]);
+        const double slowBetween = slowSmoothing.Advance(slowAverage, close[i], close[i + 1]);
+        const float lineBetween = lineOf(fastBetween, slowBetween);
+        const float line = lineOf(fastAverage, slowAverage);
+        const double signalBetween = signalSmoothing.Advance(signalAverage, lineBetween, line);
+        lines.line[i] = lineBetween;
+        lines.line[i + 1] = line;
+        lines.signal[i] = static_cast<float>(signalBetween);
+        lines.signal[i + 1] = static_cast<float>(signalAverage);
+    }
+    if (i < size) {
+        lines.line[i] = lineOf(fastSmoothing.Next(fastAverage, close[i]), slowSmoothing.Next(slowAverage, close[i]));
+        lines.signal[i] = static_cast<float>(signalSmoothing.Next(signalAverage, lines.line[i]));
     }
 }
 
