@@ -31,10 +31,6 @@ constexpr float kTrendStochasticLow = 30;
 
 }  // namespace
 
-// Flags and rule bits are 16-bit: stores through a byte type could alias any other object, which would keep the
-// compiler from holding the arrays' addresses in registers.
-using Flags = std::vector<std::uint16_t>;
-
 // The lines that the rules read, for both directions. The rules of a turn down are those of a turn up with the prices
 // turned upside down; rather than turning the lines over, each rule compares the other way, reads the other side of
 // each band and range, and takes each bounded line's threshold from its other end.
@@ -49,7 +45,6 @@ struct RatingWorkspace::Lines {
     Series signedVolume, balance, balanceLow, balanceHigh;
     Series volumeAverage;
     Series trend;
-    Flags up, down;  // the fired rules of each direction
 };
 
 RatingWorkspace::RatingWorkspace() : lines_(std::make_unique<Lines>()) {}
@@ -96,7 +91,7 @@ struct Facing {
     static unsigned Below(float a, float b) { return kDown ? a > b : a < b; }
     static unsigned Above(float a, float b) { return kDown ? a < b : a > b; }
     // A threshold of a line on 0..100, from the bottom for a turn up and from the top for a turn down.
-    static float Threshold(float fromBottom) { return kDown ? 100 - fromBottom : fromBottom; }
+    static constexpr float Threshold(float fromBottom) { return kDown ? 100 - fromBottom : fromBottom; }
 };
 
 // The last three results of a test, the newest lowest: whether it held on this bar or one of the two before it.
@@ -110,48 +105,71 @@ private:
     unsigned bits_ = 0;
 };
 
-// The eight rules of one direction, as bits 0 to 7 of each bar from the first rated one on. The tests combine with &
-// and | rather than && and ||: on prices they are as random as coin tosses, and branches on them would mostly be
-// guessed wrong.
+// The eight rules of one direction, as bits 0 to 7. The tests combine with & and | rather than && and ||: on prices
+// they are as random as coin tosses, and branches on them would mostly be guessed wrong. Both directions are fired in
+// one pass over the bars, so that the lines they share are read once.
 template <bool kDown>
-void FireRules(const BarSeries& bars, const RuleLines& in, Flags& bits) {
+class DirectionRules {
+public:
+    DirectionRules(const BarSeries& bars, const RuleLines& in)
+        : in_(in),
+          close_(bars.Close()),
+          high_(bars.High()),
+          low_(bars.Low()),
+          volume_(bars.Volume()),
+          near_(kDown ? high_ : low_),
+          band_(kDown ? in.upperBand : in.lowerBand),
+          closeExtreme_(kDown ? in.closeHigh : in.closeLow),
+          flowExtreme_(kDown ? in.moneyFlowHigh : in.moneyFlowLow),
+          balanceExtreme_(kDown ? in.balanceHigh : in.balanceLow) {}
+
+    // Adds bar i to the tests that count when they held on one of the last three bars.
+    void Observe(std::size_t i) {
+        touchedBand_.Push(F::AtOrBelow(near_[i], band_[i]));
+        oversold_.Push(F::AtOrBelow(in_.rsi[i], kRsiThreshold));
+        closeLow_.Push(F::AtOrBelow(close_[i], closeExtreme_[i]));
+        flowLow_.Push(F::AtOrBelow(in_.moneyFlow[i], flowExtreme_[i]));
+        balanceLow_.Push(F::AtOrBelow(in_.balance[i], balanceExtreme_[i]));
+    }
+
+    // The rules that fired on bar i, once it was observed.
+    [[nodiscard]] unsigned Fired(std::size_t i) const {
+        const Series& k = in_.stochastic;
+        const Series& h = in_.macdHistogram;
+        const unsigned rose = F::Above(close_[i], close_[i - 1]);
+        const float range = high_[i] - low_[i];
+        const float fromNear = kDown ? high_[i] - close_[i] : close_[i] - low_[i];
+        return (touchedBand_.Held() & F::Above(close_[i], band_[i]) & rose) |
+               (F::AtOrBelow(k[i - 1], kStochasticThreshold) & F::Above(k[i], kStochasticThreshold)) << 1U |
+               (oversold_.Held() & F::Above(in_.rsi[i], in_.rsi[i - 1])) << 2U |
+               (F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2])) << 3U |
+               (closeLow_.Held() & (flowLow_.Held() ^ 1U)) << 4U |
+               (closeLow_.Held() & (balanceLow_.Held() ^ 1U)) << 5U |
+               ((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume_[i] > in_.volumeAverage[i])) << 6U |
+               (F::Above(in_.trend[i], in_.trend[i - kTrendLag]) & F::Below(k[i], kTrendThreshold)) << 7U;
+    }
+
+private:
     using F = Facing<kDown>;
-    const Values close = bars.Close();
-    const Values high = bars.High();
-    const Values low = bars.Low();
-    const Values volume = bars.Volume();
-    const std::size_t size = close.size();
-    const Values near = kDown ? high : low;  // the side of the bar that touches a band or makes an extreme
-    const Series& band = kDown ? in.upperBand : in.lowerBand;
-    const Series& closeExtreme = kDown ? in.closeHigh : in.closeLow;
-    const Series& flowExtreme = kDown ? in.moneyFlowHigh : in.moneyFlowLow;
-    const Series& balanceExtreme = kDown ? in.balanceHigh : in.balanceLow;
-    const Series& k = in.stochastic;
-    const Series& h = in.macdHistogram;
-    const float rsiLow = F::Threshold(kRsiLow);
-    const float stochasticLow = F::Threshold(kStochasticLow);
-    const float trendStochasticLow = F::Threshold(kTrendStochasticLow);
-    Lately touchedBand, oversold, closeLow, flowLow, balanceLow;
-    bits.assign(size, 0);
-    for (std::size_t i = kFirstRatedBar - 2; i < size; ++i) {
-        touchedBand.Push(F::AtOrBelow(near[i], band[i]));
-        oversold.Push(F::AtOrBelow(in.rsi[i], rsiLow));
-        closeLow.Push(F::AtOrBelow(close[i], closeExtreme[i]));
-        flowLow.Push(F::AtOrBelow(in.moneyFlow[i], flowExtreme[i]));
-        balanceLow.Push(F::AtOrBelow(in.balance[i], balanceExtreme[i]));
+    static constexpr float kRsiThreshold = F::Threshold(kRsiLow);
+    static constexpr float kStochasticThreshold = F::Threshold(kStochasticLow);
+    static constexpr float kTrendThreshold = F::Threshold(kTrendStochasticLow);
+
+    const RuleLines& in_;
+    Values close_, high_, low_, volume_;
+    Values near_;  // the side of the bar that touches a band or makes an extreme
+    Values band_, closeExtreme_, flowExtreme_, balanceExtreme_;
+    Lately touchedBand_, oversold_, closeLow_, flowLow_, balanceLow_;
+};
+
+void FireRules(const BarSeries& bars, const RuleLines& lines, RatingSeries& ratings) {
+    DirectionRules<false> up(bars, lines);
+    DirectionRules<true> down(bars, lines);
+    for (std::size_t i = kFirstRatedBar - 2; i < bars.Size(); ++i) {
+        up.Observe(i);
+        down.Observe(i);
         if (i < kFirstRatedBar) continue;
-        const unsigned rose = F::Above(close[i], close[i - 1]);
-        const float range = high[i] - low[i];
-        const float fromNear = kDown ? high[i] - close[i] : close[i] - low[i];
-        const unsigned fired =
-            (touchedBand.Held() & F::Above(close[i], band[i]) & rose) |
-            (F::AtOrBelow(k[i - 1], stochasticLow) & F::Above(k[i], stochasticLow)) << 1U |
-            (oversold.Held() & F::Above(in.rsi[i], in.rsi[i - 1])) << 2U |
-            (F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2])) << 3U |
-            (closeLow.Held() & (flowLow.Held() ^ 1U)) << 4U | (closeLow.Held() & (balanceLow.Held() ^ 1U)) << 5U |
-            ((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume[i] > in.volumeAverage[i])) << 6U |
-            (F::Above(in.trend[i], in.trend[i - kTrendLag]) & F::Below(k[i], trendStochasticLow)) << 7U;
-        bits[i] = static_cast<std::uint16_t>(fired);
+        ratings[i] = static_cast<std::uint16_t>(up.Fired(i) | (down.Fired(i) << kRulesPerDirection));
     }
 }
 
@@ -214,11 +232,7 @@ void ComputeRatings(const BarSeries& bars, RatingWorkspace& workspace, RatingSer
     if (bars.Size() <= kFirstRatedBar) return;
     RuleLines& lines = *workspace.lines_;
     ComputeRuleLines(bars, lines);
-    FireRules<false>(bars, lines, lines.up);
-    FireRules<true>(bars, lines, lines.down);
-    for (std::size_t i = 0; i < bars.Size(); ++i) {
-        ratings[i] = static_cast<std::uint16_t>(lines.up[i] | (lines.down[i] << kRulesPerDirection));
-    }
+    FireRules(bars, lines, ratings);
 }
 
 ExpertRating RatingAt(const RatingSeries& ratings, std::size_t index) {

@@ -12,18 +12,40 @@ std::size_t Period(int n) {
     return static_cast<std::size_t>(std::max(n, 1));
 }
 
-// average = keep x average + weight x value: the product with the new value does not wait for the last average, so
-// each step costs one multiply-add of latency.
+// average = keep x average + weight x value, two values a step: the average two values on is keep^2 x average plus
+// a part that does not wait for it, so that the chain from step to step is one multiply-add for two values, and the
+// average between them is worked out beside the chain.
+class Smoothing {
+public:
+    explicit Smoothing(double weight)
+        : weight_(weight), keep_(1 - weight), keepTwice_(keep_ * keep_), keptWeight_(keep_ * weight) {}
+
+    [[nodiscard]] double Next(double average, double value) const { return keep_ * average + weight_ * value; }
+
+    // Moves `average` on by two values and answers the one between.
+    double Advance(double& average, double first, double second) const {
+        const double between = Next(average, first);
+        average = keepTwice_ * average + (keptWeight_ * first + weight_ * second);
+        return between;
+    }
+
+private:
+    double weight_, keep_, keepTwice_, keptWeight_;
+};
+
 void Smoothed(Values x, double weight, Series& out) {
-    out.resize(x.size());
-    if (x.empty()) return;
-    const double keep = 1 - weight;
+    const std::size_t size = x.size();
+    out.resize(size);
+    if (size == 0) return;
+    const Smoothing smoothing(weight);
     double average = x[0];
     out[0] = x[0];
-    for (std::size_t i = 1; i < x.size(); ++i) {
-        average = keep * average + weight * x[i];
-        out[i] = static_cast<float>(average);
+    std::size_t i = 1;
+    for (; i + 1 < size; i += 2) {
+        out[i] = static_cast<float>(smoothing.Advance(average, x[i], x[i + 1]));
+        out[i + 1] = static_cast<float>(average);
     }
+    if (i < size) out[i] = static_cast<float>(smoothing.Next(average, x[i]));
 }
 
 // The extreme of each window of n values, by van Herk and Gil-Werman: the series is cut into blocks of n, and each
@@ -200,23 +222,35 @@ MacdLines Macd(Values close, int fast, int slow, int signal) {
 }
 
 void Macd(Values close, int fast, int slow, int signal, MacdLines& lines) {
-    lines.line.resize(close.size());
-    lines.signal.resize(close.size());
-    if (close.empty()) return;
-    const auto weightOf = [](int period) { return 2.0 / (static_cast<double>(Period(period)) + 1); };
-    const double fastWeight = weightOf(fast);
-    const double slowWeight = weightOf(slow);
-    const double signalWeight = weightOf(signal);
-    double fastAverage = close[0];
-    double slowAverage = close[0];
-    double signalAverage = 0;
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        fastAverage = (1 - fastWeight) * fastAverage + fastWeight * close[i];
-        slowAverage = (1 - slowWeight) * slowAverage + slowWeight * close[i];
-        const auto line = static_cast<float>(fastAverage - slowAverage);
-        signalAverage = i == 0 ? line : (1 - signalWeight) * signalAverage + signalWeight * line;
-        lines.line[i] = line;
-        lines.signal[i] = static_cast<float>(signalAverage);
+    const std::size_t size = close.size();
+    lines.line.resize(size);
+    lines.signal.resize(size);
+    if (size == 0) return;
+    const auto smoothingOf = [](int period) { return Smoothing(2.0 / (static_cast<double>(Period(period)) + 1)); };
+    const Smoothing fastSmoothing = smoothingOf(fast);
+    const Smoothing slowSmoothing = smoothingOf(slow);
+    const Smoothing signalSmoothing = smoothingOf(signal);
+    double fastAverage = fastSmoothing.Next(close[0], close[0]);
+    double slowAverage = slowSmoothing.Next(close[0], close[0]);
+    const auto lineOf = [](double fastValue, double slowValue) { return static_cast<float>(fastValue - slowValue); };
+    lines.line[0] = lineOf(fastAverage, slowAverage);
+    double signalAverage = lines.line[0];
+    lines.signal[0] = lines.line[0];
+    std::size_t i = 1;
+    for (; i + 1 < size; i += 2) {
+        const double fastBetween = fastSmoothing.Advance(fastAverage, close[i], close[i + 1]);
+        const double slowBetween = slowSmoothing.Advance(slowAverage, close[i], close[i + 1]);
+        const float lineBetween = lineOf(fastBetween, slowBetween);
+        const float line = lineOf(fastAverage, slowAverage);
+        const double signalBetween = signalSmoothing.Advance(signalAverage, lineBetween, line);
+        lines.line[i] = lineBetween;
+        lines.line[i + 1] = line;
+        lines.signal[i] = static_cast<float>(signalBetween);
+        lines.signal[i + 1] = static_cast<float>(signalAverage);
+    }
+    if (i < size) {
+        lines.line[i] = lineOf(fastSmoothing.Next(fastAverage, close[i]), slowSmoothing.Next(slowAverage, close[i]));
+        lines.signal[i] = static_cast<float>(signalSmoothing.Next(signalAverage, lines.line[i]));
     }
 }
 
@@ -300,18 +334,23 @@ Series Rsi(Values close, int n) {
     return Returned<Values, int>(Rsi, close, n);
 }
 
+// Gains and losses are kept as Wilder's sums, n times the averages: the factor cancels out of the ratio, and a sum
+// needs one multiply less each bar.
 void Rsi(Values close, int n, Series& out) {
-    const double weight = 1.0 / static_cast<double>(Period(n));
-    const double keep = 1 - weight;
-    out.assign(close.size(), 50.0F);
+    const auto period = static_cast<double>(Period(n));
+    const double keep = 1 - 1.0 / period;
+    out.resize(close.size());
+    if (close.empty()) return;
+    out[0] = 50.0F;
     if (close.size() < 2) return;
-    double gains = std::max(static_cast<double>(close[1]) - close[0], 0.0);
-    double losses = std::max(static_cast<double>(close[0]) - close[1], 0.0);
+    const double firstChange = static_cast<double>(close[1]) - close[0];
+    double gains = std::max(firstChange, 0.0) * period;
+    double losses = std::max(-firstChange, 0.0) * period;
     out[1] = Ratio(100.0 * gains, gains + losses, 50.0F);
     for (std::size_t i = 2; i < close.size(); ++i) {
         const double change = static_cast<double>(close[i]) - close[i - 1];
-        gains = keep * gains + weight * std::max(change, 0.0);
-        losses = keep * losses + weight * std::max(-change, 0.0);
+        gains = keep * gains + std::max(change, 0.0);
+        losses = keep * losses + std::max(-change, 0.0);
         out[i] = Ratio(100.0 * gains, gains + losses, 50.0F);
     }
 }
@@ -336,90 +375,62 @@ void StochasticK(Values high, Values low, Values close, int n, Series& out, Seri
 
 namespace {
 
-// Wilder averages of the true range and of both directional moves, carried from bar to bar.
-class DirectionalAverages {
-public:
-    DirectionalAverages(Values high, Values low, Values close, std::size_t period)
-        : high_(high),
-          low_(low),
-          close_(close),
-          weight_(1.0 / static_cast<double>(period)),
-          keep_(1 - weight_),
-          range_(static_cast<double>(high[0]) - low[0]),
-          previousHigh_(high[0]),
-          previousLow_(low[0]),
-          previousClose_(close[0]) {}
-
-    void Add(std::size_t i) {
-        const float high = high_[i];
-        const float low = low_[i];
-        const float up = high - previousHigh_;
-        const float down = previousLow_ - low;
-        const float trueRange = std::max(high, previousClose_) - std::min(low, previousClose_);
-        // At most one of the moves counts.
-        const float plusMove = up > down ? std::max(up, 0.0F) : 0.0F;
-        const float minusMove = down > up ? std::max(down, 0.0F) : 0.0F;
-        range_ = keep_ * range_ + weight_ * trueRange;
-        plus_ = keep_ * plus_ + weight_ * plusMove;
-        minus_ = keep_ * minus_ + weight_ * minusMove;
-        previousHigh_ = high;
-        previousLow_ = low;
-        previousClose_ = close_[i];
-    }
-
-    // Writes both DI of the bar and answers its DX. The true range cancels out of DX, and one reciprocal of the
-    // product of both divisors serves both divisions.
-    double Write(DirectionalLines& lines, std::size_t i) const {
-        const double sum = plus_ + minus_;
-        double scale = 0;
-        double dxScale = 0;
-        if (const double product = range_ * sum; product != 0) {
-            const double reciprocal = 100.0 / product;
-            scale = sum * reciprocal;
-            dxScale = range_ * reciprocal;
-        } else if (range_ != 0) {
-            scale = 100.0 / range_;
-        }
-        lines.plusDi[i] = static_cast<float>(scale * plus_);
-        lines.minusDi[i] = static_cast<float>(scale * minus_);
-        return dxScale * std::abs(plus_ - minus_);
-    }
-
-    [[nodiscard]] double Keep() const { return keep_; }
-    [[nodiscard]] double Weight() const { return weight_; }
-
-private:
-    Values high_, low_, close_;
-    double weight_, keep_;
-    double range_;
-    double plus_ = 0;
-    double minus_ = 0;
-    float previousHigh_, previousLow_, previousClose_;
+// The directional moves of one bar against the one before; at most one of them counts.
+struct Moves {
+    float trueRange, plus, minus;
 };
+
+Moves MovesOf(float high, float low, float previousHigh, float previousLow, float previousClose) {
+    const float up = high - previousHigh;
+    const float down = previousLow - low;
+    return {std::max(high, previousClose) - std::min(low, previousClose), up > down ? std::max(up, 0.0F) : 0.0F,
+            down > up ? std::max(down, 0.0F) : 0.0F};
+}
 
 }  // namespace
 
+// One pass: the moves, their Wilder averages, both DI and ADX of each bar. The true range cancels out of DX,
+// and one reciprocal of the product of both divisors serves all three divisions of a bar; where it is 0, either no
+// move or no range, both DI and DX are 0.
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
     const std::size_t period = Period(n);
-    DirectionalAverages averages(high, low, close, period);
-    (void)averages.Write(lines, 0);  // the first bar has no move, hence no DX; its ADX is 0
-    // The first n DX values are averaged as they come, and Wilder's average carries on from the mean of the first n.
+    const double weight = 1.0 / static_cast<double>(period);
+    const double keep = 1 - weight;
+    float* const plusDi = lines.plusDi.data();
+    float* const minusDi = lines.minusDi.data();
+    float* const adxOut = lines.adx.data();
+    // The averages are kept as sums, each n times its average (Wilder's own form): DI and DX are ratios of them, in
+    // which the factor cancels, and a sum needs one multiply less each bar than the average.
+    double range = (static_cast<double>(high[0]) - low[0]) * static_cast<double>(period);
+    double plus = 0;
+    double minus = 0;
+    // The first bar has no move, hence no DX: its DI and ADX are 0. The first n DX values are averaged as they come,
+    // and Wilder's average carries on from the mean of the first n.
+    double dxSum = 0;
     double adx = 0;
     const std::size_t seeded = std::min(period + 1, size);
-    for (std::size_t i = 1; i < seeded; ++i) {
-        averages.Add(i);
-        adx += (averages.Write(lines, i) - adx) / static_cast<double>(i);
-        lines.adx[i] = static_cast<float>(adx);
-    }
-    const double keep = averages.Keep();
-    const double weight = averages.Weight();
-    for (std::size_t i = seeded; i < size; ++i) {
-        averages.Add(i);
-        adx = keep * adx + weight * averages.Write(lines, i);
-        lines.adx[i] = static_cast<float>(adx);
+    for (std::size_t i = 1; i < size; ++i) {
+        const Moves moves = MovesOf(high[i], low[i], high[i - 1], low[i - 1], close[i - 1]);
+        range = keep * range + moves.trueRange;
+        plus = keep * plus + moves.plus;
+        minus = keep * minus + moves.minus;
+        const double sum = plus + minus;
+        const double product = range * sum;
+        const double reciprocal = product != 0 ? 100.0 / product : 0.0;
+        const double diScale = sum * reciprocal;
+        plusDi[i] = static_cast<float>(diScale * plus);
+        minusDi[i] = static_cast<float>(diScale * minus);
+        const double dx = range * reciprocal * std::abs(plus - minus);
+        if (i < seeded) {
+            dxSum += dx;
+            adx = dxSum / static_cast<double>(i);
+        } else {
+            adx = keep * adx + weight * dx;
+        }
+        adxOut[i] = static_cast<float>(adx);
     }
     return lines;
 }
