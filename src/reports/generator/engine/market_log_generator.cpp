@@ -27,11 +27,7 @@ constexpr int kRelativeStrength = 33;
 
 // Which market-log constants set which indicator's constants, in order. Constant 4 sets the directional movement's
 // period in both indicators that read it, the ADX and the DirMov line.
-struct LogParameter {
-    int indicator;
-    std::array<int, 3> constants;  // 0 after the last
-};
-constexpr std::array<LogParameter, 13> kLogParameters = {{
+constexpr std::array<ConstantOverride, 13> kLogParameters = {{
     {14, {1, 2, 3}},
     {7, {4, 0, 0}},
     {8, {4, 0, 0}},
@@ -158,16 +154,7 @@ private:
     }
 
     std::vector<std::unique_ptr<ScopedConstants>> ApplyParameters() {
-        std::vector<std::unique_ptr<ScopedConstants>> tuned;
-        for (const auto& parameter : kLogParameters) {
-            auto& indicator = Required(library_, parameter.indicator);
-            std::vector<int> values;
-            for (const int n : parameter.constants) {
-                if (n != 0 && Constant(n) > 0) values.push_back(Constant(n));
-            }
-            tuned.push_back(std::make_unique<ScopedConstants>(indicator, values));
-        }
-        return tuned;
+        return OverrideConstants(library_, kLogParameters, [this](int n) { return Constant(n); });
     }
 
     int Phase(const PriceHistory& prices, const PhaseColumn& column) {

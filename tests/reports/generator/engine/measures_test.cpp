@@ -1,5 +1,7 @@
 #include "reports/generator/engine/measures.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "reports/generator/engine/indicator_override.h"
@@ -191,6 +193,35 @@ TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
         {Scale::Signed, 0.1F, 0}, {Scale::Unsigned, -20, 0}, {Scale::Unsigned, 40, 99}, {Scale::Unsigned, 10, 50},
     };
     for (const auto& c : cases) EXPECT_EQ(ScaleToWeight(c.scale, c.value, range), c.weight) << c.value;
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator
+
+namespace tickvane::reports::generator {
+namespace {
+
+TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
+    indicators::IndicatorLibrary library{indicators::PreferenceSource::BuiltIn};
+    auto& three = Required(library, 14);
+    const auto valuesOf = [](const indicators::Indicator& indicator) {
+        const auto values = indicator.ConstantValues();
+        return std::vector<int>(values.begin(), values.end());
+    };
+    const auto before = valuesOf(three);
+    ASSERT_GE(before.size(), 3U);
+    const std::array<ConstantOverride, 2> table = {{{14, {152, 153, 154}}, {8, {155, 0, 0}}}};
+    const std::map<int, int> runConstants = {{152, 0}, {153, before[1] + 7}, {154, before[2] + 9}, {155, -1}};
+    const auto eightBefore = valuesOf(Required(library, 8));
+    {
+        const auto tuned = OverrideConstants(library, table, [&](int n) { return runConstants.at(n); });
+        const auto during = valuesOf(three);
+        EXPECT_EQ(during[0], before[0]);
+        EXPECT_EQ(during[1], before[1] + 7) << "constant 153 belongs in the second slot";
+        EXPECT_EQ(during[2], before[2] + 9);
+        EXPECT_EQ(valuesOf(Required(library, 8)), eightBefore);
+    }
+    EXPECT_EQ(valuesOf(three), before) << "the old values come back";
 }
 
 }  // namespace
