@@ -335,6 +335,11 @@ private:
             }
             if (sector && !weekly_) row.phases = RotationPhases(prices);
         }
+        // A group listed under two sectors is saved once, so it counts once in the class figures.
+        if (!savedGroups_.insert(row.groupId).second) {
+            platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, row.groupId);
+            return;
+        }
         if (row.prVolDiv != 0) (sector ? sectorDivergence_ : groupDivergence_).Record(row.prVolDiv);
         (sector ? sectorStats_ : groupStats_).Add(row.ts, row.dts);
 
@@ -516,6 +521,7 @@ private:
     int deepest_ = -1;
     std::vector<MemberCounts> levels_;
     std::set<std::string> members_;
+    std::set<std::string> savedGroups_;
     std::vector<std::pair<std::string, std::string>> memberships_;
     std::vector<GroupRow> rows_;
     std::vector<BreakoutRow> breakouts_;

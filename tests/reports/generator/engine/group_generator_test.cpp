@@ -88,6 +88,31 @@ TEST_F(GroupReports, AMemberThatCannotBeOpenedIsLoggedAndSkipped) {
     EXPECT_EQ(Daily("SELECT Count_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "1");
 }
 
+TEST_F(GroupReports, AGroupUnderTwoSectorsIsSavedAndCountedOnce) {
+    const std::string groupStats =
+        "SELECT Score || ':' || Delta || ':' || AvgDeltaUp || ':' || AvgDeltaDown "
+        "FROM GSstats WHERE RecType = 'G'";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string once = Daily(groupStats);
+    fixture.market.Ticker("HARD", ClassType::Sector, tickvane::test::BarsFromCloses(kFirst, Line(150, 0.1)))
+        .List("SECTORS", {{"SECTORS", "TECH"},
+                          {"TECH", "COMPUTER"},
+                          {"COMPUTER", "IBM"},
+                          {"COMPUTER", "MSFT"},
+                          {"TECH", "SOFT"},
+                          {"SOFT", "MSFT"},
+                          {"TECH", "EMPTY"},
+                          {"SECTORS", "HARD"},
+                          {"HARD", "COMPUTER"}});
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Daily("SELECT COUNT(*) FROM GroupRpt WHERE RecType = 'G'"), "3");
+    EXPECT_EQ(Daily(groupStats), once);
+    const std::string log = fixture.home.Log();
+    const auto first = log.find("COMPUTER is a duplicate symbol");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("COMPUTER is a duplicate symbol", first + 1), std::string::npos) << log;
+}
+
 TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {
     for (int back = 20; back >= 0; --back) {
         ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay - back), db::Status::Ok) << back;
