@@ -6,6 +6,7 @@
 #include "indicators/indicator_library.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/text.h"
 #include "reports/db/recordset.h"
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
@@ -252,6 +253,11 @@ private:
         deepest_ = std::max(deepest_, level);
         if (level >= kDeepestLevel) return true;
         for (const auto& child : list_->Children(parent)) {
+            // A group listed under two sectors is done once: it is saved once and counts once.
+            if (savedGroups_.contains(platform::ToUpper(child.symbol))) {
+                platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, child.symbol);
+                continue;
+            }
             if (!Walk(child.symbol, level + 1) || stop_.IsStopped()) return false;
             const auto record = master_->FindTicker(child.symbol);
             if (record && record->active) {
@@ -270,7 +276,10 @@ private:
     void AddMember(const marketdb::SymDesc& record, const std::string& group, int level) {
         const Eligibility current{.reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock}};
         if (!current.Admits(record)) return;
-        if (!members_.insert(group + '\n' + record.ticker).second) return;
+        if (!members_.insert(group + '\n' + record.ticker).second) {
+            platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, record.ticker);
+            return;
+        }
         auto& counts = levels_[static_cast<std::size_t>(level)];
         // The stock run of this pass measured most members already.
         if (const auto known = context_.MemberSignalsOfPass().Find(record.ticker)) {
@@ -280,7 +289,10 @@ private:
         }
         auto stock = OpenedTicker::Open(record, weekly_, day_);
         if (!stock) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            // The stock run of the pass may have logged it already.
+            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
+                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            }
             return;
         }
         memberships_.emplace_back(group, record.ticker);
@@ -335,11 +347,7 @@ private:
             }
             if (sector && !weekly_) row.phases = RotationPhases(prices);
         }
-        // A group listed under two sectors is saved once, so it counts once in the class figures.
-        if (!savedGroups_.insert(row.groupId).second) {
-            platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, row.groupId);
-            return;
-        }
+        savedGroups_.insert(platform::ToUpper(row.groupId));
         if (row.prVolDiv != 0) (sector ? sectorDivergence_ : groupDivergence_).Record(row.prVolDiv);
         (sector ? sectorStats_ : groupStats_).Add(row.ts, row.dts);
 

@@ -87,7 +87,9 @@ private:
         if (stop_.IsStopped()) return false;
         auto ticker = OpenedTicker::Open(record, weekly_, day_);
         if (!ticker) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
+                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            }
             return true;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;

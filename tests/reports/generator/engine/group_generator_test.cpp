@@ -83,8 +83,9 @@ TEST_F(GroupReports, CountsTheSameAfterTheStockRunOfThePass) {
 
 TEST_F(GroupReports, AMemberThatCannotBeOpenedIsLoggedAndSkipped) {
     std::filesystem::remove(marketdb::TickerFileName(ClassType::Stock, "IBM"));
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
-    EXPECT_NE(fixture.home.Log().find("IBM cannot be opened"), std::string::npos) << fixture.home.Log();
+    EXPECT_EQ(fixture.LogCount("IBM cannot be opened"), 1) << "once in the pass, by whichever run meets it first";
     EXPECT_EQ(Daily("SELECT Count_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "1");
 }
 
@@ -107,10 +108,7 @@ TEST_F(GroupReports, AGroupUnderTwoSectorsIsSavedAndCountedOnce) {
     ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_EQ(Daily("SELECT COUNT(*) FROM GroupRpt WHERE RecType = 'G'"), "3");
     EXPECT_EQ(Daily(groupStats), once);
-    const std::string log = fixture.home.Log();
-    const auto first = log.find("COMPUTER is a duplicate symbol");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("COMPUTER is a duplicate symbol", first + 1), std::string::npos) << log;
+    EXPECT_EQ(fixture.LogCount("COMPUTER is a duplicate symbol"), 1) << fixture.home.Log();
 }
 
 TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {
