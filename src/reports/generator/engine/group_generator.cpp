@@ -462,6 +462,8 @@ private:
                 }
             });
         });
+        // The rotation lies in the market log. It is written before the run is recorded, so that a run that fails
+        // or is killed between the two stays unrecorded and the next one writes both again.
         if (status != db::Status::Ok || weekly_ || rows_.empty()) return status;
         return WriteRotation(date);
     }

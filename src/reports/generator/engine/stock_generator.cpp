@@ -70,14 +70,18 @@ public:
             return db::Status::Failed;
         }
         if (report_.rows.empty()) return db::Status::Ok;
+        // The access values lie in the market log, apart from the report. They are stored before the run is
+        // recorded, so that a run that fails or is killed between the two stays unrecorded and the next one writes
+        // both again.
+        if (access_) {
+            progress.SetLine1("Storing Access Values...");
+            const auto stored = access_->Store(context_.MarketLogDb(), context_.Show());
+            context_.Databases().CloseMarketLogDb();
+            if (stored != db::Status::Ok) return db::Status::Failed;
+        }
         if (RecordRun(context_, "S", day_, intraday_, !report_.breakouts.empty()) != db::Status::Ok ||
             StoreReportCriteria(context_, ReportKind::Stock, c_.Values()) != db::Status::Ok) {
             return db::Status::Failed;
-        }
-        if (access_) {
-            progress.SetLine1("Storing Access Values...");
-            if (access_->Store(context_.MarketLogDb(), context_.Show()) != db::Status::Ok) context_.NoteFailure();
-            context_.Databases().CloseMarketLogDb();
         }
         return db::Status::Ok;
     }

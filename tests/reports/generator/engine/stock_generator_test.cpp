@@ -82,6 +82,16 @@ TEST_F(StockReports, WalksAListEntryByEntryAndCountsAStockOnce) {
     EXPECT_NE(fixture.home.Log().find("RISE is a duplicate symbol in the list."), std::string::npos);
 }
 
+TEST_F(StockReports, AnAccessWriteThatFailsFailsTheRunAndLeavesItUnrecorded) {
+    fixture.context.Criteria().interest = 5;
+    {
+        SQLite::Database marketLog(db::GetReportDbPath(ReportFile::MarketLog).string(), SQLite::OPEN_READWRITE);
+        marketLog.exec("DROP TABLE MarketLog");
+    }
+    EXPECT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Failed);
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'S'"), "");
+}
+
 TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
     fixture.context.Criteria().priceFloor = 1000;
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
