@@ -10,9 +10,11 @@
 #include "reports/db/recordset.h"
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
 #include "reports/generator/engine/ticker_scan.h"
@@ -35,7 +37,7 @@ constexpr int kRotationDays = 15;
 constexpr int kFirstGroupConstant = 68;
 constexpr std::size_t kGroupConstantCount = 84;
 constexpr std::array<std::string_view, 2> kGroupBreakoutTypes = {"G", "C"};
-constexpr std::array<int, 5> kChangeWeeks = {13, 26, 39, 52, 4};
+constexpr std::array<std::string_view, 5> kChangeColumns = {"Q1chg", "Q2chg", "Q3chg", "Q4chg", "M1chg"};
 
 // The constants of a group or a sector, by what they tune.
 struct GroupConstants {
@@ -389,7 +391,7 @@ private:
         row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
         row.prVolDiv = PriceVolumeDivergence(prices, library_, day_, k.divergence[0], k.divergence[1], k.divergence[2]);
         if (weekly_) {
-            row.changes = WeeklyChanges(prices);
+            row.changes = WeeklyChanges(prices, row.groupId);
         } else {
             row.mfPersistence = MoneyFlowPersistence(prices, library_, day_, k.flow[0], k.flow[1],
                                                      {.periodVolumeAccumulation = k.flow[2],
@@ -402,18 +404,13 @@ private:
         }
     }
 
-    // Each span on its own: one that cannot be had is 0 and leaves the others.
-    std::array<std::int16_t, 5> WeeklyChanges(const PriceHistory& prices) const {
+    std::array<std::int16_t, 5> WeeklyChanges(const PriceHistory& prices, std::string_view symbol) const {
         std::array<std::int16_t, 5> changes{};
         if (prices.Size() == 0) return changes;
-        BusinessDay end = std::min(prices.Day(prices.Size() - 1), day_);
-        if (marketdb::bdaywk(end) != marketdb::Weekday::Friday && !db::isEndofWeek(end)) {
-            end = marketdb::FridayOfWeek(end) - marketdb::kBusinessDaysPerWeek;
-        }
-        for (std::size_t i = 0; i < kChangeWeeks.size(); ++i) {
-            const auto span = PeriodOpenClose(prices, end, kChangeWeeks[i]);
-            if (span) changes[i] = static_cast<std::int16_t>((span->close - span->open) / span->open * 100.0F);
-        }
+        const BusinessDay last = std::min(prices.Day(prices.Size() - 1), day_);
+        const auto percent =
+            WeeklyPercentChanges(prices, WeekEnd(last, [](BusinessDay d) { return db::isEndofWeek(d); }));
+        for (std::size_t i = 0; i < changes.size(); ++i) changes[i] = FitShort(percent[i], kChangeColumns[i], symbol);
         return changes;
     }
 

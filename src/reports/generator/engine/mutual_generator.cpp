@@ -13,6 +13,7 @@
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
 #include "reports/generator/engine/ticker_scan.h"
@@ -51,6 +52,8 @@ public:
 private:
     std::array<short, kFundConstantCount> values_{};
 };
+
+constexpr std::array<std::string_view, 4> kQuarterColumns = {"Q1pChg", "Q2pChg", "Q3pChg", "Q4pChg"};
 
 // The measures that only weekly runs store.
 struct WeeklyFundMeasures {
@@ -214,7 +217,7 @@ private:
             const auto weeks = static_cast<std::size_t>((span.end - span.start) / marketdb::kBusinessDaysPerWeek);
             const std::size_t from = kLineWeeks - std::min(weeks + 1, kLineWeeks);
             const float last = RelativeLine(closes, index_, from)[kLineWeeks - 1];
-            m.rs = static_cast<std::int16_t>(last + 0.5F);
+            m.rs = FitShort(last + 0.5F, "RS", fund.Record().ticker);
         }
         m.periodReturn = PeriodReturn(prices, span);
         m.var = RiskAdjustedReturn(m.periodReturn, m.volatility, span, criteria_.interest, true);
@@ -308,8 +311,8 @@ private:
         values.push_back(w && w->rs ? Value{*w->rs} : Value{db::Null{}});
         values.push_back(w && w->rcc ? Value{*w->rcc} : Value{db::Null{}});
         for (std::size_t k = 0; k < kRiskYears; ++k) values.push_back(w ? Value{w->risk[k]} : Value{db::Null{}});
-        for (std::size_t k = 0; k < 4; ++k) {
-            values.push_back(w ? Value{static_cast<std::int16_t>(w->changes[k])} : Value{db::Null{}});
+        for (std::size_t k = 0; k < kQuarterColumns.size(); ++k) {
+            values.push_back(w ? Value{FitShort(w->changes[k], kQuarterColumns[k], r.ticker)} : Value{db::Null{}});
         }
         for (const auto* text : {&r.stXover, &r.ltXover, &r.stStatus, &r.ltStatus}) values.push_back(Text(*text));
         values.insert(values.end(), {r.stDiff, r.ltDiff, Text(r.price), Text(r.description), Text(r.note), r.gPrChg});

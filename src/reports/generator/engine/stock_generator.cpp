@@ -6,6 +6,7 @@
 #include "reports/generator/engine/group_generator.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_measures.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
@@ -64,7 +65,7 @@ public:
             WeighActions();
             report_.stats = {.wal = BreadthPercent(actionsUp_, actionsDown_),
                              .us = BreadthPercent(openUp_, openDown_),
-                             .count = static_cast<std::int16_t>(report_.rows.size())};
+                             .count = FitShort(static_cast<double>(report_.rows.size()), "DBcount", "WALstats")};
         }
         if (WriteStockReport(context_.ReportDb(), context_.Show(), report_) != db::Status::Ok) {
             return db::Status::Failed;

@@ -111,6 +111,20 @@ TEST_F(GroupReports, AGroupUnderTwoSectorsIsSavedAndCountedOnce) {
     EXPECT_EQ(fixture.LogCount("COMPUTER is a duplicate symbol"), 1) << fixture.home.Log();
 }
 
+TEST_F(GroupReports, AWeeklyChangeBeyondItsColumnIsHeldAtItsEnd) {
+    // From 1 to 1000 in the last thirteen weeks: 99,900 percent.
+    std::vector<double> closes(kBars, 1.0);
+    std::fill(closes.end() - 40, closes.end(), 1000.0);
+    fixture.market.Ticker("ROCKET", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, closes))
+        .List("SECTORS", {{"SECTORS", "TECH"}, {"TECH", "ROCKET"}, {"ROCKET", "IBM"}});
+    fixture.LoadParameters(db::Period::Weekly);
+    fixture.context.Criteria().groupList = "SECTORS";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Q1chg || ':' || Q4chg FROM GroupRpt WHERE GroupID = 'ROCKET'"),
+              "32767:32767");
+    EXPECT_EQ(fixture.LogCount("The Q1chg of ROCKET"), 1) << fixture.home.Log();
+}
+
 TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {
     for (int back = 20; back >= 0; --back) {
         ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay - back), db::Status::Ok) << back;
