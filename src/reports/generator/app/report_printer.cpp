@@ -10,6 +10,7 @@
 #include "reports/db/market_log_recordsets.h"
 #include "reports/db/report_loader.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/engine/print_plan.h"
 #include "reports/print/criteria_text.h"
 #include "reports/print/report_pages.h"
 #include "shared/printing/print_destination.h"
@@ -19,12 +20,8 @@ namespace tickvane::reports::generator {
 
 namespace {
 
-constexpr int kFirstFolder = 1000;
-constexpr int kFirstWeeklyFolder = 1004;
-constexpr int kSummaryFolder = 1008;
 constexpr int kMarketLog = 11;
 constexpr int kSectorRotation = 28;
-constexpr int kWeeklyTrendlines = 23;
 
 struct PrintChoices {
     bool criteria = false;
@@ -40,13 +37,6 @@ PrintChoices ReadPrintChoices(GenerationContext& context) {
     int override = 0;
     if (set.GetPrintOptions(context.Show(), criteria, pages, override) != db::Status::Ok) return {};
     return {.criteria = criteria != 0, .globalPages = pages, .globalOverride = override != 0};
-}
-
-db::Period PeriodOfReport(int folder, int code, db::Period current) {
-    if (folder < kFirstWeeklyFolder) return db::Period::Daily;
-    if (folder < kSummaryFolder) return db::Period::Weekly;
-    if (code == kWeeklyTrendlines) return db::Period::Weekly;
-    return code == 14 ? db::Period::Daily : current;
 }
 
 // The market log and the sector rotation show the day of the last market log.
@@ -70,8 +60,9 @@ std::array<std::string, 4> MarketLogHeader(GenerationContext& context) {
     return log.HeaderLines();
 }
 
-bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder, const PrintChoices& choices) {
-    context.SetPeriod(PeriodOfReport(folder, entry.code, context.GetPeriod()));
+bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder, bool weekly,
+              const PrintChoices& choices) {
+    context.SetPeriod(PeriodOfPrintedReport(folder, entry.code, weekly));
     context.Progress().SetLine2(entry.name);
     const bool fromMarketLog = entry.code == kMarketLog || entry.code == kSectorRotation;
     const auto day = fromMarketLog ? MarketLogDay(context) : std::nullopt;
@@ -91,7 +82,7 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
     if (choices.criteria && print::PrintsCriteria(entry.code)) {
         printed.criteria = print::BuildCriteriaText(context.Databases(), entry.code, folder);
     }
-    printed.pageLimit = choices.globalOverride ? choices.globalPages : std::max(entry.pages, 0);
+    printed.pageLimit = PageLimitOfPrintedReport(entry.pages, choices.globalOverride, choices.globalPages);
     printed.font = db::GetProfileFont(db::kPrinterFont);
     printed.margins = db::GetProfileMargins();
     print::ReportPages pages(std::move(printed));
@@ -119,8 +110,8 @@ db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
     context.Progress().SetLine2("Initializing...");
     const PrintChoices choices = ReadPrintChoices(context);
     bool ok = true;
-    for (int folder = kFirstFolder; folder <= kSummaryFolder; ++folder) {
-        if (!weekly && folder >= kFirstWeeklyFolder && folder < kSummaryFolder) continue;
+    for (int folder = kFirstPrintFolder; folder <= kSummaryPrintFolder; ++folder) {
+        if (!PrintsFolder(folder, weekly)) continue;
         db::CReportsByType catalogue;
         catalogue.SetDatabase(context.CatalogDb());
         std::vector<db::PrintEntry> entries;
@@ -130,7 +121,7 @@ db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
         }
         for (const auto& entry : entries) {
             if (context.CheckCancel(kPrintCancelPrompt)) return db::Status::Failed;
-            ok = PrintOne(context, entry, folder, choices) && ok;
+            ok = PrintOne(context, entry, folder, weekly, choices) && ok;
         }
     }
     context.Databases().CloseReportDb();
