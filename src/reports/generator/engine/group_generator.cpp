@@ -353,16 +353,8 @@ private:
         if (row.prVolDiv != 0) (sector ? sectorDivergence_ : groupDivergence_).Record(row.prVolDiv);
         (sector ? sectorStats_ : groupStats_).Add(row.ts, row.dts);
 
-        const auto last = ticker->Bars().IndexOf(day_);
-        if (last) {
-            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(k.breakoutBars, 0)));
-            if (ticker->HasTrendCrossover(prices.Day(from.value_or(0)), day_, drawings_)) {
-                breakouts_.push_back({.tickerId = record.ticker,
-                                      .type = sector ? "C" : "G",
-                                      .price = ticker->PriceText(close),
-                                      .description = record.description,
-                                      .note = record.urc});
-            }
+        if (auto breakout = ticker->Breakout(day_, k.breakoutBars, sector ? "C" : "G", close, drawings_)) {
+            breakouts_.push_back(*breakout);
         }
         rows_.push_back(std::move(row));
     }
@@ -378,9 +370,8 @@ private:
         const AverageStand longStand = MovingAverageStand(prices, library_, k.mvsLT[0], k.mvsLT[1], day_);
         row.mvsLT = longStand.crossed ? "" : "L";
         row.masPctLT = longStand.crossed ? 0 : longStand.percent;
-        const auto letter = [](Cross cross) { return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : ""; };
-        row.maxST = letter(MovingAverageCross(prices, library_, k.maxST[0], k.maxST[1], day_));
-        row.maxLT = letter(MovingAverageCross(prices, library_, k.maxLT[0], k.maxLT[1], day_));
+        row.maxST = CrossLetter(MovingAverageCross(prices, library_, k.maxST[0], k.maxST[1], day_));
+        row.maxLT = CrossLetter(MovingAverageCross(prices, library_, k.maxLT[0], k.maxLT[1], day_));
         row.masXover = static_cast<std::int16_t>(
             MovingAverageCrossover(prices, library_, k.crossover[0], k.crossover[1], k.crossover[2], day_));
         if (!weekly_ && !row.sector) {

@@ -126,16 +126,8 @@ public:
 
 private:
     db::Status LoadConstants() {
-        db::CCriteriaTable table(db::Generation::Next);
-        table.SetDatabase(context_.CatalogDb());
-        std::vector<db::CriteriaTableRow> rows;
-        const auto status = table.LoadRows(context_.Show(), db::Period::Daily, rows);
-        for (const auto& row : rows) {
-            if (row.id >= kFirstLogConstantId && constants_.size() < kLogConstantCount)
-                constants_.push_back(row.constant);
-        }
-        constants_.resize(kLogConstantCount, 0);
-        return status;
+        constants_.assign(kLogConstantCount, 0);
+        return LoadCriteriaConstantsFrom(context_, db::Period::Daily, kFirstLogConstantId, constants_);
     }
 
     [[nodiscard]] int Constant(int n) const { return constants_.at(static_cast<std::size_t>(n - 1)); }

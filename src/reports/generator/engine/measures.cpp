@@ -299,4 +299,10 @@ std::int16_t ScaleToWeight(Scale scale, float value, const WeightRange& range) {
     return static_cast<std::int16_t>(value < 0 ? -weight : weight);
 }
 
+std::string CrossLetter(Cross cross) {
+    if (cross == Cross::Up) return "U";
+    if (cross == Cross::Down) return "D";
+    return {};
+}
+
 }  // namespace tickvane::reports::generator

@@ -38,15 +38,7 @@ public:
     [[nodiscard]] std::span<const short> Values() const { return values_; }
 
     db::Status Load(GenerationContext& context) {
-        db::CCriteriaTable table(db::Generation::Next);
-        table.SetDatabase(context.CatalogDb());
-        std::vector<db::CriteriaTableRow> rows;
-        const auto status = table.LoadRows(context.Show(), context.GetPeriod(), rows);
-        std::size_t next = 0;
-        for (const auto& row : rows) {
-            if (row.id >= kFirstFundConstantId && next < values_.size()) values_[next++] = row.constant;
-        }
-        return status;
+        return LoadCriteriaConstantsFrom(context, context.GetPeriod(), kFirstFundConstantId, values_);
     }
 
 private:
@@ -99,10 +91,6 @@ template <typename T>
 Value Weekly(const std::optional<WeeklyFundMeasures>& weekly, T WeeklyFundMeasures::*field) {
     if (!weekly) return db::Null{};
     return Value{(*weekly).*field};
-}
-
-std::string CrossLetter(Cross cross) {
-    return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : "";
 }
 
 std::optional<WeeklyCloses> ClosesOf(std::string_view symbol, BusinessDay day) {
@@ -187,17 +175,7 @@ private:
         MeasureCommon(prices, row);
         rows_.push_back(std::move(row));
 
-        const auto last = fund->Bars().IndexOf(day_);
-        if (last) {
-            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(9), 0))).value_or(0);
-            if (fund->HasTrendCrossover(prices.Day(from), day_, drawings_)) {
-                breakouts_.push_back({.tickerId = record.ticker,
-                                      .type = "M",
-                                      .price = fund->PriceText(close),
-                                      .description = record.description,
-                                      .note = record.urc});
-            }
-        }
+        if (auto breakout = fund->Breakout(day_, c_(9), "M", close, drawings_)) breakouts_.push_back(*breakout);
         return !stop_.IsStopped();
     }
 

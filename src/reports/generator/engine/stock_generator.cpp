@@ -111,7 +111,7 @@ private:
             context_.Progress().SetLine3(record.description);
             MeasureStock(*ticker, prices, close, volume);
         }
-        AddBreakout(*ticker, prices, close);
+        AddBreakout(*ticker, close);
         return !stop_.IsStopped();
     }
 
@@ -176,18 +176,10 @@ private:
                                    .volumeIndicator = volume});
     }
 
-    void AddBreakout(const OpenedTicker& ticker, const PriceHistory& prices, float close) {
-        const auto last = ticker.Bars().IndexOf(day_);
-        if (!last) return;
-        const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(34), 0))).value_or(0);
-        if (!ticker.HasTrendCrossover(prices.Day(from), day_, drawings_)) return;
-        const auto& record = ticker.Record();
-        const std::string type = record.type == ClassType::Stock ? "S" : record.type == ClassType::Index ? "I" : "F";
-        report_.breakouts.push_back({.tickerId = record.ticker,
-                                     .type = type,
-                                     .price = ticker.PriceText(close),
-                                     .description = record.description,
-                                     .note = record.urc});
+    void AddBreakout(const OpenedTicker& ticker, float close) {
+        const auto type = ticker.Record().type;
+        const std::string_view letter = type == ClassType::Stock ? "S" : type == ClassType::Index ? "I" : "F";
+        if (auto row = ticker.Breakout(day_, c_(34), letter, close, drawings_)) report_.breakouts.push_back(*row);
     }
 
     void WeighRows() {
