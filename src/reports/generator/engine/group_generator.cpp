@@ -227,6 +227,8 @@ public:
         marketdb::NODEKEEPER top;
         if (list.isBad() || !list.TopSymbol(top)) {
             platform::LogMessage(context_.Show(), "The %s user list cannot be found.  Create it.", name);
+            // A failure of the run, which goes on with the other reports.
+            context_.NoteFailure();
             return db::Status::Ok;
         }
         master_ = &master;

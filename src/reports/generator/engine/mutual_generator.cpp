@@ -130,6 +130,8 @@ public:
         progress.SetLine3("");
         if (stop_.WasStopped()) return db::Status::Failed;
         if (end == ScanEnd::NoMaster && (list.empty() || list == kAllFunds)) return db::Status::Failed;
+        // A list that was named and is not there is a failure of the run; the other reports go on.
+        if (end == ScanEnd::NoList) context_.NoteFailure();
 
         if (rows_.empty()) {
             platform::LogMessage(context_.Show(), "The Mutual Fund Reports were not produced - no data.");

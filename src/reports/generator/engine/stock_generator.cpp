@@ -55,6 +55,8 @@ public:
         // Without a master table there is nothing to report at all; a stock list scan reports it as no data.
         const bool wholeMarket = criteria_.stockList.empty() || criteria_.stockList == kAllTickers;
         if (end == ScanEnd::NoMaster && wholeMarket) return db::Status::Failed;
+        // A list that was named and is not there is a failure of the run; the other reports go on.
+        if (end == ScanEnd::NoList) context_.NoteFailure();
 
         if (report_.rows.empty()) {
             platform::LogMessage(context_.Show(), "The %s Stock Reports were not produced - no data.",

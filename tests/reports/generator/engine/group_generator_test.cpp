@@ -125,6 +125,13 @@ TEST_F(GroupReports, AWeeklyChangeBeyondItsColumnIsHeldAtItsEnd) {
     EXPECT_EQ(fixture.LogCount("The Q1chg of ROCKET"), 1) << fixture.home.Log();
 }
 
+TEST_F(GroupReports, AGroupListThatIsNotThereFailsTheRun) {
+    fixture.context.Criteria().groupList = "NOSUCH";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_TRUE(fixture.context.HasFailures());
+    EXPECT_EQ(fixture.LogCount("The NOSUCH user list cannot be found."), 1) << fixture.home.Log();
+}
+
 TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {
     for (int back = 20; back >= 0; --back) {
         ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay - back), db::Status::Ok) << back;
