@@ -108,6 +108,12 @@ TEST(RelativeStrength, WeighsFourQuartersNewestFirst) {
     EXPECT_NEAR(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 13), 0.4 * 25 + 0.2 * 20 + 0.2 * 10, 1e-4);
     EXPECT_FLOAT_EQ(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 3), 0);
 
+    // Quarters step back by business days, not bars: one-bar quarters end on days 6, 5, 4 and 3, and day 3 has no
+    // bar, which ends the sum before the +50 % of day 2.
+    const BarSeries gapped =
+        Bars({{100, 100}, {100, 100}, {100, 150}, {100, 110}, {100, 110}, {100, 120}}, BarPeriod::Daily, {3});
+    EXPECT_NEAR(RelativeStrength(PriceHistory(gapped), kMonday + 6, 4), 0.4 * 20 + 0.2 * 10 + 0.2 * 10, 1e-4);
+
     // A quarter beyond the data ends the sum: only the newest two count.
     EXPECT_NEAR(RelativeStrength(PriceHistory(four), LastDay(four), 8), 0.4 * (110.0 / 100 - 1) * 100 + 0.2 * 5, 1e-3)
         << "quarters of 2, 2, 2, 2 bars: the newest spans bars 2 and 3";
