@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/trend_phase.h"
 
 namespace tickvane::reports::generator {
 namespace {
@@ -124,6 +125,30 @@ struct Library {
     IndicatorLibrary library{PreferenceSource::BuiltIn};
     PriceHistory prices;
 };
+
+// An average of one bar is the close itself, which lets a test choose the values a classifier reads.
+TEST(TrendPhaseBand, SlopesTellThePhaseOnlyStrictlyBetweenFifteenAndSeventyFive) {
+    struct Case {
+        float last;  // the last of twelve values that step by `step`
+        float step;
+        int phase;
+    };
+    const Case cases[] = {
+        {15, 1, 1},   // on the lower line: beyond the band, rising
+        {16, 1, 2},   // inside, a straight rise: both slopes 1
+        {75, -1, 4},  // on the upper line: beyond, falling
+        {74, -1, 5},  // inside, a straight fall: the long slope is not steeper
+        {90, 1, 1},  {10, -1, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> closes;
+        for (int i = 11; i >= 0; --i) closes.push_back(c.last - c.step * static_cast<float>(i));
+        Library fed(Closes(closes));
+        const PeriodOf close(Required(fed.library, kShortAverage), 1);
+        ASSERT_FLOAT_EQ(close.Get().Value(LastDay(fed.library.Bars())), c.last);
+        EXPECT_EQ(TrendPhaseBand(close.Get(), LastDay(fed.library.Bars())), c.phase) << c.last << " " << c.step;
+    }
+}
 
 TEST(MovingAverageCross, FindsTheLatestCrossWithinTheBars) {
     // The close falls below its average and crosses back above it between bars 5 and 6.
