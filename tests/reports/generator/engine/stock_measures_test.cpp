@@ -61,6 +61,34 @@ TEST(PriceGap, IsTheGapBetweenTheRangesWhenItIsAtLeastTheLeastGap) {
     EXPECT_FLOAT_EQ(StockMeasures(prices, alone, constants, kMonday, false).PriceGap(0), 0) << "no bar before";
 }
 
+TEST(RangePercent, SpansTheRangeOfTheLastBarsWithACloseAndHoldsAt999) {
+    struct Case {
+        std::vector<Range> ranges;  // the last is the report day
+        int bars;
+        std::int16_t percent;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        // Highs 12, 11; lows 10, 8 over the last two: (12 - 8) / 8 = 50 %.
+        {{{30, 1}, {11, 8}, {12, 10}}, 2, 50, false},
+        // (11 - 8) / 8 = 37.5 %, and the half rounds up.
+        {{{11, 8}, {11, 9}}, 2, 38, false},
+        // More bars than the data: from the first bar on, (30 - 1) / 1 = 2900 %, held.
+        {{{30, 1}, {11, 8}, {12, 10}}, 9, 999, true},
+    };
+    for (const auto& c : cases) {
+        IndicatorLibrary library{PreferenceSource::BuiltIn};
+        library.SetBars(Ranges(c.ranges));
+        const PriceHistory prices(library.Bars());
+        const RunConstants constants;
+        const StockMeasures measures(prices, library, constants, kMonday + static_cast<int>(c.ranges.size()) - 1,
+                                     false);
+        bool outOfRange = false;
+        EXPECT_EQ(measures.RangePercent(c.bars, outOfRange), c.percent) << c.bars;
+        EXPECT_EQ(outOfRange, c.outOfRange) << c.bars;
+    }
+}
+
 TEST(PointFigureSignal, PutsTheChartsConstantsBack) {
     IndicatorLibrary library{PreferenceSource::BuiltIn};
     std::vector<Range> ranges;
