@@ -40,6 +40,8 @@ std::vector<double> Walk(std::uint32_t seed) {
     return closes;
 }
 
+constexpr int kStocksPerFund = 10;
+
 // `stocks` stocks of 20 years in 100 groups of ten sectors, as the group list of both periods.
 std::vector<std::string> BuildMarket(test::MarketBuilder& market, int stocks) {
     const BusinessDay first = kReportDay - (kBars - 1);
@@ -66,6 +68,18 @@ std::vector<std::string> BuildMarket(test::MarketBuilder& market, int stocks) {
     return symbols;
 }
 
+// One fund for every ten stocks, all in the master table.
+std::vector<std::string> BuildFunds(test::MarketBuilder& market, int stocks) {
+    const BusinessDay first = kReportDay - (kBars - 1);
+    std::vector<std::string> funds;
+    for (int i = 0; i < stocks / kStocksPerFund; ++i) {
+        const std::string symbol = "F" + std::to_string(i);
+        market.Fund(symbol, first, Walk(static_cast<std::uint32_t>(20000 + i)));
+        funds.push_back(symbol);
+    }
+    return funds;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -73,6 +87,7 @@ double PeakMegabytes() {
 }
 
 // The nightly run of the stock, group, market log and fund reports of both periods, with the market's breadth.
+// The price files of stocks and funds are what md5sum reads.
 void BM_GenerateBothPasses(benchmark::State& state) {
     const test::TestHome home;
     platform::ReadQorParms();
@@ -82,6 +97,9 @@ void BM_GenerateBothPasses(benchmark::State& state) {
 
     std::vector<std::string> md5 = {"md5sum"};
     for (const auto& symbol : symbols) md5.push_back(marketdb::TickerFileName(ClassType::Stock, symbol).string());
+    for (const auto& symbol : BuildFunds(market, static_cast<int>(state.range(0)))) {
+        md5.push_back(marketdb::TickerFileName(ClassType::MutualFund, symbol).string());
+    }
     const auto started = std::chrono::steady_clock::now();
     (void)test::RunCommand(md5);
     const double md5Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -469,7 +469,9 @@ TEST_F(Tickers, KilledWriterEndsLikeOneNeverKilled) {
     const auto expected = MasterList(OpenMode::Read).AllTickers();
     const platform::Path directory = MasterTableDirectory();
     std::mt19937 random(99);
-    for (int round = 0; round < 6; ++round) {
+    // A busy machine may let every kill fall between changes, so rounds go on until one fell inside.
+    const auto recovered = [&] { return home_.Log().find("Undid an unfinished change") != std::string::npos; };
+    for (int round = 0; round < 6 || (round < 40 && !recovered()); ++round) {
         (void)platform::QOR_Delete(directory / "master.vdf");
         (void)platform::QOR_Delete(directory / "master.ndx");
         { MasterList fresh(OpenMode::Create); }
@@ -485,7 +487,7 @@ TEST_F(Tickers, KilledWriterEndsLikeOneNeverKilled) {
         std::erase_if(wanted, [](const SymDesc& d) { return d.ticker == "NYSE"; });
         ASSERT_EQ(actual, wanted) << "round " << round;
     }
-    EXPECT_NE(home_.Log().find("Undid an unfinished change"), std::string::npos) << "no kill fell inside a change";
+    EXPECT_TRUE(recovered()) << "no kill fell inside a change";
 }
 
 TEST_F(Tickers, DamagedMarketFilesNeverCrash) {

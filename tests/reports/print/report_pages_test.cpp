@@ -184,5 +184,20 @@ TEST_F(CriteriaTextTest, PagesBelowOneMeanEveryPageAndTheOverrideTakesTheGlobalC
     }
 }
 
+TEST(PrintChoices, TheGlobalPageCountOverridesTheReportsOwn) {
+    const struct {
+        int reportPages;
+        bool overridePages;
+        int globalPages;
+        int pages;
+    } cases[] = {{3, false, 9, 3}, {3, true, 9, 9}, {-1, false, 9, 0}, {3, true, -2, 0}, {0, false, 4, 0}};
+    for (const auto& c : cases) {
+        const PrintChoice choice = ChoiceForReport(
+            {.criteria = true, .pages = c.globalPages, .overridePages = c.overridePages}, c.reportPages);
+        EXPECT_EQ(choice.pages, c.pages) << c.reportPages << " " << c.overridePages << " " << c.globalPages;
+        EXPECT_TRUE(choice.criteria);
+    }
+}
+
 }  // namespace
 }  // namespace tickvane::reports::print

@@ -1,5 +1,7 @@
 #include "reports/generator/app/generator_command.h"
 
+#include <QApplication>
+
 #include "platform/log.h"
 #include "platform/progress.h"
 #include "reports/db/report_day.h"
@@ -41,6 +43,10 @@ int RunGeneratorCommand(const platform::Arguments& arguments) {
         .closeViewer = [] { return platform::KillApplication(kViewer); },
         .print = PrintMarkedReports,
         .endsWeek = [](BusinessDay day) { return db::isEndofWeek(day); },
+        .beep =
+            [] {
+                if (QCoreApplication::instance() != nullptr) QApplication::beep();
+            },
     };
     return RunCommandLine(*parsed.line, progress, services) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "reports/db/catalogue_recordsets.h"
 #include "reports/db/date_recordsets.h"
 #include "reports/db/report_loader.h"
+#include "reports/generator/engine/print_plan.h"
 #include "reports/print/printed_report_builder.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/print_job.h"
@@ -15,17 +16,6 @@
 namespace tickvane::reports::generator {
 
 namespace {
-
-constexpr int kFirstFolder = static_cast<int>(db::Folder::DailyStock);
-constexpr int kSummaryFolder = static_cast<int>(db::Folder::Summary);
-constexpr int kDailyTrendlines = 14;
-constexpr int kWeeklyTrendlines = 23;
-
-db::Period PeriodOfReport(int folder, int code, db::Period current) {
-    if (folder != kSummaryFolder) return db::PeriodOfFolder(folder);
-    if (code == kWeeklyTrendlines) return db::Period::Weekly;
-    return code == kDailyTrendlines ? db::Period::Daily : current;
-}
 
 // The market log and the sector rotation show the day of the last market log.
 std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
@@ -41,9 +31,9 @@ std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
     return day;
 }
 
-bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder,
+bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folder, bool weekly,
               const print::GlobalPrintOptions& options) {
-    context.SetPeriod(PeriodOfReport(folder, entry.code, context.GetPeriod()));
+    context.SetPeriod(PeriodOfPrintedReport(folder, entry.code, weekly));
     context.Progress().SetLine2(entry.name);
     const auto day = db::ReadsMarketLog(entry.code) ? MarketLogDay(context) : std::nullopt;
     const db::ListChoice list = entry.list == 2 ? db::ListChoice::Lower : db::ListChoice::Upper;
@@ -74,8 +64,8 @@ db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
     context.Progress().SetLine2("Initializing...");
     const print::GlobalPrintOptions options = print::ReadGlobalPrintOptions(context.Databases());
     bool ok = true;
-    for (int folder = kFirstFolder; folder <= kSummaryFolder; ++folder) {
-        if (!weekly && db::IsWeeklyFolder(folder)) continue;
+    for (int folder = kFirstPrintFolder; folder <= kSummaryPrintFolder; ++folder) {
+        if (!PrintsFolder(folder, weekly)) continue;
         db::CReportsByType catalogue;
         catalogue.SetDatabase(context.CatalogDb());
         std::vector<db::PrintEntry> entries;
@@ -85,7 +75,7 @@ db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
         }
         for (const auto& entry : entries) {
             if (context.CheckCancel(kPrintCancelPrompt)) return db::Status::Failed;
-            ok = PrintOne(context, entry, folder, options) && ok;
+            ok = PrintOne(context, entry, folder, weekly, options) && ok;
         }
     }
     context.Databases().CloseReportDb();

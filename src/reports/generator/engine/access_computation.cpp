@@ -16,11 +16,7 @@ namespace {
 constexpr std::size_t kLast = kAccessDays - 1;
 constexpr float kPointsToPercent = 2.2222223F;  // 45 points make 100
 
-struct AccessParameter {
-    int indicator;
-    std::array<int, 3> constants;  // 0 after the last
-};
-constexpr std::array<AccessParameter, 9> kAccessParameters = {{
+constexpr std::array<ConstantOverride, 9> kAccessParameters = {{
     {14, {152, 153, 154}},
     {8, {155, 0, 0}},
     {30, {156, 0, 0}},
@@ -136,14 +132,7 @@ AccessComputation::AccessComputation(const RunConstants& constants, BusinessDay 
 }
 
 void AccessComputation::AddTicker(const PriceHistory& prices, indicators::IndicatorLibrary& library) {
-    std::vector<std::unique_ptr<ScopedConstants>> tuned;
-    for (const auto& parameter : kAccessParameters) {
-        std::vector<int> values;
-        for (const int n : parameter.constants) {
-            if (n != 0 && c_(n) > 0) values.push_back(c_(n));
-        }
-        tuned.push_back(std::make_unique<ScopedConstants>(Required(library, parameter.indicator), values));
-    }
+    const auto tuned = OverrideConstants(library, kAccessParameters, [this](int n) { return c_(n); });
     const auto last = prices.BarAt(days_[kLast]);
     const auto end = last ? *last : (prices.Size() > 0 ? prices.Size() - 1 : 0);
     if (prices.Size() == 0) return;

@@ -20,11 +20,6 @@ BusinessDay LastDate(const PriceHistory& prices) {
     return prices.Day(prices.Size() - 1);
 }
 
-BusinessDay WeekEnd(BusinessDay day, const WeekEndTest& endsWeek) {
-    if (marketdb::bdaywk(day) == marketdb::Weekday::Friday || endsWeek(day)) return marketdb::FridayOfWeek(day);
-    return marketdb::FridayOfWeek(day) - kWeek;
-}
-
 // A start on the Friday of its week, not before the data, and an empty span when that week has no bar.
 WeekSpan FromStart(const PriceHistory& prices, BusinessDay start, BusinessDay end) {
     const BusinessDay first = prices.Day(0);
@@ -43,6 +38,11 @@ float CloseAt(const PriceHistory& prices, BusinessDay day) {
 }
 
 }  // namespace
+
+BusinessDay WeekEnd(BusinessDay day, const WeekEndTest& endsWeek) {
+    if (marketdb::bdaywk(day) == marketdb::Weekday::Friday || endsWeek(day)) return marketdb::FridayOfWeek(day);
+    return marketdb::FridayOfWeek(day) - kWeek;
+}
 
 WeekSpan TrailingWeeks(const PriceHistory& prices, BusinessDay reportDay, int weeks, const WeekEndTest& endsWeek) {
     if (prices.Size() == 0) return {reportDay, reportDay - kWeek};
@@ -93,14 +93,18 @@ float RiskAdjustedReturn(float periodReturn, float volatility, const WeekSpan& s
     return (periodReturn - interest * years) / volatility;
 }
 
-std::array<float, 5> QuarterChanges(const PriceHistory& prices, BusinessDay end) {
+std::array<float, 5> WeeklyPercentChanges(const PriceHistory& prices, BusinessDay end) {
     std::array<float, 5> changes{};
     for (std::size_t i = 0; i < kChangeWeeks.size(); ++i) {
         const auto span = PeriodOpenClose(prices, end, kChangeWeeks[i]);
-        if (!span || !(span->open > 0)) continue;
-        const float change = (span->close - span->open) / span->open * 100.0F;
-        changes[i] = change > 0 ? change + 0.5F : (change < 0 ? change - 0.5F : 0.0F);
+        if (span && span->open > 0) changes[i] = (span->close - span->open) / span->open * 100.0F;
     }
+    return changes;
+}
+
+std::array<float, 5> QuarterChanges(const PriceHistory& prices, BusinessDay end) {
+    auto changes = WeeklyPercentChanges(prices, end);
+    for (auto& change : changes) change = change > 0 ? change + 0.5F : (change < 0 ? change - 0.5F : 0.0F);
     return changes;
 }
 

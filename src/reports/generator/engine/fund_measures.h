@@ -47,8 +47,13 @@ using WeekEndTest = std::function<bool(BusinessDay)>;
 [[nodiscard]] float RiskAdjustedReturn(float periodReturn, float volatility, const WeekSpan& span, float interest,
                                        bool perYear);
 
-// Percent changes over 13, 26, 39, 52 and 4 weeks to `end`, each moved half a point away from zero; each is 0 when
-// its own span cannot be had.
+// The end of the last whole week on or before `day`: the Friday of its week when `day` is a Friday or ends its
+// week otherwise, else the Friday before.
+[[nodiscard]] BusinessDay WeekEnd(BusinessDay day, const WeekEndTest& endsWeek);
+
+// Percent changes over 13, 26, 39, 52 and 4 weeks to `end`; each is 0 when its own span cannot be had.
+[[nodiscard]] std::array<float, 5> WeeklyPercentChanges(const PriceHistory& prices, BusinessDay end);
+// The same, each moved half a point away from zero.
 [[nodiscard]] std::array<float, 5> QuarterChanges(const PriceHistory& prices, BusinessDay end);
 
 // The closes of the 346 weeks that end with the week of `day`, oldest first; 0 for a week without data.

@@ -21,6 +21,7 @@ bool GenerationContext::CheckCancel(std::string_view prompt) {
     if (databases_.HasFailedToOpen()) return true;
     if (!progress_.Canceled()) return false;
     if (!prompt.empty() && progress_.Ask(prompt, false)) return true;
+    if (prompt.empty() && beep_) beep_();
     progress_.ResetCancel();
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "platform/log.h"
@@ -60,8 +61,10 @@ public:
     [[nodiscard]] db::Database& MarketLogDb() { return databases_.GetMarketLogDb(); }
 
     // True when the run must stop: a database failed to open, or Cancel was pressed and the prompt confirmed. A
-    // press that is not confirmed is forgotten; without a prompt it is never confirmed.
+    // press that is not confirmed is forgotten; without a prompt it is never confirmed, and answered with a beep.
     [[nodiscard]] bool CheckCancel(std::string_view prompt);
+    // What makes the beep; nothing by default.
+    void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
 
     // A step that failed without ending the run; the run then does not count as a success.
     void NoteFailure() { failed_ = true; }
@@ -85,6 +88,7 @@ private:
     db::TrendWeights trendWeights_;
     MemberSignalCache memberSignals_;
     bool failed_ = false;
+    std::function<void()> beep_;
 };
 
 // A generator's stop flag: once a step has failed or a cancel was confirmed, every later test answers stop.

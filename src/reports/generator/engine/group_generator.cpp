@@ -6,12 +6,15 @@
 #include "indicators/indicator_library.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/text.h"
 #include "reports/db/recordset.h"
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
 #include "reports/generator/engine/ticker_scan.h"
@@ -34,7 +37,7 @@ constexpr int kRotationDays = 15;
 constexpr int kFirstGroupConstant = 68;
 constexpr std::size_t kGroupConstantCount = 84;
 constexpr std::array<std::string_view, 2> kGroupBreakoutTypes = {"G", "C"};
-constexpr std::array<int, 5> kChangeWeeks = {13, 26, 39, 52, 4};
+constexpr std::array<std::string_view, 5> kChangeColumns = {"Q1chg", "Q2chg", "Q3chg", "Q4chg", "M1chg"};
 
 // The constants of a group or a sector, by what they tune.
 struct GroupConstants {
@@ -224,6 +227,8 @@ public:
         marketdb::NODEKEEPER top;
         if (list.isBad() || !list.TopSymbol(top)) {
             platform::LogMessage(context_.Show(), "The %s user list cannot be found.  Create it.", name);
+            // A failure of the run, which goes on with the other reports.
+            context_.NoteFailure();
             return db::Status::Ok;
         }
         master_ = &master;
@@ -252,6 +257,11 @@ private:
         deepest_ = std::max(deepest_, level);
         if (level >= kDeepestLevel) return true;
         for (const auto& child : list_->Children(parent)) {
+            // A group listed under two sectors is done once: it is saved once and counts once.
+            if (savedGroups_.contains(platform::ToUpper(child.symbol))) {
+                platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, child.symbol);
+                continue;
+            }
             if (!Walk(child.symbol, level + 1) || stop_.IsStopped()) return false;
             const auto record = master_->FindTicker(child.symbol);
             if (record && record->active) {
@@ -270,7 +280,10 @@ private:
     void AddMember(const marketdb::SymDesc& record, const std::string& group, int level) {
         const Eligibility current{.reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock}};
         if (!current.Admits(record)) return;
-        if (!members_.insert(group + '\n' + record.ticker).second) return;
+        if (!members_.insert(group + '\n' + record.ticker).second) {
+            platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, record.ticker);
+            return;
+        }
         auto& counts = levels_[static_cast<std::size_t>(level)];
         // The stock run of this pass measured most members already.
         if (const auto known = context_.MemberSignalsOfPass().Find(record.ticker)) {
@@ -280,7 +293,10 @@ private:
         }
         auto stock = OpenedTicker::Open(record, weekly_, day_);
         if (!stock) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            // The stock run of the pass may have logged it already.
+            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
+                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            }
             return;
         }
         memberships_.emplace_back(group, record.ticker);
@@ -335,19 +351,12 @@ private:
             }
             if (sector && !weekly_) row.phases = RotationPhases(prices);
         }
+        savedGroups_.insert(platform::ToUpper(row.groupId));
         if (row.prVolDiv != 0) (sector ? sectorDivergence_ : groupDivergence_).Record(row.prVolDiv);
         (sector ? sectorStats_ : groupStats_).Add(row.ts, row.dts);
 
-        const auto last = ticker->Bars().IndexOf(day_);
-        if (last) {
-            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(k.breakoutBars, 0)));
-            if (ticker->HasTrendCrossover(prices.Day(from.value_or(0)), day_, drawings_)) {
-                breakouts_.push_back({.tickerId = record.ticker,
-                                      .type = sector ? "C" : "G",
-                                      .price = ticker->PriceText(close),
-                                      .description = record.description,
-                                      .note = record.urc});
-            }
+        if (auto breakout = ticker->Breakout(day_, k.breakoutBars, sector ? "C" : "G", close, drawings_)) {
+            breakouts_.push_back(*breakout);
         }
         rows_.push_back(std::move(row));
     }
@@ -363,9 +372,8 @@ private:
         const AverageStand longStand = MovingAverageStand(prices, library_, k.mvsLT[0], k.mvsLT[1], day_);
         row.mvsLT = longStand.crossed ? "" : "L";
         row.masPctLT = longStand.crossed ? 0 : longStand.percent;
-        const auto letter = [](Cross cross) { return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : ""; };
-        row.maxST = letter(MovingAverageCross(prices, library_, k.maxST[0], k.maxST[1], day_));
-        row.maxLT = letter(MovingAverageCross(prices, library_, k.maxLT[0], k.maxLT[1], day_));
+        row.maxST = CrossLetter(MovingAverageCross(prices, library_, k.maxST[0], k.maxST[1], day_));
+        row.maxLT = CrossLetter(MovingAverageCross(prices, library_, k.maxLT[0], k.maxLT[1], day_));
         row.masXover = static_cast<std::int16_t>(
             MovingAverageCrossover(prices, library_, k.crossover[0], k.crossover[1], k.crossover[2], day_));
         if (!weekly_ && !row.sector) {
@@ -376,7 +384,7 @@ private:
         row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
         row.prVolDiv = PriceVolumeDivergence(prices, library_, day_, k.divergence[0], k.divergence[1], k.divergence[2]);
         if (weekly_) {
-            row.changes = WeeklyChanges(prices);
+            row.changes = WeeklyChanges(prices, row.groupId);
         } else {
             row.mfPersistence = MoneyFlowPersistence(prices, library_, day_, k.flow[0], k.flow[1],
                                                      {.periodVolumeAccumulation = k.flow[2],
@@ -389,18 +397,13 @@ private:
         }
     }
 
-    // Each span on its own: one that cannot be had is 0 and leaves the others.
-    std::array<std::int16_t, 5> WeeklyChanges(const PriceHistory& prices) const {
+    std::array<std::int16_t, 5> WeeklyChanges(const PriceHistory& prices, std::string_view symbol) const {
         std::array<std::int16_t, 5> changes{};
         if (prices.Size() == 0) return changes;
-        BusinessDay end = std::min(prices.Day(prices.Size() - 1), day_);
-        if (marketdb::bdaywk(end) != marketdb::Weekday::Friday && !db::isEndofWeek(end)) {
-            end = marketdb::FridayOfWeek(end) - marketdb::kBusinessDaysPerWeek;
-        }
-        for (std::size_t i = 0; i < kChangeWeeks.size(); ++i) {
-            const auto span = PeriodOpenClose(prices, end, kChangeWeeks[i]);
-            if (span) changes[i] = static_cast<std::int16_t>((span->close - span->open) / span->open * 100.0F);
-        }
+        const BusinessDay last = std::min(prices.Day(prices.Size() - 1), day_);
+        const auto percent =
+            WeeklyPercentChanges(prices, WeekEnd(last, [](BusinessDay d) { return db::isEndofWeek(d); }));
+        for (std::size_t i = 0; i < changes.size(); ++i) changes[i] = FitShort(percent[i], kChangeColumns[i], symbol);
         return changes;
     }
 
@@ -449,6 +452,8 @@ private:
                 }
             });
         });
+        // The rotation lies in the market log. It is written before the run is recorded, so that a run that fails
+        // or is killed between the two stays unrecorded and the next one writes both again.
         if (status != db::Status::Ok || weekly_ || rows_.empty()) return status;
         return WriteRotation(date);
     }
@@ -516,6 +521,7 @@ private:
     int deepest_ = -1;
     std::vector<MemberCounts> levels_;
     std::set<std::string> members_;
+    std::set<std::string> savedGroups_;
     std::vector<std::pair<std::string, std::string>> memberships_;
     std::vector<GroupRow> rows_;
     std::vector<BreakoutRow> breakouts_;

@@ -18,6 +18,27 @@ ScopedConstants::~ScopedConstants() {
     if (changed_) indicator_.SetParameterSet(saved_);
 }
 
+std::vector<std::unique_ptr<ScopedConstants>> OverrideConstants(indicators::IndicatorLibrary& library,
+                                                                std::span<const ConstantOverride> overrides,
+                                                                const RunConstantOf& constantOf) {
+    std::vector<std::unique_ptr<ScopedConstants>> tuned;
+    for (const auto& entry : overrides) {
+        auto& indicator = Required(library, entry.indicator);
+        const auto current = indicator.ConstantValues();
+        std::vector<int> values;
+        for (std::size_t slot = 0; slot < entry.constants.size() && entry.constants[slot] != 0; ++slot) {
+            const int value = constantOf(entry.constants[slot]);
+            if (value > 0) {
+                values.push_back(value);
+            } else if (slot < current.size()) {
+                values.push_back(current[slot]);
+            }
+        }
+        tuned.push_back(std::make_unique<ScopedConstants>(indicator, values));
+    }
+    return tuned;
+}
+
 int PeriodOfIndicator(const indicators::Indicator& indicator) {
     const auto values = indicator.ConstantValues();
     return values.empty() ? 0 : values.front();

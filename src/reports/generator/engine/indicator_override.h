@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "indicators/indicator.h"
@@ -34,6 +38,21 @@ private:
     std::vector<indicators::IndConstant> saved_;
     bool changed_ = false;
 };
+
+// Which numbered run constants set which indicator's constants, in order; 0 marks the slots after the last.
+struct ConstantOverride {
+    int indicator;
+    std::array<int, 3> constants;
+};
+
+// The run constant of a number, as the caller stores them.
+using RunConstantOf = std::function<int(int)>;
+
+// Sets each listed indicator's constants from the run constants for the life of the result. A run constant that is
+// not positive leaves its own slot as it is; the slots after it keep their places.
+[[nodiscard]] std::vector<std::unique_ptr<ScopedConstants>> OverrideConstants(
+    indicators::IndicatorLibrary& library, std::span<const ConstantOverride> overrides,
+    const RunConstantOf& constantOf);
 
 // An indicator whose period (its first constant) is set for the life of this object.
 class PeriodOf {

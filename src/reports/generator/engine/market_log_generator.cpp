@@ -27,11 +27,7 @@ constexpr int kRelativeStrength = 33;
 
 // Which market-log constants set which indicator's constants, in order. Constant 4 sets the directional movement's
 // period in both indicators that read it, the ADX and the DirMov line.
-struct LogParameter {
-    int indicator;
-    std::array<int, 3> constants;  // 0 after the last
-};
-constexpr std::array<LogParameter, 13> kLogParameters = {{
+constexpr std::array<ConstantOverride, 13> kLogParameters = {{
     {14, {1, 2, 3}},
     {7, {4, 0, 0}},
     {8, {4, 0, 0}},
@@ -130,16 +126,8 @@ public:
 
 private:
     db::Status LoadConstants() {
-        db::CCriteriaTable table(db::Generation::Next);
-        table.SetDatabase(context_.CatalogDb());
-        std::vector<db::CriteriaTableRow> rows;
-        const auto status = table.LoadRows(context_.Show(), db::Period::Daily, rows);
-        for (const auto& row : rows) {
-            if (row.id >= kFirstLogConstantId && constants_.size() < kLogConstantCount)
-                constants_.push_back(row.constant);
-        }
-        constants_.resize(kLogConstantCount, 0);
-        return status;
+        constants_.assign(kLogConstantCount, 0);
+        return LoadCriteriaConstantsFrom(context_, db::Period::Daily, kFirstLogConstantId, constants_);
     }
 
     [[nodiscard]] int Constant(int n) const { return constants_.at(static_cast<std::size_t>(n - 1)); }
@@ -158,16 +146,7 @@ private:
     }
 
     std::vector<std::unique_ptr<ScopedConstants>> ApplyParameters() {
-        std::vector<std::unique_ptr<ScopedConstants>> tuned;
-        for (const auto& parameter : kLogParameters) {
-            auto& indicator = Required(library_, parameter.indicator);
-            std::vector<int> values;
-            for (const int n : parameter.constants) {
-                if (n != 0 && Constant(n) > 0) values.push_back(Constant(n));
-            }
-            tuned.push_back(std::make_unique<ScopedConstants>(indicator, values));
-        }
-        return tuned;
+        return OverrideConstants(library_, kLogParameters, [this](int n) { return Constant(n); });
     }
 
     int Phase(const PriceHistory& prices, const PhaseColumn& column) {

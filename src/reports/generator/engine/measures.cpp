@@ -134,13 +134,16 @@ float RelativeStrength(const PriceHistory& prices, BusinessDay day, int span) {
     const int q1 = span - q2 - q3 - q4;
     const std::array<int, 4> quarters = {q1, q2, q3, q4};
 
+    // Each quarter ends a quarter's length of business days (of weeks, on weekly data) before the newer one, however
+    // many bars lie between; a quarter whose end has no bar ends the sum.
+    const int daysPerBar = prices.IsWeekly() ? marketdb::kBusinessDaysPerWeek : 1;
     float strength = 0;
-    auto end = prices.BarAt(day);
-    for (std::size_t i = 0; i < quarters.size() && end; ++i) {
-        const auto quarter = PeriodOpenClose(prices, prices.Day(*end), quarters[i]);
+    BusinessDay end = day;
+    for (std::size_t i = 0; i < quarters.size(); ++i) {
+        const auto quarter = PeriodOpenClose(prices, end, quarters[i]);
         if (!quarter) break;
         strength += (quarter->close - quarter->open) / quarter->open * 100.0F * kQuarterWeights[i];
-        end = PriceHistory::BarsBack(*end, static_cast<std::size_t>(quarters[i]));
+        end -= quarters[i] * daysPerBar;
     }
     return strength;
 }
@@ -297,6 +300,12 @@ std::int16_t ScaleToWeight(Scale scale, float value, const WeightRange& range) {
     if (weight < 1) weight = 0;
     weight = std::min(weight, kMostWeight);
     return static_cast<std::int16_t>(value < 0 ? -weight : weight);
+}
+
+std::string CrossLetter(Cross cross) {
+    if (cross == Cross::Up) return "U";
+    if (cross == Cross::Down) return "D";
+    return {};
 }
 
 }  // namespace tickvane::reports::generator

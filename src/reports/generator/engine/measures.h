@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "indicators/indicator_library.h"
 #include "reports/generator/engine/price_history.h"
@@ -32,6 +33,9 @@ struct OpenClose {
 [[nodiscard]] float RelativeStrength(const PriceHistory& prices, BusinessDay day, int span);
 
 enum class Cross : std::int16_t { Down = -1, None = 0, Up = 1 };
+
+// The stored letter of a cross: "U", "D", or empty for none.
+[[nodiscard]] std::string CrossLetter(Cross cross);
 
 // The latest cross of the close and the moving average of `period` within the `bars` bars before `day`: Up when the
 // close crossed above the average.

@@ -1,6 +1,6 @@
 #include "reports/generator/engine/member_signals.h"
 
-#include <cctype>
+#include "platform/text.h"
 
 namespace tickvane::reports::generator {
 
@@ -10,12 +10,6 @@ constexpr int kMacd = 14;
 constexpr int kDirectionalMovement = 8;
 constexpr int kMoneyFlowOscillator = 18;
 constexpr int kSlopeBars = 5;
-
-std::string Upper(std::string_view symbol) {
-    std::string upper(symbol);
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 }  // namespace
 
@@ -40,13 +34,17 @@ MemberSignals MeasureMemberSignals(const PriceHistory& prices, const indicators:
 }
 
 void MemberSignalCache::Store(std::string_view symbol, const MemberSignals& measured) {
-    signals_[Upper(symbol)] = measured;
+    signals_[platform::ToUpper(symbol)] = measured;
 }
 
 std::optional<MemberSignals> MemberSignalCache::Find(std::string_view symbol) const {
-    const auto found = signals_.find(Upper(symbol));
+    const auto found = signals_.find(platform::ToUpper(symbol));
     if (found == signals_.end()) return std::nullopt;
     return found->second;
+}
+
+bool MemberSignalCache::NoteUnreadable(std::string_view symbol) {
+    return unreadable_.insert(platform::ToUpper(symbol)).second;
 }
 
 }  // namespace tickvane::reports::generator

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,16 @@ class MemberSignalCache {
 public:
     void Store(std::string_view symbol, const MemberSignals& measured);
     [[nodiscard]] std::optional<MemberSignals> Find(std::string_view symbol) const;
-    void Clear() { signals_.clear(); }
+    // True the first time a symbol that cannot be opened is noted in the pass, so that it is logged once.
+    [[nodiscard]] bool NoteUnreadable(std::string_view symbol);
+    void Clear() {
+        signals_.clear();
+        unreadable_.clear();
+    }
 
 private:
     std::map<std::string, MemberSignals, std::less<>> signals_;  // by upper-case symbol
+    std::set<std::string, std::less<>> unreadable_;              // likewise
 };
 
 }  // namespace tickvane::reports::generator

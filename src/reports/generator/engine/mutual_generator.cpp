@@ -13,6 +13,7 @@
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
 #include "reports/generator/engine/ticker_scan.h"
@@ -37,20 +38,14 @@ public:
     [[nodiscard]] std::span<const short> Values() const { return values_; }
 
     db::Status Load(GenerationContext& context) {
-        db::CCriteriaTable table(db::Generation::Next);
-        table.SetDatabase(context.CatalogDb());
-        std::vector<db::CriteriaTableRow> rows;
-        const auto status = table.LoadRows(context.Show(), context.GetPeriod(), rows);
-        std::size_t next = 0;
-        for (const auto& row : rows) {
-            if (row.id >= kFirstFundConstantId && next < values_.size()) values_[next++] = row.constant;
-        }
-        return status;
+        return LoadCriteriaConstantsFrom(context, context.GetPeriod(), kFirstFundConstantId, values_);
     }
 
 private:
     std::array<short, kFundConstantCount> values_{};
 };
+
+constexpr std::array<std::string_view, 4> kQuarterColumns = {"Q1pChg", "Q2pChg", "Q3pChg", "Q4pChg"};
 
 // The measures that only weekly runs store.
 struct WeeklyFundMeasures {
@@ -98,10 +93,6 @@ Value Weekly(const std::optional<WeeklyFundMeasures>& weekly, T WeeklyFundMeasur
     return Value{(*weekly).*field};
 }
 
-std::string CrossLetter(Cross cross) {
-    return cross == Cross::Up ? "U" : cross == Cross::Down ? "D" : "";
-}
-
 std::optional<WeeklyCloses> ClosesOf(std::string_view symbol, BusinessDay day) {
     if (symbol.empty()) return std::nullopt;
     auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
@@ -139,6 +130,8 @@ public:
         progress.SetLine3("");
         if (stop_.WasStopped()) return db::Status::Failed;
         if (end == ScanEnd::NoMaster && (list.empty() || list == kAllFunds)) return db::Status::Failed;
+        // A list that was named and is not there is a failure of the run; the other reports go on.
+        if (end == ScanEnd::NoList) context_.NoteFailure();
 
         if (rows_.empty()) {
             platform::LogMessage(context_.Show(), "The Mutual Fund Reports were not produced - no data.");
@@ -184,17 +177,7 @@ private:
         MeasureCommon(prices, row);
         rows_.push_back(std::move(row));
 
-        const auto last = fund->Bars().IndexOf(day_);
-        if (last) {
-            const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(9), 0))).value_or(0);
-            if (fund->HasTrendCrossover(prices.Day(from), day_, drawings_)) {
-                breakouts_.push_back({.tickerId = record.ticker,
-                                      .type = "M",
-                                      .price = fund->PriceText(close),
-                                      .description = record.description,
-                                      .note = record.urc});
-            }
-        }
+        if (auto breakout = fund->Breakout(day_, c_(9), "M", close, drawings_)) breakouts_.push_back(*breakout);
         return !stop_.IsStopped();
     }
 
@@ -214,7 +197,7 @@ private:
             const auto weeks = static_cast<std::size_t>((span.end - span.start) / marketdb::kBusinessDaysPerWeek);
             const std::size_t from = kLineWeeks - std::min(weeks + 1, kLineWeeks);
             const float last = RelativeLine(closes, index_, from)[kLineWeeks - 1];
-            m.rs = static_cast<std::int16_t>(last + 0.5F);
+            m.rs = FitShort(last + 0.5F, "RS", fund.Record().ticker);
         }
         m.periodReturn = PeriodReturn(prices, span);
         m.var = RiskAdjustedReturn(m.periodReturn, m.volatility, span, criteria_.interest, true);
@@ -308,8 +291,8 @@ private:
         values.push_back(w && w->rs ? Value{*w->rs} : Value{db::Null{}});
         values.push_back(w && w->rcc ? Value{*w->rcc} : Value{db::Null{}});
         for (std::size_t k = 0; k < kRiskYears; ++k) values.push_back(w ? Value{w->risk[k]} : Value{db::Null{}});
-        for (std::size_t k = 0; k < 4; ++k) {
-            values.push_back(w ? Value{static_cast<std::int16_t>(w->changes[k])} : Value{db::Null{}});
+        for (std::size_t k = 0; k < kQuarterColumns.size(); ++k) {
+            values.push_back(w ? Value{FitShort(w->changes[k], kQuarterColumns[k], r.ticker)} : Value{db::Null{}});
         }
         for (const auto* text : {&r.stXover, &r.ltXover, &r.stStatus, &r.ltStatus}) values.push_back(Text(*text));
         values.insert(values.end(), {r.stDiff, r.ltDiff, Text(r.price), Text(r.description), Text(r.note), r.gPrChg});

@@ -1,5 +1,6 @@
 #include "reports/generator/engine/report_steps.h"
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -64,15 +65,24 @@ ReportLetters GetProfileReportLetters(marketdb::BusinessDay reportDay) {
     return ReportLetters(letters);
 }
 
-db::Status LoadCriteriaConstants(GenerationContext& context) {
+db::Status LoadCriteriaConstantsFrom(GenerationContext& context, db::Period period, int firstId,
+                                     std::span<short> values) {
     db::CCriteriaTable table(db::Generation::Next);
     table.SetDatabase(context.CatalogDb());
     std::vector<db::CriteriaTableRow> rows;
-    const auto status = table.LoadRows(context.Show(), context.GetPeriod(), rows);
+    const auto status = table.LoadRows(context.Show(), period, rows);
     if (status != db::Status::Ok) return status;
-    auto values = context.Constants().Values();
-    for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) values[i] = rows[i].constant;
+    std::size_t next = 0;
+    for (const auto& row : rows) {
+        if (next == values.size()) break;
+        if (row.id >= firstId) values[next++] = row.constant;
+    }
     return db::Status::Ok;
+}
+
+db::Status LoadCriteriaConstants(GenerationContext& context) {
+    return LoadCriteriaConstantsFrom(context, context.GetPeriod(), std::numeric_limits<int>::min(),
+                                     context.Constants().Values());
 }
 
 db::Status LoadRunCriteria(GenerationContext& context) {

@@ -24,6 +24,10 @@ struct ReportDay {
 
 // The constants of the period's criteria table for the next generation, in table order, into the context.
 [[nodiscard]] db::Status LoadCriteriaConstants(GenerationContext& context);
+// The constants of the rows of `period`'s criteria table for the next generation whose ID is `firstId` or more, in
+// table order, as many as `values` holds; the values after the last row are left as they are.
+[[nodiscard]] db::Status LoadCriteriaConstantsFrom(GenerationContext& context, db::Period period, int firstId,
+                                                   std::span<short> values);
 // The run criteria and the trend-score weights of the period, into the context.
 [[nodiscard]] db::Status LoadRunCriteria(GenerationContext& context);
 [[nodiscard]] db::Status LoadTrendWeights(GenerationContext& context);

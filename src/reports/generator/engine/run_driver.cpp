@@ -16,6 +16,8 @@ namespace tickvane::reports::generator {
 
 namespace {
 
+constexpr std::string_view kGuardedLetters = "SGsgm";
+
 constexpr std::string_view kDailyOrder = "SGLM";
 constexpr std::string_view kWeeklyOrder = "sgm";
 
@@ -45,7 +47,9 @@ public:
     Driver(const GeneratorCommandLine& line, platform::Progress& progress, const DriverServices& services)
         : line_(line),
           services_(services),
-          context_(progress, line.interactive ? platform::Show::Yes : platform::Show::No) {}
+          context_(progress, line.interactive ? platform::Show::Yes : platform::Show::No) {
+        context_.SetBeep(services.beep);
+    }
 
     bool Run() {
         if (!line_.Generates()) return Print(services_.endsWeek(db::GetBDayReportDate()));
@@ -109,6 +113,12 @@ private:
         bool passOk = true;
         for (const char letter : order) {
             if (!plan_.letters.Has(letter)) continue;
+            // The stock and group runs start only while the run may go on; a Cancel between steps only beeps.
+            if (kGuardedLetters.find(letter) != std::string_view::npos && context_.CheckCancel(kNoPrompt)) {
+                Fail({});
+                passOk = false;
+                break;
+            }
             const auto generator = services_.generators.find(letter);
             if (generator == services_.generators.end()) {
                 Fail(fmt::format("The {} were not made: gazette has no generator for them.", RunName(letter)));

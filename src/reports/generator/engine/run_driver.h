@@ -27,6 +27,8 @@ struct DriverServices {
     // Prints the report lists marked for printing, the weekly folders only with `weekly`.
     std::function<db::Status(GenerationContext&, bool weekly)> print;
     WeekEndTest endsWeek;
+    // Answers a press of Cancel between two steps, which does not stop the run.
+    std::function<void()> beep;
 };
 
 // Whether every step of the run succeeded. A report without anything to work on is no failure; a failed step, a

@@ -6,6 +6,7 @@
 #include "reports/generator/engine/group_generator.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_measures.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
@@ -54,6 +55,8 @@ public:
         // Without a master table there is nothing to report at all; a stock list scan reports it as no data.
         const bool wholeMarket = criteria_.stockList.empty() || criteria_.stockList == kAllTickers;
         if (end == ScanEnd::NoMaster && wholeMarket) return db::Status::Failed;
+        // A list that was named and is not there is a failure of the run; the other reports go on.
+        if (end == ScanEnd::NoList) context_.NoteFailure();
 
         if (report_.rows.empty()) {
             platform::LogMessage(context_.Show(), "The %s Stock Reports were not produced - no data.",
@@ -64,20 +67,24 @@ public:
             WeighActions();
             report_.stats = {.wal = BreadthPercent(actionsUp_, actionsDown_),
                              .us = BreadthPercent(openUp_, openDown_),
-                             .count = static_cast<std::int16_t>(report_.rows.size())};
+                             .count = FitShort(static_cast<double>(report_.rows.size()), "DBcount", "WALstats")};
         }
         if (WriteStockReport(context_.ReportDb(), context_.Show(), report_) != db::Status::Ok) {
             return db::Status::Failed;
         }
         if (report_.rows.empty()) return db::Status::Ok;
+        // The access values lie in the market log, apart from the report. They are stored before the run is
+        // recorded, so that a run that fails or is killed between the two stays unrecorded and the next one writes
+        // both again.
+        if (access_) {
+            progress.SetLine1("Storing Access Values...");
+            const auto stored = access_->Store(context_.MarketLogDb(), context_.Show());
+            context_.Databases().CloseMarketLogDb();
+            if (stored != db::Status::Ok) return db::Status::Failed;
+        }
         if (RecordRun(context_, "S", day_, intraday_, !report_.breakouts.empty()) != db::Status::Ok ||
             StoreReportCriteria(context_, ReportKind::Stock, c_.Values()) != db::Status::Ok) {
             return db::Status::Failed;
-        }
-        if (access_) {
-            progress.SetLine1("Storing Access Values...");
-            if (access_->Store(context_.MarketLogDb(), context_.Show()) != db::Status::Ok) context_.NoteFailure();
-            context_.Databases().CloseMarketLogDb();
         }
         return db::Status::Ok;
     }
@@ -87,7 +94,9 @@ private:
         if (stop_.IsStopped()) return false;
         auto ticker = OpenedTicker::Open(record, weekly_, day_);
         if (!ticker) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
+                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            }
             return true;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
@@ -104,7 +113,7 @@ private:
             context_.Progress().SetLine3(record.description);
             MeasureStock(*ticker, prices, close, volume);
         }
-        AddBreakout(*ticker, prices, close);
+        AddBreakout(*ticker, close);
         return !stop_.IsStopped();
     }
 
@@ -169,18 +178,10 @@ private:
                                    .volumeIndicator = volume});
     }
 
-    void AddBreakout(const OpenedTicker& ticker, const PriceHistory& prices, float close) {
-        const auto last = ticker.Bars().IndexOf(day_);
-        if (!last) return;
-        const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(c_(34), 0))).value_or(0);
-        if (!ticker.HasTrendCrossover(prices.Day(from), day_, drawings_)) return;
-        const auto& record = ticker.Record();
-        const std::string type = record.type == ClassType::Stock ? "S" : record.type == ClassType::Index ? "I" : "F";
-        report_.breakouts.push_back({.tickerId = record.ticker,
-                                     .type = type,
-                                     .price = ticker.PriceText(close),
-                                     .description = record.description,
-                                     .note = record.urc});
+    void AddBreakout(const OpenedTicker& ticker, float close) {
+        const auto type = ticker.Record().type;
+        const std::string_view letter = type == ClassType::Stock ? "S" : type == ClassType::Index ? "I" : "F";
+        if (auto row = ticker.Breakout(day_, c_(34), letter, close, drawings_)) report_.breakouts.push_back(*row);
     }
 
     void WeighRows() {

@@ -17,12 +17,6 @@ constexpr int kMostRangePercent = 999;
 constexpr int kMostRatingBars = 31;
 constexpr float kThousandths = 1000;
 
-std::string CrossLetter(Cross cross) {
-    if (cross == Cross::Up) return "U";
-    if (cross == Cross::Down) return "D";
-    return {};
-}
-
 }  // namespace
 
 bool RatingMeetsThreshold(int direction, int upThreshold, int downThreshold, int rating) {

@@ -10,6 +10,8 @@
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/directory.h"
+#include "platform/text.h"
+#include "reports/generator/engine/price_history.h"
 
 namespace tickvane::reports::generator {
 
@@ -56,7 +58,7 @@ indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::
 
 }  // namespace
 
-OpenedTicker::OpenedTicker(const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker,
+OpenedTicker::OpenedTicker(OpenKey /*key*/, const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker,
                            indicators::BarSeries bars)
     : record_(record), ticker_(std::move(ticker)), bars_(std::move(bars)) {}
 
@@ -68,7 +70,7 @@ std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record
     // Days past the stored data read as zeros: the bars end with the data.
     const marketdb::BusinessDay last = std::min(reportDay, ticker->GetLastDate());
     auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(last) : last);
-    return std::unique_ptr<OpenedTicker>(new OpenedTicker(record, std::move(ticker), std::move(bars)));
+    return std::make_unique<OpenedTicker>(OpenKey{}, record, std::move(ticker), std::move(bars));
 }
 
 marketdb::PriceFormat OpenedTicker::Format() const {
@@ -89,26 +91,16 @@ void OpenedTicker::Feed(indicators::IndicatorLibrary& library) const {
     library.SetBars(bars_, {.type = std::string(marketdb::ClassName(type)), .rated = rated});
 }
 
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-}  // namespace
-
 DrawingIndex::DrawingIndex() {
     constexpr std::string_view kDrawingsExtension = ".ATR";
     for (const auto& name : platform::FindFiles(marketdb::MasterTableDirectory(), "*.atr")) {
-        const std::string upper = Upper(name);
+        const std::string upper = platform::ToUpper(name);
         symbols_.insert(upper.substr(0, upper.size() - kDrawingsExtension.size()));
     }
 }
 
 bool DrawingIndex::HasDrawings(std::string_view symbol) const {
-    return symbols_.contains(Upper(symbol));
+    return symbols_.contains(platform::ToUpper(symbol));
 }
 
 bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to,
@@ -123,6 +115,19 @@ bool OpenedTicker::HasTrendCrossover(marketdb::BusinessDay from, marketdb::Busin
         lines.push_back(attribute);
     }
     return indicators::FindTrendCrossover(bars_, lines, from, to).has_value();
+}
+
+std::optional<BreakoutRow> OpenedTicker::Breakout(marketdb::BusinessDay day, int bars, std::string_view type,
+                                                  float close, const DrawingIndex& drawings) const {
+    const auto last = bars_.IndexOf(day);
+    if (!last) return std::nullopt;
+    const auto from = PriceHistory::BarsBack(*last, static_cast<std::size_t>(std::max(bars, 0))).value_or(0);
+    if (!HasTrendCrossover(bars_.Days()[from], day, drawings)) return std::nullopt;
+    return BreakoutRow{.tickerId = record_.ticker,
+                       .type = std::string(type),
+                       .price = PriceText(close),
+                       .description = record_.description,
+                       .note = record_.urc};
 }
 
 }  // namespace tickvane::reports::generator

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "marketdb/calendar/price_text.h"
 #include "marketdb/tickers/sym_desc.h"
 #include "marketdb/tickers/ticker.h"
+#include "reports/generator/engine/stock_tables.h"
 
 // One ticker opened for a report run: its master record, its price file and its bars up to the report day.
 namespace tickvane::reports::generator {
@@ -43,12 +45,22 @@ public:
     void Feed(indicators::IndicatorLibrary& library) const;
 
     // The latest trend-line breakout of the close in (from, to], over the ticker's chart drawings.
+    // The breakout row, of `type`, when a drawn trend line was crossed within the `bars` bars up to `day`; `close` is
+    // the day's close.
+    [[nodiscard]] std::optional<BreakoutRow> Breakout(marketdb::BusinessDay day, int bars, std::string_view type,
+                                                      float close, const DrawingIndex& drawings) const;
     [[nodiscard]] bool HasTrendCrossover(marketdb::BusinessDay from, marketdb::BusinessDay to,
                                          const DrawingIndex& drawings) const;
 
-private:
-    OpenedTicker(const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker, indicators::BarSeries bars);
+    // Only Open makes one.
+    class OpenKey {
+        friend class OpenedTicker;
+        OpenKey() = default;
+    };
+    OpenedTicker(OpenKey, const marketdb::SymDesc& record, std::unique_ptr<marketdb::Ticker> ticker,
+                 indicators::BarSeries bars);
 
+private:
     marketdb::SymDesc record_;
     std::unique_ptr<marketdb::Ticker> ticker_;
     indicators::BarSeries bars_;

@@ -6,6 +6,7 @@
 
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/text.h"
 
 namespace tickvane::reports::generator {
 
@@ -24,12 +25,6 @@ std::unique_ptr<marketdb::MasterList> OpenMaster(platform::Show show) {
         return nullptr;
     }
     return master;
-}
-
-std::string Folded(std::string_view symbol) {
-    std::string folded(symbol);
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::toupper(c); });
-    return folded;
 }
 
 // A walk over one list: members are judged each on their own, and each symbol is offered once.
@@ -51,7 +46,7 @@ public:
 
 private:
     bool Offer(const std::string& symbol) {
-        if (!seen_.insert(Folded(symbol)).second) {
+        if (!seen_.insert(platform::ToUpper(symbol)).second) {
             platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, symbol);
             return true;
         }

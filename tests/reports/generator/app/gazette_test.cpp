@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "marketdb/tickers/get_ticker.h"
 #include "platform/profile.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
@@ -15,6 +16,7 @@ namespace tickvane::reports::generator {
 namespace {
 
 using db::ReportFile;
+using marketdb::ClassType;
 
 const marketdb::BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
 
@@ -114,6 +116,129 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     // Both lists of report 29 and the market log; the weekly report waits for the week's end.
     ASSERT_EQ(files.size(), 3U) << ::testing::PrintToString(files);
     EXPECT_EQ(test::ReadFile(home.Outside() / "pdf" / files[0]).substr(0, 5), "%PDF-");
+}
+
+// A small home with every report switched on: stocks, funds, two indices and a market, and a sector > group >
+// stock list chosen as the group list of both periods. IBM stands twice in the stock list, a fund twice in the
+// fund list, and GONE is a member whose price file is deleted.
+struct GazetteHome : Gazette {
+    explicit GazetteHome(marketdb::BusinessDay last = kReportDay) {
+        for (const auto key :
+             {db::kDailyStockReports, db::kDailyGroupReports, db::kDailyMutualReports, db::kMarketLogReport,
+              db::kWeeklyStockReports, db::kWeeklyGroupReports, db::kWeeklyMutualReports}) {
+            EXPECT_TRUE(db::SaveProfileGenerate(key, true));
+        }
+        const marketdb::BusinessDay first = last - (kBars - 1);
+        market.Stock("IBM", first, Line(50, 0.1))
+            .Stock("MSFT", first, std::vector<double>(kBars, 20))
+            .Stock("GONE", first, Line(30, 0.05))
+            .Fund("UPFUND", first, Line(10, 0.02))
+            .Fund("AFLAT", first, std::vector<double>(kBars, 10))
+            .Index("DOW", first, Line(8000, 2))
+            .Index("SPX", first, Line(900, -0.5))
+            .Ticker("COMPUTER", ClassType::Group, test::BarsFromCloses(first, Line(100, 0.05)))
+            .Ticker("TECH", ClassType::Sector, test::BarsFromCloses(first, Line(200, 0.1)))
+            .Group("INCOME")
+            .List("SECTORS", {{"SECTORS", "TECH"},
+                              {"TECH", "COMPUTER"},
+                              {"COMPUTER", "IBM"},
+                              {"COMPUTER", "MSFT"},
+                              {"COMPUTER", "GONE"}})
+            .List("PICKS", {{"PICKS", "COMPUTER"}, {"COMPUTER", "IBM"}, {"PICKS", "MSFT"}, {"PICKS", "IBM"}})
+            .List("FUNDS", {{"FUNDS", "UPFUND"}, {"FUNDS", "AFLAT"}, {"FUNDS", "INCOME"}, {"INCOME", "UPFUND"}});
+        std::filesystem::remove(marketdb::TickerFileName(ClassType::Stock, "GONE"));
+        SQLite::Database catalogue(db::GetReportDbPath(ReportFile::Catalog).string(), SQLite::OPEN_READWRITE);
+        catalogue.exec(
+            "UPDATE NewGlobalCriteria SET GroupList = 'SECTORS', StockList = 'PICKS', "
+            "MutualList = 'FUNDS', MktList = 'DOW', SecIndex = 'SPX'");
+    }
+
+    static constexpr int kBars = 300;
+    static std::vector<double> Line(double from, double step) {
+        std::vector<double> closes;
+        for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
+        return closes;
+    }
+
+    std::string Dates() {
+        return Query(ReportFile::Catalog,
+                     "SELECT group_concat(Database || Period || ':' || Date, ' ') FROM "
+                     "(SELECT * FROM ReportDate ORDER BY Database, Period)");
+    }
+
+    // Every stored table the run writes, as text.
+    std::string Tables() {
+        std::string all;
+        for (const auto file : {ReportFile::Daily, ReportFile::Weekly}) {
+            for (const std::string table : {"StockRpts", "GroupRpt", "GroupRptSub", "GSstats", "MutualFundData"}) {
+                all += table + ": " +
+                       Query(file, "SELECT group_concat(r, '|') FROM (SELECT quote(" + Columns(file, table) +
+                                       ") AS r FROM " + table + " ORDER BY 1)") +
+                       "\n";
+            }
+        }
+        all += "MarketLog: " + Query(ReportFile::MarketLog, "SELECT group_concat(r, '|') FROM (SELECT quote(" +
+                                                                Columns(ReportFile::MarketLog, "MarketLog") +
+                                                                ") AS r FROM MarketLog ORDER BY 1)");
+        return all;
+    }
+
+    // The table's columns joined into one text.
+    std::string Columns(ReportFile file, const std::string& table) {
+        SQLite::Database database(db::GetReportDbPath(file).string(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(database, "SELECT name FROM pragma_table_info(?)");
+        query.bind(1, table);
+        std::string joined;
+        while (query.executeStep()) {
+            joined +=
+                (joined.empty() ? "ifnull(\"" : " || ',' || ifnull(\"") + query.getColumn(0).getString() + "\", '-')";
+        }
+        return joined;
+    }
+
+    int LogCount(std::string_view text) const {
+        const std::string log = home.Log();
+        int count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+        return count;
+    }
+};
+
+TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTables) {
+    const auto result = Run({"X", "03/13/98"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(Dates(),
+              "GD:1998-03-13 GW:1998-03-13 LD:1998-03-13 MD:1998-03-13 MW:1998-03-13 SD:1998-03-13 "
+              "SW:1998-03-13");
+    EXPECT_EQ(Query(ReportFile::Daily,
+                    "SELECT group_concat(GroupID, ' ') FROM (SELECT GroupID FROM GroupRpt "
+                    "ORDER BY 1)"),
+              "COMPUTER TECH");
+    EXPECT_EQ(Query(ReportFile::Weekly, "SELECT COUNT(*) FROM MutualFundData"), "2");
+    // One line for each in each pass, and every pass finished.
+    EXPECT_EQ(LogCount("IBM is a duplicate symbol"), 2) << home.Log();
+    EXPECT_EQ(LogCount("UPFUND is a duplicate symbol"), 2) << home.Log();
+    EXPECT_EQ(LogCount("GONE cannot be opened"), 2) << home.Log();
+
+    const std::string first = Tables();
+    ASSERT_NE(first.find("COMPUTER"), std::string::npos) << first;
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    EXPECT_EQ(Tables(), first);
+}
+
+// Good Friday 1998 fell on 10 April: the Thursday ends the week.
+struct GoodFridayEve : GazetteHome {
+    GoodFridayEve() : GazetteHome(marketdb::ctbday(marketdb::dmy_to_j(9, 4, 1998))) {}
+};
+
+TEST_F(GoodFridayEve, RunsTheWeeklyPass) {
+    const auto result = Run({"04/09/98"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(Query(ReportFile::Catalog,
+                    "SELECT group_concat(Database, '') FROM (SELECT Database FROM ReportDate "
+                    "WHERE Period = 'W' AND Date = '1998-04-09' ORDER BY 1)"),
+              "GMS");
+    EXPECT_NE(Query(ReportFile::Weekly, "SELECT PrChgST FROM StockRpts WHERE StockID = 'IBM'"), "0.0");
 }
 
 }  // namespace

@@ -83,9 +83,53 @@ TEST_F(GroupReports, CountsTheSameAfterTheStockRunOfThePass) {
 
 TEST_F(GroupReports, AMemberThatCannotBeOpenedIsLoggedAndSkipped) {
     std::filesystem::remove(marketdb::TickerFileName(ClassType::Stock, "IBM"));
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
-    EXPECT_NE(fixture.home.Log().find("IBM cannot be opened"), std::string::npos) << fixture.home.Log();
+    EXPECT_EQ(fixture.LogCount("IBM cannot be opened"), 1) << "once in the pass, by whichever run meets it first";
     EXPECT_EQ(Daily("SELECT Count_s FROM GroupRpt WHERE GroupID = 'COMPUTER'"), "1");
+}
+
+TEST_F(GroupReports, AGroupUnderTwoSectorsIsSavedAndCountedOnce) {
+    const std::string groupStats =
+        "SELECT Score || ':' || Delta || ':' || AvgDeltaUp || ':' || AvgDeltaDown "
+        "FROM GSstats WHERE RecType = 'G'";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string once = Daily(groupStats);
+    fixture.market.Ticker("HARD", ClassType::Sector, tickvane::test::BarsFromCloses(kFirst, Line(150, 0.1)))
+        .List("SECTORS", {{"SECTORS", "TECH"},
+                          {"TECH", "COMPUTER"},
+                          {"COMPUTER", "IBM"},
+                          {"COMPUTER", "MSFT"},
+                          {"TECH", "SOFT"},
+                          {"SOFT", "MSFT"},
+                          {"TECH", "EMPTY"},
+                          {"SECTORS", "HARD"},
+                          {"HARD", "COMPUTER"}});
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Daily("SELECT COUNT(*) FROM GroupRpt WHERE RecType = 'G'"), "3");
+    EXPECT_EQ(Daily(groupStats), once);
+    EXPECT_EQ(fixture.LogCount("COMPUTER is a duplicate symbol"), 1) << fixture.home.Log();
+}
+
+TEST_F(GroupReports, AWeeklyChangeBeyondItsColumnIsHeldAtItsEnd) {
+    // From 1 to 1000 in the last thirteen weeks: 99,900 percent.
+    std::vector<double> closes(kBars, 1.0);
+    std::fill(closes.end() - 40, closes.end(), 1000.0);
+    fixture.market.Ticker("ROCKET", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, closes))
+        .List("SECTORS", {{"SECTORS", "TECH"}, {"TECH", "ROCKET"}, {"ROCKET", "IBM"}});
+    fixture.LoadParameters(db::Period::Weekly);
+    fixture.context.Criteria().groupList = "SECTORS";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Q1chg || ':' || Q4chg FROM GroupRpt WHERE GroupID = 'ROCKET'"),
+              "32767:32767");
+    EXPECT_EQ(fixture.LogCount("The Q1chg of ROCKET"), 1) << fixture.home.Log();
+}
+
+TEST_F(GroupReports, AGroupListThatIsNotThereFailsTheRun) {
+    fixture.context.Criteria().groupList = "NOSUCH";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_TRUE(fixture.context.HasFailures());
+    EXPECT_EQ(fixture.LogCount("The NOSUCH user list cannot be found."), 1) << fixture.home.Log();
 }
 
 TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) {

@@ -63,6 +63,24 @@ TEST_F(MarketLog, KeepsTheDayAndTheFifteenBusinessDaysBeforeIt) {
     EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "16");
 }
 
+// Flat, then a turn over the last fifteen bars: the MACD leaves its lagging signal line on the side of the turn, and
+// the directional movement follows it. Each lands in the columns of its own side.
+TEST_F(MarketLog, ATurnUpAndATurnDownFillTheirOwnColumns) {
+    const auto turn = [](double step) {
+        std::vector<double> closes(kBars, 8000);
+        for (int i = 0; i < 15; ++i) closes[kBars - 15 + i] = 8000 + step * (i + 1);
+        return closes;
+    };
+    fixture.market.Index("UP", kFirst, turn(20)).Index("DOWN", kFirst, turn(-20));
+    const std::string columns = "(Macdi_bull > 0) || (Macdi_bear > 0) || (DirMov_bull > 0) || (DirMov_bear > 0)";
+    fixture.context.Criteria().mktList = "UP";
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Log(columns), "1010");
+    fixture.context.Criteria().mktList = "DOWN";
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Log(columns), "0101");
+}
+
 TEST_F(MarketLog, AMissingMarketTickerIsLoggedAndFailsTheRunWithoutEndingIt) {
     fixture.context.Criteria().mktList = "NOSUCH";
     EXPECT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);

@@ -1,8 +1,11 @@
 #include "reports/generator/engine/measures.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/trend_phase.h"
 
 namespace tickvane::reports::generator {
 namespace {
@@ -106,6 +109,12 @@ TEST(RelativeStrength, WeighsFourQuartersNewestFirst) {
     EXPECT_NEAR(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 13), 0.4 * 25 + 0.2 * 20 + 0.2 * 10, 1e-4);
     EXPECT_FLOAT_EQ(RelativeStrength(PriceHistory(thirteen), LastDay(thirteen), 3), 0);
 
+    // Quarters step back by business days, not bars: one-bar quarters end on days 6, 5, 4 and 3, and day 3 has no
+    // bar, which ends the sum before the +50 % of day 2.
+    const BarSeries gapped =
+        Bars({{100, 100}, {100, 100}, {100, 150}, {100, 110}, {100, 110}, {100, 120}}, BarPeriod::Daily, {3});
+    EXPECT_NEAR(RelativeStrength(PriceHistory(gapped), kMonday + 6, 4), 0.4 * 20 + 0.2 * 10 + 0.2 * 10, 1e-4);
+
     // A quarter beyond the data ends the sum: only the newest two count.
     EXPECT_NEAR(RelativeStrength(PriceHistory(four), LastDay(four), 8), 0.4 * (110.0 / 100 - 1) * 100 + 0.2 * 5, 1e-3)
         << "quarters of 2, 2, 2, 2 bars: the newest spans bars 2 and 3";
@@ -116,6 +125,30 @@ struct Library {
     IndicatorLibrary library{PreferenceSource::BuiltIn};
     PriceHistory prices;
 };
+
+// An average of one bar is the close itself, which lets a test choose the values a classifier reads.
+TEST(TrendPhaseBand, SlopesTellThePhaseOnlyStrictlyBetweenFifteenAndSeventyFive) {
+    struct Case {
+        float last;  // the last of twelve values that step by `step`
+        float step;
+        int phase;
+    };
+    const Case cases[] = {
+        {15, 1, 1},   // on the lower line: beyond the band, rising
+        {16, 1, 2},   // inside, a straight rise: both slopes 1
+        {75, -1, 4},  // on the upper line: beyond, falling
+        {74, -1, 5},  // inside, a straight fall: the long slope is not steeper
+        {90, 1, 1},  {10, -1, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> closes;
+        for (int i = 11; i >= 0; --i) closes.push_back(c.last - c.step * static_cast<float>(i));
+        Library fed(Closes(closes));
+        const PeriodOf close(Required(fed.library, kShortAverage), 1);
+        ASSERT_FLOAT_EQ(close.Get().Value(LastDay(fed.library.Bars())), c.last);
+        EXPECT_EQ(TrendPhaseBand(close.Get(), LastDay(fed.library.Bars())), c.phase) << c.last << " " << c.step;
+    }
+}
 
 TEST(MovingAverageCross, FindsTheLatestCrossWithinTheBars) {
     // The close falls below its average and crosses back above it between bars 5 and 6.
@@ -191,6 +224,35 @@ TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
         {Scale::Signed, 0.1F, 0}, {Scale::Unsigned, -20, 0}, {Scale::Unsigned, 40, 99}, {Scale::Unsigned, 10, 50},
     };
     for (const auto& c : cases) EXPECT_EQ(ScaleToWeight(c.scale, c.value, range), c.weight) << c.value;
+}
+
+}  // namespace
+}  // namespace tickvane::reports::generator
+
+namespace tickvane::reports::generator {
+namespace {
+
+TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
+    indicators::IndicatorLibrary library{indicators::PreferenceSource::BuiltIn};
+    auto& three = Required(library, 14);
+    const auto valuesOf = [](const indicators::Indicator& indicator) {
+        const auto values = indicator.ConstantValues();
+        return std::vector<int>(values.begin(), values.end());
+    };
+    const auto before = valuesOf(three);
+    ASSERT_GE(before.size(), 3U);
+    const std::array<ConstantOverride, 2> table = {{{14, {152, 153, 154}}, {8, {155, 0, 0}}}};
+    const std::map<int, int> runConstants = {{152, 0}, {153, before[1] + 7}, {154, before[2] + 9}, {155, -1}};
+    const auto eightBefore = valuesOf(Required(library, 8));
+    {
+        const auto tuned = OverrideConstants(library, table, [&](int n) { return runConstants.at(n); });
+        const auto during = valuesOf(three);
+        EXPECT_EQ(during[0], before[0]);
+        EXPECT_EQ(during[1], before[1] + 7) << "constant 153 belongs in the second slot";
+        EXPECT_EQ(during[2], before[2] + 9);
+        EXPECT_EQ(valuesOf(Required(library, 8)), eightBefore);
+    }
+    EXPECT_EQ(valuesOf(three), before) << "the old values come back";
 }
 
 }  // namespace

@@ -59,10 +59,11 @@ TEST_F(FundReports, WeeklyRowsAreGradedAndMeasuredAgainstTheIndex) {
     EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT RS FROM MutualFundData WHERE Ticker = 'AFLAT'"), "100");
     EXPECT_GT(std::stoi(fixture.Query(ReportFile::Weekly, "SELECT RS FROM MutualFundData WHERE Ticker = 'UPFUND'")),
               100);
-    // The one fund with a risk-adjusted return is graded by the value it stored.
+    // The one fund with a risk-adjusted return is graded by the value it stored: alone in its column, every
+    // threshold is its own value, and a value at the lowest threshold is an F.
     const auto grade = fixture.Query(ReportFile::Weekly, "SELECT Grade FROM MutualFundData WHERE Ticker = 'UPFUND'");
     ASSERT_EQ(grade.size(), 5U);
-    EXPECT_NE(std::string_view("FDCBA").find(grade[0]), std::string_view::npos) << grade;
+    EXPECT_EQ(grade[0], 'F') << grade;
     EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Grade FROM MutualFundData WHERE Ticker = 'AFLAT'"), "*****");
     EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Q1pChg FROM MutualFundData WHERE Ticker = 'AFLAT'"), "0");
 }

@@ -39,6 +39,14 @@ struct ReportFixture {
         return query.getColumn(0).getString();
     }
 
+    // How many times `text` stands in the log.
+    [[nodiscard]] int LogCount(std::string_view text) const {
+        const std::string log = home.Log();
+        int count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+        return count;
+    }
+
     tickvane::test::TestHome home;
     tickvane::test::MarketBuilder market;
     platform::QuietProgress progress;

@@ -82,6 +82,16 @@ TEST_F(StockReports, WalksAListEntryByEntryAndCountsAStockOnce) {
     EXPECT_NE(fixture.home.Log().find("RISE is a duplicate symbol in the list."), std::string::npos);
 }
 
+TEST_F(StockReports, AnAccessWriteThatFailsFailsTheRunAndLeavesItUnrecorded) {
+    fixture.context.Criteria().interest = 5;
+    {
+        SQLite::Database marketLog(db::GetReportDbPath(ReportFile::MarketLog).string(), SQLite::OPEN_READWRITE);
+        marketLog.exec("DROP TABLE MarketLog");
+    }
+    EXPECT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Failed);
+    EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'S'"), "");
+}
+
 TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
     fixture.context.Criteria().priceFloor = 1000;
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
@@ -89,9 +99,13 @@ TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
     EXPECT_NE(fixture.home.Log().find("The Daily Stock Reports were not produced - no data."), std::string::npos);
     EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT Date FROM ReportDate WHERE Database = 'S'"), "");
 
+    EXPECT_FALSE(fixture.context.HasFailures()) << "nothing to report is no failure";
+
+    // A named list that is not there is.
     fixture.context.Criteria().stockList = "NOSUCH";
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_NE(fixture.home.Log().find("The NOSUCH user list cannot be found."), std::string::npos);
+    EXPECT_TRUE(fixture.context.HasFailures());
 }
 
 // A level line at 45 that the close of BREAK falls through on the report day; FLAT's line is never crossed.
