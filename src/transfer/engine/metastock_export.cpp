@@ -160,7 +160,9 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
     auto contents = ReadDataFile(dataFile, security.fields);
     if (!contents) return std::nullopt;
     if (contents->damaged > 0) {
-        platform::LogStringMessage("%s: %d damaged records were dropped.", dataFile.string(), contents->damaged);
+        // A rewrite would lose the damaged records for good; the user mends the file first.
+        platform::LogStringMessage("%s: %d records are damaged.", dataFile.string(), contents->damaged);
+        return std::nullopt;
     }
     std::vector<StoredDay> days = std::move(contents->days);
     if (run_.range == ExportRange::UpdateOnly) {

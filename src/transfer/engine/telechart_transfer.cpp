@@ -176,7 +176,10 @@ bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& pa
     } else if (auto read = ReadTeleChartFile(path)) {
         file = std::move(*read);
         if (file.damaged > 0) {
-            platform::LogStringMessage("%s: %d damaged records were dropped.", path.string(), file.damaged);
+            // A rewrite would lose the damaged records for good; the user mends the file first.
+            platform::LogStringMessage("%s: %d records are damaged; the file was left as it was.", path.string(),
+                                       file.damaged);
+            return false;
         }
     } else {
         platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was left as it was.", path.string());

@@ -321,6 +321,41 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["QOR2"], 43);
 }
 
+// An update over a file with a damaged record would drop it for good: the file stays and the run fails.
+TEST(PackageDamage, AnExportLeavesADamagedFileAsItWasAndFails) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path telechart = home->Outside("tc");
+    std::filesystem::create_directories(telechart);
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    home->Spec("TC.TCE", fmt::format("1|{}", telechart.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), (parent / "QOR1").string()));
+    home->Source("more.csv", "AAA,2026-07-01,10,11,9,10.5,100\n");
+    ASSERT_TRUE(home->Import(fmt::format("0|1|{}|SDOHLCV.PVI|||00000", home->Outside("more.csv").string())));
+
+    struct Case {
+        platform::Path file;
+        std::size_t header;
+        std::size_t record;
+        std::string_view run;
+    };
+    for (const Case& c : {Case{parent / "QOR1/F1.DAT", 28, 28, "0||1|||0|3|0||MS.MSE"},
+                          Case{telechart / "a/AAA.ndx", 48, 24, "0||1|||0|5|0||TC.TCE"}}) {
+        SCOPED_TRACE(c.file.string());
+        // The fifth day repeats the fourth, so it is out of order.
+        std::string contents = test::ReadFile(c.file);
+        contents.replace(c.header + 4 * c.record, c.record, contents.substr(c.header + 3 * c.record, c.record));
+        test::WriteFile(c.file, contents);
+        const std::string logBefore = home->Log();
+        EXPECT_FALSE(home->Export(c.run));
+        EXPECT_EQ(test::ReadFile(c.file), contents);
+        EXPECT_THAT(home->Log().substr(logBefore.size()), HasSubstr("damaged"));
+    }
+}
+
 // Files cut short at every length and bytes changed at random: the import reads what it can, logs what it finds
 // wrong, and never writes to the package.
 TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
