@@ -158,8 +158,11 @@ bool PackageImport::Run() {
         return false;
     }
     master.reset();
-    const ApplyOptions options{
-        .createMissing = run_.createMissing, .takeDescriptions = true, .newTickers = ReadNewTickerDefaults(settings_)};
+    // A new ticker starts on the first day the package holds for it.
+    const ApplyOptions options{.createMissing = run_.createMissing,
+                               .takeDescriptions = true,
+                               .startAtFirstRecord = true,
+                               .newTickers = ReadNewTickerDefaults(settings_)};
     const ApplySummary applied = StoreApplier(store_, options, progress_).Apply();
     if (applied.canceled) platform::LogStringMessage("The import was canceled; what was applied so far stays.");
     if (!applied.canceled) MarkActiveInList();

@@ -8,6 +8,7 @@
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/master_list.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
@@ -46,6 +47,16 @@ Files ReadDirectory(const platform::Path& directory) {
 void WriteDirectory(const platform::Path& directory, const Files& files) {
     for (const auto& [name, contents] : files) test::WriteFile(directory / name, contents);
 }
+
+// The first date the master list gives a ticker of the current home.
+std::optional<marketdb::BusinessDay> FirstDate(const std::string& ticker) {
+    marketdb::MasterList master(marketdb::OpenMode::Read);
+    const auto desc = master.FindTicker(ticker);
+    if (!desc) return std::nullopt;
+    return desc->firstDate;
+}
+
+constexpr marketdb::BusinessDay kFirstPriceDay = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 1999));
 
 // A home of 2026 whose history reaches 1999.
 class PackageHome {
@@ -97,6 +108,8 @@ TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_EQ(fresh->Bars("BBB"), bbb);
+    // BeginDate reaches 1996, but the package's files start in 1999.
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory), exported);
 }
 
@@ -149,6 +162,7 @@ TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     ASSERT_TRUE(fresh->Import("5|1||tc.tci|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("BBB").empty());
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory), exported);
 }
 
@@ -186,6 +200,7 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     ASSERT_TRUE(fresh->Import("4|1||SC.SCI|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("FUT").empty());
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
 }
 
