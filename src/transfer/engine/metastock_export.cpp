@@ -225,13 +225,14 @@ bool MetaStockExport::CloseCurrent() {
     return saved;
 }
 
-// The next listed directory that has room, after those already tried.
+// The next listed directory that has room, after those already tried. One whose master files are cut short was left
+// alone by the update pass and stays so.
 bool MetaStockExport::OpenDirectoryWithRoom() {
     while (nextListed_ < spec_.directories.size()) {
         const platform::QuietLibErrors quiet;
         auto directory = MetaStockDirectory::Open(platform::Path(spec_.directories[nextListed_++]),
                                                   MetaStockDirectory::Access::Write, true);
-        if (directory && directory->HasRoom()) {
+        if (directory && !directory->CutShort() && directory->HasRoom()) {
             current_ = std::move(directory);
             return true;
         }

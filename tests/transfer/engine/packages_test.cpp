@@ -371,6 +371,24 @@ TEST(PackageDamage, AnExportLeavesADamagedFileAsItWasAndFails) {
     }
 }
 
+// A listed directory whose index files lost their last security is skipped by both passes.
+TEST(PackageDamage, NewSecuritiesNeverGoToADirectoryWhoseIndexIsCutShort) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path listed = home->Outside("listed");
+    std::filesystem::create_directories(listed);
+    home->Spec("MS.MSE", fmt::format("1|{}|{}", parent.string(), listed.string()));
+    ASSERT_TRUE(home->Export("2|AAA|0|||0|3|0||MS.MSE")) << home->Log();
+    const std::string master = test::ReadFile(listed / "MASTER");
+    test::WriteFile(listed / "MASTER", master.substr(0, kMasterRecordSize));
+    const Files damaged = ReadDirectory(listed);
+
+    EXPECT_FALSE(home->Export("2|BBB|0|||0|3|0||MS.MSE"));
+    EXPECT_EQ(ReadDirectory(listed), damaged);
+    EXPECT_TRUE(std::filesystem::exists(parent / "QOR1/F1.DAT"));
+}
+
 // Files cut short at every length and bytes changed at random: the import reads what it can, logs what it finds
 // wrong, and never writes to the package.
 TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
