@@ -122,6 +122,10 @@ bool PackageImport::StoreSecurity(const PackageSecurity& security, const Resolve
 }
 
 bool PackageImport::Run() {
+    if (spec_.range == PackageRange::DateRange && (!spec_.from || !spec_.to)) {
+        platform::LogStringMessage("%s: the dates of the range cannot be read; nothing was imported.", run_.specName);
+        return false;
+    }
     if (spec_.selection == PackageSelection::UserList) {
         const platform::QuietLibErrors quiet;
         list_.emplace(spec_.listName, marketdb::OpenMode::ReadWrite);

@@ -137,6 +137,16 @@ TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
     EXPECT_EQ(bars[2].volume, 40U);  // 4000 shares, in hundreds
 }
 
+TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    home->Spec("MS.MSI", fmt::format("0||2|01/03/05|soon|{}", home->Outside("ms/QOR1").string()));
+    EXPECT_FALSE(home->Import("3|0||MS.MSI|||00000"));
+    EXPECT_THAT(home->Log(), HasSubstr("MS.MSI: the dates of the range cannot be read"));
+}
+
 TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
