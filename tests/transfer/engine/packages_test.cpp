@@ -137,6 +137,36 @@ TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
     EXPECT_EQ(bars[2].volume, 40U);  // 4000 shares, in hundreds
 }
 
+// Days a package holds before a ticker's start stay out: BeginDate years back for a new ticker, its own first date for
+// a known one.
+TEST(MetaStockPackage, AnImportStartsEachTickerAtItsOwnFirstDate) {
+    constexpr std::string_view kReachesBack = "[NewFile]|BeginDate=40|StorageType=4|[MetaStock]|VolumeFactor=100";
+    Files exported;
+    {
+        PackageHome home;
+        home->Settings(kReachesBack);
+        home.ImportText(
+            "AAA,1990-03-01,1,2,1,2,100\nAAA,1999-03-01,1,2,1,2,100\n"
+            "BBB,1990-03-01,1,2,1,2,100\nBBB,1999-03-01,1,2,1,2,100\n");
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+        exported = ReadDirectory(home->Outside("ms/QOR1"));
+    }
+    PackageHome fresh;
+    fresh->Settings(kReachesBack);
+    fresh.ImportText("BBB,2005-01-03,1,2,1,2,100\n");
+    fresh->Settings("[NewFile]|BeginDate=30|StorageType=4|[MetaStock]|VolumeFactor=100");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    for (const char* range : {"1", "0"}) {
+        SCOPED_TRACE(range);
+        fresh->Spec("MS.MSI", fmt::format("0||{}|||{}", range, fresh->Outside("ms").string()));
+        ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
+        ASSERT_EQ(fresh->Bars("AAA").size(), 1U);
+        EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
+    }
+    EXPECT_EQ(fresh->Bars("BBB").size(), 3U);
+}
+
 TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
     PackageHome home;
     home.ImportText(PriceRows("AAA", 0));
