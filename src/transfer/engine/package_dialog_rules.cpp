@@ -195,6 +195,13 @@ bool SavePackageDialog(const PackageDialogDescription& dialog, const PackageDial
     return settings.Set(dialog.settingsSection, kLastDirectory, JoinDirectories(directories));
 }
 
+TypedSpecName ReadTypedSpecName(const PackageDialogDescription& dialog, std::string_view typed) {
+    SpecNameCheck checked = CheckSpecName(typed, dialog.extension);
+    if (!checked.name) return {.name = std::nullopt, .message = std::move(checked.message)};
+    const bool exists = platform::QOR_GetFileAttr(SpecPath(*checked.name)).has_value();
+    return {.name = std::move(checked.name), .exists = exists};
+}
+
 PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName) {
     PackageDialogValues values;
     values.specName = specName;

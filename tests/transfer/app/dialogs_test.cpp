@@ -119,6 +119,32 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
 }
 
+// A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
+TEST_F(Dialogs, ATypedSpecificationNameIsAddedLoadedOrRefused) {
+    WriteFile(home_ / "PVK/SAVED.TCI", Lines("2|ZZZ;|0|||"));
+    Boxes boxes;
+    PackageOptionsDialog dialog(PackageDialogKind::TeleChartImport, "{new}");
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    auto* symbols = Child<QLineEdit>(dialog, "symbols");
+    const auto type = [&](const char* name) {
+        specs->setEditText(name);
+        emit specs->lineEdit()->returnPressed();
+        emit specs->lineEdit()->editingFinished();
+    };
+    symbols->setText("AAA;");
+    type("mine");
+    EXPECT_EQ(specs->currentText(), "MINE.TCI");
+    EXPECT_GE(specs->findText("MINE.TCI"), 0);
+    EXPECT_EQ(symbols->text(), "AAA;");
+    type("saved");
+    EXPECT_EQ(symbols->text(), "ZZZ;");
+    EXPECT_TRUE(boxes.shown.empty());
+    QTimer::singleShot(0, [&] { type("far too long"); });
+    QTimer::singleShot(200, [&] { dialog.reject(); });
+    dialog.exec();
+    EXPECT_EQ(boxes.shown.size(), 1U);
+}
+
 // From the text import to a MetaStock directory and back, with the package dialogs alone.
 TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
     Boxes boxes;
