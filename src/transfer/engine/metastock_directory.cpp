@@ -142,6 +142,7 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     for (int record = 2; record <= last; ++record) {
         const DataRecord data =
             DecodeDataRecord(bytes.subspan(static_cast<std::size_t>(record - 1) * length, length), fields);
+        if (data.date == 0) break;  // the end of the days, before any padding
         const auto day = DecodeMetaStockDate(data.date);
         if (!day || (!contents.days.empty() && *day <= contents.days.back().day)) {
             ++contents.damaged;

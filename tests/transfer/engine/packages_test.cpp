@@ -376,6 +376,37 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["QOR2"], 43);
 }
 
+// A record dated 0 ends a file's days; the records after it are padding, not damage.
+TEST(PackageDamage, ARecordDatedZeroEndsTheFile) {
+    Files metastock;
+    Files telechart;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        std::filesystem::create_directories(home->Outside("tc"));
+        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+        metastock = ReadDirectory(home->Outside("ms/QOR1"));
+        telechart = ReadDirectory(home->Outside("tc"));
+    }
+    // The seventh day's date zeroed; the eighth day after it is dropped without a word.
+    metastock["F1.DAT"].replace(28 + 6 * 28, 4, 4, '\0');
+    telechart["a/AAA.ndx"].replace(48 + 6 * 24, 4, 4, '\0');
+    for (const auto& [files, directory, spec, run] : {std::tuple{metastock, "ms", "MS.MSI", "3|1||MS.MSI|||00000"},
+                                                      std::tuple{telechart, "tc", "TC.TCI", "5|1||TC.TCI|||00000"}}) {
+        SCOPED_TRACE(directory);
+        PackageHome fresh;
+        WriteDirectory(fresh->Outside(directory), files);
+        fresh->Spec(spec, fmt::format("0||0|||{}", fresh->Outside(directory).string()));
+        ASSERT_TRUE(fresh->Import(run)) << fresh->Log();
+        const auto bars = fresh->Bars("AAA");
+        ASSERT_EQ(bars.size(), 6U);
+        EXPECT_EQ(bars.back().day, marketdb::dmy_to_j(7, 1, 2005));
+    }
+}
+
 // An update over a file with a damaged record would drop it for good: the file stays and the run fails.
 TEST(PackageDamage, AnExportLeavesADamagedFileAsItWasAndFails) {
     PackageHome home;
