@@ -62,6 +62,7 @@ private:
                                                                     bool isNew, const platform::Path& dataFile);
     [[nodiscard]] bool CloseCurrent();
     [[nodiscard]] bool Canceled();
+    void ReportMissingMasters() const;
 
     const ExportRun& run_;
     PackageExportSpec spec_;
@@ -110,13 +111,19 @@ bool MetaStockExport::Run() {
             failed_ = true;
         }
     }
-    if (opened < static_cast<int>(spec_.directories.size())) {
-        platform::LogStringMessage(
-            "Please check your export specification file,  %s.  MetaStock Master files cannot be found.",
-            run_.specName);
+    if (spec_.notFound == NotFoundAction::Create) {
+        if (!canceled_) CreateMissing();
+    } else if (opened < static_cast<int>(spec_.directories.size())) {
+        ReportMissingMasters();
     }
-    if (spec_.notFound == NotFoundAction::Create && !canceled_) CreateMissing();
     return !failed_ && !canceled_;
+}
+
+void MetaStockExport::ReportMissingMasters() const {
+    const std::string text = fmt::format(
+        "Please check your export specification file,  {}.  MetaStock Master files cannot be found.", run_.specName);
+    platform::LogStringMessage("%s", text);
+    if (platform::CanShowMessageBoxes()) platform::StringMessageBox("Export", text, platform::BoxStyle::Warning);
 }
 
 bool MetaStockExport::Canceled() {

@@ -9,6 +9,7 @@
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
@@ -57,6 +58,22 @@ std::optional<marketdb::BusinessDay> FirstDate(const std::string& ticker) {
 }
 
 constexpr marketdb::BusinessDay kFirstPriceDay = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 1999));
+
+// The texts of the boxes shown while it lives, as if someone were at the screen.
+class ShownBoxes {
+public:
+    ShownBoxes() {
+        platform::SetMessageBoxHook([this](platform::BoxStyle, std::string_view, std::string_view text) {
+            texts.emplace_back(text);
+            return platform::Answer::Ok;
+        });
+    }
+    ShownBoxes(const ShownBoxes&) = delete;
+    ShownBoxes& operator=(const ShownBoxes&) = delete;
+    ~ShownBoxes() { platform::SetMessageBoxHook({}); }
+
+    std::vector<std::string> texts;
+};
 
 // A home of 2026 whose history reaches 1999.
 class PackageHome {
@@ -167,6 +184,23 @@ TEST(MetaStockPackage, AnImportStartsEachTickerAtItsOwnFirstDate) {
     EXPECT_EQ(fresh->Bars("BBB").size(), 3U);
 }
 
+// Missing master files are the specification's fault only when the export does not make them.
+TEST(MetaStockPackage, MissingMasterFilesAreReportedOnlyWithoutTheCreateAction) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const ShownBoxes boxes;
+    for (const auto& [notFound, reported] : {std::pair{"1", false}, std::pair{"0", true}}) {
+        SCOPED_TRACE(notFound);
+        home->Spec("MS.MSE",
+                   fmt::format("{}|{}|{}", notFound, home->Outside("ms").string(), home->Outside("gone").string()));
+        const std::string logBefore = home->Log();
+        EXPECT_FALSE(home->Export("0||0|||0|3|0||MS.MSE"));
+        EXPECT_EQ(home->Log().substr(logBefore.size()).find("Master files cannot be found") != std::string::npos,
+                  reported);
+    }
+    EXPECT_THAT(boxes.texts, testing::ElementsAre(HasSubstr("MS.MSE.  MetaStock Master files cannot be found.")));
+}
+
 TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
     PackageHome home;
     home.ImportText(PriceRows("AAA", 0));
@@ -233,7 +267,11 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
                     "\"TICKER\",\"DATE\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\",\"OPEN "
                     "INTEREST\"\nFUT,06/30/26,2,1,1.5,10,20\n");
     fresh->Spec("SC.SCI", fmt::format("0||0|||{}", directory.string()));
-    EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+    {
+        const ShownBoxes boxes;
+        EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+        EXPECT_THAT(boxes.texts, testing::ElementsAre(HasSubstr("SuperCharts application must be installed")));
+    }
     EXPECT_THAT(fresh->Log(), HasSubstr("SuperCharts application must be installed"));
 
     test::WriteFile(fresh->Home() / "omega.ini", test::Lines("[Main]|Prog=" + fresh->Outside("").string()));
