@@ -254,8 +254,8 @@ PackageDialogValues PackageOptionsDialog::Values() const {
         }
         spec.range = static_cast<PackageRange>(range_->checkedId());
         if (spec.range == PackageRange::DateRange) {
-            spec.from = std::min(from_->GetDate(), marketdb::GetDosDate());
-            spec.to = std::min(to_->GetDate(), marketdb::GetDosDate());
+            spec.from = from_->GetDate();
+            spec.to = to_->GetDate();
         }
         spec.directories = std::move(directories);
     } else {

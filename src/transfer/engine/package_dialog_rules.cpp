@@ -140,6 +140,12 @@ std::optional<PackageDialogKind> PackageDialogFor(Destination destination) {
 std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog, PackageDialogValues& values) {
     const std::vector<std::string>& directories =
         dialog.isImport ? values.import.directories : values.exportSpec.directories;
+    if (dialog.isImport && values.import.range == PackageRange::DateRange) {
+        // A range reaches today at the latest.
+        const marketdb::BusinessDay today = marketdb::GetDosDate();
+        if (values.import.from) values.import.from = std::min(*values.import.from, today);
+        if (values.import.to) values.import.to = std::min(*values.import.to, today);
+    }
     if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
         const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
         const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());

@@ -51,7 +51,8 @@ struct PackageRefusal {
     PackageField field;
 };
 
-// The first reason the values cannot be saved, or nothing; `specName` then becomes the checked name.
+// The first reason the values cannot be saved, or nothing; `specName` then becomes the checked name. Dates of a
+// range after today become today.
 [[nodiscard]] std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog,
                                                                PackageDialogValues& values);
 
