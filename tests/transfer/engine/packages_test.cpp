@@ -534,6 +534,18 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
             EXPECT_FALSE(imported);
             EXPECT_GT(home->Log().size(), logBefore.size());
         }
+        return !imported;
+    };
+    // Every other round puts the first day's date on a later record, which reading must find out of order; the
+    // others change bytes anywhere, and some of those must be found too.
+    const auto damage = [&](std::string& file, std::size_t header, std::size_t record, int round) {
+        if (round % 2 == 0) {
+            const std::size_t later = 1 + random() % ((file.size() - header) / record - 1);
+            file.replace(header + later * record, 4, file.substr(header, 4));
+            return true;
+        }
+        for (int n = 0; n < 4; ++n) file[random() % file.size()] = static_cast<char>(random());
+        return false;
     };
     for (const auto& [name, contents] : metastock) {
         for (std::size_t size = 0; size < contents.size(); size += name == "EMASTER" ? 13 : 7) {
@@ -543,12 +555,19 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
             const bool detected = name == "F1.DAT" ? size >= 4 : size < 2 * (name == "MASTER" ? 53U : 192U);
             check(ms, damaged, "3|1||MS.MSI|||00000", detected && size > 0);
         }
+        int found = 0;
         for (int round = 0; round < 40; ++round) {
             Files damaged = metastock;
-            for (int n = 0; n < 4; ++n) {
-                damaged[name][random() % contents.size()] = static_cast<char>(random());
+            bool detected = false;
+            if (name == "F1.DAT") {
+                detected = damage(damaged[name], 28, 28, round);
+            } else {
+                for (int n = 0; n < 4; ++n) damaged[name][random() % contents.size()] = static_cast<char>(random());
             }
-            check(ms, damaged, "3|1||MS.MSI|||00000", false);
+            found += check(ms, damaged, "3|1||MS.MSI|||00000", detected) ? 1 : 0;
+        }
+        if (name == "F1.DAT") {
+            EXPECT_GT(found, 20);
         }
     }
     const std::string ndx = telechart.at("a/AAA.ndx");
@@ -557,11 +576,13 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
         damaged["a/AAA.ndx"] = ndx.substr(0, size);
         check(tc, damaged, "5|1||TC.TCI|||00000", size < 48 || (size - 48) % 24 != 0);
     }
+    int found = 0;
     for (int round = 0; round < 40; ++round) {
         Files damaged = telechart;
-        for (int n = 0; n < 4; ++n) damaged["a/AAA.ndx"][random() % ndx.size()] = static_cast<char>(random());
-        check(tc, damaged, "5|1||TC.TCI|||00000", false);
+        const bool detected = damage(damaged["a/AAA.ndx"], 48, 24, round);
+        found += check(tc, damaged, "5|1||TC.TCI|||00000", detected) ? 1 : 0;
     }
+    EXPECT_GT(found, 20);
 }
 
 }  // namespace
