@@ -145,6 +145,34 @@ TEST_F(Dialogs, ATypedSpecificationNameIsAddedLoadedOrRefused) {
     EXPECT_EQ(boxes.shown.size(), 1U);
 }
 
+// The other packages' dialogs save what they show in the same files the runs read.
+TEST_F(Dialogs, TheTeleChartAndSuperChartsDialogsSaveTheirSpecifications) {
+    Boxes boxes;
+    const std::string directory = (home_.Outside() / "pkg").string();
+    std::filesystem::create_directories(directory);
+    struct Case {
+        PackageDialogKind kind;
+        const char* saved;
+        std::string contents;
+    };
+    for (const Case& c : {Case{PackageDialogKind::TeleChartExport, "OUT.TCE", Lines("0|" + directory)},
+                          Case{PackageDialogKind::TeleChartImport, "OUT.TCI", Lines("0||0|||" + directory)},
+                          Case{PackageDialogKind::SuperChartsImport, "OUT.SCI", Lines("0||0|||" + directory)}}) {
+        SCOPED_TRACE(c.saved);
+        PackageOptionsDialog dialog(c.kind, "{new}");
+        Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(directory));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == "&Add") button->click();
+        }
+        Child<QComboBox>(dialog, "specification")->setEditText("out");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.SpecName(), c.saved);
+        EXPECT_EQ(ReadFile(home_ / "PVK" / c.saved), c.contents);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+}
+
 // From the text import to a MetaStock directory and back, with the package dialogs alone.
 TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
     Boxes boxes;
