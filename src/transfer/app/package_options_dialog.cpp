@@ -62,6 +62,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
     connect(buttons, &QDialogButtonBox::accepted, this, &PackageOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PackageOptionsDialog::reject);
     FillSpecs();
+    takenText_ = specs_->currentText();
     Show(LoadPackageDialog(dialog_, specName_));
 }
 
@@ -183,7 +184,10 @@ QWidget* PackageOptionsDialog::MakeSpecification() {
     specs_->setEditable(true);
     specs_->setMinimumContentsLength(12);
     form->addRow("Specificatio&n Name:", specs_);
-    connect(specs_, &QComboBox::activated, this, &PackageOptionsDialog::LoadChosenSpec);
+    // A typed name is taken when the box is left or Enter is pressed; the engine decides what it stands for.
+    specs_->setInsertPolicy(QComboBox::NoInsert);
+    connect(specs_, &QComboBox::activated, this, &PackageOptionsDialog::TakeSpecName);
+    connect(specs_->lineEdit(), &QLineEdit::editingFinished, this, &PackageOptionsDialog::TakeSpecName);
     return box;
 }
 
@@ -250,8 +254,8 @@ PackageDialogValues PackageOptionsDialog::Values() const {
         }
         spec.range = static_cast<PackageRange>(range_->checkedId());
         if (spec.range == PackageRange::DateRange) {
-            spec.from = std::min(from_->GetDate(), marketdb::GetDosDate());
-            spec.to = std::min(to_->GetDate(), marketdb::GetDosDate());
+            spec.from = from_->GetDate();
+            spec.to = to_->GetDate();
         }
         spec.directories = std::move(directories);
     } else {
@@ -308,9 +312,25 @@ void PackageOptionsDialog::TakeChosenSecurities() {
     EnableChoices();
 }
 
-void PackageOptionsDialog::LoadChosenSpec() {
-    specName_ = ToText(specs_->currentText());
-    if (specName_ != kNewSpec) Show(LoadPackageDialog(dialog_, specName_));
+// A new name joins the box; an existing one is loaded. Each text is taken once, so leaving the box after Enter, or
+// after the refusal's box, does nothing more.
+void PackageOptionsDialog::TakeSpecName() {
+    const QString typed = specs_->currentText().trimmed();
+    if (typed == takenText_) return;
+    takenText_ = typed;
+    if (typed.isEmpty() || ToText(typed) == kNewSpec) return;
+    const TypedSpecName chosen = ReadTypedSpecName(dialog_, ToText(typed));
+    if (!chosen.name) {
+        QMessageBox::critical(this, windowTitle(), ToQString(chosen.message));
+        specs_->setFocus();
+        return;
+    }
+    const QString name = ToQString(*chosen.name);
+    if (specs_->findText(name) < 0) specs_->addItem(name);
+    specs_->setCurrentIndex(specs_->findText(name));
+    takenText_ = name;
+    specName_ = *chosen.name;
+    if (chosen.exists) Show(LoadPackageDialog(dialog_, specName_));
 }
 
 void PackageOptionsDialog::accept() {

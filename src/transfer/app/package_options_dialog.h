@@ -45,11 +45,12 @@ private:
     void BrowseDirectory(QLineEdit* edit, const QString& title);
     void ShowSecurities(bool securities);
     void TakeChosenSecurities();
-    void LoadChosenSpec();
+    void TakeSpecName();
     void EnableChoices();
 
     const PackageDialogDescription& dialog_;
     std::string specName_;
+    QString takenText_;  // of the specification box, when it was last taken
     QLineEdit* directory_ = nullptr;
     QListWidget* directories_ = nullptr;
     QListWidget* securities_ = nullptr;

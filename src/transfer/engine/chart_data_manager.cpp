@@ -203,6 +203,16 @@ FmgrDate ToFmgrDate(CalendarDay day) {
             .year = static_cast<std::uint16_t>(date.year % 100)};
 }
 
+namespace {
+
+// A handle owns what it points at from the start; its deleter is the manager's own.
+template <typename Handle>
+Handle MakeHandle() {
+    return Handle(std::make_unique<typename Handle::element_type>().release());
+}
+
+}  // namespace
+
 std::optional<CalendarDay> FromFmgrDate(const FmgrDate& date) {
     const int year = date.year + (date.year < kCenturyPivot ? 2000 : 1900);
     return marketdb::CheckedDay(date.day, date.month, year);
@@ -216,7 +226,7 @@ bool IsInstalled() {
 }
 
 std::int32_t ORDM_OPENHEADERFILE(const DirectoryBlock& directory, HeaderHandle& header) {
-    header.reset(new HeaderFile());
+    header = MakeHandle<HeaderHandle>();
     header->directory = directory.path;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(platform::Path(directory.path), error)) {
@@ -269,7 +279,7 @@ std::int32_t ORDM_OPENDATAFILE(const DirectoryBlock& directory, std::string_view
     if (!path || !first || !last) return -1;
     const auto file = ReadSecurityFile(*path, symbol);
     if (!file) return 1;
-    data.reset(new DataFile());
+    data = MakeHandle<DataHandle>();
     for (const Day& day : file->days) {
         if (day.day >= *first && day.day <= *last) data->bars.push_back(day.bar);
     }

@@ -44,7 +44,8 @@ bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& opti
     if (!defaults.userCode.empty()) ticker.SetURC(defaults.userCode);
     if (!record.sourceSymbol.empty()) ticker.SetCusip(record.sourceSymbol.substr(0, marketdb::kMaxCusipLength));
     ticker.SetActive(true);
-    const marketdb::BusinessDay first = NewTickerStartDay(defaults.beginYears);
+    const marketdb::BusinessDay first =
+        options.startAtFirstRecord ? marketdb::ctbday(record.date) : NewTickerStartDay(defaults.beginYears);
     (void)ticker.SetFirstDate(first);
     (void)ticker.SetLastDate(first - 1);
     (void)ticker.SetLastInterdayDate(first - 1);

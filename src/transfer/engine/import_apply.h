@@ -17,6 +17,7 @@ struct ApplyOptions {
     bool createMissing = false;            // make tickers that the database lacks
     bool takeDescriptions = false;         // the source has descriptions for new tickers
     bool fileGivesAdjustedPrices = false;  // fund closes are adjusted for distributions already
+    bool startAtFirstRecord = false;       // a new ticker starts on its first record's day, not BeginDate back
     NewTickerDefaults newTickers;
 };
 

@@ -1,22 +1,15 @@
 #include "transfer/engine/metastock_directory.h"
 
-#include <bit>
-
 #include <fmt/format.h>
 
 #include "platform/file.h"
 #include "platform/replacement_file.h"
-#include "transfer/formats/mbf_real.h"
 
 namespace tickvane::transfer {
 namespace {
 
 constexpr std::string_view kMaster = "MASTER";
 constexpr std::string_view kEmaster = "EMASTER";
-constexpr std::size_t kMasterFirstDate = 25;
-constexpr std::size_t kMasterLastDate = 29;
-constexpr std::size_t kEmasterFirstDate = 64;
-constexpr std::size_t kEmasterLastDate = 72;
 constexpr std::size_t kMaxSecurities = 255;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
@@ -25,11 +18,6 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 
 std::string_view Text(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-void PutIeee(std::span<std::uint8_t> record, std::size_t offset, float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 }  // namespace
@@ -79,15 +67,7 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
 
 bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
     if (index < 2 || index > count_ + 1) return false;
-    const auto first = ToMbf(firstDate);
-    const auto last = ToMbf(lastDate);
-    if (!first || !last) return false;
-    std::span<std::uint8_t> master = MasterRecord(index);
-    std::ranges::copy(*first, master.begin() + kMasterFirstDate);
-    std::ranges::copy(*last, master.begin() + kMasterLastDate);
-    std::span<std::uint8_t> emaster = EmasterRecord(index);
-    PutIeee(emaster, kEmasterFirstDate, firstDate);
-    PutIeee(emaster, kEmasterLastDate, lastDate);
+    if (!EncodeSecurityDates(firstDate, lastDate, MasterRecord(index), EmasterRecord(index))) return false;
     changed_ = true;
     return true;
 }
@@ -142,6 +122,7 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     for (int record = 2; record <= last; ++record) {
         const DataRecord data =
             DecodeDataRecord(bytes.subspan(static_cast<std::size_t>(record - 1) * length, length), fields);
+        if (data.date == 0) break;  // the end of the days, before any padding
         const auto day = DecodeMetaStockDate(data.date);
         if (!day || (!contents.days.empty() && *day <= contents.days.back().day)) {
             ++contents.damaged;

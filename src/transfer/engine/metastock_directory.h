@@ -68,7 +68,8 @@ struct StoredDay {
 
 struct DataFileContents {
     std::vector<StoredDay> days;  // oldest first
-    int damaged = 0;              // records without a date, or out of order, which were dropped
+    int damaged = 0;              // records without a date, or out of order, which were dropped; a record
+                                  // dated 0 ends the days and is none
 };
 
 // Nothing when the file cannot be read or `fields` is not 5, 6 or 7. A missing file holds no days.

@@ -11,8 +11,8 @@
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/metastock_directory.h"
+#include "transfer/engine/package_export_records.h"
 #include "transfer/engine/transfer_settings.h"
-#include "transfer/formats/dated_records.h"
 #include "transfer/formats/package_specs.h"
 #include "transfer/formats/symbol_conversion.h"
 #include "transfer/formats/symbol_translation.h"
@@ -26,20 +26,14 @@ using marketdb::SymDesc;
 constexpr std::string_view kDirectoryPrefix = "QOR";
 constexpr int kMaxNewDirectories = 1000;
 
-std::vector<StoredDay> BarsToDays(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last) {
-    std::vector<StoredDay> days;
-    if (last < first) return days;
-    for (const marketdb::tagPriceData& bar : ticker.ReadBars(first, last)) {
-        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
-        days.push_back({bar.day,
-                        {.open = bar.open,
-                         .high = bar.high,
-                         .low = bar.low,
-                         .close = bar.close,
-                         .volume = static_cast<float>(bar.volume),
-                         .openInterest = static_cast<float>(bar.openInterest)}});
-    }
-    return days;
+StoredDay BarToDay(const marketdb::tagPriceData& bar) {
+    return {bar.day,
+            {.open = bar.open,
+             .high = bar.high,
+             .low = bar.low,
+             .close = bar.close,
+             .volume = static_cast<float>(bar.volume),
+             .openInterest = static_cast<float>(bar.openInterest)}};
 }
 
 class MetaStockExport {
@@ -62,6 +56,7 @@ private:
                                                                     bool isNew, const platform::Path& dataFile);
     [[nodiscard]] bool CloseCurrent();
     [[nodiscard]] bool Canceled();
+    void ReportMissingMasters() const;
 
     const ExportRun& run_;
     PackageExportSpec spec_;
@@ -110,13 +105,19 @@ bool MetaStockExport::Run() {
             failed_ = true;
         }
     }
-    if (opened < static_cast<int>(spec_.directories.size())) {
-        platform::LogStringMessage(
-            "Please check your export specification file,  %s.  MetaStock Master files cannot be found.",
-            run_.specName);
+    if (spec_.notFound == NotFoundAction::Create) {
+        if (!canceled_) CreateMissing();
+    } else if (opened < static_cast<int>(spec_.directories.size())) {
+        ReportMissingMasters();
     }
-    if (spec_.notFound == NotFoundAction::Create && !canceled_) CreateMissing();
     return !failed_ && !canceled_;
+}
+
+void MetaStockExport::ReportMissingMasters() const {
+    const std::string text = fmt::format(
+        "Please check your export specification file,  {}.  MetaStock Master files cannot be found.", run_.specName);
+    platform::LogStringMessage("%s", text);
+    if (platform::CanShowMessageBoxes()) platform::StringMessageBox("Export", text, platform::BoxStyle::Warning);
 }
 
 bool MetaStockExport::Canceled() {
@@ -154,26 +155,19 @@ void MetaStockExport::UpdateDirectory(MetaStockDirectory& directory) {
 
 std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Ticker& ticker, const Security& security,
                                                                    bool isNew, const platform::Path& dataFile) {
-    const BusinessDay tickerFirst = ticker.GetFirstDate();
-    const BusinessDay tickerLast = ticker.GetLastDate();
-    if (isNew || run_.range == ExportRange::AllDates) return BarsToDays(ticker, tickerFirst, tickerLast);
-    auto contents = ReadDataFile(dataFile, security.fields);
-    if (!contents) return std::nullopt;
-    if (contents->damaged > 0) {
-        platform::LogStringMessage("%s: %d damaged records were dropped.", dataFile.string(), contents->damaged);
+    std::vector<StoredDay> kept;
+    if (!isNew && run_.range != ExportRange::AllDates) {
+        auto contents = ReadDataFile(dataFile, security.fields);
+        if (!contents) return std::nullopt;
+        if (contents->damaged > 0) {
+            // A rewrite would lose the damaged records for good; the user mends the file first.
+            platform::LogStringMessage("%s: %d records are damaged.", dataFile.string(), contents->damaged);
+            return std::nullopt;
+        }
+        kept = std::move(contents->days);
     }
-    std::vector<StoredDay> days = std::move(contents->days);
-    if (run_.range == ExportRange::UpdateOnly) {
-        const BusinessDay from = days.empty() ? tickerFirst : marketdb::ctbday(days.back().day) + 1;
-        std::vector<StoredDay> fresh = BarsToDays(ticker, std::max(from, tickerFirst), tickerLast);
-        days.insert(days.end(), fresh.begin(), fresh.end());
-        return days;
-    }
-    const BusinessDay from = run_.first.value_or(tickerFirst);
-    const BusinessDay to = run_.last.value_or(tickerLast);
-    const std::vector<StoredDay> fresh = BarsToDays(ticker, std::max(from, tickerFirst), std::min(to, tickerLast));
-    return MergeDateRange<StoredDay>(days, fresh, marketdb::cfbday(from), marketdb::cfbday(to),
-                                     [](const StoredDay& day) { return day.day; });
+    return PackageRecordsToWrite<StoredDay>(run_, ticker, std::move(kept), isNew, BarToDay,
+                                            [](const StoredDay& day) { return day.day; });
 }
 
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
@@ -223,13 +217,14 @@ bool MetaStockExport::CloseCurrent() {
     return saved;
 }
 
-// The next listed directory that has room, after those already tried.
+// The next listed directory that has room, after those already tried. One whose master files are cut short was left
+// alone by the update pass and stays so.
 bool MetaStockExport::OpenDirectoryWithRoom() {
     while (nextListed_ < spec_.directories.size()) {
         const platform::QuietLibErrors quiet;
         auto directory = MetaStockDirectory::Open(platform::Path(spec_.directories[nextListed_++]),
                                                   MetaStockDirectory::Access::Write, true);
-        if (directory && directory->HasRoom()) {
+        if (directory && !directory->CutShort() && directory->HasRoom()) {
             current_ = std::move(directory);
             return true;
         }

@@ -140,6 +140,12 @@ std::optional<PackageDialogKind> PackageDialogFor(Destination destination) {
 std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog, PackageDialogValues& values) {
     const std::vector<std::string>& directories =
         dialog.isImport ? values.import.directories : values.exportSpec.directories;
+    if (dialog.isImport && values.import.range == PackageRange::DateRange) {
+        // A range reaches today at the latest.
+        const marketdb::BusinessDay today = marketdb::GetDosDate();
+        if (values.import.from) values.import.from = std::min(*values.import.from, today);
+        if (values.import.to) values.import.to = std::min(*values.import.to, today);
+    }
     if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
         const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
         const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());
@@ -193,6 +199,13 @@ bool SavePackageDialog(const PackageDialogDescription& dialog, const PackageDial
     const auto& directories = dialog.isImport ? values.import.directories : values.exportSpec.directories;
     platform::IniFile settings = TransferSettings();
     return settings.Set(dialog.settingsSection, kLastDirectory, JoinDirectories(directories));
+}
+
+TypedSpecName ReadTypedSpecName(const PackageDialogDescription& dialog, std::string_view typed) {
+    SpecNameCheck checked = CheckSpecName(typed, dialog.extension);
+    if (!checked.name) return {.name = std::nullopt, .message = std::move(checked.message)};
+    const bool exists = platform::QOR_GetFileAttr(SpecPath(*checked.name)).has_value();
+    return {.name = std::move(checked.name), .exists = exists};
 }
 
 PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName) {

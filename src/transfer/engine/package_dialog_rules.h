@@ -51,13 +51,22 @@ struct PackageRefusal {
     PackageField field;
 };
 
-// The first reason the values cannot be saved, or nothing; `specName` then becomes the checked name.
+// The first reason the values cannot be saved, or nothing; `specName` then becomes the checked name. Dates of a
+// range after today become today.
 [[nodiscard]] std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog,
                                                                PackageDialogValues& values);
 
 // Writes the specification, then the directories into LastDirectory. False when the specification could not be
 // written.
 [[nodiscard]] bool SavePackageDialog(const PackageDialogDescription& dialog, const PackageDialogValues& values);
+
+// What a name typed into the specification box stands for.
+struct TypedSpecName {
+    std::optional<std::string> name;  // upper case, with the dialog's extension when it had none; nothing if refused
+    std::string message;              // why it is refused
+    bool exists = false;              // a specification of that name is saved, and is loaded
+};
+[[nodiscard]] TypedSpecName ReadTypedSpecName(const PackageDialogDescription& dialog, std::string_view typed);
 
 // What a dialog opens with: the named specification, else the last directories and nothing else.
 [[nodiscard]] PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName);

@@ -71,15 +71,17 @@ bool PackageImport::Selected(const ResolvedSymbol& symbol, std::string_view sour
     return false;
 }
 
-// Update only starts after the ticker's last day; a new ticker takes everything from its first date on.
+// A known ticker takes days from its first date on, or with update only after its last day; a new one from the start
+// of new tickers.
 std::optional<DayRange> PackageImport::RangeFor(const std::optional<marketdb::SymDesc>& desc) const {
     const CalendarDay today = marketdb::GetRealDosDate();
+    const CalendarDay newTickerStart = marketdb::cfbday(NewTickerStartDay(newTickers_.beginYears));
     switch (spec_.range) {
         case PackageRange::AllDates:
-            return DayRange{CalendarDay(INT16_MIN), today};
+            return DayRange{desc ? marketdb::cfbday(desc->firstDate) : newTickerStart, today};
         case PackageRange::UpdateOnly:
-            if (!desc || desc->lastInterdayDate < desc->firstDate) return DayRange{CalendarDay(INT16_MIN), today};
-            return DayRange{marketdb::cfbday(desc->lastInterdayDate + 1), today};
+            if (!desc) return DayRange{newTickerStart, today};
+            return DayRange{marketdb::cfbday(std::max(desc->lastInterdayDate + 1, desc->firstDate)), today};
         case PackageRange::DateRange:
             if (!spec_.from || !spec_.to) return std::nullopt;
             return DayRange{marketdb::cfbday(*spec_.from), marketdb::cfbday(*spec_.to)};
@@ -122,6 +124,10 @@ bool PackageImport::StoreSecurity(const PackageSecurity& security, const Resolve
 }
 
 bool PackageImport::Run() {
+    if (spec_.range == PackageRange::DateRange && (!spec_.from || !spec_.to)) {
+        platform::LogStringMessage("%s: the dates of the range cannot be read; nothing was imported.", run_.specName);
+        return false;
+    }
     if (spec_.selection == PackageSelection::UserList) {
         const platform::QuietLibErrors quiet;
         list_.emplace(spec_.listName, marketdb::OpenMode::ReadWrite);
@@ -158,8 +164,11 @@ bool PackageImport::Run() {
         return false;
     }
     master.reset();
-    const ApplyOptions options{
-        .createMissing = run_.createMissing, .takeDescriptions = true, .newTickers = ReadNewTickerDefaults(settings_)};
+    // A new ticker starts on the first day the package holds for it.
+    const ApplyOptions options{.createMissing = run_.createMissing,
+                               .takeDescriptions = true,
+                               .startAtFirstRecord = true,
+                               .newTickers = ReadNewTickerDefaults(settings_)};
     const ApplySummary applied = StoreApplier(store_, options, progress_).Apply();
     if (applied.canceled) platform::LogStringMessage("The import was canceled; what was applied so far stays.");
     if (!applied.canceled) MarkActiveInList();

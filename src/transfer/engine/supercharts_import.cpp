@@ -1,5 +1,6 @@
 #include "transfer/engine/supercharts_import.h"
 
+#include "platform/errors.h"
 #include "platform/log.h"
 #include "transfer/engine/chart_data_manager.h"
 #include "transfer/engine/package_import.h"
@@ -105,7 +106,10 @@ private:
 
 PackageImportResult ImportFromSuperCharts(const ImportRun& run, platform::Progress& progress) {
     if (!fmgr::IsInstalled()) {
-        platform::LogStringMessage("SuperCharts application must be installed in order to proceed.");
+        // Shown in a batch run too, where the box's text goes to standard error.
+        constexpr std::string_view kNotInstalled = "SuperCharts application must be installed in order to proceed.";
+        platform::LogStringMessage("%s", kNotInstalled);
+        platform::StringMessageBox("Import", kNotInstalled, platform::BoxStyle::Error);
         return {};
     }
     const auto spec = ReadPackageImportSpec(SpecPath(run.specName));

@@ -34,6 +34,7 @@ std::optional<TeleChartFile> ReadTeleChartFile(const platform::Path& path) {
     file.header.assign(bytes.begin(), bytes.begin() + kTeleChartHeaderSize);
     file.description = DecodeTeleChartHeader(file.header);
     for (std::size_t at = kTeleChartHeaderSize; at + kTeleChartRecordSize <= bytes.size(); at += kTeleChartRecordSize) {
+        if (EndsTeleChartRecords(bytes.subspan(at, kTeleChartRecordSize))) return file;
         const auto record = DecodeTeleChartRecord(bytes.subspan(at, kTeleChartRecordSize));
         if (!record || (!file.records.empty() && record->date <= file.records.back().date)) {
             ++file.damaged;

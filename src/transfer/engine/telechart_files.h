@@ -17,6 +17,7 @@ struct TeleChartFile {
     TeleChartHeader description;
     std::vector<TeleChartRecord> records;  // oldest first
     int damaged = 0;                       // records without a date, or out of order, which were dropped
+                                           // (a record dated 0 ends the file and is none)
 };
 
 // Nothing when the file cannot be read or is shorter than its header.

@@ -8,10 +8,10 @@
 #include "platform/file.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
+#include "transfer/engine/package_export_records.h"
 #include "transfer/engine/package_import.h"
 #include "transfer/engine/telechart_files.h"
 #include "transfer/engine/transfer_settings.h"
-#include "transfer/formats/dated_records.h"
 #include "transfer/formats/package_specs.h"
 #include "transfer/formats/symbol_translation.h"
 
@@ -23,19 +23,13 @@ using marketdb::SymDesc;
 
 constexpr double kHundreds = 100;
 
-std::vector<TeleChartRecord> BarsToRecords(marketdb::Ticker& ticker, BusinessDay first, BusinessDay last) {
-    std::vector<TeleChartRecord> records;
-    if (last < first) return records;
-    for (const marketdb::tagPriceData& bar : ticker.ReadBars(first, last)) {
-        if (bar.weekday == marketdb::Weekday::Holiday || !(bar.close > 0)) continue;
-        records.push_back({.date = bar.day,
-                           .open = bar.open,
-                           .high = bar.high,
-                           .low = bar.low,
-                           .close = bar.close,
-                           .volume = static_cast<float>(bar.volume)});
-    }
-    return records;
+TeleChartRecord BarToRecord(const marketdb::tagPriceData& bar) {
+    return {.date = bar.day,
+            .open = bar.open,
+            .high = bar.high,
+            .low = bar.low,
+            .close = bar.close,
+            .volume = static_cast<float>(bar.volume)};
 }
 
 class TeleChartExport {
@@ -49,8 +43,6 @@ private:
     void UpdateDirectory(const platform::Path& directory);
     void CreateMissing(const platform::Path& directory);
     [[nodiscard]] bool ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew);
-    [[nodiscard]] std::optional<std::vector<TeleChartRecord>> RecordsToWrite(marketdb::Ticker& ticker,
-                                                                             const TeleChartFile& file, bool isNew);
     [[nodiscard]] bool Canceled();
 
     const ExportRun& run_;
@@ -140,25 +132,6 @@ void TeleChartExport::CreateMissing(const platform::Path& directory) {
     }
 }
 
-std::optional<std::vector<TeleChartRecord>> TeleChartExport::RecordsToWrite(marketdb::Ticker& ticker,
-                                                                            const TeleChartFile& file, bool isNew) {
-    const BusinessDay first = ticker.GetFirstDate();
-    const BusinessDay last = ticker.GetLastDate();
-    if (isNew || run_.range == ExportRange::AllDates) return BarsToRecords(ticker, first, last);
-    std::vector<TeleChartRecord> records = file.records;
-    if (run_.range == ExportRange::UpdateOnly) {
-        const BusinessDay from = records.empty() ? first : marketdb::ctbday(records.back().date) + 1;
-        const std::vector<TeleChartRecord> fresh = BarsToRecords(ticker, std::max(from, first), last);
-        records.insert(records.end(), fresh.begin(), fresh.end());
-        return records;
-    }
-    const BusinessDay from = run_.first.value_or(first);
-    const BusinessDay to = run_.last.value_or(last);
-    const std::vector<TeleChartRecord> fresh = BarsToRecords(ticker, std::max(from, first), std::min(to, last));
-    return MergeDateRange<TeleChartRecord>(records, fresh, marketdb::cfbday(from), marketdb::cfbday(to),
-                                           [](const TeleChartRecord& record) { return record.date; });
-}
-
 bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew) {
     if (!PassesFilter(desc.type, run_.classFilter)) return true;
     progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
@@ -176,14 +149,19 @@ bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& pa
     } else if (auto read = ReadTeleChartFile(path)) {
         file = std::move(*read);
         if (file.damaged > 0) {
-            platform::LogStringMessage("%s: %d damaged records were dropped.", path.string(), file.damaged);
+            // A rewrite would lose the damaged records for good; the user mends the file first.
+            platform::LogStringMessage("%s: %d records are damaged; the file was left as it was.", path.string(),
+                                       file.damaged);
+            return false;
         }
     } else {
         platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was left as it was.", path.string());
         return false;
     }
-    const auto records = RecordsToWrite(*ticker, file, isNew);
-    if (!records || !WriteTeleChartFile(path, file.header, *records)) {
+    const std::vector<TeleChartRecord> records =
+        PackageRecordsToWrite<TeleChartRecord>(run_, *ticker, std::move(file.records), isNew, BarToRecord,
+                                               [](const TeleChartRecord& record) { return record.date; });
+    if (!WriteTeleChartFile(path, file.header, records)) {
         platform::LogStringMessage("%s: the TeleChart 2000 file %s could not be written; it keeps its old days.",
                                    desc.ticker, path.string());
         return false;

@@ -131,6 +131,18 @@ std::optional<std::vector<std::uint8_t>> EncodeMasterRecord(const Security& secu
     return record;
 }
 
+bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,
+                         std::span<std::uint8_t> emasterRecord) {
+    const auto first = ToMbf(firstDate);
+    const auto last = ToMbf(lastDate);
+    if (!first || !last) return false;
+    PutMbf(masterRecord, master::kFirstDate, *first);
+    PutMbf(masterRecord, master::kLastDate, *last);
+    PutIeee(emasterRecord, emaster::kFirstDate, firstDate);
+    PutIeee(emasterRecord, emaster::kLastDate, lastDate);
+    return true;
+}
+
 std::vector<std::uint8_t> EncodeEmasterRecord(const Security& security) {
     std::vector<std::uint8_t> record(kEmasterRecordSize, 0);
     record[emaster::kFileNumber] = static_cast<std::uint8_t>(security.fileNumber);

@@ -55,6 +55,10 @@ void EncodeHeader(const DirectoryHeader& header, std::span<std::uint8_t> record)
 // Nothing when a date does not convert.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> EncodeMasterRecord(const Security& security);
 [[nodiscard]] std::vector<std::uint8_t> EncodeEmasterRecord(const Security& security);
+// New dates in a security's two index records, their other bytes kept. False, with nothing changed, when a date
+// does not convert.
+[[nodiscard]] bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,
+                                       std::span<std::uint8_t> emasterRecord);
 // From the MASTER record, the record length and dates checked; the EMASTER record is not needed to read prices.
 [[nodiscard]] Security DecodeMasterRecord(std::span<const std::uint8_t> record);
 

@@ -92,4 +92,11 @@ std::optional<TeleChartRecord> DecodeTeleChartRecord(std::span<const std::uint8_
                            .volume = values[kVolume]};
 }
 
+bool EndsTeleChartRecords(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kTeleChartRecordSize) return false;
+    MbfBytes date{};
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(kDate * 4), 4, date.begin());
+    return FromMbf(date) == 0;
+}
+
 }  // namespace tickvane::transfer

@@ -45,5 +45,7 @@ struct TeleChartRecord {
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> EncodeTeleChartRecord(const TeleChartRecord& record);
 // Nothing when the date is no date.
 [[nodiscard]] std::optional<TeleChartRecord> DecodeTeleChartRecord(std::span<const std::uint8_t> bytes);
+// Whether the record is dated 0, which ends the records of a file.
+[[nodiscard]] bool EndsTeleChartRecords(std::span<const std::uint8_t> bytes);
 
 }  // namespace tickvane::transfer

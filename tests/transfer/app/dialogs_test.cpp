@@ -119,6 +119,60 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
 }
 
+// A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
+TEST_F(Dialogs, ATypedSpecificationNameIsAddedLoadedOrRefused) {
+    WriteFile(home_ / "PVK/SAVED.TCI", Lines("2|ZZZ;|0|||"));
+    Boxes boxes;
+    PackageOptionsDialog dialog(PackageDialogKind::TeleChartImport, "{new}");
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    auto* symbols = Child<QLineEdit>(dialog, "symbols");
+    const auto type = [&](const char* name) {
+        specs->setEditText(name);
+        emit specs->lineEdit()->returnPressed();
+        emit specs->lineEdit()->editingFinished();
+    };
+    symbols->setText("AAA;");
+    type("mine");
+    EXPECT_EQ(specs->currentText(), "MINE.TCI");
+    EXPECT_GE(specs->findText("MINE.TCI"), 0);
+    EXPECT_EQ(symbols->text(), "AAA;");
+    type("saved");
+    EXPECT_EQ(symbols->text(), "ZZZ;");
+    EXPECT_TRUE(boxes.shown.empty());
+    QTimer::singleShot(0, [&] { type("far too long"); });
+    QTimer::singleShot(200, [&] { dialog.reject(); });
+    dialog.exec();
+    EXPECT_EQ(boxes.shown.size(), 1U);
+}
+
+// The other packages' dialogs save what they show in the same files the runs read.
+TEST_F(Dialogs, TheTeleChartAndSuperChartsDialogsSaveTheirSpecifications) {
+    Boxes boxes;
+    const std::string directory = (home_.Outside() / "pkg").string();
+    std::filesystem::create_directories(directory);
+    struct Case {
+        PackageDialogKind kind;
+        const char* saved;
+        std::string contents;
+    };
+    for (const Case& c : {Case{PackageDialogKind::TeleChartExport, "OUT.TCE", Lines("0|" + directory)},
+                          Case{PackageDialogKind::TeleChartImport, "OUT.TCI", Lines("0||0|||" + directory)},
+                          Case{PackageDialogKind::SuperChartsImport, "OUT.SCI", Lines("0||0|||" + directory)}}) {
+        SCOPED_TRACE(c.saved);
+        PackageOptionsDialog dialog(c.kind, "{new}");
+        Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(directory));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == "&Add") button->click();
+        }
+        Child<QComboBox>(dialog, "specification")->setEditText("out");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.SpecName(), c.saved);
+        EXPECT_EQ(ReadFile(home_ / "PVK" / c.saved), c.contents);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+}
+
 // From the text import to a MetaStock directory and back, with the package dialogs alone.
 TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
     Boxes boxes;

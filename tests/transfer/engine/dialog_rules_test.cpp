@@ -170,6 +170,16 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
                     }()),
               "saved as OLD.MSI");
 
+    // Dates after today are saved as today; TransferHome's today is 31 December 2014.
+    PackageDialogValues later = import({bare}, "later");
+    later.import.range = PackageRange::DateRange;
+    later.import.from = marketdb::ctbday(marketdb::dmy_to_j(2, 1, 2015));
+    later.import.to = marketdb::ctbday(marketdb::dmy_to_j(9, 1, 2015));
+    ASSERT_EQ(CheckPackageDialog(DescribePackageDialog(PackageDialogKind::TeleChartImport), later), std::nullopt);
+    const marketdb::BusinessDay today = marketdb::ctbday(marketdb::dmy_to_j(31, 12, 2014));
+    EXPECT_EQ(later.import.from, today);
+    EXPECT_EQ(later.import.to, today);
+
     PackageDialogValues saved = exporting({withMasters.string(), bare}, "A.MSE", home.Outside("new").string());
     ASSERT_TRUE(SavePackageDialog(DescribePackageDialog(PackageDialogKind::MetaStockExport), saved));
     EXPECT_EQ(test::ReadFile(home.Home() / "PVK/A.MSE"),

@@ -8,6 +8,8 @@
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
@@ -46,6 +48,32 @@ Files ReadDirectory(const platform::Path& directory) {
 void WriteDirectory(const platform::Path& directory, const Files& files) {
     for (const auto& [name, contents] : files) test::WriteFile(directory / name, contents);
 }
+
+// The first date the master list gives a ticker of the current home.
+std::optional<marketdb::BusinessDay> FirstDate(const std::string& ticker) {
+    marketdb::MasterList master(marketdb::OpenMode::Read);
+    const auto desc = master.FindTicker(ticker);
+    if (!desc) return std::nullopt;
+    return desc->firstDate;
+}
+
+constexpr marketdb::BusinessDay kFirstPriceDay = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 1999));
+
+// The texts of the boxes shown while it lives, as if someone were at the screen.
+class ShownBoxes {
+public:
+    ShownBoxes() {
+        platform::SetMessageBoxHook([this](platform::BoxStyle, std::string_view, std::string_view text) {
+            texts.emplace_back(text);
+            return platform::Answer::Ok;
+        });
+    }
+    ShownBoxes(const ShownBoxes&) = delete;
+    ShownBoxes& operator=(const ShownBoxes&) = delete;
+    ~ShownBoxes() { platform::SetMessageBoxHook({}); }
+
+    std::vector<std::string> texts;
+};
 
 // A home of 2026 whose history reaches 1999.
 class PackageHome {
@@ -97,6 +125,8 @@ TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_EQ(fresh->Bars("BBB"), bbb);
+    // BeginDate reaches 1996, but the package's files start in 1999.
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory), exported);
 }
 
@@ -124,6 +154,63 @@ TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
     EXPECT_EQ(bars[2].volume, 40U);  // 4000 shares, in hundreds
 }
 
+// Days a package holds before a ticker's start stay out: BeginDate years back for a new ticker, its own first date for
+// a known one.
+TEST(MetaStockPackage, AnImportStartsEachTickerAtItsOwnFirstDate) {
+    constexpr std::string_view kReachesBack = "[NewFile]|BeginDate=40|StorageType=4|[MetaStock]|VolumeFactor=100";
+    Files exported;
+    {
+        PackageHome home;
+        home->Settings(kReachesBack);
+        home.ImportText(
+            "AAA,1990-03-01,1,2,1,2,100\nAAA,1999-03-01,1,2,1,2,100\n"
+            "BBB,1990-03-01,1,2,1,2,100\nBBB,1999-03-01,1,2,1,2,100\n");
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+        exported = ReadDirectory(home->Outside("ms/QOR1"));
+    }
+    PackageHome fresh;
+    fresh->Settings(kReachesBack);
+    fresh.ImportText("BBB,2005-01-03,1,2,1,2,100\n");
+    fresh->Settings("[NewFile]|BeginDate=30|StorageType=4|[MetaStock]|VolumeFactor=100");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    for (const char* range : {"1", "0"}) {
+        SCOPED_TRACE(range);
+        fresh->Spec("MS.MSI", fmt::format("0||{}|||{}", range, fresh->Outside("ms").string()));
+        ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
+        ASSERT_EQ(fresh->Bars("AAA").size(), 1U);
+        EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
+    }
+    EXPECT_EQ(fresh->Bars("BBB").size(), 3U);
+}
+
+// Missing master files are the specification's fault only when the export does not make them.
+TEST(MetaStockPackage, MissingMasterFilesAreReportedOnlyWithoutTheCreateAction) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const ShownBoxes boxes;
+    for (const auto& [notFound, reported] : {std::pair{"1", false}, std::pair{"0", true}}) {
+        SCOPED_TRACE(notFound);
+        home->Spec("MS.MSE",
+                   fmt::format("{}|{}|{}", notFound, home->Outside("ms").string(), home->Outside("gone").string()));
+        const std::string logBefore = home->Log();
+        EXPECT_FALSE(home->Export("0||0|||0|3|0||MS.MSE"));
+        EXPECT_EQ(home->Log().substr(logBefore.size()).find("Master files cannot be found") != std::string::npos,
+                  reported);
+    }
+    EXPECT_THAT(boxes.texts, testing::ElementsAre(HasSubstr("MS.MSE.  MetaStock Master files cannot be found.")));
+}
+
+TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    home->Spec("MS.MSI", fmt::format("0||2|01/03/05|soon|{}", home->Outside("ms/QOR1").string()));
+    EXPECT_FALSE(home->Import("3|0||MS.MSI|||00000"));
+    EXPECT_THAT(home->Log(), HasSubstr("MS.MSI: the dates of the range cannot be read"));
+}
+
 TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
@@ -149,6 +236,7 @@ TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     ASSERT_TRUE(fresh->Import("5|1||tc.tci|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("BBB").empty());
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory), exported);
 }
 
@@ -179,13 +267,18 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
                     "\"TICKER\",\"DATE\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\",\"OPEN "
                     "INTEREST\"\nFUT,06/30/26,2,1,1.5,10,20\n");
     fresh->Spec("SC.SCI", fmt::format("0||0|||{}", directory.string()));
-    EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+    {
+        const ShownBoxes boxes;
+        EXPECT_FALSE(fresh->Import("4|1||SC.SCI|||00000"));
+        EXPECT_THAT(boxes.texts, testing::ElementsAre(HasSubstr("SuperCharts application must be installed")));
+    }
     EXPECT_THAT(fresh->Log(), HasSubstr("SuperCharts application must be installed"));
 
     test::WriteFile(fresh->Home() / "omega.ini", test::Lines("[Main]|Prog=" + fresh->Outside("").string()));
     ASSERT_TRUE(fresh->Import("4|1||SC.SCI|||00000")) << fresh->Log();
     EXPECT_EQ(fresh->Bars("AAA"), aaa);
     EXPECT_TRUE(fresh->Bars("FUT").empty());
+    EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
 }
 
@@ -321,6 +414,90 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["QOR2"], 43);
 }
 
+// A record dated 0 ends a file's days; the records after it are padding, not damage.
+TEST(PackageDamage, ARecordDatedZeroEndsTheFile) {
+    Files metastock;
+    Files telechart;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        std::filesystem::create_directories(home->Outside("tc"));
+        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+        metastock = ReadDirectory(home->Outside("ms/QOR1"));
+        telechart = ReadDirectory(home->Outside("tc"));
+    }
+    // The seventh day's date zeroed; the eighth day after it is dropped without a word.
+    metastock["F1.DAT"].replace(28 + 6 * 28, 4, 4, '\0');
+    telechart["a/AAA.ndx"].replace(48 + 6 * 24, 4, 4, '\0');
+    for (const auto& [files, directory, spec, run] : {std::tuple{metastock, "ms", "MS.MSI", "3|1||MS.MSI|||00000"},
+                                                      std::tuple{telechart, "tc", "TC.TCI", "5|1||TC.TCI|||00000"}}) {
+        SCOPED_TRACE(directory);
+        PackageHome fresh;
+        WriteDirectory(fresh->Outside(directory), files);
+        fresh->Spec(spec, fmt::format("0||0|||{}", fresh->Outside(directory).string()));
+        ASSERT_TRUE(fresh->Import(run)) << fresh->Log();
+        const auto bars = fresh->Bars("AAA");
+        ASSERT_EQ(bars.size(), 6U);
+        EXPECT_EQ(bars.back().day, marketdb::dmy_to_j(7, 1, 2005));
+    }
+}
+
+// An update over a file with a damaged record would drop it for good: the file stays and the run fails.
+TEST(PackageDamage, AnExportLeavesADamagedFileAsItWasAndFails) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path telechart = home->Outside("tc");
+    std::filesystem::create_directories(telechart);
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    home->Spec("TC.TCE", fmt::format("1|{}", telechart.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), (parent / "QOR1").string()));
+    home->Source("more.csv", "AAA,2026-07-01,10,11,9,10.5,100\n");
+    ASSERT_TRUE(home->Import(fmt::format("0|1|{}|SDOHLCV.PVI|||00000", home->Outside("more.csv").string())));
+
+    struct Case {
+        platform::Path file;
+        std::size_t header;
+        std::size_t record;
+        std::string_view run;
+    };
+    for (const Case& c : {Case{parent / "QOR1/F1.DAT", 28, 28, "0||1|||0|3|0||MS.MSE"},
+                          Case{telechart / "a/AAA.ndx", 48, 24, "0||1|||0|5|0||TC.TCE"}}) {
+        SCOPED_TRACE(c.file.string());
+        // The fifth day repeats the fourth, so it is out of order.
+        std::string contents = test::ReadFile(c.file);
+        contents.replace(c.header + 4 * c.record, c.record, contents.substr(c.header + 3 * c.record, c.record));
+        test::WriteFile(c.file, contents);
+        const std::string logBefore = home->Log();
+        EXPECT_FALSE(home->Export(c.run));
+        EXPECT_EQ(test::ReadFile(c.file), contents);
+        EXPECT_THAT(home->Log().substr(logBefore.size()), HasSubstr("damaged"));
+    }
+}
+
+// A listed directory whose index files lost their last security is skipped by both passes.
+TEST(PackageDamage, NewSecuritiesNeverGoToADirectoryWhoseIndexIsCutShort) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+    const platform::Path parent = home->Outside("ms");
+    const platform::Path listed = home->Outside("listed");
+    std::filesystem::create_directories(listed);
+    home->Spec("MS.MSE", fmt::format("1|{}|{}", parent.string(), listed.string()));
+    ASSERT_TRUE(home->Export("2|AAA|0|||0|3|0||MS.MSE")) << home->Log();
+    const std::string master = test::ReadFile(listed / "MASTER");
+    test::WriteFile(listed / "MASTER", master.substr(0, kMasterRecordSize));
+    const Files damaged = ReadDirectory(listed);
+
+    EXPECT_FALSE(home->Export("2|BBB|0|||0|3|0||MS.MSE"));
+    EXPECT_EQ(ReadDirectory(listed), damaged);
+    EXPECT_TRUE(std::filesystem::exists(parent / "QOR1/F1.DAT"));
+}
+
 // Files cut short at every length and bytes changed at random: the import reads what it can, logs what it finds
 // wrong, and never writes to the package.
 TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
@@ -357,6 +534,18 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
             EXPECT_FALSE(imported);
             EXPECT_GT(home->Log().size(), logBefore.size());
         }
+        return !imported;
+    };
+    // Every other round puts the first day's date on a later record, which reading must find out of order; the
+    // others change bytes anywhere, and some of those must be found too.
+    const auto damage = [&](std::string& file, std::size_t header, std::size_t record, int round) {
+        if (round % 2 == 0) {
+            const std::size_t later = 1 + random() % ((file.size() - header) / record - 1);
+            file.replace(header + later * record, 4, file.substr(header, 4));
+            return true;
+        }
+        for (int n = 0; n < 4; ++n) file[random() % file.size()] = static_cast<char>(random());
+        return false;
     };
     for (const auto& [name, contents] : metastock) {
         for (std::size_t size = 0; size < contents.size(); size += name == "EMASTER" ? 13 : 7) {
@@ -366,12 +555,19 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
             const bool detected = name == "F1.DAT" ? size >= 4 : size < 2 * (name == "MASTER" ? 53U : 192U);
             check(ms, damaged, "3|1||MS.MSI|||00000", detected && size > 0);
         }
+        int found = 0;
         for (int round = 0; round < 40; ++round) {
             Files damaged = metastock;
-            for (int n = 0; n < 4; ++n) {
-                damaged[name][random() % contents.size()] = static_cast<char>(random());
+            bool detected = false;
+            if (name == "F1.DAT") {
+                detected = damage(damaged[name], 28, 28, round);
+            } else {
+                for (int n = 0; n < 4; ++n) damaged[name][random() % contents.size()] = static_cast<char>(random());
             }
-            check(ms, damaged, "3|1||MS.MSI|||00000", false);
+            found += check(ms, damaged, "3|1||MS.MSI|||00000", detected) ? 1 : 0;
+        }
+        if (name == "F1.DAT") {
+            EXPECT_GT(found, 20);
         }
     }
     const std::string ndx = telechart.at("a/AAA.ndx");
@@ -380,11 +576,13 @@ TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
         damaged["a/AAA.ndx"] = ndx.substr(0, size);
         check(tc, damaged, "5|1||TC.TCI|||00000", size < 48 || (size - 48) % 24 != 0);
     }
+    int found = 0;
     for (int round = 0; round < 40; ++round) {
         Files damaged = telechart;
-        for (int n = 0; n < 4; ++n) damaged["a/AAA.ndx"][random() % ndx.size()] = static_cast<char>(random());
-        check(tc, damaged, "5|1||TC.TCI|||00000", false);
+        const bool detected = damage(damaged["a/AAA.ndx"], 48, 24, round);
+        found += check(tc, damaged, "5|1||TC.TCI|||00000", detected) ? 1 : 0;
     }
+    EXPECT_GT(found, 20);
 }
 
 }  // namespace
