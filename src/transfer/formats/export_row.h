@@ -39,7 +39,7 @@ struct ExportBreadth {
 [[nodiscard]] std::string FormatExportDate(marketdb::CalendarDay day, DateOrder order, char delimiter,
                                            bool leadingZeros, bool fourDigitYears);
 
-// Writes the rows of a text export as its specification says.
+// Writes the rows of a text export in the layout that its export specification gives.
 class RowFormatter {
 public:
     // `spec` must outlive this object.
