@@ -6,7 +6,6 @@
 #include <QFontDialog>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
@@ -26,6 +25,7 @@
 #include "reports/viewer/rpt_list_view.h"
 #include "reports/viewer/rpt_tree_view.h"
 #include "reports/viewer/title_view.h"
+#include "shared/printing/print_job.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
@@ -365,13 +365,9 @@ void CMainFrame::OnPrintPreview() {
     list_->SaveColumnWidths();
     print::ReportPages pages(list_->PrintedReport());
     QPrintPreviewDialog preview(&shared::ProgramPrinter(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&pages](QPrinter* printer) {
-        QPainter painter(printer);
-        const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
-        const QRectF area(0, 0, paint.width(), paint.height());
-        pages.Begin(painter, area);
-        for (int index = 0; pages.PaintPage(painter, area, index); ++index) printer->newPage();
-    });
+    shared::PrintJob job("Print Preview");
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&job, &pages](QPrinter* printer) { (void)job.PaintPreview(*printer, pages); });
     preview.exec();
 }
 

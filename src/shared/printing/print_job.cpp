@@ -86,6 +86,27 @@ PrintOutcome PrintJob::WriteToPdf(const platform::Path& pdf, PageSource& pages, 
 
 // Pages outside the range are still painted, into a picture that is thrown away: a source may lay out each page
 // from the one before, and only painting tells whether another follows.
+namespace {
+
+// A preview shows its pages at once and cannot be cancelled while they are painted.
+class SilentProgress final : public platform::Progress {
+public:
+    void SetTitle(std::string_view) override {}
+    void SetLine(int, std::string_view) override {}
+    void SetPosition(std::int64_t, std::int64_t) override {}
+    [[nodiscard]] bool Canceled() override { return false; }
+    void ResetCancel() override {}
+    [[nodiscard]] bool Ask(std::string_view, bool unattended) override { return unattended; }
+    void Message(std::string_view) override {}
+};
+
+}  // namespace
+
+PrintOutcome PrintJob::PaintPreview(QPrinter& printer, PageSource& pages) {
+    SilentProgress progress;
+    return PaintAll(printer, pages, progress);
+}
+
 PrintOutcome PrintJob::PaintAll(QPrinter& printer, PageSource& pages, platform::Progress& progress, PageSpan range) {
     const RunningJob running;
     QPainter painter;

@@ -46,6 +46,9 @@ public:
     // Writes the job to `pdf`, whatever printer there is.
     [[nodiscard]] PrintOutcome RunToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress);
 
+    // Paints every page into `printer`, which a print preview owns and shows.
+    [[nodiscard]] PrintOutcome PaintPreview(QPrinter& printer, PageSource& pages);
+
     [[nodiscard]] const std::string& Title() const { return title_; }
 
 private:

@@ -76,6 +76,19 @@ TEST(PrintJob, WritesEveryPageToThePdf) {
     EXPECT_FALSE(IsPrintJobRunning());
 }
 
+TEST(PrintJob, APreviewGetsEveryPageOfThePrinterItIsGiven) {
+    const TestHome home;
+    TextPages pages("Report", LongText(300), "12/31/14");
+    const platform::Path pdf = home.Outside() / "preview.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    const PrintOutcome outcome = PrintJob("Report").PaintPreview(printer, pages);
+    ASSERT_EQ(outcome.result, PrintResult::Printed) << outcome.error;
+    EXPECT_GT(PageCount(pdf), 1);
+    EXPECT_FALSE(IsPrintJobRunning());
+}
+
 TEST(PrintJob, APdfTakesThePageSetup) {
     const TestHome home;
     const platform::Path portrait = home.Outside() / "portrait.pdf";
