@@ -8,6 +8,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "platform/home.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/metastock_directory.h"
@@ -232,7 +233,7 @@ bool MetaStockExport::OpenDirectoryWithRoom() {
     return OpenNewDirectory();
 }
 
-// QOR1, QOR2 and so on under the parent directory: the first that does not exist yet.
+// QOR1, QOR2 and so on under the parent directory: the first that does not exist yet in any case.
 bool MetaStockExport::OpenNewDirectory() {
     if (spec_.parentDirectory.empty()) {
         platform::LogStringMessage("%s: the MetaStock directories are full and no parent directory is given.",
@@ -245,7 +246,7 @@ bool MetaStockExport::OpenNewDirectory() {
         return false;
     }
     for (int k = 1; k <= kMaxNewDirectories; ++k) {
-        const platform::Path path = parent / fmt::format("{}{}", kDirectoryPrefix, k);
+        const platform::Path path = platform::ResolveName(parent, fmt::format("{}{}", kDirectoryPrefix, k));
         if (platform::QOR_GetFileAttr(path)) continue;
         if (!platform::MakeDirectory(path)) break;
         current_ = MetaStockDirectory::Open(path, MetaStockDirectory::Access::Write, true);

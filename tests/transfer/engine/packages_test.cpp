@@ -414,6 +414,18 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["QOR2"], 43);
 }
 
+// A directory of another case is the same directory: a new one takes the next number.
+TEST(PackageUpdates, ANewDirectoryNeverStandsBesideOneOfAnotherCase) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    std::filesystem::create_directories(parent / "qor1");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    EXPECT_FALSE(std::filesystem::exists(parent / "QOR1"));
+    EXPECT_TRUE(std::filesystem::exists(parent / "QOR2" / "MASTER"));
+}
+
 // A record dated 0 ends a file's days; the records after it are padding, not damage.
 TEST(PackageDamage, ARecordDatedZeroEndsTheFile) {
     Files metastock;
