@@ -64,6 +64,8 @@ private:
 struct StoredDay {
     marketdb::CalendarDay day;
     DataRecord record;
+    // The record as the file holds it, written back as it stands; empty for a day written anew.
+    std::vector<std::uint8_t> bytes;
 };
 
 struct DataFileContents {

@@ -329,7 +329,14 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
     ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
     const platform::Path metastock = parent / "QOR1";
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+    // A value too small for the other encoding, which the file must keep as it stands.
+    std::string dataFile = test::ReadFile(metastock / "F1.DAT");
+    dataFile.replace(28 + 24, 4, std::string("\x12\x34\x56\x01", 4));
+    test::WriteFile(metastock / "F1.DAT", dataFile);
     const std::string msBefore = test::ReadFile(metastock / "F1.DAT");
+    std::string ndx = test::ReadFile(telechart / "a/AAA.ndx");
+    ndx.replace(48 + 20, 4, std::string("\x12\x34\x56\x01", 4));
+    test::WriteFile(telechart / "a/AAA.ndx", ndx);
     const std::string tcBefore = test::ReadFile(telechart / "a/AAA.ndx");
 
     // Two new days, and a changed close in the middle of 2005.
