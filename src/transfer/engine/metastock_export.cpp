@@ -167,8 +167,11 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
         }
         kept = std::move(contents->days);
     }
-    return PackageRecordsToWrite<StoredDay>(run_, ticker, std::move(kept), isNew, BarToDay,
-                                            [](const StoredDay& day) { return day.day; });
+    // A security whose file has lost its records takes up again from the last date its index gives.
+    const auto indexLast = DecodeMetaStockDate(security.lastDate);
+    return PackageRecordsToWrite<StoredDay>(
+        run_, ticker, std::move(kept), isNew, BarToDay, [](const StoredDay& day) { return day.day; },
+        indexLast ? std::optional(marketdb::ctbday(*indexLast)) : std::nullopt);
 }
 
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
@@ -199,6 +202,7 @@ MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Se
         failed_ = true;
         return Outcome::Failed;
     }
+    if (!isNew && run_.range == ExportRange::AllDates) security.name = desc.description.substr(0, kNameLength);
     if (!days->empty()) {
         security.firstDate = EncodeMetaStockDate(days->front().day);
         security.lastDate = EncodeMetaStockDate(days->back().day);

@@ -380,6 +380,26 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
     EXPECT_EQ(security.lastDate, 1260702.0F);
 }
 
+// A data file that has lost its records takes up again from the last date of the index, not from the first day.
+TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    const auto header = EncodeDataHeader(1, kMaxDataFields);
+    test::WriteFile(metastock / "F1.DAT", std::string(header.begin(), header.end()));
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+
+    ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
+    const auto records = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
+    ASSERT_EQ(records.size(), 1U);
+    const auto day =
+        DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records[0].data()), 28U), kMaxDataFields);
+    EXPECT_EQ(day.date, 1260630.0F);
+}
+
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     PackageHome home;
     std::string rows;
