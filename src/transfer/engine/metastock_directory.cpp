@@ -65,6 +65,14 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
         std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize));
 }
 
+SecurityDates MetaStockDirectory::ReadDates(int index) const {
+    if (index < 2 || index > count_ + 1 || emaster_.size() < static_cast<std::size_t>(index) * kEmasterRecordSize) {
+        return {};
+    }
+    return DecodeEmasterDates(
+        std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize));
+}
+
 bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
     if (index < 2 || index > count_ + 1) return false;
     if (!EncodeSecurityDates(firstDate, lastDate, MasterRecord(index), EmasterRecord(index))) return false;

@@ -11,6 +11,7 @@
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
 #include "transfer_home.h"
@@ -398,6 +399,23 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
     const auto day =
         DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records[0].data()), 28U), kMaxDataFields);
     EXPECT_EQ(day.date, 1260630.0F);
+}
+
+// The list shows the dates of the extended index, which keeps them in full precision.
+TEST(MetaStockPackage, TheSecurityListShowsTheExtendedIndexDates) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    std::string emaster = test::ReadFile(metastock / "EMASTER");
+    const auto last = std::bit_cast<std::uint32_t>(1260629.0F);
+    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(last >> (8 * i));
+    test::WriteFile(metastock / "EMASTER", emaster);
+    const auto listed = ListMetaStockSecurities(metastock.string());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
 }
 
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
