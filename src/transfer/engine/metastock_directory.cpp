@@ -65,6 +65,14 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
         std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize));
 }
 
+SecurityDates MetaStockDirectory::ReadDates(int index) const {
+    if (index < 2 || index > count_ + 1 || emaster_.size() < static_cast<std::size_t>(index) * kEmasterRecordSize) {
+        return {};
+    }
+    return DecodeEmasterDates(
+        std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize));
+}
+
 bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
     if (index < 2 || index > count_ + 1) return false;
     if (!EncodeSecurityDates(firstDate, lastDate, MasterRecord(index), EmasterRecord(index))) return false;
@@ -120,15 +128,15 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     const int last = std::min(DecodeDataHeader(bytes), held);
     contents.damaged = std::max(0, DecodeDataHeader(bytes) - held);
     for (int record = 2; record <= last; ++record) {
-        const DataRecord data =
-            DecodeDataRecord(bytes.subspan(static_cast<std::size_t>(record - 1) * length, length), fields);
+        const auto stored = bytes.subspan(static_cast<std::size_t>(record - 1) * length, length);
+        const DataRecord data = DecodeDataRecord(stored, fields);
         if (data.date == 0) break;  // the end of the days, before any padding
         const auto day = DecodeMetaStockDate(data.date);
         if (!day || (!contents.days.empty() && *day <= contents.days.back().day)) {
             ++contents.damaged;
             continue;
         }
-        contents.days.push_back({*day, data});
+        contents.days.push_back({*day, data, {stored.begin(), stored.end()}});
     }
     return contents;
 }
@@ -136,6 +144,10 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
 bool WriteDataFile(const platform::Path& path, int fields, std::span<const StoredDay> days) {
     std::vector<std::uint8_t> bytes = EncodeDataHeader(static_cast<int>(days.size()) + 1, fields);
     for (const StoredDay& day : days) {
+        if (!day.bytes.empty()) {
+            bytes.insert(bytes.end(), day.bytes.begin(), day.bytes.end());
+            continue;
+        }
         DataRecord record = day.record;
         record.date = EncodeMetaStockDate(day.day);
         const auto encoded = EncodeDataRecord(record, fields);

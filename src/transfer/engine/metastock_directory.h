@@ -32,6 +32,8 @@ public:
 
     // Nothing when the index lies outside the directory.
     [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
+    // The dates the EMASTER record keeps for the security at `index`; zeros when it lies outside the directory.
+    [[nodiscard]] SecurityDates ReadDates(int index) const;
 
     // New dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
     [[nodiscard]] bool SetDates(int index, float firstDate, float lastDate);
@@ -64,6 +66,8 @@ private:
 struct StoredDay {
     marketdb::CalendarDay day;
     DataRecord record;
+    // The record as the file holds it, written back as it stands; empty for a day written anew.
+    std::vector<std::uint8_t> bytes;
 };
 
 struct DataFileContents {

@@ -8,6 +8,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "platform/home.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/metastock_directory.h"
@@ -166,8 +167,11 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
         }
         kept = std::move(contents->days);
     }
-    return PackageRecordsToWrite<StoredDay>(run_, ticker, std::move(kept), isNew, BarToDay,
-                                            [](const StoredDay& day) { return day.day; });
+    // A security whose file has lost its records takes up again from the last date its index gives.
+    const auto indexLast = DecodeMetaStockDate(security.lastDate);
+    return PackageRecordsToWrite<StoredDay>(
+        run_, ticker, std::move(kept), isNew, BarToDay, [](const StoredDay& day) { return day.day; },
+        indexLast ? std::optional(marketdb::ctbday(*indexLast)) : std::nullopt);
 }
 
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
@@ -198,6 +202,7 @@ MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Se
         failed_ = true;
         return Outcome::Failed;
     }
+    if (!isNew && run_.range == ExportRange::AllDates) security.name = desc.description.substr(0, kNameLength);
     if (!days->empty()) {
         security.firstDate = EncodeMetaStockDate(days->front().day);
         security.lastDate = EncodeMetaStockDate(days->back().day);
@@ -232,7 +237,7 @@ bool MetaStockExport::OpenDirectoryWithRoom() {
     return OpenNewDirectory();
 }
 
-// QOR1, QOR2 and so on under the parent directory: the first that does not exist yet.
+// QOR1, QOR2 and so on under the parent directory: the first that does not exist yet in any case.
 bool MetaStockExport::OpenNewDirectory() {
     if (spec_.parentDirectory.empty()) {
         platform::LogStringMessage("%s: the MetaStock directories are full and no parent directory is given.",
@@ -245,7 +250,7 @@ bool MetaStockExport::OpenNewDirectory() {
         return false;
     }
     for (int k = 1; k <= kMaxNewDirectories; ++k) {
-        const platform::Path path = parent / fmt::format("{}{}", kDirectoryPrefix, k);
+        const platform::Path path = platform::ResolveName(parent, fmt::format("{}{}", kDirectoryPrefix, k));
         if (platform::QOR_GetFileAttr(path)) continue;
         if (!platform::MakeDirectory(path)) break;
         current_ = MetaStockDirectory::Open(path, MetaStockDirectory::Access::Write, true);

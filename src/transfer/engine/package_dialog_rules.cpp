@@ -246,9 +246,9 @@ std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) 
     for (int index = 2; index <= opened->Count() + 1; ++index) {
         const auto security = opened->ReadSecurity(index);
         if (!security || security->timeFrame != kDailyTimeFrame) continue;
-        listed.push_back(
-            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
-                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
+        const SecurityDates dates = opened->ReadDates(index);
+        listed.push_back({security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
+                                                        MonthDayYear(dates.first), MonthDayYear(dates.last))});
     }
     return listed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "marketdb/tickers/ticker.h"
@@ -24,16 +25,19 @@ template <typename Record, typename FromBar>
 
 // What a package file holds after an export: every day of the ticker for a new file or all dates; the file's
 // records and then the ticker's days after its last (update only); or the file's records with the range's days
-// written in between (date range). `kept` is what the file holds, oldest first.
+// written in between (date range). `kept` is what the file holds, oldest first. An update of a file without records
+// starts at `emptyFrom` when given, else at the ticker's first day.
 template <typename Record, typename FromBar, typename DayOf>
 [[nodiscard]] std::vector<Record> PackageRecordsToWrite(const ExportRun& run, marketdb::Ticker& ticker,
                                                         std::vector<Record> kept, bool isNew, FromBar fromBar,
-                                                        DayOf dayOf) {
+                                                        DayOf dayOf,
+                                                        std::optional<marketdb::BusinessDay> emptyFrom = std::nullopt) {
     const marketdb::BusinessDay first = ticker.GetFirstDate();
     const marketdb::BusinessDay last = ticker.GetLastDate();
     if (isNew || run.range == ExportRange::AllDates) return TickerRecords<Record>(ticker, first, last, fromBar);
     if (run.range == ExportRange::UpdateOnly) {
-        const marketdb::BusinessDay from = kept.empty() ? first : marketdb::ctbday(dayOf(kept.back())) + 1;
+        const marketdb::BusinessDay from =
+            kept.empty() ? emptyFrom.value_or(first) : marketdb::ctbday(dayOf(kept.back())) + 1;
         const std::vector<Record> fresh = TickerRecords<Record>(ticker, std::max(from, first), last, fromBar);
         kept.insert(kept.end(), fresh.begin(), fresh.end());
         return kept;

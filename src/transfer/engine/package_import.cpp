@@ -155,7 +155,7 @@ bool PackageImport::Run() {
         if (!symbol || symbol->breadth || !Selected(*symbol, security.symbol)) continue;
         const auto desc = master->isBad() ? std::nullopt : master->FindTicker(symbol->ticker);
         if (desc ? !desc->active || !source_.Accepts(*desc) : !run_.createMissing) continue;
-        if (!desc && security.type && *security.type != newTickers_.type) continue;
+        if (!desc && source_.GivesClasses() && security.type != newTickers_.type) continue;
         const auto range = RangeFor(desc);
         if (range && !StoreSecurity(security, *symbol, *range) && store_.Failed()) return false;
     }

@@ -28,7 +28,7 @@ struct PackageSecurity {
     std::string symbol;
     std::string name;
     std::string marketCode;  // empty when the package does not say
-    // The class the package gives it; a new ticker is made only when that is the class of new tickers.
+    // The class the package gives it; nothing when the package gives none or one the database does not know.
     std::optional<marketdb::ClassType> type;
     // Nothing when the data cannot be read, which has been logged.
     std::function<std::optional<std::vector<PackageDay>>()> readDays;
@@ -46,6 +46,10 @@ public:
     [[nodiscard]] virtual double VolumeFactor(const ResolvedSymbol& symbol) const = 0;
 
     [[nodiscard]] virtual SymbolMarks Marks() const { return SymbolMarks::Plain; }
+
+    // Whether the package keeps a class for each security. When it does, a new ticker is made only for a security of
+    // the class of new tickers, so never for one of a class the database does not know.
+    [[nodiscard]] virtual bool GivesClasses() const { return false; }
 
     // Whether a ticker of the database may take this package's days.
     [[nodiscard]] virtual bool Accepts(const marketdb::SymDesc& /*desc*/) const { return true; }

@@ -62,6 +62,8 @@ public:
 
     [[nodiscard]] double VolumeFactor(const ResolvedSymbol& symbol) const override { return symbol.factor; }
 
+    [[nodiscard]] bool GivesClasses() const override { return true; }
+
     // Only these classes take a package's days.
     [[nodiscard]] bool Accepts(const marketdb::SymDesc& desc) const override {
         return desc.type == ClassType::Stock || desc.type == ClassType::Warrant || desc.type == ClassType::MutualFund ||

@@ -41,15 +41,29 @@ std::optional<TeleChartFile> ReadTeleChartFile(const platform::Path& path) {
             continue;
         }
         file.records.push_back(*record);
+        const auto held = bytes.subspan(at, kTeleChartRecordSize);
+        file.stored.emplace(record->date, std::vector(held.begin(), held.end()));
     }
     if ((bytes.size() - kTeleChartHeaderSize) % kTeleChartRecordSize != 0) ++file.damaged;
     return file;
 }
 
-bool WriteTeleChartFile(const platform::Path& path, std::span<const std::uint8_t> header,
+// The bytes a kept record was read from, when `record` is that record unchanged.
+const std::vector<std::uint8_t>* KeptBytes(const TeleChartFile& kept, const TeleChartRecord& record) {
+    const auto found = kept.stored.find(record.date);
+    if (found == kept.stored.end()) return nullptr;
+    const auto decoded = DecodeTeleChartRecord(found->second);
+    return decoded && *decoded == record ? &found->second : nullptr;
+}
+
+bool WriteTeleChartFile(const platform::Path& path, const TeleChartFile& kept,
                         std::span<const TeleChartRecord> records) {
-    std::string bytes(Text(header));
+    std::string bytes(Text(kept.header));
     for (const TeleChartRecord& record : records) {
+        if (const auto* stored = KeptBytes(kept, record)) {
+            bytes += Text(*stored);
+            continue;
+        }
         const auto encoded = EncodeTeleChartRecord(record);
         if (!encoded) return false;
         bytes += Text(*encoded);

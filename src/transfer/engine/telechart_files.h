@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,15 +17,18 @@ struct TeleChartFile {
     std::vector<std::uint8_t> header;  // as it stands, kept by a rewrite
     TeleChartHeader description;
     std::vector<TeleChartRecord> records;  // oldest first
-    int damaged = 0;                       // records without a date, or out of order, which were dropped
-                                           // (a record dated 0 ends the file and is none)
+    // Each record's bytes as the file holds them, by its date.
+    std::map<marketdb::CalendarDay, std::vector<std::uint8_t>> stored;
+    int damaged = 0;  // records without a date, or out of order, which were dropped
+                      // (a record dated 0 ends the file and is none)
 };
 
 // Nothing when the file cannot be read or is shorter than its header.
 [[nodiscard]] std::optional<TeleChartFile> ReadTeleChartFile(const platform::Path& path);
 
-// Replaces the file. False, with the old file kept, when a value does not fit or a write fails.
-[[nodiscard]] bool WriteTeleChartFile(const platform::Path& path, std::span<const std::uint8_t> header,
+// Replaces the file. A record that is as `kept` read it is written back byte for byte. False, with the old file
+// kept, when a value does not fit or a write fails.
+[[nodiscard]] bool WriteTeleChartFile(const platform::Path& path, const TeleChartFile& kept,
                                       std::span<const TeleChartRecord> records);
 
 struct TeleChartSymbolFile {

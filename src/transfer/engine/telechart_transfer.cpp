@@ -158,10 +158,9 @@ bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& pa
         platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was left as it was.", path.string());
         return false;
     }
-    const std::vector<TeleChartRecord> records =
-        PackageRecordsToWrite<TeleChartRecord>(run_, *ticker, std::move(file.records), isNew, BarToRecord,
-                                               [](const TeleChartRecord& record) { return record.date; });
-    if (!WriteTeleChartFile(path, file.header, records)) {
+    const std::vector<TeleChartRecord> records = PackageRecordsToWrite<TeleChartRecord>(
+        run_, *ticker, file.records, isNew, BarToRecord, [](const TeleChartRecord& record) { return record.date; });
+    if (!WriteTeleChartFile(path, file, records)) {
         platform::LogStringMessage("%s: the TeleChart 2000 file %s could not be written; it keeps its old days.",
                                    desc.ticker, path.string());
         return false;

@@ -73,6 +73,12 @@ void PutIeee(std::span<std::uint8_t> record, std::size_t offset, float value) {
     for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
+float GetIeee(std::span<const std::uint8_t> record, std::size_t offset) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(record[offset + i]) << (8 * i);
+    return std::bit_cast<float>(bits);
+}
+
 void PutWord(std::span<std::uint8_t> record, std::size_t offset, std::uint16_t value) {
     record[offset] = static_cast<std::uint8_t>(value);
     record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -215,6 +221,11 @@ float OpenWithinRange(float open, float low, float high) {
     if (!(open <= high)) open = high;
     if (!(open >= low)) open = low;
     return open;
+}
+
+SecurityDates DecodeEmasterDates(std::span<const std::uint8_t> emasterRecord) {
+    if (emasterRecord.size() < kEmasterRecordSize) return {};
+    return {.first = GetIeee(emasterRecord, emaster::kFirstDate), .last = GetIeee(emasterRecord, emaster::kLastDate)};
 }
 
 }  // namespace tickvane::transfer

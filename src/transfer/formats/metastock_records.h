@@ -55,6 +55,12 @@ void EncodeHeader(const DirectoryHeader& header, std::span<std::uint8_t> record)
 // Nothing when a date does not convert.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> EncodeMasterRecord(const Security& security);
 [[nodiscard]] std::vector<std::uint8_t> EncodeEmasterRecord(const Security& security);
+// The first and last dates that an EMASTER record keeps, in single precision.
+struct SecurityDates {
+    float first = 0;
+    float last = 0;
+};
+[[nodiscard]] SecurityDates DecodeEmasterDates(std::span<const std::uint8_t> emasterRecord);
 // New dates in a security's two index records, their other bytes kept. False, with nothing changed, when a date
 // does not convert.
 [[nodiscard]] bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,

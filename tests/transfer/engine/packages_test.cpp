@@ -11,6 +11,7 @@
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
 #include "transfer_home.h"
@@ -329,7 +330,14 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
     ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
     const platform::Path metastock = parent / "QOR1";
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+    // A value too small for the other encoding, which the file must keep as it stands.
+    std::string dataFile = test::ReadFile(metastock / "F1.DAT");
+    dataFile.replace(28 + 24, 4, std::string("\x12\x34\x56\x01", 4));
+    test::WriteFile(metastock / "F1.DAT", dataFile);
     const std::string msBefore = test::ReadFile(metastock / "F1.DAT");
+    std::string ndx = test::ReadFile(telechart / "a/AAA.ndx");
+    ndx.replace(48 + 20, 4, std::string("\x12\x34\x56\x01", 4));
+    test::WriteFile(telechart / "a/AAA.ndx", ndx);
     const std::string tcBefore = test::ReadFile(telechart / "a/AAA.ndx");
 
     // Two new days, and a changed close in the middle of 2005.
@@ -373,6 +381,43 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
     EXPECT_EQ(security.lastDate, 1260702.0F);
 }
 
+// A data file that has lost its records takes up again from the last date of the index, not from the first day.
+TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    const auto header = EncodeDataHeader(1, kMaxDataFields);
+    test::WriteFile(metastock / "F1.DAT", std::string(header.begin(), header.end()));
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+
+    ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
+    const auto records = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
+    ASSERT_EQ(records.size(), 1U);
+    const auto day =
+        DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records[0].data()), 28U), kMaxDataFields);
+    EXPECT_EQ(day.date, 1260630.0F);
+}
+
+// The list shows the dates of the extended index, which keeps them in full precision.
+TEST(MetaStockPackage, TheSecurityListShowsTheExtendedIndexDates) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    std::string emaster = test::ReadFile(metastock / "EMASTER");
+    const auto last = std::bit_cast<std::uint32_t>(1260629.0F);
+    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(last >> (8 * i));
+    test::WriteFile(metastock / "EMASTER", emaster);
+    const auto listed = ListMetaStockSecurities(metastock.string());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
+}
+
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     PackageHome home;
     std::string rows;
@@ -412,6 +457,18 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["listed"], 3);
     EXPECT_EQ(counts["QOR1"], 254);
     EXPECT_EQ(counts["QOR2"], 43);
+}
+
+// A directory of another case is the same directory: a new one takes the next number.
+TEST(PackageUpdates, ANewDirectoryNeverStandsBesideOneOfAnotherCase) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    std::filesystem::create_directories(parent / "qor1");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    EXPECT_FALSE(std::filesystem::exists(parent / "QOR1"));
+    EXPECT_TRUE(std::filesystem::exists(parent / "QOR2" / "MASTER"));
 }
 
 // A record dated 0 ends a file's days; the records after it are padding, not damage.
