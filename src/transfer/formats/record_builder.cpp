@@ -50,17 +50,19 @@ bool RecordBuilder::Build(std::span<const std::string_view> fields, const LineDe
 
 bool RecordBuilder::TakeSymbol(std::span<const std::string_view> fields, const LineDefaults& defaults,
                                ResponseRecord& record, int& factor) {
-    std::optional<ResolvedSymbol> resolved;
+    std::optional<ResolvedSymbol> fromLine;
+    const ResolvedSymbol* resolved = nullptr;
     const auto field = spec_.letters.find('S');
     if (field == std::string::npos) {
-        resolved = defaults.symbol;
+        if (defaults.symbol) resolved = &*defaults.symbol;
     } else if (field < fields.size()) {
         const std::string_view symbol = TrimSymbol(fields[field]);
-        if (!symbol.empty()) resolved = resolver_.Resolve(symbol);
+        if (!symbol.empty()) fromLine = resolver_.Resolve(symbol);
+        if (fromLine) resolved = &*fromLine;
     }
-    if (!resolved) return false;
-    record.ticker = std::move(resolved->ticker);
-    record.sourceSymbol = std::move(resolved->sourceSymbol);
+    if (resolved == nullptr) return false;
+    record.ticker = resolved->ticker;
+    record.sourceSymbol = resolved->sourceSymbol;
     factor = resolved->factor;
     if (resolved->breadth) {
         record.kind = RecordKind::Breadth;
