@@ -101,6 +101,7 @@ void StoreApplier::OpenTicker(const ResponseRecord& record) {
         return;
     }
     ++summary_.tickers;
+    ticker_->HoldLockedUntilClose();
     TakeDescription(record);
     progress_.SetLine1(fmt::format("Importing {}...", ticker_->GetSymbol()));
 }
