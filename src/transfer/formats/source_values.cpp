@@ -62,17 +62,14 @@ std::optional<DayMonthYear> Arrange(Order order, std::string_view first, std::st
 }
 
 std::optional<DayMonthYear> SplitSeparated(Order order, std::string_view text) {
-    std::array<std::string_view, 3> parts;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '/' && text[i] != '-') continue;
-        if (count == parts.size()) return std::nullopt;
-        parts[count++] = text.substr(start, i - start);
-        start = i + 1;
+    constexpr std::string_view kSeparators = "/-";
+    const std::size_t first = text.find_first_of(kSeparators);
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t second = text.find_first_of(kSeparators, first + 1);
+    if (second == std::string_view::npos || text.find_first_of(kSeparators, second + 1) != std::string_view::npos) {
+        return std::nullopt;
     }
-    if (count != parts.size()) return std::nullopt;
-    return Arrange(order, parts[0], parts[1], parts[2]);
+    return Arrange(order, text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1));
 }
 
 // MMDDYY, MMDDYYYY and the like: the year has four digits when the text has eight.
