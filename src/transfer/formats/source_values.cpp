@@ -61,14 +61,20 @@ std::optional<DayMonthYear> Arrange(Order order, std::string_view first, std::st
     return DayMonthYear{*day, *month, *year};
 }
 
+bool IsDateSeparator(char c) {
+    return c == '/' || c == '-';
+}
+
+// The position of the first separator from `from` on, or the size of the text.
+std::size_t NextSeparator(std::string_view text, std::size_t from) {
+    while (from < text.size() && !IsDateSeparator(text[from])) ++from;
+    return from;
+}
+
 std::optional<DayMonthYear> SplitSeparated(Order order, std::string_view text) {
-    constexpr std::string_view kSeparators = "/-";
-    const std::size_t first = text.find_first_of(kSeparators);
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::size_t second = text.find_first_of(kSeparators, first + 1);
-    if (second == std::string_view::npos || text.find_first_of(kSeparators, second + 1) != std::string_view::npos) {
-        return std::nullopt;
-    }
+    const std::size_t first = NextSeparator(text, 0);
+    const std::size_t second = first < text.size() ? NextSeparator(text, first + 1) : text.size();
+    if (second >= text.size() || NextSeparator(text, second + 1) != text.size()) return std::nullopt;
     return Arrange(order, text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1));
 }
 
