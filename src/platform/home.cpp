@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -46,6 +47,7 @@ constexpr std::chrono::seconds kTimestampSlack{2};
 constexpr std::size_t kMostListings = 64;
 constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t kLostEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+constexpr std::size_t kEventBuffer = 16 * 1024;
 
 // Local directories are watched, so that the names that this or any other process adds or removes reach the listing
 // without listing the directory again; the kernel queues each change before the call that made it returns. Where
@@ -125,7 +127,7 @@ private:
     // Brings every watched listing up to date with the changes queued for it.
     void TakeEvents() {
         if (notify_ < 0 || watched_.empty()) return;
-        alignas(inotify_event) std::array<char, 16 * 1024> events{};
+        alignas(inotify_event) std::array<char, kEventBuffer> events;  // filled by read
         for (;;) {
             const ssize_t size = read(notify_, events.data(), events.size());
             if (size < 0 && errno == EINTR) continue;
@@ -137,6 +139,8 @@ private:
                 TakeEvent(event, event.len > 0 ? std::string_view(name, strnlen(name, event.len)) : "");
                 offset += sizeof event + event.len;
             }
+            // A read that did not fill the buffer took all that was queued.
+            if (static_cast<std::size_t>(size) + sizeof(inotify_event) + NAME_MAX + 1 <= events.size()) return;
         }
     }
 
