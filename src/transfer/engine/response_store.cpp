@@ -126,7 +126,7 @@ bool KeyPrecedes(const auto& a, const auto& b) {
 }
 
 bool SameKey(const auto& a, const auto& b) {
-    return !KeyPrecedes(a, b) && !KeyPrecedes(b, a);
+    return a.date == b.date && a.kind == b.kind && a.series == b.series && a.ticker == b.ticker;
 }
 
 }  // namespace
