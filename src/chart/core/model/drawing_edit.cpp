@@ -67,12 +67,14 @@ std::optional<int> PaneOf(const HistoricalChart& chart, const drawings::Attribut
 
 void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart) {
     for (int i = 0; i < drawing.NumPoints(); ++i) drawing.SetDate(i, TradingDayOnOrBefore(drawing.Date(i)));
+    // Normalized first, so that a start typed after the end is kept within the data as the end.
+    if (drawing.IsTrendLine()) drawings::NormalizeTrendLine(drawing);
     const PriceSeries& shown = chart.Shown();
     if (shown.HasData()) {
         if (drawing.Date(0) < shown.FirstDate()) drawing.SetDate(0, shown.FirstDate());
         if (drawing.IsTrendLine() && drawing.Date(1) > shown.LastDate()) drawing.SetDate(1, shown.LastDate());
     }
-    if (drawing.IsTrendLine()) drawings::NormalizeTrendLine(drawing);
+    if (drawing.IsTrendLine()) drawings::NormalizeTrendLine(drawing);  // both may have come to the same side
     // An indicator the library no longer knows keeps the reference price it had.
     if (const auto pane = PaneOf(chart, drawing)) SetAnchor(drawing, AnchorOf(chart, *pane, drawing.Date(0)));
 }
