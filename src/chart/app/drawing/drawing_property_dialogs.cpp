@@ -27,6 +27,8 @@ DrawingPropertyDialog::DrawingPropertyDialog(drawings::Attribute& drawing, const
 PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const QString& dateLabel,
                                             const QString& priceLabel) {
     PointFields fields{new shared::CFmtDateEdit(this), new shared::CFmtNumberEdit(this)};
+    fields.date->setObjectName(QStringLiteral("date%1").arg(i));
+    fields.price->setObjectName(QStringLiteral("price%1").arg(i));
     fields.date->SetDate(drawing_.Date(i));
     fields.price->SetFormat(kPriceFormat);
     fields.price->SetValue(drawing_.Price(i));
