@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kVisibleRows = 12;
 constexpr int kRowCharacters = 60;
+constexpr int kRowIndent = 3;
 
 std::vector<drawings::Attribute*> AllDrawings(drawings::TickerAttributes& set) {
     std::vector<drawings::Attribute*> all;
@@ -44,6 +45,8 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     auto* headings = new QLabel(
         QString::fromStdString(fmt::sprintf("%-15s%-15s%-15s%-15s", "Indicator", "Type", "Date", "Price/Value")), this);
     headings->setFont(fixed);
+    // Over the rows' text, which starts inside the list's frame.
+    headings->setIndent(list_->frameWidth() + kRowIndent);
     headings->setBuddy(list_);
     list_->setFont(fixed);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kProgram = "plotwise";
 constexpr auto kPriceFormat = marketdb::PriceFormat::FourDecimals;
+constexpr int kCaptionRoom = 180;  // the title bar's icon and buttons
 const char* const kEmptyDate = "Enter a date: a drawing cannot do without one.";
 
 }  // namespace
@@ -34,10 +35,7 @@ PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const Q
     fields.price->SetValue(drawing_.Price(i));
     QFormLayout* form = nullptr;
     if (group.isEmpty()) {
-        auto* plain = new QWidget(this);
-        form = new QFormLayout(plain);
-        form->setContentsMargins(0, 0, 0, 0);
-        layout()->addWidget(plain);
+        form = &PlainForm();
     } else {
         auto* box = new QGroupBox(group, this);
         form = new QFormLayout(box);
@@ -49,6 +47,20 @@ PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const Q
     return fields;
 }
 
+QFormLayout& DrawingPropertyDialog::PlainForm() {
+    if (plainForm_ == nullptr) {
+        auto* plain = new QWidget(this);
+        plainForm_ = new QFormLayout(plain);
+        plainForm_->setContentsMargins(0, 0, 0, 0);
+        layout()->addWidget(plain);
+    }
+    return *plainForm_;
+}
+
+void DrawingPropertyDialog::AddRow(const QString& label, QWidget* field) {
+    PlainForm().addRow(label, field);
+}
+
 void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
     if (extra != nullptr) layout()->addWidget(extra);
     auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
@@ -57,6 +69,8 @@ void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(box, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kProgram); });
+    // Room for the caption, which the window's title bar would otherwise cut.
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
     layout()->addWidget(box);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -95,12 +109,9 @@ CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
     const PointFields fields = AddPoint(0, {}, tr("&Date"), tr("&Price"));
     text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
-    auto* row = new QWidget(this);
-    auto* form = new QFormLayout(row);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(tr("&Text"), text_);
     text_->setMinimumWidth(fields.price->sizeHint().width() * 2);
-    Finish(row, false);
+    AddRow(tr("&Text"), text_);
+    Finish(nullptr, false);
 }
 
 void CTextEditDlg::Apply() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLineEdit>
 
 #include "drawings/attribute.h"
@@ -31,15 +32,20 @@ protected:
     DrawingPropertyDialog(drawings::Attribute& drawing, const QString& caption, QWidget* parent);
 
     [[nodiscard]] drawings::Attribute& Drawing() { return drawing_; }
-    // Fields for point `i`, filled from the drawing, in a new group box (or in `into` when given).
+    // Fields for point `i`, filled from the drawing: in a group box of their own, or without a group in the form
+    // that AddRow adds to.
     PointFields AddPoint(int i, const QString& group, const QString& dateLabel, const QString& priceLabel);
+    void AddRow(const QString& label, QWidget* field);
     void Finish(QWidget* extra, bool help);
 
 private:
     virtual void Apply() {}
 
+    [[nodiscard]] QFormLayout& PlainForm();
+
     drawings::Attribute& drawing_;
     std::vector<PointFields> points_;
+    QFormLayout* plainForm_ = nullptr;
 };
 
 class CTrendEditDlg : public DrawingPropertyDialog {

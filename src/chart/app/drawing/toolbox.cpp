@@ -21,7 +21,8 @@ constexpr std::array<const char*, kToolboxCells> kCellTips{"Select items", "Tren
 }  // namespace
 
 CToolbox::CToolbox(QWidget* owner, ToolKind current)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), cell_(ToolboxCell(current)) {
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      cell_(ToolboxCell(current)) {
     setWindowTitle(tr("Tools"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // One pixel right and below the cells, as a frame.
@@ -78,7 +79,8 @@ void CToolbox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CToolbox::closeEvent(QCloseEvent* event) {
-    event->ignore();
+    // Closing never fails, so that the program can close every window when the session ends.
+    event->accept();
     emit CloseRequested();
 }
 

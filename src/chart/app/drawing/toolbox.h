@@ -24,7 +24,7 @@ public:
 signals:
     // The user pressed a cell: the program makes that tool current.
     void ToolChosen(ToolKind kind);
-    // The user closed the window; the program destroys it.
+    // The window was closed; the program destroys it.
     void CloseRequested();
 
 protected:
