@@ -121,6 +121,16 @@ TEST_F(DrawingToolsTest, ALineAnArrowAndATextKeepTheirValuesThroughScrollLogScal
     // Typing w wrote it and did not switch to weekly bars.
     EXPECT_FALSE(Plot().IsWeekly());
 
+    // A page printed at another size leaves what can be hit on the screen as it was.
+    Paint();
+    const std::vector<PlacedDrawing> onScreen(Plot().PlacedDrawings().begin(), Plot().PlacedDrawings().end());
+    QImage page(2400, 1800, QImage::Format_RGB32);
+    QPainter printer(&page);
+    Plot().PrintPage(printer, page.rect());
+    printer.end();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), onScreen.size());
+    for (std::size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(Plot().PlacedDrawings()[i].box, onScreen[i].box);
+
     Commands().Choose(ToolKind::Selection);
     Plot().StepCursor(-1);
     (void)Plot().GoToDate(kFirst + 45);
