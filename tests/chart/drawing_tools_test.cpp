@@ -213,6 +213,18 @@ TEST_F(DrawingToolsTest, TheToolboxShowsTheToolAndItsPressedCellReturnsToSelecti
     EXPECT_EQ(Commands().Toolbox()->pos(), place);
 }
 
+TEST_F(DrawingToolsTest, AClickOnTheDateStripMovesTheCursorAndARightClickScrollsThere) {
+    const Pane& price = Plot().Document().Chart().Panes().front();
+    const int stripY = (price.rects.bottomStrip.top + price.rects.bottomStrip.bottom) / 2;
+    const BusinessDay current = Plot().Document().Chart().CurrentBar();
+    QTest::mouseClick(&Plot(), Qt::LeftButton, {}, QPoint(At(kFirst + 25, 15).x(), stripY));
+    EXPECT_EQ(Plot().CursorDate(), kFirst + 25);
+    EXPECT_EQ(Plot().Document().Chart().CurrentBar(), current);
+    QTest::mouseClick(&Plot(), Qt::RightButton, {}, QPoint(At(kFirst + 30, 15).x(), stripY));
+    EXPECT_EQ(Plot().CursorDate(), kFirst + 30);
+    EXPECT_EQ(Plot().Document().Chart().CurrentBar(), kFirst + 30);
+}
+
 TEST_F(DrawingToolsTest, DeleteAllInTheListSparesNewsMarkers) {
     {
         drawings::TickerAttributes set("ORCX");

@@ -325,7 +325,34 @@ void HistoricalPlot::mouseReleaseEvent(QMouseEvent* event) {
     if (ChartTool* tool = host_.CurrentTool();
         tool != nullptr && button && tool->MouseReleased(*this, event->position().toPoint(), *button))
         return;
+    if (button && ClickOnScales(event->position().toPoint(), *button == ToolButton::Right)) return;
     QWidget::mouseReleaseEvent(event);
+}
+
+bool HistoricalPlot::ClickOnScales(QPoint point, bool right) {
+    HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr) return false;
+    if (chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) {
+        const BusinessDay day = chart.Grid(*pane).BarAt(point.x());
+        if (day == marketdb::kNoDate || day < chart.Shown().FirstDate()) return false;
+        if (right) chart.SetCurrentBar(day);
+        if (!right && day == chart.CursorBar()) return true;
+        chart.SetCursorBar(day);
+        AfterMove(right ? Moved::Scrolled : Moved::Cursor);
+        return true;
+    }
+    const Pane* price = FindPane(kPricePaneId);
+    if (right || chart.Overlay() == nullptr || price == nullptr) return false;
+    // Each scale strip reaches from the plot's top to the bottom of the chart.
+    const auto inStrip = [&](const Rect& strip) {
+        return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right &&
+               point.y() >= price->rects.plot.top;
+    };
+    const bool overlayUp = chart.OverlayPanesUp();
+    if (!(overlayUp ? inStrip(price->rects.rightScale) : inStrip(price->rects.leftScale))) return false;
+    SwitchShownPanes();
+    return true;
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {

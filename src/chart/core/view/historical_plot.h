@@ -97,6 +97,9 @@ private:
     void Rebuild();
     void AfterMove(Moved moved);
     void OpenNewsAt(QPoint point);
+    // A click on the date strip moves the cursor there, a right click also scrolls that bar to the right edge; a
+    // click on the scale of the ticker whose panes are not up brings them up. False elsewhere.
+    bool ClickOnScales(QPoint point, bool right);
 
     ChartDocument& document_;
     ChartHost& host_;
