@@ -147,23 +147,26 @@ void SelectionTool::ShowDrawingMenu(ChartSurface& surface, QPoint point) {
         menu.addAction(line ? QObject::tr("Individual &Properties...") : QObject::tr("&Properties..."),
                        [this, &surface] { EditSelected(surface); });
         if (line)
-            menu.addAction(QObject::tr("&Global Preferences..."),
-                           [this, &widget] { context_.commands->EditTrendLinePreferences(widget); });
+            menu.addAction(QObject::tr("&Global Preferences..."), [this] {
+                if (Tracking()) context_.commands->EditTrendLinePreferences(tracker_->Surface().SurfaceWidget());
+            });
     }
     menu.exec(widget.mapToGlobal(point));
 }
 
+// The menu's commands run after the menu closed: each first checks that the selection, and with it the surface,
+// is still there.
 void SelectionTool::DeleteSelected(ChartSurface& surface) {
     const drawings::Attribute* drawing = SelectedDrawing();
-    drawings::TickerAttributes* set = surface.Drawings();
-    if (drawing == nullptr || set == nullptr) return;
+    drawings::TickerAttributes* set = drawing ? surface.Drawings() : nullptr;
+    if (set == nullptr) return;
     EndSelection();
     set->DelAttribute(drawing);
     (void)surface.StoreDrawings();
 }
 
 void SelectionTool::DeleteAll(ChartSurface& surface) {
-    drawings::TickerAttributes* set = surface.Drawings();
+    drawings::TickerAttributes* set = Tracking() ? surface.Drawings() : nullptr;
     if (set == nullptr) return;
     EndSelection();
     // News markers go too: the command says every item of the ticker.
