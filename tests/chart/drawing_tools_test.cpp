@@ -157,6 +157,32 @@ TEST_F(DrawingToolsTest, LettersStartCommandsUnlessATextIsTyped) {
     EXPECT_TRUE(Stored().empty());
 }
 
+TEST_F(DrawingToolsTest, ATextKeepsItsFirstSixtyThreeCharacters) {
+    Commands().Choose(ToolKind::Text);
+    Click(At(kFirst + 10, 20));
+    QTest::keyClicks(&Plot(), QString(70, QLatin1Char('x')));
+    QTest::keyClick(&Plot(), Qt::Key_Backspace);
+    QTest::keyClicks(&Plot(), "yz");
+    QTest::keyClick(&Plot(), Qt::Key_Return);
+    const std::vector<Attribute> stored = Stored();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0].GetText(), std::string(62, 'x') + "y");
+}
+
+TEST_F(DrawingToolsTest, AnArrowStoresThePriceUnderItOnEitherScale) {
+    for (const bool log : {false, true}) {
+        if (Plot().Document().Chart().LogScale() != log) Plot().ToggleLogScale();
+        Paint();
+        Commands().Choose(ToolKind::UpArrows);
+        Click(At(kFirst + 30, 21));
+        Commands().Choose(ToolKind::UpArrows);
+    }
+    const std::vector<Attribute> stored = Stored();
+    ASSERT_EQ(stored.size(), 2U);
+    for (const Attribute& arrow : stored) EXPECT_NEAR(arrow.Price(0), 21, kPixelOfPrice);
+    EXPECT_EQ(stored[0].GetHotSpot(), (drawings::HotSpot{5, 0}));
+}
+
 TEST_F(DrawingToolsTest, EscapeInADragChangesNothingAndADropMovesTheDrawing) {
     Commands().Choose(ToolKind::DownArrows);
     Click(At(kFirst + 30, 15));
