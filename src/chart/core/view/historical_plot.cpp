@@ -268,10 +268,10 @@ void HistoricalPlot::paintEvent(QPaintEvent*) {
 }
 
 bool HistoricalPlot::event(QEvent* event) {
-    // A tool that is typing or holds a drawing takes the letters that would otherwise start commands.
+    // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
     if (event->type() == QEvent::ShortcutOverride) {
         const ChartTool* tool = host_.CurrentTool();
-        if (tool != nullptr && tool->HoldsKeys()) {
+        if (tool != nullptr && tool->HoldsKeys() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
             event->accept();
             return true;
         }
