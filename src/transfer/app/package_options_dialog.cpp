@@ -63,7 +63,9 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
     connect(buttons, &QDialogButtonBox::rejected, this, &PackageOptionsDialog::reject);
     FillSpecs();
     takenText_ = specs_->currentText();
-    Show(LoadPackageDialog(dialog_, specName_));
+    const PackageDialogValues opening = LoadPackageDialog(dialog_, specName_);
+    directory_->setText(ToQString(opening.startDirectory));
+    Show(opening);
 }
 
 QWidget* PackageOptionsDialog::MakeDirectories() {
