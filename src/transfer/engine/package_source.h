@@ -34,6 +34,12 @@ struct PackageSecurity {
     std::function<std::optional<std::vector<PackageDay>>()> readDays;
 };
 
+// How a user list names the securities it chooses.
+enum class ListedBy { Ticker, PackageSymbol };
+
+// Which tickers an import from a user list marks active in it.
+enum class ListMarking { Imported, NewTickers };
+
 // The securities of one package's directories, as an import walks them.
 class PackageSource {
 public:
@@ -46,6 +52,9 @@ public:
     [[nodiscard]] virtual double VolumeFactor(const ResolvedSymbol& symbol) const = 0;
 
     [[nodiscard]] virtual SymbolMarks Marks() const { return SymbolMarks::Plain; }
+
+    [[nodiscard]] virtual ListedBy ListNames() const { return ListedBy::Ticker; }
+    [[nodiscard]] virtual ListMarking MarksInList() const { return ListMarking::Imported; }
 
     // Whether the package keeps a class for each security. When it does, a new ticker is made only for a security of
     // the class of new tickers, so never for one of a class the database does not know.

@@ -196,6 +196,9 @@ public:
 
     [[nodiscard]] double VolumeFactor(const ResolvedSymbol& symbol) const override { return kHundreds * symbol.factor; }
 
+    // A list chooses data files by their names.
+    [[nodiscard]] ListedBy ListNames() const override { return ListedBy::PackageSymbol; }
+
 private:
     std::function<std::optional<std::vector<PackageDay>>()> DayReader(platform::Path path) {
         return [this, path = std::move(path)]() -> std::optional<std::vector<PackageDay>> {
