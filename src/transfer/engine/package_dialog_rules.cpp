@@ -282,9 +282,9 @@ std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) 
     for (int index = 2; index <= opened->Count() + 1; ++index) {
         const auto security = opened->ReadSecurity(index);
         if (!security || security->timeFrame != kDailyTimeFrame) continue;
-        const SecurityDates dates = opened->ReadDates(index);
-        listed.push_back({security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
-                                                        MonthDayYear(dates.first), MonthDayYear(dates.last))});
+        listed.push_back(
+            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
+                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
     }
     return listed;
 }

@@ -425,7 +425,16 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
 }
 
 // A data file that has lost its records takes up again from the last date of the index, not from the first day.
-TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
+// The last date of the first security that EMASTER keeps, in single precision; MASTER keeps its own.
+void SetExtendedLastDate(const platform::Path& directory, float date) {
+    std::string emaster = test::ReadFile(directory / "EMASTER");
+    const auto bits = std::bit_cast<std::uint32_t>(date);
+    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(bits >> (8 * i));
+    test::WriteFile(directory / "EMASTER", emaster);
+}
+
+// Where MASTER and EMASTER differ, both the update and the security list go by EMASTER.
+TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheExtendedIndexsLastDate) {
     PackageHome home;
     home.ImportText(PriceRows("AAA", 0));
     const platform::Path parent = home->Outside("ms");
@@ -434,31 +443,21 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
     const platform::Path metastock = parent / "QOR1";
     const auto header = EncodeDataHeader(1, kMaxDataFields);
     test::WriteFile(metastock / "F1.DAT", std::string(header.begin(), header.end()));
+    SetExtendedLastDate(metastock, 1260629.0F);
+    const auto listed = ListMetaStockSecurities(metastock.string());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
 
     ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
     const auto records = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
-    ASSERT_EQ(records.size(), 1U);
-    const auto day =
-        DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records[0].data()), 28U), kMaxDataFields);
-    EXPECT_EQ(day.date, 1260630.0F);
-}
-
-// The list shows the dates of the extended index, which keeps them in full precision.
-TEST(MetaStockPackage, TheSecurityListShowsTheExtendedIndexDates) {
-    PackageHome home;
-    home.ImportText(PriceRows("AAA", 0));
-    const platform::Path parent = home->Outside("ms");
-    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
-    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-    const platform::Path metastock = parent / "QOR1";
-    std::string emaster = test::ReadFile(metastock / "EMASTER");
-    const auto last = std::bit_cast<std::uint32_t>(1260629.0F);
-    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(last >> (8 * i));
-    test::WriteFile(metastock / "EMASTER", emaster);
-    const auto listed = ListMetaStockSecurities(metastock.string());
-    ASSERT_EQ(listed.size(), 1U);
-    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
+    std::vector<float> dates;
+    for (const std::string& record : records) {
+        dates.push_back(
+            DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(record.data()), 28U), kMaxDataFields)
+                .date);
+    }
+    EXPECT_EQ(dates, (std::vector<float>{1260629.0F, 1260630.0F}));
 }
 
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
