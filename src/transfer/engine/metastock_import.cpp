@@ -100,14 +100,10 @@ private:
 }  // namespace
 
 PackageImportResult ImportFromMetaStock(const ImportRun& run, platform::Progress& progress) {
-    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the MetaStock import specification cannot be read.", run.specName);
-        return {};
-    }
-    const std::string factor = TransferSettings().GetString(kMetaStockSection, kVolumeFactorKey, "");
-    MetaStockSource source(spec->directories, marketdb::str2dbl(factor));
-    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+    const double factor = marketdb::str2dbl(TransferSettings().GetString(kMetaStockSection, kVolumeFactorKey, ""));
+    return ImportWithSpec(run, "MetaStock", progress, [factor](const PackageImportSpec& spec) {
+        return MetaStockSource(spec.directories, factor);
+    });
 }
 
 }  // namespace tickvane::transfer

@@ -203,4 +203,13 @@ bool ImportPackage(const ImportRun& run, const PackageImportSpec& spec, PackageS
     return PackageImport(run, spec, source, progress).Run();
 }
 
+std::optional<PackageImportSpec> ReadImportSpec(const ImportRun& run, std::string_view packageName) {
+    auto spec = ReadPackageImportSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the %s import specification cannot be read.", run.specName,
+                                   std::string(packageName));
+    }
+    return spec;
+}
+
 }  // namespace tickvane::transfer

@@ -120,13 +120,8 @@ PackageImportResult ImportFromSuperCharts(const ImportRun& run, platform::Progre
         platform::StringMessageBox("Import", kNotInstalled, platform::BoxStyle::Error);
         return {};
     }
-    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the SuperCharts import specification cannot be read.", run.specName);
-        return {};
-    }
-    SuperChartsSource source(spec->directories);
-    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+    return ImportWithSpec(run, "SuperCharts", progress,
+                          [](const PackageImportSpec& spec) { return SuperChartsSource(spec.directories); });
 }
 
 }  // namespace tickvane::transfer
