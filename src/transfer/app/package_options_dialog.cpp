@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 
@@ -28,18 +28,6 @@ namespace {
 
 constexpr std::string_view kNewSpec = "{new}";
 constexpr int kMaxSymbolsText = 768;
-
-QButtonGroup* Radios(QWidget* parent, QLayout* layout, std::initializer_list<QString> captions) {
-    auto* group = new QButtonGroup(parent);
-    int id = 0;
-    for (const QString& caption : captions) {
-        auto* button = new QRadioButton(caption, parent);
-        group->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    return group;
-}
 
 }  // namespace
 
@@ -57,10 +45,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
         layout->addWidget(MakeNotFound());
     }
     layout->addWidget(MakeSpecification());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PackageOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PackageOptionsDialog::reject);
+    AddOkCancel(this, layout);
     FillSpecs();
     takenText_ = specs_->currentText();
     const PackageDialogValues opening = LoadPackageDialog(dialog_, specName_);
@@ -92,7 +77,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     listLabel_->setBuddy(directories_);
     if (dialog_.securities) {
         auto* showRow = new QHBoxLayout;
-        auto* group = Radios(box, showRow, {"D&irectories", "Securi&ties"});
+        auto* group = RadioRow(box, showRow, {"D&irectories", "Securi&ties"});
         showRow->addStretch();
         layout->addLayout(showRow);
         securities_ = new QListWidget(box);
@@ -114,7 +99,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
 QWidget* PackageOptionsDialog::MakeSelection() {
     auto* box = new QGroupBox("Selection", this);
     auto* layout = new QVBoxLayout(box);
-    selection_ = Radios(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
+    selection_ = RadioRow(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
     userLists_ = new QComboBox(box);
     userLists_->setObjectName("userList");
     for (const std::string& name : marketdb::AllListNames()) userLists_->addItem(ToQString(name));
@@ -135,7 +120,7 @@ QWidget* PackageOptionsDialog::MakeSelection() {
 QWidget* PackageOptionsDialog::MakeRange() {
     auto* box = new QGroupBox("Range", this);
     auto* layout = new QVBoxLayout(box);
-    range_ = Radios(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
+    range_ = RadioRow(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
     auto* form = new QFormLayout;
     from_ = new shared::CFmtDateEdit(box);
     to_ = new shared::CFmtDateEdit(box);
@@ -154,12 +139,7 @@ QWidget* PackageOptionsDialog::MakeRange() {
 QWidget* PackageOptionsDialog::MakeNotFound() {
     auto* box = new QGroupBox("Symbols Not Found", this);
     auto* layout = new QHBoxLayout(box);
-    auto* ignore = new QRadioButton("&Ignore", box);
-    create_ = new QRadioButton("&Create", box);
-    create_->setObjectName("create");
-    ignore->setChecked(true);
-    layout->addWidget(ignore);
-    layout->addWidget(create_);
+    create_ = AddIgnoreCreate(box, layout);
     if (dialog_.parentDirectory) {
         parent_ = new QLineEdit(box);
         parent_->setObjectName("parent");
@@ -339,23 +319,11 @@ void PackageOptionsDialog::accept() {
     PackageDialogValues values = Values();
     if (const auto refusal = CheckPackageDialog(dialog_, values)) {
         QMessageBox::critical(this, windowTitle(), ToQString(refusal->message));
-        switch (refusal->field) {
-            case PackageField::Directories:
-                directory_->setFocus();
-                break;
-            case PackageField::SpecName:
-                specs_->setFocus();
-                break;
-            case PackageField::From:
-                from_->setFocus();
-                break;
-            case PackageField::Symbols:
-                symbols_->setFocus();
-                break;
-            case PackageField::Parent:
-                parent_->setFocus();
-                break;
-        }
+        FocusOn(refusal->field, {{PackageField::Directories, directory_},
+                                 {PackageField::SpecName, specs_},
+                                 {PackageField::From, from_},
+                                 {PackageField::Symbols, symbols_},
+                                 {PackageField::Parent, parent_}});
         return;
     }
     if (!SavePackageDialog(dialog_, values)) {
@@ -365,6 +333,12 @@ void PackageOptionsDialog::accept() {
     }
     specName_ = values.specName;
     QDialog::accept();
+}
+
+std::optional<std::string> EditPackageSpec(PackageDialogKind kind, std::string_view specName, QWidget* parent) {
+    PackageOptionsDialog dialog(kind, specName, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.SpecName();
 }
 
 }  // namespace tickvane::transfer
