@@ -39,7 +39,7 @@ struct Choice {
 
 constexpr std::array<std::pair<const char*, SourceType>, 7> kTypes{{{"&ASCII", SourceType::Ascii},
                                                                     {"&PRN", SourceType::Prn},
-                                                                    {"&DIF", SourceType::Dif},
+                                                                    {"DI&F", SourceType::Dif},
                                                                     {"MetaStoc&k", SourceType::MetaStock},
                                                                     {"S&uperCharts", SourceType::SuperCharts},
                                                                     {"TeleC&hart 2000", SourceType::TeleChart},
@@ -51,7 +51,7 @@ constexpr std::array<Choice, 5> kClasses{{{"Stock", "StockClass"},
                                           {"Mutual Fund", "MutualFundClass"},
                                           {"Warrant", "WarrantClass"},
                                           {"Future", "FuturesClass"}}};
-constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports", "&Print Reports", "Print &Messages",
+constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports", "Print Rep&orts", "Print &Messages",
                                   "&Erase Messages"};
 
 }  // namespace

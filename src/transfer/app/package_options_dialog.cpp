@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::string_view kNewSpec = "{new}";
 constexpr int kMaxSymbolsText = 768;
+constexpr int kDirectoryWidth = 40;  // characters
 
 }  // namespace
 
@@ -58,6 +59,8 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     auto* layout = new QVBoxLayout(box);
     auto* browseRow = new QHBoxLayout;
     directory_ = new QLineEdit(box);
+    // Room for a usual path, so that the browsing's directory can be read whole.
+    directory_->setMinimumWidth(directory_->fontMetrics().averageCharWidth() * kDirectoryWidth);
     directory_->setObjectName("directory");
     auto* browse = new QPushButton("&Browse...", box);
     auto* add = new QPushButton("&Add", box);
@@ -150,6 +153,8 @@ QWidget* PackageOptionsDialog::MakeNotFound() {
         connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(parent_, "Select Parent Directory"); });
         browse->setEnabled(false);
         connect(create_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
+    } else {
+        layout->addStretch();
     }
     connect(create_, &QRadioButton::toggled, this, [this](bool on) {
         EnableChoices();
