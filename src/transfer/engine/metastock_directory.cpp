@@ -63,12 +63,13 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
     if (index < 2 || index > count_ + 1) return std::nullopt;
     Security security = DecodeMasterRecord(
         std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize));
-    // The extended index keeps the dates in full single precision; the master record's stand in where it has none.
+    // The extended index keeps the dates in full single precision; the master record's stand in where it holds no
+    // date.
     if (emaster_.size() >= static_cast<std::size_t>(index) * kEmasterRecordSize) {
         const SecurityDates dates = DecodeEmasterDates(
             std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize));
-        if (dates.first > 0) security.firstDate = dates.first;
-        if (dates.last > 0) security.lastDate = dates.last;
+        if (DecodeMetaStockDate(dates.first)) security.firstDate = dates.first;
+        if (DecodeMetaStockDate(dates.last)) security.lastDate = dates.last;
     }
     return security;
 }
