@@ -153,7 +153,7 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
                                                          const MetaStockDirectory& directory) {
     if (!PassesFilter(desc.type, run_.classFilter)) return Outcome::Skipped;
-    const std::unique_ptr<marketdb::Ticker> ticker = OpenTicker(desc);
+    const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
     if (!ticker) {
         failed_ = true;
         return Outcome::Failed;

@@ -79,16 +79,7 @@ private:
         return [this, path = std::move(path), fields]() -> std::optional<std::vector<PackageDay>> {
             const platform::QuietLibErrors quiet;
             const auto contents = ReadDataFile(path, fields);
-            if (!contents) {
-                platform::LogStringMessage("%s: the MetaStock data file cannot be read; it was skipped.",
-                                           path.string());
-                Fail();
-                return std::nullopt;
-            }
-            if (contents->damaged > 0) {
-                platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), contents->damaged);
-                Fail();
-            }
+            if (!Took(contents, path, "MetaStock data file")) return std::nullopt;
             return ToPackageDays(contents->days, fields);
         };
     }

@@ -1,7 +1,5 @@
 #include "transfer/engine/package_export.h"
 
-#include "marketdb/tickers/get_ticker.h"
-#include "platform/errors.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/transfer_settings.h"
@@ -22,19 +20,6 @@ bool PackageExport::CollectTickers() {
 bool PackageExport::Canceled() {
     if (!canceled_ && progress_.Canceled() && ConfirmCancel(progress_)) canceled_ = true;
     return canceled_;
-}
-
-std::unique_ptr<marketdb::Ticker> PackageExport::OpenTicker(const marketdb::SymDesc& desc) {
-    std::unique_ptr<marketdb::Ticker> ticker;
-    {
-        const platform::QuietLibErrors quiet;
-        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
-    }
-    if (!ticker || ticker->isBad()) {
-        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
-        return nullptr;
-    }
-    return ticker;
 }
 
 std::optional<PackageExportSpec> ReadRunSpec(const ExportRun& run, ExportPackage package,

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "marketdb/tickers/sym_desc.h"
-#include "marketdb/tickers/ticker.h"
 #include "platform/progress.h"
 #include "transfer/formats/export_run.h"
 #include "transfer/formats/package_specs.h"
@@ -28,9 +26,6 @@ protected:
 
     // True once Cancel was pressed and confirmed.
     [[nodiscard]] bool Canceled();
-
-    // The ticker opened for reading; nothing, which is logged, when it cannot be.
-    [[nodiscard]] static std::unique_ptr<marketdb::Ticker> OpenTicker(const marketdb::SymDesc& desc);
 
     const ExportRun& run_;
     PackageExportSpec spec_;

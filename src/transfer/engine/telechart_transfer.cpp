@@ -110,7 +110,7 @@ void TeleChartExport::CreateMissing(const platform::Path& directory) {
 bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew) {
     if (!PassesFilter(desc.type, run_.classFilter)) return true;
     progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
-    const std::unique_ptr<marketdb::Ticker> ticker = OpenTicker(desc);
+    const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
     if (!ticker) return false;
     const platform::QuietLibErrors quiet;
     TeleChartFile file;
@@ -175,16 +175,7 @@ private:
         return [this, path = std::move(path)]() -> std::optional<std::vector<PackageDay>> {
             const platform::QuietLibErrors quiet;
             const auto file = ReadTeleChartFile(path);
-            if (!file) {
-                platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was skipped.",
-                                           path.string());
-                Fail();
-                return std::nullopt;
-            }
-            if (file->damaged > 0) {
-                platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), file->damaged);
-                Fail();
-            }
+            if (!Took(file, path, "TeleChart 2000 file")) return std::nullopt;
             std::vector<PackageDay> days;
             for (const TeleChartRecord& r : file->records) {
                 days.push_back({.day = r.date,
