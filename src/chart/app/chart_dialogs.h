@@ -99,6 +99,7 @@ public:
     // Kind, day and value as entered; valid after OK.
     [[nodiscard]] PriceAdjustment Result() const { return result_; }
     void accept() override;
+    [[nodiscard]] shared::CFmtNumberEdit& Factor() { return *factor_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -130,6 +131,8 @@ public:
 
     [[nodiscard]] PriceAdjustment Result() const { return result_; }
     void accept() override;
+    [[nodiscard]] shared::CFmtDateEdit& Date() { return *date_; }
+    [[nodiscard]] shared::CFmtNumberEdit& Amount() { return *amount_; }
 
 private:
     BusinessDay first_;
