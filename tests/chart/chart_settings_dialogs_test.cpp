@@ -17,6 +17,7 @@
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/ind_const_dlg.h"
+#include "chart/app/settings/ind_const_sheet.h"
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/scrolled_edit.h"
@@ -245,6 +246,35 @@ TEST(EntryDialogs, EnterDoesNotConfirmASplitAndADateChangeKeepsTheDistribution) 
     fund.accept();
     EXPECT_EQ(fund.Result().day, today - 2);
     EXPECT_DOUBLE_EQ(fund.Result().value, 0.75);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    const int before = average.ConstantValues()[0];
+    int reloads = 0;
+    const ChartRefresh refresh{.reloadIndicators = [&] { ++reloads; }};
+    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    auto* page = sheet.findChild<CIndConstPage*>();
+    ASSERT_NE(page, nullptr);
+    page->Editor().ValueEdit().setText(QString::number(before + 1));
+    ASSERT_TRUE(sheet.ApplyAll());
+    EXPECT_EQ(average.ConstantValues()[0], before + 1);
+    sheet.reject();
+    EXPECT_EQ(average.ConstantValues()[0], before);
+    indicators::IndicatorPreferences stored(indicators::BuiltInIndicators());
+    stored.LoadType("STOCK");
+    ASSERT_TRUE(stored.Settings("STOCK", kMovingAverage));
+    EXPECT_EQ(stored.Settings("STOCK", kMovingAverage)->constants.at(0), before);
+    EXPECT_GE(reloads, 2) << "Apply and Cancel both reload the charts";
 }
 
 }  // namespace

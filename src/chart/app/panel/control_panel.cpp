@@ -337,11 +337,16 @@ bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
-    QAction* show = panel.toggleViewAction();
-    show->setText(QObject::tr("&Show"));
+    // Not the dock's own toggle, whose text follows the panel's caption.
+    QAction* show = menu.addAction(QObject::tr("&Show"));
+    show->setCheckable(true);
+    show->setChecked(panel.isVisibleTo(&frame));
     show->setShortcut(QKeySequence(Qt::Key_F10));
     show->setStatusTip(QObject::tr("Show or hide the control panel"));
-    menu.addAction(show);
+    QObject::connect(show, &QAction::triggered, &panel, &QWidget::setVisible);
+    QObject::connect(&panel, &QDockWidget::visibilityChanged, show,
+                     [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); });
+    frame.addAction(show);
     QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
         panel.setFloating(false);
         frame.addDockWidget(Qt::RightDockWidgetArea, &panel);

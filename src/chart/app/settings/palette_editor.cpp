@@ -59,11 +59,15 @@ PaletteEditor::PaletteEditor(std::vector<ChartColorEntry> entries, int monochrom
                              QWidget* parent)
     : QWidget(parent), entries_(std::move(entries)), monochromeItem_(monochromeItem), list_(new QListWidget(this)) {
     for (const ChartColorEntry& entry : entries_) list_->addItem(QString::fromStdString(entry.name));
+    // Every entry in view: there are at most the 14 chart items.
+    if (!entries_.empty())
+        list_->setMinimumHeight(list_->sizeHintForRow(0) * static_cast<int>(entries_.size()) + 2 * list_->frameWidth());
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     const QColor frame = PaletteColor(0);
     for (int i = 0; i < platform::kPaletteSize; ++i) {
         auto* button = new PaletteButton(i, PaletteColor(i), frame, this);
+        button->setFixedSize(button->sizeHint());
         connect(button, &QAbstractButton::clicked, this, [this, i] { PaletteClicked(i); });
         grid->addWidget(button, i / kPaletteColumns, i % kPaletteColumns);
         buttons_[static_cast<std::size_t>(i)] = button;

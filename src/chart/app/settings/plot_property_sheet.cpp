@@ -1,6 +1,7 @@
 #include "chart/app/settings/plot_property_sheet.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -79,9 +80,12 @@ CPlotERPage::CPlotERPage(ChartSettings& settings)
       savedDown_(settings.erScanDown),
       up_(RatingBox(settings.erScanUp, this)),
       down_(RatingBox(settings.erScanDown, this)) {
-    auto* form = new QFormLayout(this);
+    auto* form = new QFormLayout;
     form->addRow(tr("&Up >="), up_);
     form->addRow(tr("&Down >="), down_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
     for (QSpinBox* box : {up_, down_}) connect(box, &QSpinBox::valueChanged, this, [this] { SetModified(); });
 }
 
