@@ -655,6 +655,7 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
     QTimer::singleShot(0, this, &CMainFrame::AutoArrange);

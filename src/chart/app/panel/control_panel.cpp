@@ -299,6 +299,8 @@ void CCtrlPanel::ListChanged(int which) {
         plot_->RefreshLayout();
         emit panesChanged();
     }
+    // The arrow keys move the chart's cursor again.
+    plot_->setFocus();
 }
 
 void CCtrlPanel::EditConstants(QListWidgetItem* item) {
