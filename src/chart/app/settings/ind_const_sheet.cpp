@@ -59,8 +59,9 @@ CIndColorPage::CIndColorPage(indicators::Indicator& indicator, indicators::Indic
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor_);
     connect(editor_, &PaletteEditor::entryChanged, this, [this] { SetModified(); });
-    connect(editor_, &PaletteEditor::entriesReset, this, [this] {
-        SetColors(editor_->Entries());
+    connect(editor_, &PaletteEditor::entriesReset, this, [this](bool monochrome) {
+        // The defaults are the indicator's own and go in at once; black and white waits for OK.
+        if (!monochrome) SetColors(editor_->Entries());
         SetModified();
     });
 }

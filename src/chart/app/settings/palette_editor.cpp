@@ -128,7 +128,7 @@ void PaletteEditor::TakeDefaults(bool monochrome) {
         Highlight(entries_.front().current);
     }
     list_->setFocus();
-    emit entriesReset();
+    emit entriesReset(monochrome);
 }
 
 }  // namespace tickvane::chart

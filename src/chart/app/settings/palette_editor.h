@@ -52,8 +52,8 @@ public:
 signals:
     // The user gave entry `row` another palette index.
     void entryChanged(int row);
-    // "Color" or "B/W" changed every entry.
-    void entriesReset();
+    // "Color" (`monochrome` false) or "B/W" changed every entry.
+    void entriesReset(bool monochrome);
 
 private:
     void Highlight(int index);
