@@ -26,6 +26,7 @@ namespace {
 constexpr int kMaxOverlayTicker = 8;
 constexpr double kMaxSplitFactor = 100;
 constexpr double kMaxDistribution = 500;
+constexpr int kEntryDialogChars = 48;  // wide enough for the caption with the program's name
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
@@ -210,6 +211,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Split Ticker"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
     date_->SetDate(day);
     recompute_->setChecked(true);
     split_->setChecked(true);
@@ -282,6 +284,7 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Mutual Fund Distribution"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
     date_->SetDate(day);
     recompute_->setChecked(true);
     auto* form = new QFormLayout;
