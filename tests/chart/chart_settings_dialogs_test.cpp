@@ -18,6 +18,7 @@
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_const_sheet.h"
+#include "chart/app/settings/ind_select_dlg.h"
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/scrolled_edit.h"
@@ -275,6 +276,50 @@ TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
     ASSERT_TRUE(stored.Settings("STOCK", kMovingAverage));
     EXPECT_EQ(stored.Settings("STOCK", kMovingAverage)->constants.at(0), before);
     EXPECT_GE(reloads, 2) << "Apply and Cancel both reload the charts";
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
+    ConstantsEditor editor(nullptr);
+    indicators::ConstantArray constants{};
+    constants[0] = {.low = 2, .high = 5, .defaultValue = 3, .value = 5, .name = "Period"};
+    editor.Load(constants, 1);
+    CScrolledEdit& value = editor.ValueEdit();
+    value.setFocus();
+    value.end(false);
+    QTest::keyClicks(&value, "-x");
+    EXPECT_EQ(value.text(), "5") << "no sign or letter can be typed";
+    QTest::keyClick(&value, Qt::Key_Up);
+    EXPECT_EQ(value.text(), "5") << "capped at the high bound";
+    QTest::keyClick(&value, Qt::Key_Down);
+    EXPECT_EQ(value.text(), "4");
+    EXPECT_TRUE(editor.Save());
+    EXPECT_TRUE(editor.Changed());
+    EXPECT_EQ(editor.Constants()[0].value, 4);
+}
+
+TEST(IndicatorLibraryDialog, AnUnchangedSelectionEndsWithCancel) {
+    tickvane::test::TestHome home;
+    CDlgIndSelect dialog(nullptr, indicators::Selection::Printing);
+    EXPECT_EQ(dialog.windowTitle(), "Indicator Library - Printing");
+    dialog.show();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // A move is stored, and OK says so.
+    QListWidget& available = dialog.Available(0);
+    ASSERT_GT(available.count(), 0);
+    const QString moved = available.item(0)->text();
+    available.item(0)->setSelected(true);
+    dialog.InsertSelected(0);
+    EXPECT_EQ(dialog.Selected(0).item(dialog.Selected(0).count() - 2)->text(), moved) << "before the end marker";
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace
