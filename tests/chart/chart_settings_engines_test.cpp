@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/app/panel/pane_selection.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/panel/quote_text.h"
 #include "chart/app/settings/color_entries.h"
 #include "chart/app/settings/constants_editor.h"
@@ -187,6 +188,29 @@ TEST_F(StoredBars, ASplitAndADistributionChangeOnlyTheEarlierBars) {
     EXPECT_FLOAT_EQ(fund[2], 8);
     EXPECT_FLOAT_EQ(fund[3], 8);
     EXPECT_FALSE(ApplyPriceAdjustment("NONE", {AdjustmentKind::Split, first, 2.0, false}).applied);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(PanelPlacement, ReadsWhatItWritesAndDefaultsForDamage) {
+    const std::string_view section = "GRAPHONS";
+    EXPECT_EQ(ReadPanelPlacement(platform::IniText(), section), PanelPlacement{});
+    const platform::IniText damaged("[GRAPHONS]\nSHOWCTRLPANEL=x\nCTRLPANELALIGN=3\nCTRLPANELPOS=10,5,0,20\n");
+    EXPECT_EQ(ReadPanelPlacement(damaged, section), PanelPlacement{});
+
+    const PanelPlacement floating{
+        .shown = false, .dock = PanelDock::Floating, .left = 10, .right = 250, .top = 40, .bottom = 600};
+    platform::IniText file("[GRAPHONS]\nSPACING=6\n");
+    WritePanelPlacement(floating, file, section);
+    EXPECT_EQ(file.Get(section, "CTRLPANELPOS"), "10,250,40,600");
+    EXPECT_EQ(file.Get(section, "CTRLPANELALIGN"), "4");
+    EXPECT_EQ(ReadPanelPlacement(file, section), floating);
+    const platform::IniText shownLeft("[GRAPHONS]\nSHOWCTRLPANEL=268435456\nCTRLPANELALIGN=1\n");
+    EXPECT_EQ(ReadPanelPlacement(shownLeft, section), (PanelPlacement{.shown = true, .dock = PanelDock::Left}));
 }
 
 }  // namespace

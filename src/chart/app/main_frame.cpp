@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_select_dlg.h"
@@ -108,7 +109,6 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                 .reloadIndicators = [this] { ReloadAllCharts(); },
                 .repaintPanel = [this] { panel_->ShowQuote(); }};
     panel_ = new CCtrlPanel(refresh_, this);
-    addDockWidget(Qt::LeftDockWidgetArea, panel_);
     BuildActions();
     BuildSettingsCommands();
     BuildEmptyHint();
@@ -353,6 +353,7 @@ void CMainFrame::RestoreBars() {
     const bool status = file.GetInt(kSection, kStatusBarKey, 1) != 0;
     statusBar()->setVisible(status);
     statusAction_->setChecked(status);
+    PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
 }
 
 void CMainFrame::BuildToolBar() {
@@ -1074,6 +1075,7 @@ bool CMainFrame::SaveLayout() {
     (void)file.Edit([this](platform::IniText& text) {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
         text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+        WritePanelPlacement(PanelPlacementOf(*this, *panel_), text, kSection);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");

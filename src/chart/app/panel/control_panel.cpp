@@ -346,8 +346,9 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     show->setShortcut(QKeySequence(Qt::Key_F10));
     show->setStatusTip(QObject::tr("Show or hide the control panel"));
     QObject::connect(show, &QAction::triggered, &panel, &QWidget::setVisible);
-    QObject::connect(&panel, &QDockWidget::visibilityChanged, show,
-                     [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); });
+    const auto update = [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); };
+    QObject::connect(&panel, &QDockWidget::visibilityChanged, show, update);
+    QObject::connect(&menu, &QMenu::aboutToShow, show, update);
     frame.addAction(show);
     QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
         panel.setFloating(false);
