@@ -12,6 +12,8 @@
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/drawing/drawing_command_set.h"
+#include "chart/app/panel/control_panel.h"
+#include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
@@ -131,6 +133,7 @@ private:
     void ChartSettingsDialog();
     void OverlayDialog(CGraphonMDIWnd& chart);
     void SaveCurrentIndicators();
+    void BuildSettingsCommands();
     void ShowNotes(CGraphonMDIWnd& chart);
     void PrintExpertRules(CGraphonMDIWnd& chart);
     void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
@@ -169,6 +172,8 @@ private:
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
     DrawingCommandSet* drawing_ = nullptr;
+    ChartRefresh refresh_;
+    CCtrlPanel* panel_ = nullptr;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
