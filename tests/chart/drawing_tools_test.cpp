@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -249,6 +250,58 @@ TEST_F(DrawingToolsTest, AClickOnTheDateStripMovesTheCursorAndARightClickScrolls
     QTest::mouseClick(&Plot(), Qt::RightButton, {}, QPoint(At(kFirst + 30, 15).x(), stripY));
     EXPECT_EQ(Plot().CursorDate(), kFirst + 30);
     EXPECT_EQ(Plot().Document().Chart().CurrentBar(), kFirst + 30);
+}
+
+// Chooses the item of the drawing menu that the next right click opens.
+void ChooseFromNextMenu(const QString& start) {
+    QTimer::singleShot(0, [start] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(start)) action->trigger();
+        menu->close();
+    });
+}
+
+TEST_F(DrawingToolsTest, AClippedLineDraggedStoresItsVisibleEnds) {
+    {
+        drawings::TickerAttributes set("ORCX");
+        set.AddAttribute(Attribute::Line({.day = kFirst + 20, .price = 14}, {.day = kFirst + 50, .price = 20}));
+        ASSERT_EQ(set.Write(), drawings::WriteResult::Written);
+    }
+    frame.reset();
+    Start();
+    Plot().Document().Chart().SetCurrentBar(kFirst + 40);  // the line's end lies past the right edge
+    Plot().Redraw();
+    Paint();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), 1U);
+    const PlacedDrawing line = Plot().PlacedDrawings().front();
+    const QPoint middle((line.first.x + line.second.x) / 2, (line.first.y + line.second.y) / 2);
+    const QPoint shift = At(kFirst + 25, 15) - At(kFirst + 30, 15);
+    Click(middle);
+    DragFromTo(middle, middle + shift);
+    const std::vector<Attribute> stored = Stored();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0].Date(0), kFirst + 15);
+    EXPECT_NEAR(stored[0].Price(0), 14, kPixelOfPrice);
+    EXPECT_EQ(stored[0].Date(1), kFirst + 35);
+    EXPECT_NEAR(stored[0].Price(1), 18, kPixelOfPrice);  // where the line crossed the right edge
+}
+
+TEST_F(DrawingToolsTest, TheMenusDeleteAllTakesNewsMarkersToo) {
+    {
+        drawings::TickerAttributes set("ORCX");
+        set.AddAttribute(Attribute::NewsMarker(kFirst + 5));
+        set.AddAttribute(Attribute::Arrow({.day = kFirst + 30, .price = 15}, drawings::ArrowDirection::Up));
+        ASSERT_EQ(set.Write(), drawings::WriteResult::Written);
+    }
+    frame.reset();
+    Start();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), 1U);
+    const Rect box = Plot().PlacedDrawings().front().box;
+    ChooseFromNextMenu(QStringLiteral("Delete &all items in Ticker ORCX"));
+    QTest::mouseClick(&Plot(), Qt::RightButton, {}, QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(DrawingToolsTest, DeleteAllInTheListSparesNewsMarkers) {
