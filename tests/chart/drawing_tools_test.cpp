@@ -304,6 +304,30 @@ TEST_F(DrawingToolsTest, TheMenusDeleteAllTakesNewsMarkersToo) {
     EXPECT_TRUE(Stored().empty());
 }
 
+TEST_F(DrawingToolsTest, ARightClickOnNoDrawingOffersTheChartsMenuExceptOnTheScales) {
+    std::vector<QString> offered;
+    const auto collect = [&offered] {
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (const QAction* action : menu->actions()) offered.push_back(action->text());
+            menu->close();
+        });
+    };
+    collect();
+    QTest::mouseClick(&Plot(), Qt::RightButton, {}, At(kFirst + 20, 24));
+    EXPECT_NE(std::ranges::find(offered, QStringLiteral("Copy")), offered.end());
+    EXPECT_NE(std::ranges::find(offered, QStringLiteral("Properties...")), offered.end());
+    offered.clear();
+    const Pane& price = Plot().Document().Chart().Panes().front();
+    collect();
+    QTest::mouseClick(
+        &Plot(), Qt::RightButton, {},
+        QPoint((price.rects.rightScale.left + price.rects.rightScale.right) / 2, price.rects.plot.top + 5));
+    QTest::qWait(10);
+    EXPECT_TRUE(offered.empty());
+}
+
 TEST_F(DrawingToolsTest, DeleteAllInTheListSparesNewsMarkers) {
     {
         drawings::TickerAttributes set("ORCX");

@@ -113,7 +113,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     drawing_ = new DrawingCommandSet(*this, program_.Settings(),
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
                                       .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
-                                      .saveSettings = [this] { (void)program_.Save(); }});
+                                      .saveSettings = [this] { (void)program_.Save(); },
+                                      .chartMenu = [this] { return ChartMenuItems(); }});
     BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
@@ -362,6 +363,16 @@ void CMainFrame::RestoreBars() {
     statusBar()->setVisible(status);
     statusAction_->setChecked(status);
     PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
+}
+
+std::vector<std::pair<QString, QAction*>> CMainFrame::ChartMenuItems() {
+    const auto command = [this](const char* name) {
+        const auto found = actions_.find(name);
+        return found == actions_.end() ? nullptr : found->second;
+    };
+    return {{tr("Copy"), command("copy")},
+            {tr("Print..."), command("print")},
+            {tr("Properties..."), command("properties")}};
 }
 
 void CMainFrame::BuildToolBar() {

@@ -96,6 +96,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
+    // The commands of a chart's right-click menu, with its texts.
+    [[nodiscard]] std::vector<std::pair<QString, QAction*>> ChartMenuItems();
     void RestoreBars();
     void BuildStatusBar();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,

@@ -22,6 +22,8 @@ struct DrawingCommandHooks {
     std::function<HistoricalPlot*()> activePlot;
     // Writes the program's settings after the trend-line preferences changed.
     std::function<void()> saveSettings;
+    // What the chart's own menu offers.
+    DrawingDialogs::ChartMenuItems chartMenu;
 };
 
 class DrawingCommandSet : public QObject {

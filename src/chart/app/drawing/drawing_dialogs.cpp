@@ -1,5 +1,7 @@
 #include "chart/app/drawing/drawing_dialogs.h"
 
+#include <QMenu>
+
 #include "chart/app/drawing/drawing_property_dialogs.h"
 #include "chart/app/drawing/trend_line_preferences.h"
 
@@ -35,6 +37,22 @@ void DrawingDialogs::EditTrendLinePreferences(QWidget& parent) {
     settings_.priceAutoExtend = dialog.PriceAutoExtend();
     settings_.indAutoExtend = dialog.IndAutoExtend();
     if (save_) save_();
+}
+
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+
+void DrawingDialogs::ShowChartMenu(ChartSurface& surface, QPoint point) {
+    if (!chartMenu_) return;
+    QWidget& widget = surface.SurfaceWidget();
+    QMenu menu(&widget);
+    for (const auto& [text, command] : chartMenu_()) {
+        if (command == nullptr) continue;
+        QAction* item = menu.addAction(text, command, &QAction::trigger);
+        item->setEnabled(command->isEnabled());
+    }
+    if (!menu.isEmpty()) menu.exec(widget.mapToGlobal(point));
 }
 
 }  // namespace tickvane::chart

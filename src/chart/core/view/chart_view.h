@@ -99,6 +99,8 @@ public:
     // Refits a trend line from its start to the newest shown bar, within its pane's range. False when no pane shows
     // the line's indicator.
     virtual bool ExtendTrendLine(drawings::Attribute& line) const = 0;
+    // Whether the point lies on the date strip or on a price scale, which take clicks of their own.
+    [[nodiscard]] virtual bool OnScales(QPoint point) const = 0;
     // Paints again what tools draw over the chart.
     virtual void UpdateOverlay() = 0;
 };

@@ -329,6 +329,18 @@ void HistoricalPlot::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+bool HistoricalPlot::OnScales(QPoint point) const {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (pane != nullptr && chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) return true;
+    const Pane* price = FindPane(kPricePaneId);
+    if (price == nullptr || point.y() < price->rects.plot.top) return false;
+    const auto within = [&](const Rect& strip) {
+        return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right;
+    };
+    return within(price->rects.rightScale) || within(price->rects.leftScale);
+}
+
 bool HistoricalPlot::ClickOnScales(QPoint point, bool right) {
     HistoricalChart& chart = document_.Chart();
     const Pane* pane = chart.CursorPane();

@@ -57,6 +57,7 @@ public:
     [[nodiscard]] SurfaceLook Look() const override;
     void SettleEdited(drawings::Attribute& drawing) const override;
     bool ExtendTrendLine(drawings::Attribute& line) const override;
+    [[nodiscard]] bool OnScales(QPoint point) const override;
     void UpdateOverlay() override { update(); }
 
     // Printable

@@ -82,8 +82,12 @@ bool SelectionTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButto
         return true;
     }
     EndSelection();
-    if (!SelectAt(surface, point)) return false;
-    ShowDrawingMenu(surface, point);
+    if (SelectAt(surface, point)) {
+        ShowDrawingMenu(surface, point);
+        return true;
+    }
+    if (surface.OnScales(point) || context_.commands == nullptr) return false;
+    context_.commands->ShowChartMenu(surface, point);
     return true;
 }
 
