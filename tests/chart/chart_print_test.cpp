@@ -122,7 +122,7 @@ protected:
         indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::PricePane, {20, 0, 0}, 9));
         indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::None, {1, 0, 0}, 10));
         std::vector<float> closes;
-        for (int i = 0; i < 60; ++i) closes.push_back(20.0F + static_cast<float>(i % 7));
+        for (int i = 0; i < 200; ++i) closes.push_back(20.0F + static_cast<float>(i % 7));
         chart.SetSeries(test::Run(Day(2, 1, 2001), closes), &indicators);
         const std::array<int, 2> ids{0, 1};
         chart.AddIndicatorPanes(ids);
@@ -164,6 +164,14 @@ TEST_F(ChartPagesTest, TheLibrarySelectionPrintsWithoutTouchingTheChart) {
     EXPECT_FALSE(pages.PaintPage(painter, QRectF(0, 0, 1200, 900), 1));
     painter.end();
     EXPECT_EQ(idsOf(chart.Panes()), idsOf(before));
+    // Page 2 holds one indicator pane as wide as the panes of page 1, which the bars fill, so its dates are theirs.
+    const HeaderFacts second = HeaderFactsOf(pages.Chart(), 2, std::nullopt);
+    QImage first = Page();
+    QPainter again(&first);
+    (void)pages.PaintPage(again, QRectF(0, 0, 1200, 900), 0);
+    again.end();
+    EXPECT_EQ(HeaderFactsOf(pages.Chart(), 1, std::nullopt).from, second.from);
+    EXPECT_GE(second.from, chart.Main().FirstDate());
 }
 
 TEST_F(ChartPagesTest, PaperIsWhiteAndTheHeaderBlack) {

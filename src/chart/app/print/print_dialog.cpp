@@ -38,11 +38,15 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     middle->addLayout(left);
     middle->addWidget(BuildSource());
     layout->addLayout(middle);
-    auto* copies = new QFormLayout;
+    auto* copies = new QHBoxLayout;
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
     copies_->setAlignment(Qt::AlignRight);
-    copies->addRow(tr("&Copies:"), copies_);
+    auto* copiesLabel = new QLabel(tr("&Copies:"), this);
+    copiesLabel->setBuddy(copies_);
+    copies->addWidget(copiesLabel);
+    copies->addWidget(copies_);
+    copies->addStretch();
     layout->addLayout(copies);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -49,7 +49,7 @@ bool ChartPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
     ChartRenderer(chart_, settings_, style_).Paint(painter);
     const std::optional<HeaderRating> rating = rating_ ? rating_(chart_.CurrentBar()) : std::nullopt;
     PaintHeader(painter, HeaderText(HeaderFactsOf(chart_, number, rating)),
-                HeaderArea(printable, kPrintDotsPerInch, text.height), style_.Item(platform::ColorItem::ScalesText));
+                HeaderArea(printable, kPrintDotsPerInch, text.height), Qt::black);
     return number < plan_.pages;
 }
 

@@ -15,12 +15,15 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The zoomed pane, else the first pane of its own that has room on this page.
 const Pane* FirstPane(const HistoricalChart& chart) {
     const std::vector<Pane>& panes = chart.Panes();
     if (chart.ZoomMode())
         for (const Pane& pane : panes)
             if (pane.zoomed) return &pane;
-    return panes.empty() ? nullptr : &panes.front();
+    for (const Pane& pane : panes)
+        if (pane.kind == PaneKind::Own && pane.rects.plot.Width() > 0) return &pane;
+    return nullptr;
 }
 
 // The oldest column that fits into the plot, as the figure pane shows them from the right.
@@ -56,7 +59,7 @@ HeaderFacts HeaderFactsOf(const HistoricalChart& chart, int page, std::optional<
                       .rating = main.Facts().rated ? rating : std::nullopt,
                       .page = page};
     facts.from = facts.to;
-    if (const Pane* first = FirstPane(chart)) {
+    if (const Pane* first = FirstPane(chart); first != nullptr && chart.HasData()) {
         const auto figure = FirstFigureDate(chart, *first);
         facts.from = figure ? *figure : chart.Grid(*first).BarAt(first->rects.plot.left);
     }

@@ -33,9 +33,9 @@ struct HeaderLines {
 
 [[nodiscard]] HeaderLines HeaderText(const HeaderFacts& facts);
 
-// The dates from the chart as it is laid out for the page: from the first pane's left edge (the first column that
-// the point-and-figure pane shows, when that pane comes first) to the right edge's bar. `rating` is the main
-// ticker's on the right edge's bar, for a rated ticker.
+// The dates from the chart as it is laid out for the page: from the left edge of the page's first pane (the first
+// column that the point-and-figure pane shows, when that pane comes first) to the right edge's bar. `rating` is the
+// main ticker's on the right edge's bar, for a rated ticker.
 [[nodiscard]] HeaderFacts HeaderFactsOf(const HistoricalChart& chart, int page, std::optional<HeaderRating> rating);
 
 void PaintHeader(QPainter& painter, const HeaderLines& lines, Rect area, const QColor& color);
