@@ -33,6 +33,12 @@ QDialogButtonBox* OkCancel(QDialog& dialog) {
     return buttons;
 }
 
+// Wide enough for the title bar to show the whole caption.
+void FitCaption(QDialog& dialog) {
+    constexpr int kTitleBarButtons = 160;
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarButtons);
+}
+
 QSpinBox* ThresholdEdit(QWidget* parent, int value) {
     auto* edit = new QSpinBox(parent);
     edit->setRange(kMinErScan, kMaxErScan);
@@ -55,6 +61,7 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
     form->addRow(tr("&Down >="), down_);
     layout->addLayout(form);
     layout->addWidget(OkCancel(*this));
+    FitCaption(*this);
 }
 
 bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
@@ -119,6 +126,7 @@ CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string&
         reject();
     });
     layout->addWidget(buttons);
+    FitCaption(*this);
 }
 
 bool CErDlg::eventFilter(QObject* watched, QEvent* event) {

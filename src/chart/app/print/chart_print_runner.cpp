@@ -1,7 +1,10 @@
 #include "chart/app/print/chart_print_runner.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QWindow>
+#include <chrono>
 
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
@@ -23,7 +26,38 @@ void ApplyRange(QPrinter& printer, shared::PageSpan range) {
     printer.setFromTo(range.first, range.last == 0 ? range.first : range.last);
 }
 
+// How long a new status box may take to appear before the job starts without it.
+constexpr std::chrono::milliseconds kShowPatience{300};
+
+void ShowNow(QWidget& box) {
+    box.show();
+    const auto until = std::chrono::steady_clock::now() + kShowPatience;
+    while (std::chrono::steady_clock::now() < until &&
+           (box.windowHandle() == nullptr || !box.windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    box.repaint();
+}
+
 }  // namespace
+
+ChartPrintRunner::ChartPrintRunner(QWidget& window) : window_(window) {}
+
+ChartPrintRunner::~ChartPrintRunner() = default;
+
+void ChartPrintRunner::EndLoop() {
+    box_.reset();
+}
+
+CQORPrintingDialog& ChartPrintRunner::Box(bool loop) {
+    if (!box_ || boxForLoop_ != loop) {
+        box_ = std::make_unique<CQORPrintingDialog>(&window_, loop);
+        boxForLoop_ = loop;
+        // Modal without a loop of its own: the main window takes no input while the job runs.
+        box_->setWindowModality(Qt::ApplicationModal);
+    }
+    box_->ResetCancel();
+    return *box_;
+}
 
 std::string AutomaticPrintFile(std::string_view title) {
     const auto pdf = shared::AutomaticPdfDestination(title, platform::RunMode::Interactive, true);
@@ -54,14 +88,14 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
         printer = &shared::ProgramPrinter();
     }
     ApplyRange(*printer, range);
-    CQORPrintingDialog box(&window_, loop);
+    CQORPrintingDialog& box = Box(loop);
     box.SetDocument(name, file.empty() ? printer->printerName().toStdString() : "PDF file",
                     file.empty() ? std::string() : "to " + file);
-    // Modal without a loop of its own: the main window takes no input while the job runs.
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
+    // The job keeps the event loop busy: the box paints before the first page.
+    ShowNow(box);
     shared::PrintOutcome outcome = job.Run(*printer, pages, box);
     if (box.CancelAllRemaining()) stop_ = true;
+    if (!loop) box_.reset();
     if (outcome.result == shared::PrintResult::Failed)
         QMessageBox::warning(&window_, QString::fromStdString(name), QString::fromStdString(outcome.error));
     return outcome;

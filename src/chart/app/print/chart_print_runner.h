@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string_view>
 
 #include "shared/printing/page_source.h"
 #include "shared/printing/print_job.h"
 
 class QPrinter;
+
+namespace tickvane::chart {
+class CQORPrintingDialog;
+}
 
 // Runs the print job of one chart with its status box: to a PDF in $TICKVANE_PRINT_TO when that is set, else on
 // the printer that the print dialog set up or the program's printer. The main window takes no input meanwhile.
@@ -16,7 +20,10 @@ namespace tickvane::chart {
 class ChartPrintRunner {
 public:
     // `window` is the main window; it must outlive the runner.
-    explicit ChartPrintRunner(QWidget& window) : window_(window) {}
+    explicit ChartPrintRunner(QWidget& window);
+    ~ChartPrintRunner();
+    ChartPrintRunner(const ChartPrintRunner&) = delete;
+    ChartPrintRunner& operator=(const ChartPrintRunner&) = delete;
 
     // Whether a job has somewhere to go; without, the user is told that no printer is installed.
     [[nodiscard]] bool HasDestination() const;
@@ -28,9 +35,15 @@ public:
 
     [[nodiscard]] bool StopRequested() const { return stop_; }
     void ClearStop() { stop_ = false; }
+    // The jobs of a loop share one status box, which goes when the loop ends.
+    void EndLoop();
 
 private:
+    [[nodiscard]] CQORPrintingDialog& Box(bool loop);
+
     QWidget& window_;
+    std::unique_ptr<CQORPrintingDialog> box_;
+    bool boxForLoop_ = false;
     bool stop_ = false;
 };
 

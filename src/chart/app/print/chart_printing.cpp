@@ -134,6 +134,7 @@ void ChartPrinting::PrintAllCharts() {
         if (runner_.StopRequested()) break;
         if (document->HasData()) (void)PrintDocument(*document, {}, nullptr, true);
     }
+    runner_.EndLoop();
 }
 
 void ChartPrinting::PrintList() {
@@ -149,6 +150,7 @@ void ChartPrinting::PrintList() {
         if (runner_.StopRequested()) break;
         (void)PrintTicker(symbol);
     }
+    runner_.EndLoop();
 }
 
 bool ChartPrinting::PrintTicker(const std::string& symbol) {
