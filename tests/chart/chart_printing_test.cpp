@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "chart/app/print/list_print_walk.h"
 #include "chart/app/print/print_settings.h"
+#include "chart/app/print/printing_status_box.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -119,6 +121,25 @@ protected:
 TEST_F(ListPrintTest, EveryActiveEntryOfEveryGroupPrintsOnce) {
     marketdb::UserList list("SECTORS", platform::OpenMode::Read);
     EXPECT_EQ(ListPrintSymbols(list), (std::vector<std::string>{"SECTORS", "IBM", "ENERGY", "XOM", "JPM"}));
+}
+
+TEST(PrintingStatusBoxTest, CancelAllRemainingStopsTheJobAndTheLoop) {
+    CQORPrintingDialog loop(nullptr, true);
+    QPushButton* all = nullptr;
+    for (QPushButton* button : loop.findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("All Remaining"))) all = button;
+    ASSERT_NE(all, nullptr);
+    EXPECT_FALSE(loop.Canceled());
+    all->click();
+    EXPECT_TRUE(loop.Canceled());
+    EXPECT_TRUE(loop.CancelAllRemaining());
+
+    CQORPrintingDialog single(nullptr, false);
+    for (QPushButton* button : single.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->text().contains(QStringLiteral("All Remaining")));
+    single.reject();
+    EXPECT_TRUE(single.Canceled());
+    EXPECT_FALSE(single.CancelAllRemaining());
 }
 
 class FakeHost : public ChartPrintHost {

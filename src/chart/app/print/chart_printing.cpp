@@ -123,7 +123,11 @@ void ChartPrinting::QuickPrint() {
 }
 
 bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop) {
-    const std::unique_ptr<ChartPages> pages = PagesOf(document, false);
+    // A printer without colours prints the black-and-white set, whatever the colour setting says.
+    const QPrinter* target = printer ? printer : shared::HasRealPrinter() ? &shared::ProgramPrinter() : nullptr;
+    const bool gray =
+        AutomaticPrintFile(document.Title()).empty() && target != nullptr && target->colorMode() == QPrinter::GrayScale;
+    const std::unique_ptr<ChartPages> pages = PagesOf(document, gray);
     const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, printer, loop);
     return outcome.result == shared::PrintResult::Printed;
 }

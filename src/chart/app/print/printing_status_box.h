@@ -30,7 +30,7 @@ public:
     [[nodiscard]] bool Ask(std::string_view, bool unattended) override { return unattended; }
     void Message(std::string_view) override {}
 
-protected:
+    // Cancel: this job stops at its next page.
     void reject() override;
 
 private:
