@@ -7,7 +7,7 @@ ChartStyle PaperStyle(const ChartStyle& screen, bool monochrome) {
     paper.printing = true;
     paper.monochrome = monochrome;
     if (monochrome) {
-        for (std::size_t i = 0; i < paper.items.size(); ++i) paper.items[i] = paper.Palette(kMonochromeColorIndices[i]);
+        for (std::size_t i = 0; i < paper.items.size(); ++i) paper.items[i] = paper.Palette(kMonochromeColors[i]);
     }
     const QColor white(Qt::white);
     for (QColor& item : paper.items)

@@ -8,10 +8,6 @@
 // screen fills with its background (hollow candles) stays white.
 namespace tickvane::chart {
 
-// The palette entries of the black-and-white set, one for each colour item, in the items' order.
-inline constexpr std::array<int, platform::kColorItemCount> kMonochromeColorIndices{15, 0, 0, 0, 0, 8, 7,
-                                                                                    15, 0, 8, 0, 7, 8, 0};
-
 // The style for paper from the screen's; `monochrome` takes the black-and-white set first.
 [[nodiscard]] ChartStyle PaperStyle(const ChartStyle& screen, bool monochrome);
 
