@@ -35,9 +35,9 @@ template <typename Series>
     return RegressionSlope(std::span<const Value>(series.data() + end + 1 - count, count));
 }
 
-// The phase of a series by its last two entries and its slopes over the last 5 and 10: rising 2 or 3 (3 while the
-// long slope is the steeper), 4 once the short slope no longer rises; falling 1 while the short slope does not fall,
-// else 5 or 6 (6 while the short slope is the steeper); unchanged 4 on a rising short slope, else 1.
+// The phase of a series by its last two entries and its slopes over the last 5 and 10. Up: 2, or 3 while the long
+// slope rises the steeper, and 4 when the short slope does not rise. Down: 1 while the short slope does not fall,
+// else 5, or 6 while the long slope falls the steeper. Unchanged: 4 on a rising short slope, else 1.
 template <typename Series>
 [[nodiscard]] int SeriesPhase(const Series& series) {
     const std::size_t last = kAccessDays - 1;
