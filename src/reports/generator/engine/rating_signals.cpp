@@ -5,6 +5,13 @@
 
 namespace tickvane::reports::generator {
 
+namespace {
+
+// The most bars over which an action looks for its rating.
+constexpr int kMostRatingBars = 31;
+
+}  // namespace
+
 Turn FindTurn(const std::function<float(std::size_t)>& line, std::size_t values, int checks) {
     if (values < 3) return {};
     std::size_t oldest = 2;
@@ -21,7 +28,8 @@ Turn FindTurn(const std::function<float(std::size_t)>& line, std::size_t values,
     }
 }
 
-Action FindRatingAction(Turn turn, std::span<const RatingPair> ratings, bool extend, int span) {
+Action FindRatingAction(Turn turn, const std::function<RatingPair(std::size_t)>& ratingAt, std::size_t values,
+                        bool extend, int span) {
     if (turn.direction == 0) return {};
     if (extend) span += turn.age - 1;
     const auto bars = static_cast<std::size_t>(std::clamp(span, 0, kMostRatingBars));
@@ -29,8 +37,8 @@ Action FindRatingAction(Turn turn, std::span<const RatingPair> ratings, bool ext
     int highest = 0;
     std::size_t highestAt = 0;  // bars back from the report day
     std::vector<int> opposite;
-    for (std::size_t back = 0; back < bars && back < ratings.size(); ++back) {
-        const RatingPair& rating = ratings[back];
+    for (std::size_t back = 0; back < bars && back < values; ++back) {
+        const RatingPair rating = ratingAt(back);
         const int own = turn.direction == 1 ? rating.up : rating.down;
         if (own > highest) {
             highest = own;

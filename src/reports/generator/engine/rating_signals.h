@@ -24,18 +24,16 @@ struct RatingPair {
     int down = 0;
 };
 
-// The most bars over which an action looks for its rating.
-inline constexpr int kMostRatingBars = 31;
-
 struct Action {
     int direction = 0;
     int rating = 0;
 };
 
 // The action of a turn: the strongest rating of its direction over `span` bars (and over the turn's age less one
-// more with `extend`; 31 at most), when no opposite rating since that bar outdid it. `ratings` runs from the report
-// day back.
-[[nodiscard]] Action FindRatingAction(Turn turn, std::span<const RatingPair> ratings, bool extend, int span);
+// more with `extend`; 31 at most), when no opposite rating since that bar outdid it. `ratingAt(back)` gives the
+// ratings `back` bars before the report day, of which `values` exist.
+[[nodiscard]] Action FindRatingAction(Turn turn, const std::function<RatingPair(std::size_t)>& ratingAt,
+                                      std::size_t values, bool extend, int span);
 
 // A signal of the review window, and the entries (indices into the window) where it arose and was confirmed.
 struct SignalScan {

@@ -158,20 +158,24 @@ Turn StockMeasures::FindTurn(BusinessDay day, int bars) const {
     return generator::FindTurn([&](std::size_t back) { return turn.Value3(prices_.Day(*at - back)); }, *at + 1, bars);
 }
 
+RatingPair StockMeasures::RatingAt(std::size_t bar) const {
+    const auto rating = library_.Expert_Rating(prices_.Day(bar));
+    return {.up = rating.up, .down = rating.down};
+}
+
 std::vector<RatingPair> StockMeasures::RatingsBack(std::size_t count) const {
     std::vector<RatingPair> ratings;
     const auto at = prices_.BarAt(day_);
-    for (std::size_t back = 0; at && back < count && back <= *at; ++back) {
-        const auto rating = library_.Expert_Rating(prices_.Day(*at - back));
-        ratings.push_back({.up = rating.up, .down = rating.down});
-    }
+    for (std::size_t back = 0; at && back < count && back <= *at; ++back) ratings.push_back(RatingAt(*at - back));
     return ratings;
 }
 
 Action StockMeasures::FindRatingAction(bool extend, int span, int turnSpan) const {
     const Turn turn = FindTurn(day_, turnSpan + 1);
-    if (turn.direction == 0) return {};
-    return generator::FindRatingAction(turn, RatingsBack(kMostRatingBars), extend, span);
+    const auto at = prices_.BarAt(day_);
+    if (turn.direction == 0 || !at) return {};
+    return generator::FindRatingAction(
+        turn, [&](std::size_t back) { return RatingAt(*at - back); }, *at + 1, extend, span);
 }
 
 std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, float close,

@@ -110,6 +110,7 @@ public:
                                                        const std::function<std::string(float)>& priceText) const;
 
 private:
+    [[nodiscard]] RatingPair RatingAt(std::size_t bar) const;
     // The expert ratings of the report day and of at most `count` - 1 bars before it, newest first.
     [[nodiscard]] std::vector<RatingPair> RatingsBack(std::size_t count) const;
 

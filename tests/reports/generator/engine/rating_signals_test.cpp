@@ -35,6 +35,11 @@ TEST(FindTurn, FindsTheLatestPeakOrTroughWithinTheChecks) {
     }
 }
 
+Action ActionOf(Turn turn, const std::vector<RatingPair>& newestFirst, bool extend, int span) {
+    return FindRatingAction(
+        turn, [&](std::size_t back) { return newestFirst.at(back); }, newestFirst.size(), extend, span);
+}
+
 TEST(FindRatingAction, HoldsTheStrongestRatingThatNoOppositeOneOutdid) {
     const Turn up{.direction = 1, .age = 1};
     struct Case {
@@ -56,7 +61,7 @@ TEST(FindRatingAction, HoldsTheStrongestRatingThatNoOppositeOneOutdid) {
         {up, {{40, 10}}, false, 0, {1, 0}},                          // no bar to read
     };
     for (const auto& c : cases) {
-        const Action action = FindRatingAction(c.turn, c.ratings, c.extend, c.span);
+        const Action action = ActionOf(c.turn, c.ratings, c.extend, c.span);
         EXPECT_EQ(action.direction, c.action.direction) << c.ratings.front().up << " " << c.span;
         EXPECT_EQ(action.rating, c.action.rating) << c.ratings.front().up << " " << c.span;
     }
@@ -64,9 +69,9 @@ TEST(FindRatingAction, HoldsTheStrongestRatingThatNoOppositeOneOutdid) {
     // At most 31 bars are read, however long the span.
     std::vector<RatingPair> month(35, {10, 0});
     month[32].up = 99;
-    EXPECT_EQ(FindRatingAction(up, month, false, 40).rating, 10);
+    EXPECT_EQ(ActionOf(up, month, false, 40).rating, 10);
     month[30].up = 98;
-    EXPECT_EQ(FindRatingAction(up, month, false, 40).rating, 98);
+    EXPECT_EQ(ActionOf(up, month, false, 40).rating, 98);
 }
 
 struct Scan {
