@@ -277,14 +277,35 @@ Series ChangeSign(Values x) {
     return out;
 }
 
+namespace {
+float SignedVolumeOf(float close, float previousClose, float volume) {
+    return (static_cast<float>(close > previousClose) - static_cast<float>(close < previousClose)) * volume;
+}
+
+float CloseLocationOf(float high, float low, float close) {
+    const double range = static_cast<double>(high) - low;
+    return Ratio(2.0 * close - high - low, range, 0.0F);
+}
+
+float MoneyFlowVolumeOf(float high, float low, float close, float volume) {
+    return CloseLocationOf(high, low, close) * volume;
+}
+}  // namespace
+
 void SignedVolume(Values close, Values volume, Series& out) {
     out.resize(close.size());
     if (close.empty()) return;
     out[0] = 0;
-    for (std::size_t i = 1; i < close.size(); ++i) {
-        const float sign = static_cast<float>(close[i] > close[i - 1]) - static_cast<float>(close[i] < close[i - 1]);
-        out[i] = sign * volume[i];
-    }
+    for (std::size_t i = 1; i < close.size(); ++i) out[i] = SignedVolumeOf(close[i], close[i - 1], volume[i]);
+}
+
+void SignedVolumeSum(Values close, Values volume, Series& out) {
+    out.resize(close.size());
+    if (close.empty()) return;
+    out[0] = 0;
+    double sum = 0;
+    for (std::size_t i = 1; i < close.size(); ++i)
+        out[i] = static_cast<float>(sum += SignedVolumeOf(close[i], close[i - 1], volume[i]));
 }
 
 Series SignedVolume(Values close, Values volume) {
@@ -293,10 +314,7 @@ Series SignedVolume(Values close, Values volume) {
 
 void CloseLocation(Values high, Values low, Values close, Series& out) {
     out.resize(close.size());
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        const double range = static_cast<double>(high[i]) - low[i];
-        out[i] = Ratio(2.0 * close[i] - high[i] - low[i], range, 0.0F);
-    }
+    for (std::size_t i = 0; i < close.size(); ++i) out[i] = CloseLocationOf(high[i], low[i], close[i]);
 }
 
 Series CloseLocation(Values high, Values low, Values close) {
@@ -304,8 +322,15 @@ Series CloseLocation(Values high, Values low, Values close) {
 }
 
 void MoneyFlowVolume(Values high, Values low, Values close, Values volume, Series& out) {
-    CloseLocation(high, low, close, out);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= volume[i];
+    out.resize(close.size());
+    for (std::size_t i = 0; i < close.size(); ++i) out[i] = MoneyFlowVolumeOf(high[i], low[i], close[i], volume[i]);
+}
+
+void MoneyFlowVolumeSum(Values high, Values low, Values close, Values volume, Series& out) {
+    out.resize(close.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < close.size(); ++i)
+        out[i] = static_cast<float>(sum += MoneyFlowVolumeOf(high[i], low[i], close[i], volume[i]));
 }
 
 void Band(Values x, int n, float width, Series& out, Series& deviation) {

@@ -60,6 +60,9 @@ void SignedVolume(Values close, Values volume, Series& out);
 void CloseLocation(Values high, Values low, Values close, Series& out);
 // CLV x V, the money flow of each bar.
 void MoneyFlowVolume(Values high, Values low, Values close, Values volume, Series& out);
+// The running sums of MoneyFlowVolume and of SignedVolume, each in one pass.
+void MoneyFlowVolumeSum(Values high, Values low, Values close, Values volume, Series& out);
+void SignedVolumeSum(Values close, Values volume, Series& out);
 // max(H, previous C) - min(L, previous C); H - L for the first bar.
 [[nodiscard]] Series TrueRange(Values high, Values low, Values close);
 
