@@ -1,8 +1,10 @@
 #include "indicators/formulas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -413,6 +415,13 @@ using FloatQuad = float __attribute__((vector_size(4 * sizeof(float))));
 using FloatPair = float __attribute__((vector_size(2 * sizeof(float))));
 using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
 
+// |x|, by clearing the sign bits.
+DoublePair Magnitude(DoublePair x) {
+    using BitPair = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+    constexpr std::uint64_t kAllButSign = ~(std::uint64_t{1} << 63U);
+    return std::bit_cast<DoublePair>(std::bit_cast<BitPair>(x) & BitPair{kAllButSign, kAllButSign});
+}
+
 // The first `lanes` lanes of a vector from or to memory; the others are 0 when loaded, and not stored.
 template <typename Vector, typename Value>
 Vector LoadLanes(const Value* values, std::size_t lanes) {
@@ -447,10 +456,9 @@ struct DirectionalBlock {
 // Stores the lanes of four floats as doubles.
 template <typename Lanes>
 void StoreAsDoubles(double* to, FloatQuad values, Lanes lanes) {
-    const DoublePair low = __builtin_convertvector(__builtin_shufflevector(values, values, 0, 1), DoublePair);
-    const DoublePair high = __builtin_convertvector(__builtin_shufflevector(values, values, 2, 3), DoublePair);
-    StoreLanes(to, low, std::min<std::size_t>(lanes, 2));
-    if (lanes > 2) StoreLanes(to + 2, high, lanes - 2);
+    using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+    const DoubleQuad doubles = __builtin_convertvector(values, DoubleQuad);
+    StoreLanes(to, doubles, lanes);
 }
 
 // The true range and the directional moves of `count` bars from `first` on (at least 1) into the block; at most one
@@ -465,8 +473,9 @@ void BlockMoves(Values high, Values low, Values close, std::size_t first, std::s
         const FloatQuad down = load(&low[i - 1]) - l;
         const FloatQuad range = (h > previousClose ? h : previousClose) - (l < previousClose ? l : previousClose);
         StoreAsDoubles(&block.range[j], range, lanes);
-        StoreAsDoubles(&block.plus[j], (up > down) & (up > zero) ? up : zero, lanes);
-        StoreAsDoubles(&block.minus[j], (down > up) & (down > zero) ? down : zero, lanes);
+        // Each move counts when it is above the other one's part above 0.
+        StoreAsDoubles(&block.plus[j], up > (down > zero ? down : zero) ? up : zero, lanes);
+        StoreAsDoubles(&block.minus[j], down > (up > zero ? up : zero) ? down : zero, lanes);
     });
 }
 
@@ -551,10 +560,9 @@ void BlockIndexes(std::size_t first, std::size_t count, DirectionalBlock& block,
         const DoublePair product = range * sum;
         const DoublePair reciprocal = product != zero ? hundred / product : zero;
         const DoublePair diScale = sum * reciprocal;
-        const DoublePair difference = plus - minus;
         StoreLanes(&plusDi[first + j], __builtin_convertvector(diScale * plus, FloatPair), lanes);
         StoreLanes(&minusDi[first + j], __builtin_convertvector(diScale * minus, FloatPair), lanes);
-        StoreLanes(&block.dx[j], range * reciprocal * (difference < zero ? -difference : difference), lanes);
+        StoreLanes(&block.dx[j], range * reciprocal * Magnitude(plus - minus), lanes);
     });
 }
 
