@@ -65,14 +65,11 @@ void ComputeRuleLines(const BarSeries& bars, RuleLines& out) {
     StochasticK(high, low, close, kStochasticPeriod, out.stochastic, out.highest, out.lowest);
     Rsi(close, kRsiPeriod, out.rsi);
     Macd(close, kMacdFast, kMacdSlow, kMacdSignal, out.macd);
-    Lowest(close, kExtremePeriod, out.closeLow);
-    Highest(close, kExtremePeriod, out.closeHigh);
+    HighestAndLowest(close, kExtremePeriod, out.closeHigh, out.closeLow);
     MoneyFlowVolumeSum(high, low, close, volume, out.moneyFlow);
-    Lowest(out.moneyFlow, kExtremePeriod, out.moneyFlowLow);
-    Highest(out.moneyFlow, kExtremePeriod, out.moneyFlowHigh);
+    HighestAndLowest(out.moneyFlow, kExtremePeriod, out.moneyFlowHigh, out.moneyFlowLow);
     SignedVolumeSum(close, volume, out.balance);
-    Lowest(out.balance, kExtremePeriod, out.balanceLow);
-    Highest(out.balance, kExtremePeriod, out.balanceHigh);
+    HighestAndLowest(out.balance, kExtremePeriod, out.balanceHigh, out.balanceLow);
     Ema(volume, kVolumePeriod, out.volumeAverage);
     Ema(close, kTrendPeriod, out.trend);
 }

@@ -60,29 +60,38 @@ void Smoothed(Values x, double weight, Series& out) {
 // window spans the end of one block and the start of the next. The extremes from each value to the end of the block
 // before are kept in a buffer of n + 1 (the last the identity), and those from the start of the current block are
 // kept running, so that each value is read twice while it is in the first-level cache and the cost does not depend on
-// n. `identity` loses to every value.
-template <typename Extreme>
-void WindowExtreme(Values x, int n, Extreme extreme, float identity, Series& out) {
+// n. The extreme is of type T, which `lift` makes of a value, so that one pass can find several extremes at once;
+// `identity` loses to every value, and write(i, extreme) receives the extreme of the window that ends at i.
+template <typename T, typename Lift, typename Extreme, typename Write>
+void WindowExtreme(Values x, int n, T identity, Lift lift, Extreme extreme, Write write) {
     const std::size_t period = Period(n);
     const std::size_t size = x.size();
-    out.resize(size);
     if (size == 0) return;
-    float running = identity;
+    T running = identity;
     const std::size_t firstEnd = std::min(period, size);
-    for (std::size_t i = 0; i < firstEnd; ++i) out[i] = running = extreme(running, x[i]);
+    for (std::size_t i = 0; i < firstEnd; ++i) write(i, running = extreme(running, lift(x[i])));
     if (size <= period) return;
-    std::vector<float> toBlockEnd(period + 1, identity);
+    std::vector<T> toBlockEnd(period + 1, identity);
     for (std::size_t start = period; start < size; start += period) {
         const std::size_t before = start - period;
-        float back = identity;
-        for (std::size_t r = period; r-- > 0;) toBlockEnd[r] = back = extreme(back, x[before + r]);
+        T back = identity;
+        for (std::size_t r = period; r-- > 0;) toBlockEnd[r] = back = extreme(back, lift(x[before + r]));
         const std::size_t end = std::min(start + period, size);
         running = identity;
         for (std::size_t i = start; i < end; ++i) {
-            running = extreme(running, x[i]);
-            out[i] = extreme(toBlockEnd[i - start + 1], running);
+            running = extreme(running, lift(x[i]));
+            write(i, extreme(toBlockEnd[i - start + 1], running));
         }
     }
+}
+
+template <typename Extreme>
+void WindowExtreme(Values x, int n, Extreme extreme, float identity, Series& out) {
+    out.resize(x.size());
+    float* const to = out.data();
+    WindowExtreme(
+        x, n, identity, [](float value) { return value; }, extreme,
+        [to](std::size_t i, float value) { to[i] = value; });
 }
 
 float Ratio(double numerator, double denominator, float neutral) {
@@ -191,6 +200,26 @@ void Highest(Values x, int n, Series& out) {
 void Lowest(Values x, int n, Series& out) {
     WindowExtreme(
         x, n, [](float a, float b) { return std::min(a, b); }, kInfinity, out);
+}
+
+void HighestAndLowest(Values x, int n, Series& highest, Series& lowest) {
+    struct Range {
+        float highest, lowest;
+    };
+    highest.resize(x.size());
+    lowest.resize(x.size());
+    WindowExtreme(
+        x, n, Range{-kInfinity, kInfinity},
+        [](float value) {
+            return Range{value, value};
+        },
+        [](Range a, Range b) {
+            return Range{std::max(a.highest, b.highest), std::min(a.lowest, b.lowest)};
+        },
+        [high = highest.data(), low = lowest.data()](std::size_t i, Range range) {
+            high[i] = range.highest;
+            low[i] = range.lowest;
+        });
 }
 
 Series Highest(Values x, int n) {

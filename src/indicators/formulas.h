@@ -36,6 +36,8 @@ void Band(Values x, int n, float width, Series& out, Series& deviation);
 [[nodiscard]] Series Lowest(Values x, int n);
 void Highest(Values x, int n, Series& out);
 void Lowest(Values x, int n, Series& out);
+// Both at once, in one pass.
+void HighestAndLowest(Values x, int n, Series& highest, Series& lowest);
 [[nodiscard]] Series WindowSum(Values x, int n);
 [[nodiscard]] Series RunningSum(Values x);
 void RunningSum(Values x, Series& out);

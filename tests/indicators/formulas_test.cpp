@@ -82,6 +82,10 @@ TEST_F(FormulasOnWalk, WindowsMatchTheirDefinitions) {
         ExpectClose(SampleStdDev(close, n), sample, 2e-3);
         ExpectClose(Highest(close, n), high, 0);
         ExpectClose(Lowest(close, n), low, 0);
+        Series highest, lowest;
+        HighestAndLowest(close, n, highest, lowest);
+        ExpectClose(highest, high, 0);
+        ExpectClose(lowest, low, 0);
     }
 }
 
