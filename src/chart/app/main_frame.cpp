@@ -23,6 +23,16 @@
 #include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/dialogs/er_scan_limits.h"
+#include "chart/app/frame_print_host.h"
+#include "chart/app/panel/panel_placement.h"
+#include "chart/app/print/chart_printing.h"
+#include "chart/app/settings/color_dlg.h"
+#include "chart/app/settings/ind_const_dlg.h"
+#include "chart/app/settings/ind_select_dlg.h"
+#include "chart/app/settings/plot_property_sheet.h"
+#include "chart/app/settings/preferences_dlg.h"
 #include "chart/core/model/expert_rules.h"
 #include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
@@ -36,6 +46,7 @@
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/placement_setting.h"
+#include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_requests.h"
 
 namespace tickvane::chart {
@@ -51,6 +62,8 @@ constexpr std::string_view kToolbarKey = "TOOLBARVISIBLE";
 constexpr std::string_view kStatusBarKey = "STATUSBARVISIBLE";
 constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
+// The profile's field for the market indices holds 128 characters with its end.
+constexpr int kMaxMarketText = 127;
 constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
 constexpr int kToolIconPixels = 22;
@@ -99,7 +112,17 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
+    refresh_ = {.refreshAll = [this] { RefreshAllCharts(); },
+                .reloadIndicators = [this] { ReloadAllCharts(); },
+                .repaintPanel = [this] { panel_->ShowQuote(); }};
+    panel_ = new CCtrlPanel(refresh_, this);
     BuildActions();
+    drawing_ = new DrawingCommandSet(*this, program_.Settings(),
+                                     {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
+                                      .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
+                                      .saveSettings = [this] { (void)program_.Save(); },
+                                      .chartMenu = [this] { return ChartMenuItems(); }});
+    BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
@@ -126,6 +149,8 @@ CMainFrame::~CMainFrame() {
     // The charts go with the window; none of them may report back to it then.
     for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
+    program_.SetCurrentTool(nullptr);
+    delete std::exchange(drawing_, nullptr);
 }
 
 QAction* CMainFrame::Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
@@ -252,6 +277,12 @@ void CMainFrame::BuildActions() {
     actions_["settings"] = Command(
         tr("&Chart Settings..."), {}, [this] { ChartSettingsDialog(); },
         tr("Scales, grids, font and spacing of all charts"));
+    actions_["erScan"] = Command(
+        tr("&ER Scan Criteria..."), {}, [this] { ErScanCriteria(); }, tr("The expert ratings at which the scans stop"));
+    actions_["goToDate"] = ChartCommand(
+        tr("Go to Date"), QKeySequence(Qt::Key_D), [this](CGraphonMDIWnd&) { GoToDateDialog(); },
+        tr("Move every chart to a date"));
+    BuildPrintCommands();
     actions_["saveIndicators"] = Command(
         tr("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
         tr("Chart the active chart's indicators in new charts"));
@@ -282,7 +313,9 @@ void CMainFrame::BuildMenus() {
     QMenu* file = bar->addMenu(tr("&File"));
     for (const char* name : {"ticker", "market", "indices"}) file->addAction(actions_[name]);
     file->addSeparator();
-    for (const char* name : {"refresh", "notes", "copy"}) file->addAction(actions_[name]);
+    for (const char* name : {"refresh", "split", "notes", "copy"}) file->addAction(actions_[name]);
+    file->addSeparator();
+    for (const char* name : {"print", "printPreview", "quickPrint", "pageSetup"}) file->addAction(actions_[name]);
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Tickers"));
     file->addAction(actions_["closeAll"]);
@@ -303,9 +336,12 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
+    AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
+    drawing_->AddTo(*draw);
+    connect(draw, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     QMenu* explore = bar->addMenu(tr("&Explore"));
     QMenu* tags = bar->addMenu(tr("Tag&List"));
     // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
@@ -313,7 +349,10 @@ void CMainFrame::BuildMenus() {
     chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
-    settings->addAction(actions_["settings"]);
+    for (const char* name : {"settings", "properties", "colors", "erScan", "constants"})
+        settings->addAction(actions_[name]);
+    QMenu* library = settings->addMenu(tr("&Indicator Library"));
+    for (const char* name : {"charting", "printing"}) library->addAction(actions_[name]);
     settings->addAction(actions_["saveIndicators"]);
 
     QMenu* window = bar->addMenu(tr("&Window"));
@@ -339,6 +378,17 @@ void CMainFrame::RestoreBars() {
     const bool status = file.GetInt(kSection, kStatusBarKey, 1) != 0;
     statusBar()->setVisible(status);
     statusAction_->setChecked(status);
+    PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
+}
+
+std::vector<std::pair<QString, QAction*>> CMainFrame::ChartMenuItems() {
+    const auto command = [this](const char* name) {
+        const auto found = actions_.find(name);
+        return found == actions_.end() ? nullptr : found->second;
+    };
+    return {{tr("Copy"), command("copy")},
+            {tr("Print..."), command("print")},
+            {tr("Properties..."), command("properties")}};
 }
 
 void CMainFrame::BuildToolBar() {
@@ -347,7 +397,7 @@ void CMainFrame::BuildToolBar() {
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
-    const std::array<std::pair<const char*, const char*>, 11> buttons{{
+    const std::array<std::pair<const char*, const char*>, 13> buttons{{
         {"ticker", "chart-ticker"},
         {"market", "chart-market"},
         {nullptr, nullptr},
@@ -358,11 +408,17 @@ void CMainFrame::BuildToolBar() {
         {"wider", "chart-wider"},
         {"narrower", "chart-narrower"},
         {nullptr, nullptr},
+        {"toolbox", nullptr},
+        {nullptr, nullptr},
         {"erRules", "chart-er-rules"},
     }};
     for (const auto& [name, icon] : buttons) {
         if (name == nullptr) {
             toolbar->addSeparator();
+            continue;
+        }
+        if (icon == nullptr) {
+            toolbar->addAction(&drawing_->ToolboxAction());
             continue;
         }
         actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
@@ -439,6 +495,7 @@ void CMainFrame::UpdateCommands() {
     actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
     const auto rating = data ? chart->Document().Rating() : std::nullopt;
     actions_["erRules"]->setEnabled(rating && !rating->rules.empty());
+    drawing_->Update(GetChartCount() > 0, data, busy_);
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {
         if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");
@@ -568,7 +625,10 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
         else
             statusBar()->showMessage(text, 4000);
     });
-    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
+    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] {
+        UpdateCommands();
+        panel_->ShowQuote();
+    });
     connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
         if (news_) news_(this, chart->View().Symbol(), day);
     });
@@ -622,6 +682,7 @@ void CMainFrame::Activate(CGraphonMDIWnd& chart) {
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
+    panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
     if (chart != nullptr && !busy_ && chart->Document().HasTicker())
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
     UpdateCommands();
@@ -637,6 +698,7 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
     QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
@@ -845,14 +907,47 @@ void CMainFrame::MarketChart() {
 
 void CMainFrame::MarketIndices() {
     platform::IniFile profile(platform::GetProfileName());
-    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127));
-    bool ok = false;
-    const QString edited = QInputDialog::getText(this, tr("Market Indices"), tr("&Indices, separated by ';':"),
-                                                 QLineEdit::Normal, market, &ok);
-    if (!ok) return;
-    if (!profile.Set("WINRUV32", "MARKET", Std(edited.left(127))))
+    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
+    CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!profile.Set("WINRUV32", "MARKET", Std(dialog.Indices())))
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              tr("The market indices could not be saved."));
+}
+
+void CMainFrame::ErScanCriteria() {
+    CERScanDlg dialog(this, program_.Settings());
+    (void)dialog.exec();
+}
+
+void CMainFrame::GoToDateDialog() {
+    CGraphonMDIWnd* active = ActiveChart();
+    if (active == nullptr) return;
+    CDateDlg dialog(this, active->View().CursorDate());
+    if (dialog.exec() != QDialog::Accepted || dialog.Date() == marketdb::kNoDate) return;
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(dialog.Date());
+    if (CGraphonMDIWnd* chart = ActiveChart()) panel_->SetPlot(&chart->Plot());
+    UpdateCommands();
+}
+
+void CMainFrame::BuildPrintCommands() {
+    printHost_ = std::make_unique<FramePrintHost>(*this, program_);
+    printHost_->SetLibraryChooser([this] {
+        CDlgIndSelect dialog(this, indicators::Selection::Printing);
+        (void)dialog.exec();
+    });
+    printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
+    actions_["print"] = Command(
+        tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
+        tr("Print the chart, every chart or a list"));
+    actions_["printPreview"] = ChartCommand(
+        tr("Print Pre&view"), {}, [this](CGraphonMDIWnd&) { printing_->PrintPreview(); },
+        tr("Show the printed pages of the chart"));
+    actions_["quickPrint"] = ChartCommand(
+        tr("&Quick Print"), {}, [this](CGraphonMDIWnd&) { printing_->QuickPrint(); },
+        tr("Print chart using saved options, bypass Print dialog"));
+    actions_["pageSetup"] = Command(
+        tr("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); }, tr("Paper, orientation and margins"));
 }
 
 void CMainFrame::ChartSettingsDialog() {
@@ -882,6 +977,50 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     program_.Settings().overlay = overlay;  // the defaults of new charts
     chart.Plot().ApplyOverlay(overlay);
     UpdateCommands();
+}
+
+void CMainFrame::BuildSettingsCommands() {
+    actions_["properties"] = Command(
+        tr("&Properties..."), {},
+        [this] {
+            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
+            (void)sheet.exec();
+            panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
+        },
+        tr("Spacing, font, colours and scan thresholds of all charts"));
+    actions_["colors"] = Command(
+        tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
+    actions_["constants"] = ChartCommand(
+        tr("I&ndicator Constants..."), QKeySequence(tr("Ctrl+Return")),
+        [this](CGraphonMDIWnd& chart) {
+            CIndConstDlg dialog(this, chart.Document().Library(), -1);
+            (void)dialog.exec();
+            if (!dialog.Changed()) return;
+            ReloadAllCharts();
+            RefreshAllCharts();
+            panel_->SetPlot(&chart.Plot());
+        },
+        tr("Set indicator constants for this ticker type"));
+    for (const auto& [name, text, which] :
+         {std::tuple{"charting", tr("&Charting..."), indicators::Selection::Charting},
+          std::tuple{"printing", tr("&Printing..."), indicators::Selection::Printing}}) {
+        actions_[name] = Command(text, {}, [this, which] {
+            CDlgIndSelect dialog(this, which);
+            if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
+            RefreshAllCharts();
+            CGraphonMDIWnd* chart = ActiveChart();
+            panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
+        });
+    }
+    actions_["split"] = ChartCommand(
+        tr("Sp&lit..."), QKeySequence(Qt::Key_S),
+        [this](CGraphonMDIWnd& chart) {
+            if (!SplitTicker(this, chart.Document())) return;
+            ReloadAllCharts();
+            panel_->SetPlot(&chart.Plot());
+        },
+        tr("Apply a split or a distribution to the ticker's prices"));
+    panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
 }
 
 void CMainFrame::SaveCurrentIndicators() {
@@ -919,12 +1058,14 @@ std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) con
 }
 
 void CMainFrame::ShowExpertRules(CGraphonMDIWnd& chart) {
-    const auto report = FiredRulesText(chart);
-    if (!report) return;
-    QString text = Text(*report);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, tr("ER Rules"), text, QMessageBox::Ok, this);
-    box.exec();
+    const auto rating = chart.Document().Rating();
+    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    // Without rules.txt there is nothing the experts can say.
+    if (!rating || ticker == nullptr || !rules) return;
+    CErDlg dialog(this, ticker->GetDescription(), ExpertsText(*rules, *rating),
+                  [this, &chart] { PrintExpertRules(chart); });
+    (void)dialog.exec();
 }
 
 void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
@@ -1011,6 +1152,7 @@ bool CMainFrame::SaveLayout() {
     (void)file.Edit([this](platform::IniText& text) {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
         text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+        WritePanelPlacement(PanelPlacementOf(*this, *panel_), text, kSection);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");

@@ -11,6 +11,9 @@
 
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/drawing/drawing_command_set.h"
+#include "chart/app/panel/control_panel.h"
+#include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
@@ -20,6 +23,11 @@
 namespace tickvane::shared {
 class MessageReceiver;
 }
+
+namespace tickvane::chart {
+class ChartPrinting;
+class FramePrintHost;
+}  // namespace tickvane::chart
 
 // The main window of the chart program: up to twelve chart windows, their menus and toolbar, and every way that
 // tickers arrive from other programs. Requests are queued and carried out in order while no dialog is open, so none
@@ -93,6 +101,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
+    // The commands of a chart's right-click menu, with its texts.
+    [[nodiscard]] std::vector<std::pair<QString, QAction*>> ChartMenuItems();
     void RestoreBars();
     void BuildStatusBar();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
@@ -111,6 +121,9 @@ private:
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
     [[nodiscard]] std::optional<std::string> FiredRulesText(CGraphonMDIWnd& chart) const;
     void ShowExpertRules(CGraphonMDIWnd& chart);
+    void BuildPrintCommands();
+    void ErScanCriteria();
+    void GoToDateDialog();
     // What to do first, shown while no chart is open.
     void BuildEmptyHint();
     // Writes settings, placement, bars and recent tickers. False when the file could not be written.
@@ -130,6 +143,7 @@ private:
     void ChartSettingsDialog();
     void OverlayDialog(CGraphonMDIWnd& chart);
     void SaveCurrentIndicators();
+    void BuildSettingsCommands();
     void ShowNotes(CGraphonMDIWnd& chart);
     void PrintExpertRules(CGraphonMDIWnd& chart);
     void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
@@ -167,6 +181,11 @@ private:
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
+    DrawingCommandSet* drawing_ = nullptr;
+    ChartRefresh refresh_;
+    CCtrlPanel* panel_ = nullptr;
+    std::unique_ptr<FramePrintHost> printHost_;
+    std::unique_ptr<ChartPrinting> printing_;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
