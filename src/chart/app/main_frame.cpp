@@ -100,6 +100,12 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
     BuildActions();
+    explore_ = new ExploreCommands(
+        *this, program_,
+        {.activeChart = [this] { return ActiveChart(); },
+         .chart = [this](const std::string& symbol) { RequestCharts(symbol, false); },
+         .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
+         .tagListChanged = [this] { UpdatePanes(); }});
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
@@ -307,10 +313,12 @@ void CMainFrame::BuildMenus() {
     statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
     QMenu* explore = bar->addMenu(tr("&Explore"));
+    explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
+    explore_->AddTagMenu(*tags);
     // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
     // chart commands grey on their own.
-    chartMenus_ = {draw, explore, tags};
+    chartMenus_ = {draw};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     settings->addAction(actions_["settings"]);
@@ -373,6 +381,7 @@ void CMainFrame::BuildToolBar() {
         actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
         toolbar->addAction(actions_[name]);
     }
+    explore_->AddToToolBar(*toolbar);
     toolbar->addSeparator();
     actions_["quickLaunch"]->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
     toolbar->addAction(actions_["quickLaunch"]);
@@ -447,6 +456,7 @@ void CMainFrame::UpdateCommands() {
     }
     actions_["autoArrange"]->setText(arrange);
     actions_["autoArrange"]->setChecked(s.autoArrange);
+    explore_->UpdateCommands();
 }
 
 int CMainFrame::GetChartCount() const {
@@ -596,6 +606,7 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     window->show();
     mdi_->setActiveSubWindow(window);
     AddRecentTicker(chart->Document().Symbol());
+    explore_->Refresh(*chart);
     return chart;
 }
 
@@ -611,6 +622,7 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     active_ = nullptr;
     SetActivePlot(chart);
     AddRecentTicker(chart->Document().Symbol());
+    explore_->Refresh(*chart);
     return true;
 }
 
@@ -743,8 +755,10 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             break;
         case platform::QORMSG_EXPLORELIST: {
             const auto tokens = platform::qortok(text);
-            if (!tokens.empty() && platform::IsSafeFileName(tokens.front()))
+            if (!tokens.empty() && platform::IsSafeFileName(tokens.front())) {
                 program_.Settings().exploreList = tokens.front();
+                explore_->ExploreListChanged();
+            }
             break;
         }
         case platform::QORMSG_SETDATE: {
@@ -786,6 +800,7 @@ void CMainFrame::OnListChanged(const std::string& text) {
     if (same(name, s.exploreList) && missing) s.exploreList.clear();
     if (same(name, s.tagList)) s.tagList = missing ? std::string() : name;
     UpdatePanes();
+    explore_->ExploreListChanged();
 }
 
 void CMainFrame::OnCopyData(const std::string& bytes) {

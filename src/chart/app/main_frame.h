@@ -11,6 +11,7 @@
 
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/explore_commands.h"
 #include "chart/core/model/chart_requests.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
@@ -167,6 +168,7 @@ private:
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
+    ExploreCommands* explore_ = nullptr;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
