@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "end_to_end/sample_road.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/ticker.h"
-#include "platform/ini_file.h"
 #include "reports/db/criteria_recordsets.h"
 #include "sample_files.h"
 #include "sample_finish.h"
@@ -21,29 +21,13 @@ namespace {
 
 using marketdb::ClassType;
 using marketdb::OpenMode;
+using test::ImportSampleFiles;
+using test::RunToEnd;
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 constexpr int kStocks = 10;
 constexpr int kFunds = 2;
-
-void RunToEnd(const std::vector<std::string>& command) {
-    const test::CommandResult result = test::RunCommand(command);
-    ASSERT_EQ(result.status, 0) << command.front() << " " << command.at(1) << "\n" << result.errors << result.output;
-}
-
-void Import(const platform::Path& files) {
-    RunToEnd({test::ProgramPath("ferrex"), "l", (files / "symbols.txt").string()});  // lays out the home
-    for (const char* spec : {"SAMPLE.PVI", "SAMPLEMF.PVI", "SAMPLEBR.PVI"}) {
-        test::WriteFile(platform::InHome("PVK") / spec, test::ReadFile(files / spec));
-    }
-    platform::IniFile settings(platform::InHome("ferrex.ini"));
-    ASSERT_TRUE(settings.Set("NewFile", "BeginDate", "3"));
-    for (const sample::ImportStep& step : sample::kImportSteps) {
-        ASSERT_TRUE(settings.Set("NewFile", "Class", step.tickerClass));
-        RunToEnd({test::ProgramPath("ferrex"), "i", (files / step.runFile).string()});
-    }
-}
 
 std::vector<marketdb::tagPriceData> BarsWithData(std::string_view symbol) {
     const auto ticker = marketdb::GetTicker(symbol, OpenMode::Read);
@@ -83,7 +67,7 @@ TEST(SampleMarket, WrittenImportedAndFinishedGivesAHomeToStudy) {
     RunToEnd({test::ToolPath("sample-market"), "write", files.string(), "--stocks", std::to_string(kStocks), "--funds",
               std::to_string(kFunds), "--years", "2", "--seed", "7"});
     EXPECT_THAT(test::ReadFile(files / "README.txt"), HasSubstr("MADE-UP"));
-    ASSERT_NO_FATAL_FAILURE(Import(files));
+    ASSERT_NO_FATAL_FAILURE(ImportSampleFiles(files));
     RunToEnd({test::ToolPath("sample-market"), "finish", files.string()});
 
     std::map<ClassType, std::vector<marketdb::SymDesc>> byClass;
