@@ -159,6 +159,13 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
+TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
+    EXPECT_TRUE(Chart()->View().HasData());
+}
+
 TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
     program.Settings().confirmTag = false;
     program.Settings().tagList = "PICKS";

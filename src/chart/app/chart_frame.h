@@ -31,6 +31,8 @@ public:
     // What the main window asks of the chart, whatever its kind.
     [[nodiscard]] ChartView& View() { return *plot_; }
     [[nodiscard]] ChartDocument& Document() { return *document_; }
+    // The symbol the chart was opened for, by which the main window finds it; empty without a ticker.
+    [[nodiscard]] std::string ChartName() const { return document_->HasTicker() ? document_->Symbol() : std::string(); }
     [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
     // Where the explore commands lead from this chart, and whether its ticker may be tagged.
     [[nodiscard]] ExploreState& Explore() { return explore_; }

@@ -149,7 +149,7 @@ QAction* CMainFrame::ChartCommand(const QString& text, const QKeySequence& key,
     QAction* action = Command(
         text, key,
         [this, run] {
-            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->Document().HasData()) run(*chart);
+            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->View().HasData()) run(*chart);
         },
         tip);
     chartActions_.push_back(action);
@@ -426,7 +426,7 @@ void CMainFrame::BuildEmptyHint() {
 void CMainFrame::UpdateCommands() {
     emptyHint_->setVisible(GetChartCount() == 0);
     CGraphonMDIWnd* chart = ActiveChart();
-    const bool data = chart != nullptr && chart->Document().HasData();
+    const bool data = chart != nullptr && chart->View().HasData();
     for (QAction* action : chartActions_) action->setEnabled(data);
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
@@ -478,7 +478,7 @@ std::vector<CGraphonMDIWnd*> CMainFrame::Charts() const {
 CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
     const std::string key = ChartKey(symbol);
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker() && ChartKey(chart->Document().Symbol()) == key) return chart;
+        if (!chart->ChartName().empty() && ChartKey(chart->ChartName()) == key) return chart;
     return nullptr;
 }
 
@@ -510,10 +510,11 @@ void CMainFrame::ProcessRequests() {
 void CMainFrame::OpenCharts(const Request& request) {
     const ChartsState state{
         .count = GetChartCount(),
-        .activeKind = ActiveChart() ? std::optional(ChartType::Historical) : std::nullopt,
+        .activeKind = ActiveChart() ? std::optional(ActiveChart()->View().Kind()) : std::nullopt,
         .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
-    // Realtime charts are not offered yet, so every request charts historically.
-    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, ChartType::Historical, state);
+    // A kind that the program does not offer charts historically.
+    const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
+    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
     busy_ = request.tickers.size() > 1;
     bool limit = false;
     for (const OpenStep& step : steps) {
@@ -525,7 +526,7 @@ void CMainFrame::OpenCharts(const Request& request) {
                 if (CGraphonMDIWnd* existing = FindChart(step.symbol))
                     Activate(*existing);
                 else
-                    OpenChart(step.symbol);
+                    OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
                 Activate(*FindChart(step.symbol));
@@ -568,10 +569,12 @@ void CMainFrame::ShowLimitMessage() {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
 }
 
-CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
+CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (GetChartCount() >= kMaxCharts) return nullptr;
     statusBar()->showMessage(tr("Loading ticker %1").arg(Text(symbol)));
-    auto* chart = new CGraphonMDIWnd(program_, symbol);
+    std::unique_ptr<CGraphonMDIWnd> made = factory_.Make(type, program_, symbol);
+    if (made == nullptr) return nullptr;
+    CGraphonMDIWnd* chart = made.release();  // the sub-window owns it
     connect(chart, &CGraphonMDIWnd::statusText, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -605,14 +608,14 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
     window->show();
     mdi_->setActiveSubWindow(window);
-    AddRecentTicker(chart->Document().Symbol());
+    AddRecentTicker(chart->ChartName());
     explore_->Refresh(*chart);
     return chart;
 }
 
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     CGraphonMDIWnd* chart = ActiveChart();
-    if (chart == nullptr) return OpenChart(symbol) != nullptr;
+    if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
@@ -621,7 +624,7 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     }
     active_ = nullptr;
     SetActivePlot(chart);
-    AddRecentTicker(chart->Document().Symbol());
+    AddRecentTicker(chart->ChartName());
     explore_->Refresh(*chart);
     return true;
 }
@@ -634,8 +637,8 @@ void CMainFrame::Activate(CGraphonMDIWnd& chart) {
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
-    if (chart != nullptr && !busy_ && chart->Document().HasTicker())
-        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
+    if (chart != nullptr && !busy_ && !chart->ChartName().empty())
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
     UpdateCommands();
     UpdatePanes();
 }
@@ -668,7 +671,7 @@ void CMainFrame::RefreshAllCharts() {
 
 void CMainFrame::ReloadAllCharts() {
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker()) (void)chart->View().Reload(program_.Period());
+        if (!chart->ChartName().empty()) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
 
@@ -780,8 +783,8 @@ void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
         const auto tickers = TickerList(text);
         for (CGraphonMDIWnd* chart : Charts()) {
-            if (!chart->Document().HasTicker()) continue;
-            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
+            if (chart->ChartName().empty()) continue;
+            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->ChartName())) == 0) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
         }
         UpdateCommands();
@@ -842,14 +845,15 @@ void CMainFrame::OnClipboardChanged() {
 void CMainFrame::ChartTicker() {
     CGraphonMDIWnd* active = ActiveChart();
     CInputDialog dialog(this, TickerHistory(), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
-                        active ? std::optional(ChartType::Historical) : std::nullopt, false);
+                        active ? std::optional(active->View().Kind()) : std::nullopt,
+                        factory_.Offers(ChartType::Realtime));
     if (dialog.exec() != QDialog::Accepted) return;
     const CInputDialog::Choice choice = dialog.Result();
     if (choice.text.isEmpty()) return;
     program_.Settings().openMode = static_cast<int>(choice.openAs);
     SaveTickerHistory(choice.text);
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
-    RequestCharts(Std(choice.text), newWindows);
+    RequestCharts(Std(choice.text), newWindows, choice.type);
 }
 
 void CMainFrame::MarketChart() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/explore_commands.h"
@@ -103,7 +104,7 @@ private:
     void UpdateCommands();
 
     void OpenCharts(const Request& request);
-    CGraphonMDIWnd* OpenChart(const std::string& symbol);
+    CGraphonMDIWnd* OpenChart(const std::string& symbol, ChartType type);
     bool ChangeActiveTicker(const std::string& symbol);
     void Activate(CGraphonMDIWnd& chart);
     void SetActivePlot(CGraphonMDIWnd* chart);
@@ -169,6 +170,7 @@ private:
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
     ExploreCommands* explore_ = nullptr;
+    ChartFactory factory_ = ProgramChartFactory();
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
