@@ -68,7 +68,8 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
 QAction* ExploreCommands::Add(const QString& text, const QKeySequence& key, const QString& tip,
                               const std::function<void()>& run) {
     auto* action = new QAction(text, &parent_);
-    if (!key.isEmpty()) action->setShortcut(key);
+    // The keypad's + - * / work as well as the main keys.
+    if (!key.isEmpty()) action->setShortcuts({key, QKeySequence(key[0].key() | Qt::KeypadModifier)});
     action->setStatusTip(tip);
     connect(action, &QAction::triggered, this, run);
     parent_.addAction(action);

@@ -35,6 +35,8 @@ void FillListCombo(QComboBox& box) {
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
     name_->setMaxLength(kMaxNewListName);
+    // Wide enough for the title, which the window manager cuts otherwise.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("New Tag List - QOR Charts")) * 3 / 2);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -78,7 +80,9 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     auto* row = new QHBoxLayout;
     row->addWidget(names_, 1);
     row->addWidget(newList);
-    form->addRow(tr("&Tag List:"), row);
+    auto* label = new QLabel(tr("&Tag List:"), this);
+    label->setBuddy(names_);
+    form->addRow(label, row);
     form->addRow(QString(), confirm_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
