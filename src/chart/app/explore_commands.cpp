@@ -78,8 +78,6 @@ QAction* ExploreCommands::Add(const QString& text, const QKeySequence& key, cons
 
 void ExploreCommands::AddExploreMenu(QMenu& menu) {
     for (QAction* action : {right_, left_, up_, down_}) menu.addAction(action);
-    menu.addSeparator();
-    menu.addAction(viewTree_);
 }
 
 void ExploreCommands::AddTagMenu(QMenu& menu) {
@@ -128,6 +126,7 @@ void ExploreCommands::UpdateCommands() {
     tagButton_->setToolTip(tags.tagged ? tr("Untag") : tr("Tag"));
     tagButton_->setStatusTip(tags.tagged ? untag_->statusTip() : tag_->statusTip());
     tagButton_->setEnabled(data && tags.allowed);
+    setTagList_->setEnabled(chart != nullptr);
 }
 
 void ExploreCommands::ExploreListChanged() {
@@ -184,6 +183,7 @@ void ExploreCommands::Untag() {
 }
 
 void ExploreCommands::SetTagList() {
+    if (frame_.activeChart() == nullptr) return;
     ChartSettings& settings = program_.Settings();
     CTagListDlg dialog(&parent_, settings.tagList, settings.confirmTag);
     if (dialog.exec() != QDialog::Accepted) return;

@@ -40,7 +40,7 @@ public:
     void AddTagMenu(QMenu& menu);
     void AddToToolBar(QToolBar& toolbar);
     [[nodiscard]] QAction& ViewTreeAction() { return *viewTree_; }
-    [[nodiscard]] QDockWidget& TreeDock() { return *dock_; }
+    // The tree of the explore list, for the window that shows it.
     [[nodiscard]] CHeirList& Tree() { return *tree_; }
 
     // Recomputes the chart's neighbours and tag state, as after every change of its ticker.

@@ -309,6 +309,7 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
+    view->addAction(&explore_->ViewTreeAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
@@ -318,7 +319,7 @@ void CMainFrame::BuildMenus() {
     explore_->AddTagMenu(*tags);
     // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
     // chart commands grey on their own.
-    chartMenus_ = {draw};
+    chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     settings->addAction(actions_["settings"]);

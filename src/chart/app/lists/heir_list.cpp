@@ -136,8 +136,8 @@ void CHeirList::Fill() {
     }
 }
 
-void CHeirList::OnItemDoubleClick() {
-    const int row = currentRow();
+void CHeirList::OnItemDoubleClick(QListWidgetItem* clicked) {
+    const int row = clicked != nullptr ? this->row(clicked) : -1;
     if (row < 0 || row >= static_cast<int>(tree_.Items().size())) return;
     if (!tree_.Items()[static_cast<std::size_t>(row)].active) ToggleItem(row);
 }

@@ -32,7 +32,7 @@ signals:
 
 private:
     void Fill();
-    void OnItemDoubleClick();
+    void OnItemDoubleClick(QListWidgetItem* clicked);
     void OnSelectionChanged();
 
     ListTree tree_;
