@@ -10,14 +10,6 @@
 #include "chart/core/model/tag_list.h"
 
 namespace tickvane::chart {
-namespace {
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
 ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame frame)
     : QObject(&parent),
       parent_(parent),
@@ -26,6 +18,12 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
       lists_(new QComboBox(&parent)),
       dock_(new QDockWidget(tr("Explore List"), &parent)),
       tree_(new CHeirList(dock_)) {
+    BuildActions();
+    BuildListBox();
+    BuildTree();
+}
+
+void ExploreCommands::BuildActions() {
     right_ = Add(tr("&Right"), QKeySequence(Qt::Key_Plus), tr("Chart the next ticker of the explore list"),
                  [this] { Move(ExploreDirection::Right); });
     left_ = Add(tr("&Left"), QKeySequence(Qt::Key_Minus), tr("Chart the previous ticker of the explore list"),
@@ -37,29 +35,32 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
     tag_ = Add(tr("&Tag"), {}, tr("Add the ticker to the tag list"), [this] { Tag(); });
     untag_ = Add(tr("&Untag"), {}, tr("Remove the ticker from the tag list"), [this] { Untag(); });
     setTagList_ = Add(tr("&Set Tag List..."), {}, tr("Choose the list that Tag adds to"), [this] { SetTagList(); });
-    tagButton_ = new QAction(&parent);
+    tagButton_ = new QAction(&parent_);
     connect(tagButton_, &QAction::triggered, this, [this] {
         if (CGraphonMDIWnd* chart = frame_.activeChart(); chart != nullptr && chart->Tags().tagged)
             Untag();
         else
             Tag();
     });
+}
 
+void ExploreCommands::BuildListBox() {
     lists_->setToolTip(tr("Explore list"));
     lists_->setStatusTip(tr("Choose the list that Right, Left, Up and Down move through"));
     lists_->setMinimumContentsLength(kMaxListName + 1);
-    FillListCombo(*lists_);
-    lists_->setCurrentIndex(std::max(lists_->findText(Text(program_.Settings().exploreList), Qt::MatchFixedString), 0));
+    FillListCombo(*lists_, program_.Settings().exploreList);
     // Only the user's choice changes the list.
     connect(lists_, &QComboBox::textActivated, this, &ExploreCommands::ChooseExploreList);
+}
 
+void ExploreCommands::BuildTree() {
     dock_->setObjectName(QStringLiteral("exploreList"));
     dock_->setWidget(tree_);
     dock_->hide();
     viewTree_ = dock_->toggleViewAction();
     viewTree_->setText(tr("View E&xplore List"));
     viewTree_->setStatusTip(tr("Show the explore list as a tree"));
-    if (auto* window = qobject_cast<QMainWindow*>(&parent)) window->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+    if (auto* window = qobject_cast<QMainWindow*>(&parent_)) window->addDockWidget(Qt::LeftDockWidgetArea, dock_);
     tree_->LoadList(program_.Settings().exploreList);
     connect(tree_, &CHeirList::tickersChosen, this,
             [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });
@@ -131,8 +132,7 @@ void ExploreCommands::UpdateCommands() {
 
 void ExploreCommands::ExploreListChanged() {
     const QSignalBlocker quiet(lists_);
-    FillListCombo(*lists_);
-    lists_->setCurrentIndex(std::max(lists_->findText(Text(program_.Settings().exploreList), Qt::MatchFixedString), 0));
+    FillListCombo(*lists_, program_.Settings().exploreList);
     tree_->LoadList(program_.Settings().exploreList);
     if (CGraphonMDIWnd* chart = frame_.activeChart()) Refresh(*chart);
 }

@@ -51,6 +51,9 @@ public:
     void ExploreListChanged();
 
 private:
+    void BuildActions();
+    void BuildListBox();
+    void BuildTree();
     void Move(ExploreDirection direction);
     void Tag();
     void Untag();

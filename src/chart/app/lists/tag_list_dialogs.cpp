@@ -24,12 +24,11 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-void FillListCombo(QComboBox& box) {
-    const QString current = box.currentText();
+void FillListCombo(QComboBox& box, const std::string& selected) {
     box.clear();
     box.addItem(QString());
     for (const std::string& name : marketdb::AllListNames()) box.addItem(Text(name));
-    box.setCurrentIndex(std::max(box.findText(current, Qt::MatchFixedString), 0));
+    box.setCurrentIndex(std::max(box.findText(Text(selected), Qt::MatchFixedString), 0));
 }
 
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
@@ -67,8 +66,7 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     names_->setEditable(true);
     names_->lineEdit()->setMaxLength(kComboTextLimit);
     names_->setMinimumContentsLength(kComboTextLimit);
-    FillListCombo(*names_);
-    names_->setCurrentIndex(std::max(names_->findText(Text(tagList), Qt::MatchFixedString), 0));
+    FillListCombo(*names_, tagList);
     confirm_->setChecked(confirmTag);
     auto* current = new QLabel(Text(tagList), this);
     auto* newList = new QPushButton(tr("&New..."), this);

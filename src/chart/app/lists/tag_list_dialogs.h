@@ -41,7 +41,8 @@ private:
     QCheckBox* confirm_;
 };
 
-// Fills a box with an empty entry and the name of every list in the home.
-void FillListCombo(QComboBox& box);
+// Fills a box with an empty entry and the name of every list in the home, and selects `selected` (case does not
+// count), or the empty entry when there is no such list.
+void FillListCombo(QComboBox& box, const std::string& selected);
 
 }  // namespace tickvane::chart
