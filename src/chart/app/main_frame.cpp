@@ -92,7 +92,15 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
 }
 
 CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
-    : program_(program), messages_(messages), mdi_(new QMdiArea(this)) {
+    : program_(program),
+      messages_(messages),
+      mdi_(new QMdiArea(this)),
+      explore_(new ExploreCommands(
+          *this, program_,
+          {.activeChart = [this] { return ActiveChart(); },
+           .chart = [this](const std::string& symbol) { RequestCharts(symbol, false); },
+           .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
+           .tagListChanged = [this] { UpdatePanes(); }})) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
@@ -100,12 +108,6 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
     BuildActions();
-    explore_ = new ExploreCommands(
-        *this, program_,
-        {.activeChart = [this] { return ActiveChart(); },
-         .chart = [this](const std::string& symbol) { RequestCharts(symbol, false); },
-         .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
-         .tagListChanged = [this] { UpdatePanes(); }});
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
@@ -638,8 +640,8 @@ void CMainFrame::Activate(CGraphonMDIWnd& chart) {
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
-    if (chart != nullptr && !busy_ && !chart->ChartName().empty())
-        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
+    if (chart != nullptr && !busy_ && chart->Document().HasTicker())
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
     UpdateCommands();
     UpdatePanes();
 }

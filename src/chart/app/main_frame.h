@@ -149,6 +149,8 @@ private:
     ChartProgram& program_;
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
+    ExploreCommands* explore_ = nullptr;  // the frame's child
+    ChartFactory factory_ = ProgramChartFactory();
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     std::deque<Request> requests_;
@@ -169,8 +171,6 @@ private:
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
-    ExploreCommands* explore_ = nullptr;
-    ChartFactory factory_ = ProgramChartFactory();
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.
