@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,38 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A"}));
     EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(FrameTest, CancellingTheTagListQuestionTagsNothing) {
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    program.Settings().tagList = "PICKS";
+    program.Settings().confirmTag = true;
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    FrameAction(*frame, "&Tag")->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = false}));
+}
+
+TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
+    for (const char* symbol : {"A", "B"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+    market.List("L", {{"L", "B"}, {"L", "A"}});
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QComboBox* lists = nullptr;
+    for (auto* box : frame->findChildren<QComboBox*>())
+        if (box->toolTip() == "Explore list") lists = box;
+    ASSERT_NE(lists, nullptr);
+    lists->showPopup();  // as the user opens it
+    lists->hidePopup();
+    ASSERT_NE(lists->findText("L"), -1) << "the box offers the lists made since the frame opened";
+    emit lists->textActivated("L");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Symbol() == "B"; }));
+    EXPECT_EQ(program.Settings().exploreList, "L");
+    EXPECT_EQ(frame->GetChartCount(), 1);
+    EXPECT_TRUE(FrameAction(*frame, "&Right")->isEnabled());
 }
 
 TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {

@@ -15,7 +15,7 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
       parent_(parent),
       program_(program),
       frame_(std::move(frame)),
-      lists_(new QComboBox(&parent)),
+      lists_(new ListCombo(&parent)),
       dock_(new QDockWidget(tr("Explore List"), &parent)),
       tree_(new CHeirList(dock_)) {
     BuildActions();
@@ -48,7 +48,7 @@ void ExploreCommands::BuildListBox() {
     lists_->setToolTip(tr("Explore list"));
     lists_->setStatusTip(tr("Choose the list that Right, Left, Up and Down move through"));
     lists_->setMinimumContentsLength(kMaxListName + 1);
-    FillListCombo(*lists_, program_.Settings().exploreList);
+    lists_->Show(program_.Settings().exploreList);
     // Only the user's choice changes the list.
     connect(lists_, &QComboBox::textActivated, this, &ExploreCommands::ChooseExploreList);
 }
@@ -131,8 +131,7 @@ void ExploreCommands::UpdateCommands() {
 }
 
 void ExploreCommands::ExploreListChanged() {
-    const QSignalBlocker quiet(lists_);
-    FillListCombo(*lists_, program_.Settings().exploreList);
+    lists_->Show(program_.Settings().exploreList);
     tree_->LoadList(program_.Settings().exploreList);
     if (CGraphonMDIWnd* chart = frame_.activeChart()) Refresh(*chart);
 }

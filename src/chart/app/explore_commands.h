@@ -11,6 +11,7 @@
 
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
+#include "chart/app/lists/list_combo.h"
 #include "chart/core/model/explore_state.h"
 
 // The commands that move a chart through the explore list and keep the tag list: Right, Left, Up, Down, Tag, Untag
@@ -73,7 +74,7 @@ private:
     QAction* setTagList_;
     QAction* tagButton_;
     QAction* viewTree_;
-    QComboBox* lists_;
+    ListCombo* lists_;
     QDockWidget* dock_;
     CHeirList* tree_;
 };
