@@ -34,8 +34,12 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
     name_->setMaxLength(kMaxNewListName);
-    // Wide enough for the title, which the window manager cuts otherwise.
-    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("New Tag List - QOR Charts")) * 3 / 2);
+    // Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
+    QFont bold = font();
+    bold.setBold(true);
+    constexpr int kTitleButtonsRoom = 120;
+    const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
