@@ -8,16 +8,40 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "marketdb/tickers/ticker.h"
+#include "platform/messages.h"
+#include "shared/controls/fmt_date_edit.h"
+#include "shared/controls/fmt_number_edit.h"
+
 namespace tickvane::chart {
 namespace {
 
 constexpr int kMaxOverlayTicker = 8;
+constexpr double kMaxSplitFactor = 100;
+constexpr double kMaxDistribution = 500;
+constexpr int kEntryDialogChars = 48;  // wide enough for the caption with the program's name
+
+void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
+    QApplication::beep();
+    QMessageBox::critical(dialog, QObject::tr("Error"),
+                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    field.setFocus();
+}
+
+shared::CFmtNumberEdit* AmountEdit(double low, double high, QWidget* parent) {
+    auto* edit = new shared::CFmtNumberEdit(parent);
+    edit->SetFormat(marketdb::PriceFormat::FourDecimals);
+    edit->SetRange(low, high);
+    edit->SetValue(0);
+    return edit;
+}
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -108,58 +132,6 @@ CInputDialog::Choice CInputDialog::Result() const {
     return {symbols_->currentText().trimmed(), openAs_, type_};
 }
 
-CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAvailable)
-    : QDialog(parent), settings_(settings), font_(new QComboBox(this)), spacing_(new QComboBox(this)) {
-    setWindowTitle(tr("Chart Settings"));
-    const std::array<std::pair<QString, bool*>, 5> flags{{{tr("&Vertical Scale"), &settings.vScale},
-                                                          {tr("&Horizontal Scale"), &settings.hScale},
-                                                          {tr("&Opens"), &settings.opens},
-                                                          {tr("&Grids"), &settings.grids},
-                                                          {tr("&Events"), &settings.eventBar}}};
-    auto* switches = new QGroupBox(tr("Show"), this);
-    auto* switchLayout = new QVBoxLayout(switches);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        switches_[i] = new QCheckBox(flags[i].first, switches);
-        switches_[i]->setChecked(*flags[i].second);
-        switchLayout->addWidget(switches_[i]);
-    }
-    switches_[4]->setEnabled(newsAvailable);
-    for (int size = kMinFont; size <= kMaxFont; ++size) font_->addItem(QString::number(size));
-    for (int step = kMinSpacing; step <= kMaxSpacing; ++step) spacing_->addItem(QString::number(step));
-    font_->setCurrentText(QString::number(settings.font));
-    spacing_->setCurrentText(QString::number(settings.spacing));
-    auto* sizes = new QFormLayout;
-    sizes->addRow(tr("&Font size:"), font_);
-    sizes->addRow(tr("&Spacing:"), spacing_);
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(switches);
-    row->addLayout(sizes);
-    layout->addLayout(row);
-    layout->addWidget(OkCancel(this));
-}
-
-void CPreferences::accept() {
-    bool ok = false;
-    const uint spacing = spacing_->currentText().toUInt(&ok);
-    if (!ok || spacing < kMinSpacing || spacing > kMaxSpacing) {
-        QApplication::beep();
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Spacing must be between %1 and %2").arg(kMinSpacing).arg(kMaxSpacing));
-        spacing_->setFocus();
-        return;
-    }
-    settings_.vScale = switches_[0]->isChecked();
-    settings_.hScale = switches_[1]->isChecked();
-    settings_.opens = switches_[2]->isChecked();
-    settings_.grids = switches_[3]->isChecked();
-    settings_.eventBar = switches_[4]->isEnabled() && switches_[4]->isChecked();
-    settings_.spacing = static_cast<int>(spacing);
-    const int font = font_->currentText().left(32).toInt(&ok);
-    if (ok && font >= kMinFont && font <= kMaxFont) settings_.font = font;
-    QDialog::accept();
-}
-
 COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales,
                          const std::array<QColor, 16>& palette)
     : QDialog(parent),
@@ -227,6 +199,153 @@ OverlayScales COverlayDlg::Scales() const {
 
 void COverlayDlg::Highlight(int index) {
     for (int i = 0; i < 16; ++i) swatches_[static_cast<std::size_t>(i)]->setChecked(i == index);
+}
+
+CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay today)
+    : QDialog(parent),
+      today_(today),
+      date_(new shared::CFmtDateEdit(this)),
+      split_(new QRadioButton(tr("Split "), this)),
+      distribution_(new QRadioButton(tr("Distribution"), this)),
+      factor_(AmountEdit(0, kMaxSplitFactor, this)),
+      amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
+      recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
+    setWindowTitle(tr("Split Ticker"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    date_->SetDate(day);
+    recompute_->setChecked(true);
+    split_->setChecked(true);
+    amount_->setEnabled(false);
+    connect(split_, &QRadioButton::clicked, this, [this] { ChooseKind(true); });
+    connect(distribution_, &QRadioButton::clicked, this, [this] { ChooseKind(false); });
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(tr("Symbol:"), this), 0, 0);
+    form->addWidget(new QLabel(symbol, this), 0, 1);
+    auto* dateLabel = new QLabel(tr("&Date:"), this);
+    dateLabel->setBuddy(date_);
+    form->addWidget(dateLabel, 1, 0);
+    form->addWidget(date_, 1, 1);
+    form->addWidget(split_, 2, 0);
+    form->addWidget(new QLabel(tr("Factor"), this), 2, 1);
+    form->addWidget(factor_, 2, 2);
+    form->addWidget(distribution_, 3, 0);
+    form->addWidget(new QLabel(tr("Factor"), this), 3, 1);
+    form->addWidget(amount_, 3, 2);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    // Enter does not confirm: a split rewrites years of prices.
+    ok->setAutoDefault(false);
+    ok->setDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CSplitInfoDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(recompute_);
+    layout->addWidget(buttons);
+    for (QPushButton* button : buttons->findChildren<QPushButton*>()) button->setAutoDefault(false);
+}
+
+void CSplitInfoDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(event);
+}
+
+void CSplitInfoDlg::ChooseKind(bool split) {
+    factor_->setEnabled(split);
+    amount_->setEnabled(!split);
+}
+
+void CSplitInfoDlg::accept() {
+    const bool split = split_->isChecked();
+    const double factor = factor_->GetValue();
+    const double amount = amount_->GetValue();
+    const BusinessDay day = date_->GetDate();
+    const auto error = SplitEntryError(split, factor, day, today_);
+    if (error == kSplitFactorError) return ShowEntryError(this, *error, *factor_);
+    if (error) {
+        date_->SetDate(today_);
+        return ShowEntryError(this, *error, *date_);
+    }
+    result_ = {.kind = split ? AdjustmentKind::Split : AdjustmentKind::Distribution,
+               .day = day,
+               .value = split ? factor : amount,
+               .recompute = recompute_->isChecked()};
+    QDialog::accept();
+}
+
+CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay first, BusinessDay last,
+                       BusinessDay today)
+    : QDialog(parent),
+      first_(first),
+      last_(last),
+      today_(today),
+      date_(new shared::CFmtDateEdit(this)),
+      amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
+      recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
+    setWindowTitle(tr("Mutual Fund Distribution"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    date_->SetDate(day);
+    recompute_->setChecked(true);
+    auto* form = new QFormLayout;
+    form->addRow(tr("Symbol:"), new QLabel(symbol, this));
+    form->addRow(tr("&Date:"), date_);
+    form->addRow(tr("Di&stribution:"), amount_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(recompute_);
+    layout->addWidget(OkCancel(this));
+}
+
+void CDistbnDlg::accept() {
+    const BusinessDay typed = date_->GetDate();
+    const double amount = amount_->GetValue();
+    if (const auto error = DistributionEntryError(amount, typed, today_)) {
+        if (error == kFutureDateError) {
+            date_->SetDate(today_);
+            return ShowEntryError(this, *error, *date_);
+        }
+        return ShowEntryError(this, *error, *amount_);
+    }
+    // The day is held to the fund's data; the amount stays as typed.
+    result_ = {.kind = AdjustmentKind::FundDistribution,
+               .day = std::clamp(typed, first_, std::max(first_, last_)),
+               .value = amount,
+               .recompute = recompute_->isChecked()};
+    QDialog::accept();
+}
+
+bool SplitTicker(QWidget* parent, ChartDocument& document) {
+    marketdb::Ticker* ticker = document.MainTicker();
+    if (ticker == nullptr) return false;
+    using marketdb::ClassType;
+    const ClassType type = ticker->GetClass();
+    if (type != ClassType::Stock && type != ClassType::Index && type != ClassType::MutualFund) return false;
+    const QString symbol = QString::fromStdString(document.Symbol());
+    const BusinessDay day = document.HasData() ? document.Chart().CursorBar() : marketdb::kNoDate;
+    const BusinessDay today = marketdb::GetDosDate();
+    std::optional<PriceAdjustment> entry;
+    if (type == ClassType::MutualFund) {
+        CDistbnDlg dialog(parent, symbol, day, ticker->GetFirstDate(), ticker->GetLastDate(), today);
+        if (dialog.exec() == QDialog::Accepted) entry = dialog.Result();
+    } else {
+        CSplitInfoDlg dialog(parent, symbol, day, today);
+        if (dialog.exec() == QDialog::Accepted) entry = dialog.Result();
+    }
+    if (!entry) return false;
+    AdjustmentOutcome outcome;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The chart's own reading of the file goes first, so that the rewritten file is read anew.
+        ticker->Prices().Discard();
+        outcome = ApplyPriceAdjustment(document.Symbol(), *entry);
+        QApplication::restoreOverrideCursor();
+    }
+    platform::PostQORMessage(platform::QORMSG_DATACHANGED,
+                             outcome.groupsRecomputed ? std::string() : document.Symbol());
+    if (!outcome.applied)
+        QMessageBox::warning(parent, symbol, QObject::tr("The prices of %1 could not be changed.").arg(symbol));
+    return outcome.applied;
 }
 
 }  // namespace tickvane::chart

@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "chart/app/chart_program.h"
+#include "chart/app/settings/price_adjustment.h"
+#include "chart/core/model/chart_document.h"
 
-// The Chart Ticker entry, the Chart Settings dialog and the overlay dialog.
+namespace tickvane::shared {
+class CFmtDateEdit;
+class CFmtNumberEdit;
+}  // namespace tickvane::shared
+class QCheckBox;
+
+// The Chart Ticker entry, the overlay dialog, and the split and distribution dialogs.
 namespace tickvane::chart {
 
 enum class OpenAs { NewChart = 0, ReplaceCurrent = 1 };
@@ -50,22 +58,6 @@ private:
     bool realtimeAvailable_;
 };
 
-// "Chart Settings": the scales, opens, grids, events, the scale font and the bar spacing.
-class CPreferences : public QDialog {
-    Q_OBJECT
-
-public:
-    CPreferences(QWidget* parent, ChartSettings& settings, bool newsAvailable);
-
-    void accept() override;
-
-private:
-    ChartSettings& settings_;
-    std::array<class QCheckBox*, 5> switches_{};
-    QComboBox* font_;
-    QComboBox* spacing_;
-};
-
 // "Overlay Ticker": the symbol, its scales and its three colours. Remove Overlay ends with an empty symbol.
 class COverlayDlg : public QDialog {
     Q_OBJECT
@@ -93,6 +85,63 @@ private:
     QRadioButton* right_;
     QListWidget* list_;
     std::array<class QToolButton*, 16> swatches_{};
+};
+
+// "Split Ticker": a split or a distribution of a stock or an index. Only the OK button closes it, once the entry
+// can be applied; a missing or future date is replaced by today.
+class CSplitInfoDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // `day` kNoDate offers none. `today` bounds the date.
+    CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay today);
+
+    // Kind, day and value as entered; valid after OK.
+    [[nodiscard]] PriceAdjustment Result() const { return result_; }
+    void accept() override;
+    [[nodiscard]] shared::CFmtNumberEdit& Factor() { return *factor_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ChooseKind(bool split);
+
+    BusinessDay today_;
+    shared::CFmtDateEdit* date_;
+    QRadioButton* split_;
+    QRadioButton* distribution_;
+    shared::CFmtNumberEdit* factor_;
+    shared::CFmtNumberEdit* amount_;
+    QCheckBox* recompute_;
+    PriceAdjustment result_;
+};
+
+// The split or distribution of the chart's ticker, asked for in the dialog of its class and applied to its stored
+// bars. True when the bars changed; the other programs are told in any case after OK.
+[[nodiscard]] bool SplitTicker(QWidget* parent, ChartDocument& document);
+
+// "Mutual Fund Distribution": the amount a fund paid out and its day, held to the fund's dates.
+class CDistbnDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay first, BusinessDay last,
+               BusinessDay today);
+
+    [[nodiscard]] PriceAdjustment Result() const { return result_; }
+    void accept() override;
+    [[nodiscard]] shared::CFmtDateEdit& Date() { return *date_; }
+    [[nodiscard]] shared::CFmtNumberEdit& Amount() { return *amount_; }
+
+private:
+    BusinessDay first_;
+    BusinessDay last_;
+    BusinessDay today_;
+    shared::CFmtDateEdit* date_;
+    shared::CFmtNumberEdit* amount_;
+    QCheckBox* recompute_;
+    PriceAdjustment result_;
 };
 
 }  // namespace tickvane::chart

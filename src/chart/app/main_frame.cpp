@@ -23,6 +23,12 @@
 #include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/app/panel/panel_placement.h"
+#include "chart/app/settings/color_dlg.h"
+#include "chart/app/settings/ind_const_dlg.h"
+#include "chart/app/settings/ind_select_dlg.h"
+#include "chart/app/settings/plot_property_sheet.h"
+#include "chart/app/settings/preferences_dlg.h"
 #include "chart/core/model/expert_rules.h"
 #include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
@@ -107,7 +113,12 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setActivationOrder(QMdiArea::StackingOrder);
+    refresh_ = {.refreshAll = [this] { RefreshAllCharts(); },
+                .reloadIndicators = [this] { ReloadAllCharts(); },
+                .repaintPanel = [this] { panel_->ShowQuote(); }};
+    panel_ = new CCtrlPanel(refresh_, this);
     BuildActions();
+    BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
@@ -290,7 +301,7 @@ void CMainFrame::BuildMenus() {
     QMenu* file = bar->addMenu(tr("&File"));
     for (const char* name : {"ticker", "market", "indices"}) file->addAction(actions_[name]);
     file->addSeparator();
-    for (const char* name : {"refresh", "notes", "copy"}) file->addAction(actions_[name]);
+    for (const char* name : {"refresh", "split", "notes", "copy"}) file->addAction(actions_[name]);
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Tickers"));
     file->addAction(actions_["closeAll"]);
@@ -311,6 +322,7 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
+    AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
     view->addAction(&explore_->ViewTreeAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
@@ -324,7 +336,9 @@ void CMainFrame::BuildMenus() {
     chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
-    settings->addAction(actions_["settings"]);
+    for (const char* name : {"settings", "properties", "colors", "constants"}) settings->addAction(actions_[name]);
+    QMenu* library = settings->addMenu(tr("&Indicator Library"));
+    for (const char* name : {"charting", "printing"}) library->addAction(actions_[name]);
     settings->addAction(actions_["saveIndicators"]);
 
     QMenu* window = bar->addMenu(tr("&Window"));
@@ -350,6 +364,7 @@ void CMainFrame::RestoreBars() {
     const bool status = file.GetInt(kSection, kStatusBarKey, 1) != 0;
     statusBar()->setVisible(status);
     statusAction_->setChecked(status);
+    PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
 }
 
 void CMainFrame::BuildToolBar() {
@@ -584,7 +599,10 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol, ChartType type)
         else
             statusBar()->showMessage(text, 4000);
     });
-    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] { UpdateCommands(); });
+    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] {
+        UpdateCommands();
+        panel_->ShowQuote();
+    });
     connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
         if (news_) news_(this, chart->View().Symbol(), day);
     });
@@ -640,6 +658,7 @@ void CMainFrame::Activate(CGraphonMDIWnd& chart) {
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
+    panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
     if (chart != nullptr && !busy_ && chart->Document().HasTicker())
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
     UpdateCommands();
@@ -655,6 +674,7 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
     QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
@@ -906,6 +926,50 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     UpdateCommands();
 }
 
+void CMainFrame::BuildSettingsCommands() {
+    actions_["properties"] = Command(
+        tr("&Properties..."), {},
+        [this] {
+            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
+            (void)sheet.exec();
+            panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
+        },
+        tr("Spacing, font, colours and scan thresholds of all charts"));
+    actions_["colors"] = Command(
+        tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
+    actions_["constants"] = ChartCommand(
+        tr("I&ndicator Constants..."), QKeySequence(tr("Ctrl+Return")),
+        [this](CGraphonMDIWnd& chart) {
+            CIndConstDlg dialog(this, chart.Document().Library(), -1);
+            (void)dialog.exec();
+            if (!dialog.Changed()) return;
+            ReloadAllCharts();
+            RefreshAllCharts();
+            panel_->SetPlot(&chart.Plot());
+        },
+        tr("Set indicator constants for this ticker type"));
+    for (const auto& [name, text, which] :
+         {std::tuple{"charting", tr("&Charting..."), indicators::Selection::Charting},
+          std::tuple{"printing", tr("&Printing..."), indicators::Selection::Printing}}) {
+        actions_[name] = Command(text, {}, [this, which] {
+            CDlgIndSelect dialog(this, which);
+            if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
+            RefreshAllCharts();
+            CGraphonMDIWnd* chart = ActiveChart();
+            panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
+        });
+    }
+    actions_["split"] = ChartCommand(
+        tr("Sp&lit..."), QKeySequence(Qt::Key_S),
+        [this](CGraphonMDIWnd& chart) {
+            if (!SplitTicker(this, chart.Document())) return;
+            ReloadAllCharts();
+            panel_->SetPlot(&chart.Plot());
+        },
+        tr("Apply a split or a distribution to the ticker's prices"));
+    panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
+}
+
 void CMainFrame::SaveCurrentIndicators() {
     CGraphonMDIWnd* chart = ActiveChart();
     if (chart == nullptr) return;
@@ -1033,6 +1097,7 @@ bool CMainFrame::SaveLayout() {
     (void)file.Edit([this](platform::IniText& text) {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
         text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+        WritePanelPlacement(PanelPlacementOf(*this, *panel_), text, kSection);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");

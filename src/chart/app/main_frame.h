@@ -13,6 +13,8 @@
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/explore_commands.h"
+#include "chart/app/panel/control_panel.h"
+#include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
@@ -132,6 +134,7 @@ private:
     void ChartSettingsDialog();
     void OverlayDialog(CGraphonMDIWnd& chart);
     void SaveCurrentIndicators();
+    void BuildSettingsCommands();
     void ShowNotes(CGraphonMDIWnd& chart);
     void PrintExpertRules(CGraphonMDIWnd& chart);
     void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
@@ -171,6 +174,8 @@ private:
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
+    ChartRefresh refresh_;
+    CCtrlPanel* panel_ = nullptr;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +19,7 @@
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/export_spec_dialog.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_engine.h"
@@ -31,7 +31,6 @@ namespace tickvane::transfer {
 
 namespace {
 
-constexpr std::string_view kNewSpec = "{new}";
 constexpr int kMaxTickerText = 768;
 
 constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
@@ -54,17 +53,6 @@ constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"E&xcel", Destination::Excel},
 }};
 
-QButtonGroup* Radios(QWidget* parent, QGridLayout* grid, const std::vector<const char*>& captions, int columns) {
-    auto* group = new QButtonGroup(parent);
-    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
-        auto* button = new QRadioButton(captions[static_cast<std::size_t>(i)], parent);
-        group->addButton(button, i);
-        grid->addWidget(button, i / columns, i % columns);
-    }
-    group->button(0)->setChecked(true);
-    return group;
-}
-
 }  // namespace
 
 ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
@@ -74,10 +62,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeRange());
     layout->addWidget(MakeClasses());
     layout->addWidget(MakeDestination());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ExportDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ExportDialog::reject);
+    AddOkCancel(this, layout);
     ShowSource();
     ShowRange();
     FillSpecs();
@@ -86,7 +71,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
 QWidget* ExportDialog::MakeSource() {
     auto* box = new QGroupBox("Source", this);
     auto* grid = new QGridLayout(box);
-    sources_ = Radios(box, grid, {"Master &List", "&User List", "S&elected Tickers"}, 1);
+    sources_ = RadioGrid(box, grid, {"Master &List", "&User List", "S&elected Tickers"}, 1);
     lists_ = new QComboBox(box);
     for (const std::string& name : marketdb::AllListNames()) lists_->addItem(ToQString(name));
     tickers_ = new QLineEdit(box);
@@ -128,9 +113,7 @@ QWidget* ExportDialog::MakeRange() {
 QWidget* ExportDialog::MakeClasses() {
     auto* box = new QGroupBox("Tickers", this);
     auto* grid = new QGridLayout(box);
-    std::vector<const char*> captions;
-    for (const auto& entry : kClasses) captions.push_back(entry.first);
-    classes_ = Radios(box, grid, captions, 3);
+    classes_ = RadioGrid(box, grid, CaptionsOf(kClasses), 3);
     return box;
 }
 
@@ -138,12 +121,10 @@ QWidget* ExportDialog::MakeDestination() {
     auto* box = new QGroupBox("Destination", this);
     auto* layout = new QVBoxLayout(box);
     auto* row = new QGridLayout;
-    std::vector<const char*> captions;
-    for (const auto& entry : kDestinations) captions.push_back(entry.first);
-    destinations_ = Radios(box, row, captions, 3);
+    destinations_ = RadioGrid(box, row, CaptionsOf(kDestinations), 3);
     layout->addLayout(row);
-    auto* modeRow = new QGridLayout;
-    modes_ = Radios(box, modeRow, {"A&ppend", "Re&place"}, 2);
+    auto* modeRow = new QHBoxLayout;
+    modes_ = RadioRow(box, modeRow, {"A&ppend", "Re&place"});
     modes_->button(1)->setObjectName("replace");
     layout->addLayout(modeRow);
     auto* form = new QFormLayout;
@@ -157,21 +138,12 @@ QWidget* ExportDialog::MakeDestination() {
     fileRow->addWidget(file_);
     fileRow->addWidget(browse);
     form->addRow(BuddyLabel("File &Name:", file_), fileRow);
-    auto* specRow = new QHBoxLayout;
-    specs_ = new QComboBox(box);
-    specs_->setObjectName("specification");
-    specs_->setMinimumContentsLength(12);
-    auto* edit = new QPushButton("E&dit...", box);
-    specRow->addWidget(specs_, 1);
-    specRow->addWidget(edit);
-    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
+    const SpecChooser chooser = AddSpecChooser(box, form);
+    specs_ = chooser.box;
     layout->addLayout(form);
     connect(destinations_, &QButtonGroup::idClicked, this, &ExportDialog::ShowDestination);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::Browse);
-    connect(edit, &QPushButton::clicked, this, &ExportDialog::EditSpec);
-    connect(specs_, &QComboBox::activated, this, [this](int index) {
-        if (index == 0) EditSpec();
-    });
+    connect(chooser.edit, &QPushButton::clicked, this, &ExportDialog::EditSpec);
     return box;
 }
 
@@ -213,16 +185,11 @@ Destination ExportDialog::ChosenDestination() const {
 }
 
 void ExportDialog::FillSpecs() {
-    const QString current = specs_->currentText();
-    specs_->clear();
-    specs_->addItem(ToQString(kNewSpec));
     const auto package = PackageDialogFor(ChosenDestination());
     const auto extension = package                                     ? DescribePackageDialog(*package).extension
                            : ChosenDestination() == Destination::Excel ? kExcelExportSpecExtension
                                                                        : kTextExportSpecExtension;
-    for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
-    const int found = specs_->findText(current);
-    specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
+    FillSpecBox(specs_, extension);
 }
 
 void ExportDialog::Browse() {
@@ -235,17 +202,16 @@ void ExportDialog::Browse() {
 
 void ExportDialog::EditSpec() {
     const ExportRun run = Run();
+    std::optional<std::string> saved;
     if (const auto package = PackageDialogFor(run.destination)) {
-        PackageOptionsDialog dialog(*package, run.specName, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        FillSpecs();
-        specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
-        return;
+        saved = EditPackageSpec(*package, run.specName, this);
+    } else if (ExportSpecDialog dialog(run.destination, run.classFilter, run.specName, this);
+               dialog.exec() == QDialog::Accepted) {
+        saved = dialog.SpecName();
     }
-    ExportSpecDialog dialog(run.destination, run.classFilter, run.specName, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!saved) return;
     FillSpecs();
-    specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+    SelectSpec(specs_, *saved);
 }
 
 ExportRun ExportDialog::Run() const {
@@ -296,16 +262,8 @@ void ExportDialog::accept() {
     if (!Validate()) return;
     const ExportRun run = Run();
     hide();
-    bool exported = false;
-    {
-        shared::ModelessDlgUtil progress;
-        progress.Create(parentWidget());
-        exported = Export(run, progress);
-    }
-    if (!exported) {
-        QMessageBox::warning(parentWidget(), "Export",
-                             "The export did not complete as it should.\nCheck your System Messages for details.");
-    }
+    RunBehindProgressBox<shared::ModelessDlgUtil>(
+        parentWidget(), "Export", [&](shared::ModelessDlgUtil& progress) { return Export(run, progress); });
     QDialog::accept();
 }
 

@@ -15,6 +15,7 @@
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
+#include "transfer/formats/response_record.h"
 
 namespace tickvane::transfer {
 
@@ -65,7 +66,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
 
     auto* format = new QFormLayout;
     length_ = new QSpinBox(this);
-    length_->setRange(0, kMaxDescriptionLength);
+    length_->setRange(0, static_cast<int>(kMaxDescriptionLength));
     units_ = Choices(this, {"{units}", "{tens}", "{hundreds}", "{thousands}"});
     header_ = new QCheckBox("&Header", this);
     separator_ = Choices(this, {"{tab}", "{space}", "{comma}"});

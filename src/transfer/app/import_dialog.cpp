@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/field_spec_dialog.h"
 #include "transfer/app/import_progress_box.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
@@ -32,8 +32,6 @@ namespace tickvane::transfer {
 
 namespace {
 
-constexpr std::string_view kNewSpec = "{new}";
-
 struct Choice {
     const char* caption;
     const char* setting;
@@ -41,7 +39,7 @@ struct Choice {
 
 constexpr std::array<std::pair<const char*, SourceType>, 7> kTypes{{{"&ASCII", SourceType::Ascii},
                                                                     {"&PRN", SourceType::Prn},
-                                                                    {"&DIF", SourceType::Dif},
+                                                                    {"DI&F", SourceType::Dif},
                                                                     {"MetaStoc&k", SourceType::MetaStock},
                                                                     {"S&uperCharts", SourceType::SuperCharts},
                                                                     {"TeleC&hart 2000", SourceType::TeleChart},
@@ -53,20 +51,8 @@ constexpr std::array<Choice, 5> kClasses{{{"Stock", "StockClass"},
                                           {"Mutual Fund", "MutualFundClass"},
                                           {"Warrant", "WarrantClass"},
                                           {"Future", "FuturesClass"}}};
-constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports", "&Print Reports", "Print &Messages",
+constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports", "Print Rep&orts", "Print &Messages",
                                   "&Erase Messages"};
-
-QButtonGroup* RadioRow(QWidget* parent, QLayout* layout, std::initializer_list<const char*> captions) {
-    auto* group = new QButtonGroup(parent);
-    int id = 0;
-    for (const char* caption : captions) {
-        auto* button = new QRadioButton(caption, parent);
-        group->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    return group;
-}
 
 }  // namespace
 
@@ -76,10 +62,7 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeSource());
     layout->addWidget(MakeNewTickers());
     layout->addWidget(MakeAfterUpdate());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ImportDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);
+    AddOkCancel(this, layout);
     FillSpecs();
     ShowCreateChoices();
 }
@@ -88,13 +71,7 @@ QWidget* ImportDialog::MakeSource() {
     auto* box = new QGroupBox("Source", this);
     auto* form = new QFormLayout(box);
     auto* typeRow = new QHBoxLayout;
-    types_ = new QButtonGroup(box);
-    for (int i = 0; i < static_cast<int>(kTypes.size()); ++i) {
-        auto* button = new QRadioButton(kTypes[i].first, box);
-        types_->addButton(button, i);
-        typeRow->addWidget(button);
-    }
-    types_->button(0)->setChecked(true);
+    types_ = RadioRow(box, typeRow, CaptionsOf(kTypes));
     form->addRow("Type:", typeRow);
 
     auto* sourceRow = new QHBoxLayout;
@@ -106,14 +83,8 @@ QWidget* ImportDialog::MakeSource() {
     sourceRow->addWidget(browse);
     form->addRow(BuddyLabel("&Source File:", source_), sourceRow);
 
-    auto* specRow = new QHBoxLayout;
-    specs_ = new QComboBox(box);
-    specs_->setObjectName("specification");
-    specs_->setMinimumContentsLength(12);
-    auto* edit = new QPushButton("E&dit...", box);
-    specRow->addWidget(specs_, 1);
-    specRow->addWidget(edit);
-    form->addRow(BuddyLabel("Specificatio&n:", specs_), specRow);
+    const SpecChooser chooser = AddSpecChooser(box, form);
+    specs_ = chooser.box;
 
     defaultSymbol_ = new QLineEdit(box);
     defaultSymbol_->setObjectName("defaultSymbol");
@@ -127,10 +98,7 @@ QWidget* ImportDialog::MakeSource() {
     connect(types_, &QButtonGroup::idClicked, this, &ImportDialog::FillSpecs);
     browse_ = browse;
     connect(browse, &QPushButton::clicked, this, &ImportDialog::Browse);
-    connect(edit, &QPushButton::clicked, this, &ImportDialog::EditSpec);
-    connect(specs_, &QComboBox::activated, this, [this](int index) {
-        if (index == 0) EditSpec();
-    });
+    connect(chooser.edit, &QPushButton::clicked, this, &ImportDialog::EditSpec);
     return box;
 }
 
@@ -138,29 +106,21 @@ QWidget* ImportDialog::MakeNewTickers() {
     auto* box = new QGroupBox("Symbols Not Found", this);
     auto* layout = new QVBoxLayout(box);
     auto* modeRow = new QHBoxLayout;
-    auto* ignore = new QRadioButton("&Ignore", box);
-    create_ = new QRadioButton("&Create", box);
-    create_->setObjectName("create");
-    ignore->setChecked(true);
-    modeRow->addWidget(ignore);
-    modeRow->addWidget(create_);
+    create_ = AddIgnoreCreate(box, modeRow);
     modeRow->addStretch();
     layout->addLayout(modeRow);
 
     const platform::IniFile settings = TransferSettings();
     const NewTickerDefaults defaults = ReadNewTickerDefaults(settings);
     auto* storageRow = new QHBoxLayout;
-    storage_ =
-        RadioRow(box, storageRow, {kStorage[0].caption, kStorage[1].caption, kStorage[2].caption, kStorage[3].caption});
+    storage_ = RadioRow(box, storageRow, CaptionsOf(kStorage));
     for (int i = 0; i < static_cast<int>(kStorage.size()); ++i) {
         if (StorageFromSetting(kStorage[i].setting) == defaults.storage) storage_->button(i)->setChecked(true);
     }
     layout->addWidget(new QLabel("Store As:", box));
     layout->addLayout(storageRow);
     auto* classRow = new QHBoxLayout;
-    classes_ = RadioRow(
-        box, classRow,
-        {kClasses[0].caption, kClasses[1].caption, kClasses[2].caption, kClasses[3].caption, kClasses[4].caption});
+    classes_ = RadioRow(box, classRow, CaptionsOf(kClasses));
     for (int i = 0; i < static_cast<int>(kClasses.size()); ++i) {
         if (ClassFromSetting(kClasses[i].setting) == defaults.type) classes_->button(i)->setChecked(true);
     }
@@ -190,16 +150,11 @@ void ImportDialog::FillSpecs() {
     for (QWidget* field : std::initializer_list<QWidget*>{source_, browse_, defaultSymbol_, defaultDate_}) {
         field->setEnabled(text);
     }
-    const QString current = specs_->currentText();
-    specs_->clear();
-    specs_->addItem(ToQString(kNewSpec));
     const auto package = PackageDialogFor(Type());
     const std::string_view extension = package                       ? DescribePackageDialog(*package).extension
                                        : Type() == SourceType::Excel ? kExcelFieldSpecExtension
                                                                      : kTextFieldSpecExtension;
-    for (const std::string& name : ListSpecs(extension)) specs_->addItem(ToQString(name));
-    const int found = specs_->findText(current);
-    specs_->setCurrentIndex(found > 0 ? found : (specs_->count() > 1 ? 1 : 0));
+    FillSpecBox(specs_, extension);
 }
 
 void ImportDialog::ShowCreateChoices() {
@@ -218,10 +173,10 @@ void ImportDialog::Browse() {
 // The sample is the source, or for a pattern its first match.
 void ImportDialog::EditSpec() {
     if (const auto package = PackageDialogFor(Type())) {
-        PackageOptionsDialog dialog(*package, Run().specName, this);
-        if (dialog.exec() != QDialog::Accepted) return;
+        const auto saved = EditPackageSpec(*package, Run().specName, this);
+        if (!saved) return;
         FillSpecs();
-        specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+        SelectSpec(specs_, *saved);
         specs_->setFocus();
         return;
     }
@@ -231,7 +186,7 @@ void ImportDialog::EditSpec() {
     FieldSpecDialog dialog(Type(), run.specName, sample, run.defaultSymbol, run.defaultDate, this);
     if (dialog.exec() != QDialog::Accepted) return;
     FillSpecs();
-    specs_->setCurrentIndex(specs_->findText(ToQString(dialog.SpecName())));
+    SelectSpec(specs_, dialog.SpecName());
     defaultSymbol_->setText(ToQString(dialog.DefaultSymbol()));
     const auto date = dialog.DefaultDate();
     defaultDate_->SetDate(date ? marketdb::ctbday(*date) : marketdb::kNoDate);
@@ -259,20 +214,10 @@ bool ImportDialog::Validate() {
     const auto refusal = CheckImportRun(Run());
     if (!refusal) return true;
     QMessageBox::critical(this, windowTitle(), ToQString(refusal->message));
-    switch (refusal->field) {
-        case ImportRunField::Specification:
-            specs_->setFocus();
-            break;
-        case ImportRunField::DefaultSymbol:
-            defaultSymbol_->setFocus();
-            break;
-        case ImportRunField::DefaultDate:
-            defaultDate_->setFocus();
-            break;
-        case ImportRunField::Source:
-            source_->setFocus();
-            break;
-    }
+    FocusOn(refusal->field, {{ImportRunField::Specification, specs_},
+                             {ImportRunField::DefaultSymbol, defaultSymbol_},
+                             {ImportRunField::DefaultDate, defaultDate_},
+                             {ImportRunField::Source, source_}});
     return false;
 }
 
@@ -293,16 +238,8 @@ void ImportDialog::accept() {
     const ImportRun run = Run();
     if (run.createMissing) SaveNewTickerSettings();
     hide();
-    bool imported = false;
-    {
-        ImportProgressBox progress;
-        progress.Create(parentWidget());
-        imported = Import(run, progress);
-    }
-    if (!imported) {
-        QMessageBox::warning(parentWidget(), "Import",
-                             "The import did not complete as it should.\nCheck your System Messages for details.");
-    }
+    RunBehindProgressBox<ImportProgressBox>(parentWidget(), "Import",
+                                            [&](ImportProgressBox& progress) { return Import(run, progress); });
     QDialog::accept();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 
@@ -28,18 +28,7 @@ namespace {
 
 constexpr std::string_view kNewSpec = "{new}";
 constexpr int kMaxSymbolsText = 768;
-
-QButtonGroup* Radios(QWidget* parent, QLayout* layout, std::initializer_list<QString> captions) {
-    auto* group = new QButtonGroup(parent);
-    int id = 0;
-    for (const QString& caption : captions) {
-        auto* button = new QRadioButton(caption, parent);
-        group->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    return group;
-}
+constexpr int kDirectoryWidth = 40;  // characters
 
 }  // namespace
 
@@ -57,13 +46,12 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
         layout->addWidget(MakeNotFound());
     }
     layout->addWidget(MakeSpecification());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PackageOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PackageOptionsDialog::reject);
+    AddOkCancel(this, layout);
     FillSpecs();
     takenText_ = specs_->currentText();
-    Show(LoadPackageDialog(dialog_, specName_));
+    const PackageDialogValues opening = LoadPackageDialog(dialog_, specName_);
+    directory_->setText(ToQString(opening.startDirectory));
+    Show(opening);
 }
 
 QWidget* PackageOptionsDialog::MakeDirectories() {
@@ -71,6 +59,8 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     auto* layout = new QVBoxLayout(box);
     auto* browseRow = new QHBoxLayout;
     directory_ = new QLineEdit(box);
+    // Room for a usual path, so that the browsing's directory can be read whole.
+    directory_->setMinimumWidth(directory_->fontMetrics().averageCharWidth() * kDirectoryWidth);
     directory_->setObjectName("directory");
     auto* browse = new QPushButton("&Browse...", box);
     auto* add = new QPushButton("&Add", box);
@@ -90,7 +80,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     listLabel_->setBuddy(directories_);
     if (dialog_.securities) {
         auto* showRow = new QHBoxLayout;
-        auto* group = Radios(box, showRow, {"D&irectories", "Securi&ties"});
+        auto* group = RadioRow(box, showRow, {"D&irectories", "Securi&ties"});
         showRow->addStretch();
         layout->addLayout(showRow);
         securities_ = new QListWidget(box);
@@ -112,7 +102,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
 QWidget* PackageOptionsDialog::MakeSelection() {
     auto* box = new QGroupBox("Selection", this);
     auto* layout = new QVBoxLayout(box);
-    selection_ = Radios(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
+    selection_ = RadioRow(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
     userLists_ = new QComboBox(box);
     userLists_->setObjectName("userList");
     for (const std::string& name : marketdb::AllListNames()) userLists_->addItem(ToQString(name));
@@ -133,7 +123,7 @@ QWidget* PackageOptionsDialog::MakeSelection() {
 QWidget* PackageOptionsDialog::MakeRange() {
     auto* box = new QGroupBox("Range", this);
     auto* layout = new QVBoxLayout(box);
-    range_ = Radios(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
+    range_ = RadioRow(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
     auto* form = new QFormLayout;
     from_ = new shared::CFmtDateEdit(box);
     to_ = new shared::CFmtDateEdit(box);
@@ -152,12 +142,7 @@ QWidget* PackageOptionsDialog::MakeRange() {
 QWidget* PackageOptionsDialog::MakeNotFound() {
     auto* box = new QGroupBox("Symbols Not Found", this);
     auto* layout = new QHBoxLayout(box);
-    auto* ignore = new QRadioButton("&Ignore", box);
-    create_ = new QRadioButton("&Create", box);
-    create_->setObjectName("create");
-    ignore->setChecked(true);
-    layout->addWidget(ignore);
-    layout->addWidget(create_);
+    create_ = AddIgnoreCreate(box, layout);
     if (dialog_.parentDirectory) {
         parent_ = new QLineEdit(box);
         parent_->setObjectName("parent");
@@ -168,6 +153,8 @@ QWidget* PackageOptionsDialog::MakeNotFound() {
         connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(parent_, "Select Parent Directory"); });
         browse->setEnabled(false);
         connect(create_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
+    } else {
+        layout->addStretch();
     }
     connect(create_, &QRadioButton::toggled, this, [this](bool on) {
         EnableChoices();
@@ -337,23 +324,11 @@ void PackageOptionsDialog::accept() {
     PackageDialogValues values = Values();
     if (const auto refusal = CheckPackageDialog(dialog_, values)) {
         QMessageBox::critical(this, windowTitle(), ToQString(refusal->message));
-        switch (refusal->field) {
-            case PackageField::Directories:
-                directory_->setFocus();
-                break;
-            case PackageField::SpecName:
-                specs_->setFocus();
-                break;
-            case PackageField::From:
-                from_->setFocus();
-                break;
-            case PackageField::Symbols:
-                symbols_->setFocus();
-                break;
-            case PackageField::Parent:
-                parent_->setFocus();
-                break;
-        }
+        FocusOn(refusal->field, {{PackageField::Directories, directory_},
+                                 {PackageField::SpecName, specs_},
+                                 {PackageField::From, from_},
+                                 {PackageField::Symbols, symbols_},
+                                 {PackageField::Parent, parent_}});
         return;
     }
     if (!SavePackageDialog(dialog_, values)) {
@@ -363,6 +338,12 @@ void PackageOptionsDialog::accept() {
     }
     specName_ = values.specName;
     QDialog::accept();
+}
+
+std::optional<std::string> EditPackageSpec(PackageDialogKind kind, std::string_view specName, QWidget* parent) {
+    PackageOptionsDialog dialog(kind, specName, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.SpecName();
 }
 
 }  // namespace tickvane::transfer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "transfer/engine/package_dialog_rules.h"
@@ -66,5 +67,10 @@ private:
     QLineEdit* parent_ = nullptr;
     QComboBox* specs_ = nullptr;
 };
+
+// Opens the package's options dialog on the named specification: the name it was saved under, or nothing when the
+// dialog was canceled.
+[[nodiscard]] std::optional<std::string> EditPackageSpec(PackageDialogKind kind, std::string_view specName,
+                                                         QWidget* parent);
 
 }  // namespace tickvane::transfer

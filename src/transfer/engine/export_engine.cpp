@@ -118,15 +118,8 @@ bool TextExport::Canceled() {
 }
 
 bool TextExport::ExportTicker(const SymDesc& desc) {
-    std::unique_ptr<marketdb::Ticker> ticker;
-    {
-        const platform::QuietLibErrors quiet;
-        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
-    }
-    if (!ticker || ticker->isBad()) {
-        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
-        return false;
-    }
+    const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
+    if (!ticker) return false;
     progress_.SetLine1(fmt::format("Processing {}...", desc.ticker));
     BusinessDay first = ticker->GetFirstDate();
     BusinessDay last = ticker->GetLastDate();

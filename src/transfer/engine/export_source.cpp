@@ -1,6 +1,7 @@
 #include "transfer/engine/export_source.h"
 
 #include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -81,6 +82,19 @@ bool ConfirmCancel(platform::Progress& progress) {
     }
     progress.ResetCancel();
     return false;
+}
+
+std::unique_ptr<marketdb::Ticker> OpenExportTicker(const SymDesc& desc) {
+    std::unique_ptr<marketdb::Ticker> ticker;
+    {
+        const platform::QuietLibErrors quiet;
+        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
+    }
+    if (!ticker || ticker->isBad()) {
+        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
+        return nullptr;
+    }
+    return ticker;
 }
 
 }  // namespace tickvane::transfer

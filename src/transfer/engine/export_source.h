@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "marketdb/tickers/sym_desc.h"
+#include "marketdb/tickers/ticker.h"
 #include "platform/progress.h"
 #include "transfer/formats/export_run.h"
 
@@ -17,6 +19,9 @@ struct ExportTickers {
 
 // In master-table order, or in the given order for selected tickers.
 [[nodiscard]] ExportTickers CollectExportTickers(const ExportRun& run);
+
+// The ticker opened for reading, library error boxes off; nothing, which is logged, when it cannot be.
+[[nodiscard]] std::unique_ptr<marketdb::Ticker> OpenExportTicker(const marketdb::SymDesc& desc);
 
 [[nodiscard]] bool PassesFilter(marketdb::ClassType type, ClassFilter filter);
 

@@ -61,16 +61,17 @@ std::span<std::uint8_t> MetaStockDirectory::EmasterRecord(int index) {
 
 std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
     if (index < 2 || index > count_ + 1) return std::nullopt;
-    return DecodeMasterRecord(
+    Security security = DecodeMasterRecord(
         std::span(master_).subspan(static_cast<std::size_t>(index - 1) * kMasterRecordSize, kMasterRecordSize));
-}
-
-SecurityDates MetaStockDirectory::ReadDates(int index) const {
-    if (index < 2 || index > count_ + 1 || emaster_.size() < static_cast<std::size_t>(index) * kEmasterRecordSize) {
-        return {};
+    // The extended index keeps the dates in full single precision; the master record's stand in where it holds no
+    // date.
+    if (emaster_.size() >= static_cast<std::size_t>(index) * kEmasterRecordSize) {
+        const SecurityDates dates = DecodeEmasterDates(
+            std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize));
+        if (DecodeMetaStockDate(dates.first)) security.firstDate = dates.first;
+        if (DecodeMetaStockDate(dates.last)) security.lastDate = dates.last;
     }
-    return DecodeEmasterDates(
-        std::span(emaster_).subspan(static_cast<std::size_t>(index - 1) * kEmasterRecordSize, kEmasterRecordSize));
+    return security;
 }
 
 bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {

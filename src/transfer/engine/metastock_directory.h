@@ -30,10 +30,8 @@ public:
     // Whether the headers count more securities than the files hold.
     [[nodiscard]] bool CutShort() const { return cutShort_; }
 
-    // Nothing when the index lies outside the directory.
+    // Nothing when the index lies outside the directory. The dates are those of EMASTER where it has them.
     [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
-    // The dates the EMASTER record keeps for the security at `index`; zeros when it lies outside the directory.
-    [[nodiscard]] SecurityDates ReadDates(int index) const;
 
     // New dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
     [[nodiscard]] bool SetDates(int index, float firstDate, float lastDate);

@@ -1,17 +1,14 @@
 #include "transfer/engine/metastock_export.h"
 
-#include <map>
-#include <set>
-
 #include <fmt/format.h>
 
-#include "marketdb/tickers/get_ticker.h"
 #include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/home.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
 #include "transfer/engine/metastock_directory.h"
+#include "transfer/engine/package_export.h"
 #include "transfer/engine/package_export_records.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/package_specs.h"
@@ -37,10 +34,9 @@ StoredDay BarToDay(const marketdb::tagPriceData& bar) {
              .openInterest = static_cast<float>(bar.openInterest)}};
 }
 
-class MetaStockExport {
+class MetaStockExport : public PackageExport {
 public:
-    MetaStockExport(const ExportRun& run, PackageExportSpec spec, platform::Progress& progress)
-        : run_(run), spec_(std::move(spec)), progress_(progress) {}
+    using PackageExport::PackageExport;
 
     [[nodiscard]] bool Run();
 
@@ -56,30 +52,15 @@ private:
     [[nodiscard]] std::optional<std::vector<StoredDay>> DaysToWrite(marketdb::Ticker& ticker, const Security& security,
                                                                     bool isNew, const platform::Path& dataFile);
     [[nodiscard]] bool CloseCurrent();
-    [[nodiscard]] bool Canceled();
     void ReportMissingMasters() const;
 
-    const ExportRun& run_;
-    PackageExportSpec spec_;
-    platform::Progress& progress_;
-    std::map<std::string, SymDesc> source_;
-    std::vector<std::string> order_;
-    std::set<std::string> found_;
     std::optional<MetaStockDirectory> current_;
     std::size_t nextListed_ = 0;
     bool creating_ = false;
-    bool failed_ = false;
-    bool canceled_ = false;
 };
 
 bool MetaStockExport::Run() {
-    ExportTickers collected = CollectExportTickers(run_);
-    if (!collected.tickers) return false;
-    failed_ = collected.missing;
-    for (SymDesc& desc : *collected.tickers) {
-        order_.push_back(desc.ticker);
-        source_.emplace(desc.ticker, std::move(desc));
-    }
+    if (!CollectTickers()) return false;
     progress_.SetLine1("Processing...");
     int opened = 0;
     for (const std::string& listed : spec_.directories) {
@@ -119,11 +100,6 @@ void MetaStockExport::ReportMissingMasters() const {
         "Please check your export specification file,  {}.  MetaStock Master files cannot be found.", run_.specName);
     platform::LogStringMessage("%s", text);
     if (platform::CanShowMessageBoxes()) platform::StringMessageBox("Export", text, platform::BoxStyle::Warning);
-}
-
-bool MetaStockExport::Canceled() {
-    if (!canceled_ && progress_.Canceled() && ConfirmCancel(progress_)) canceled_ = true;
-    return canceled_;
 }
 
 void MetaStockExport::UpdateDirectory(MetaStockDirectory& directory) {
@@ -177,13 +153,8 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
                                                          const MetaStockDirectory& directory) {
     if (!PassesFilter(desc.type, run_.classFilter)) return Outcome::Skipped;
-    std::unique_ptr<marketdb::Ticker> ticker;
-    {
-        const platform::QuietLibErrors quiet;
-        ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
-    }
-    if (!ticker || ticker->isBad()) {
-        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
+    const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
+    if (!ticker) {
         failed_ = true;
         return Outcome::Failed;
     }
@@ -298,13 +269,7 @@ void MetaStockExport::CreateMissing() {
 }  // namespace
 
 bool ExportToMetaStock(const ExportRun& run, platform::Progress& progress) {
-    const auto spec = ReadPackageExportSpec(SpecPath(run.specName), ExportPackage::MetaStock);
-    if (!spec) {
-        platform::LogStringMessage("%s: the MetaStock export specification cannot be read.", run.specName);
-        return false;
-    }
-    progress.SetTitle("Exporting Data");
-    return MetaStockExport(run, *spec, progress).Run();
+    return RunPackageExport<MetaStockExport>(run, ExportPackage::MetaStock, "MetaStock", progress);
 }
 
 }  // namespace tickvane::transfer

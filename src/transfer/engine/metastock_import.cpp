@@ -79,16 +79,7 @@ private:
         return [this, path = std::move(path), fields]() -> std::optional<std::vector<PackageDay>> {
             const platform::QuietLibErrors quiet;
             const auto contents = ReadDataFile(path, fields);
-            if (!contents) {
-                platform::LogStringMessage("%s: the MetaStock data file cannot be read; it was skipped.",
-                                           path.string());
-                Fail();
-                return std::nullopt;
-            }
-            if (contents->damaged > 0) {
-                platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), contents->damaged);
-                Fail();
-            }
+            if (!Took(contents, path, "MetaStock data file")) return std::nullopt;
             return ToPackageDays(contents->days, fields);
         };
     }
@@ -100,14 +91,10 @@ private:
 }  // namespace
 
 PackageImportResult ImportFromMetaStock(const ImportRun& run, platform::Progress& progress) {
-    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the MetaStock import specification cannot be read.", run.specName);
-        return {};
-    }
-    const std::string factor = TransferSettings().GetString(kMetaStockSection, kVolumeFactorKey, "");
-    MetaStockSource source(spec->directories, marketdb::str2dbl(factor));
-    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+    const double factor = marketdb::str2dbl(TransferSettings().GetString(kMetaStockSection, kVolumeFactorKey, ""));
+    return ImportWithSpec(run, "MetaStock", progress, [factor](const PackageImportSpec& spec) {
+        return MetaStockSource(spec.directories, factor);
+    });
 }
 
 }  // namespace tickvane::transfer

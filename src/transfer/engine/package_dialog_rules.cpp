@@ -7,6 +7,7 @@
 #include "marketdb/calendar/date_text.h"
 #include "platform/file.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 #include "platform/token_list.h"
 #include "transfer/engine/metastock_directory.h"
 #include "transfer/engine/spec_names.h"
@@ -18,71 +19,57 @@ namespace {
 constexpr std::string_view kLastDirectory = "LastDirectory";
 constexpr std::string_view kNewSpec = "{new}";
 constexpr std::size_t kMaxSymbolLength = 8;
+// The download program's settings in the home, and where it keeps its data.
+constexpr std::string_view kDownloaderSettings = "dlwin.ini";
+constexpr std::string_view kDataPathSection = "DataPath";
+constexpr std::string_view kLastPathKey = "LastPath";
+
+constexpr std::string_view kExportNoName = "Specification is mandatory!";
 
 constexpr std::array kDialogs{
     PackageDialogDescription{.kind = PackageDialogKind::MetaStockImport,
                              .title = "Options for Data Import from MetaStock",
-                             .package = "MetaStock",
                              .extension = ".MSI",
                              .settingsSection = "MetaStock",
                              .allFiles = "All &MetaStock files",
                              .noDirectory = "Specify at least one MetaStock directory!",
-                             .noName = "Specification Name is mandatory!",
-                             .isImport = true,
-                             .parentDirectory = false,
                              .securities = true,
-                             .earliestDate = false,
-                             .masterFiles = true},
+                             .masterFiles = true,
+                             .downloaderStart = true,
+                             .downloaderList = true},
     PackageDialogDescription{.kind = PackageDialogKind::SuperChartsImport,
                              .title = "Options for Data Import from SuperCharts",
-                             .package = "SuperCharts",
                              .extension = ".SCI",
                              .settingsSection = "SuperCharts",
                              .allFiles = "All &SuperChart files",
                              .noDirectory = "Specify at least one SuperCharts directory!",
-                             .noName = "Specification Name is mandatory!",
-                             .isImport = true,
-                             .parentDirectory = false,
-                             .securities = false,
-                             .earliestDate = true,
-                             .masterFiles = false},
+                             .earliestDate = true},
     PackageDialogDescription{.kind = PackageDialogKind::TeleChartImport,
                              .title = "Options for Data Import from TeleChart 2000",
-                             .package = "TeleChart 2000",
                              .extension = ".TCI",
                              .settingsSection = "TeleChart 2000",
                              .allFiles = "All Tele &Chart 2000 files",
                              .noDirectory = "Specify at least one TeleChart 2000 directory!",
-                             .noName = "Specification Name is mandatory!",
-                             .isImport = true,
-                             .parentDirectory = false,
-                             .securities = false,
-                             .earliestDate = true,
-                             .masterFiles = false},
+                             .earliestDate = true},
     PackageDialogDescription{.kind = PackageDialogKind::MetaStockExport,
                              .title = "Options for Data Export to MetaStock",
-                             .package = "MetaStock",
                              .extension = ".MSE",
                              .settingsSection = "MetaStock",
                              .noDirectory = "Specify at least one MetaStock directory!",
-                             .noName = "Specification is mandatory!",
+                             .noName = kExportNoName,
                              .isImport = false,
                              .parentDirectory = true,
-                             .securities = false,
-                             .earliestDate = false,
-                             .masterFiles = true},
+                             .masterFiles = true,
+                             .downloaderStart = true,
+                             .downloaderList = true},
     PackageDialogDescription{.kind = PackageDialogKind::TeleChartExport,
                              .title = "Options for Data Export to TeleChart 2000",
-                             .package = "TeleChart 2000",
                              .extension = ".TCE",
                              .settingsSection = "TeleChart 2000",
                              .noDirectory = "Specify at least one TeleChart 2000 directory!",
-                             .noName = "Specification is mandatory!",
+                             .noName = kExportNoName,
                              .isImport = false,
-                             .parentDirectory = false,
-                             .securities = false,
-                             .earliestDate = false,
-                             .masterFiles = false},
+                             .downloaderStart = true},
 };
 
 ExportPackage PackageOf(const PackageDialogDescription& dialog) {
@@ -105,6 +92,24 @@ std::string MonthDayYear(float date) {
     if (!day) return "--/--/--";
     const marketdb::Date d = marketdb::j_to_dmy(*day);
     return fmt::format("{:02}/{:02}/{:02}", d.month, d.day, d.year % 100);
+}
+
+std::vector<std::string> LastDirectories(const PackageDialogDescription& dialog) {
+    return SplitDirectories(TransferSettings().GetString(dialog.settingsSection, kLastDirectory));
+}
+
+std::string DownloaderDataPath() {
+    const platform::IniFile settings(platform::InHome(kDownloaderSettings));
+    return std::string(platform::Trim(settings.GetString(kDataPathSection, kLastPathKey)));
+}
+
+std::string StartDirectory(const PackageDialogDescription& dialog) {
+    const std::vector<std::string> last = LastDirectories(dialog);
+    if (!last.empty()) return last.front();
+    if (dialog.downloaderStart) {
+        if (std::string path = DownloaderDataPath(); !path.empty()) return path;
+    }
+    return SpecDirectory().string();
 }
 
 }  // namespace
@@ -211,6 +216,7 @@ TypedSpecName ReadTypedSpecName(const PackageDialogDescription& dialog, std::str
 PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName) {
     PackageDialogValues values;
     values.specName = specName;
+    values.startDirectory = StartDirectory(dialog);
     if (!specName.empty() && specName != kNewSpec) {
         const platform::Path path = SpecPath(specName);
         if (dialog.isImport) {
@@ -223,8 +229,10 @@ PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, st
             return values;
         }
     }
-    const std::vector<std::string> last =
-        SplitDirectories(TransferSettings().GetString(dialog.settingsSection, kLastDirectory));
+    std::vector<std::string> last = LastDirectories(dialog);
+    if (last.empty() && dialog.downloaderList) {
+        if (std::string path = DownloaderDataPath(); !path.empty()) last.push_back(std::move(path));
+    }
     values.import.directories = last;
     values.exportSpec.directories = last;
     if (dialog.parentDirectory) {
@@ -246,9 +254,9 @@ std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) 
     for (int index = 2; index <= opened->Count() + 1; ++index) {
         const auto security = opened->ReadSecurity(index);
         if (!security || security->timeFrame != kDailyTimeFrame) continue;
-        const SecurityDates dates = opened->ReadDates(index);
-        listed.push_back({security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
-                                                        MonthDayYear(dates.first), MonthDayYear(dates.last))});
+        listed.push_back(
+            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
+                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
     }
     return listed;
 }

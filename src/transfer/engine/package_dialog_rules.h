@@ -18,17 +18,21 @@ enum class PackageDialogKind { MetaStockImport, SuperChartsImport, TeleChartImpo
 struct PackageDialogDescription {
     PackageDialogKind kind;
     std::string_view title;
-    std::string_view package;          // as messages name it
-    std::string_view extension;        // of its specification files
-    std::string_view settingsSection;  // of ferrex.ini, whose LastDirectory it keeps
-    std::string_view allFiles;         // the caption of the first selection
-    std::string_view noDirectory;      // when no directory is chosen
-    std::string_view noName;           // when no specification name is given
-    bool isImport;
-    bool parentDirectory;  // new MetaStock directories go under it
-    bool securities;       // lists the securities of a directory to choose from
-    bool earliestDate;     // the From date may not lie before [NewFile] BeginDate
-    bool masterFiles;      // each directory must hold MASTER and EMASTER
+    std::string_view package;                                      // as messages name it
+    std::string_view extension;                                    // of its specification files
+    std::string_view settingsSection;                              // of ferrex.ini, whose LastDirectory it keeps
+    std::string_view allFiles;                                     // the caption of the first selection
+    std::string_view noDirectory;                                  // when no directory is chosen
+    std::string_view noName = "Specification Name is mandatory!";  // when no specification name is given
+    bool isImport = true;
+    bool parentDirectory = false;  // new MetaStock directories go under it
+    bool securities = false;       // lists the securities of a directory to choose from
+    bool earliestDate = false;     // the From date may not lie before [NewFile] BeginDate
+    bool masterFiles = false;      // each directory must hold MASTER and EMASTER
+    // Without last directories, the browsing starts in the download program's data directory, and with
+    // `downloaderList` the list holds it too.
+    bool downloaderStart = false;
+    bool downloaderList = false;
 };
 
 [[nodiscard]] const PackageDialogDescription& DescribePackageDialog(PackageDialogKind kind);
@@ -39,7 +43,8 @@ struct PackageDialogDescription {
 
 // What a dialog holds when it is saved.
 struct PackageDialogValues {
-    std::string specName;  // as typed
+    std::string specName;        // as typed
+    std::string startDirectory;  // where the browsing starts; not saved
     PackageImportSpec import;
     PackageExportSpec exportSpec;
 };
@@ -68,7 +73,8 @@ struct TypedSpecName {
 };
 [[nodiscard]] TypedSpecName ReadTypedSpecName(const PackageDialogDescription& dialog, std::string_view typed);
 
-// What a dialog opens with: the named specification, else the last directories and nothing else.
+// What a dialog opens with: the named specification, else the last directories and nothing else. The browsing
+// starts in the first last directory, else where the dialog's description says, else in the specification directory.
 [[nodiscard]] PackageDialogValues LoadPackageDialog(const PackageDialogDescription& dialog, std::string_view specName);
 
 // A directory added to the list, unless the list holds that path already.

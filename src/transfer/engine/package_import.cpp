@@ -39,9 +39,12 @@ public:
 private:
     [[nodiscard]] bool Selected(const ResolvedSymbol& symbol, std::string_view sourceSymbol);
     [[nodiscard]] std::optional<DayRange> RangeFor(const std::optional<marketdb::SymDesc>& desc) const;
-    [[nodiscard]] bool StoreSecurity(const PackageSecurity& security, const ResolvedSymbol& symbol,
-                                     const DayRange& range);
+    // Nothing when the security's days cannot be read or stored, else whether any day was in range.
+    [[nodiscard]] std::optional<bool> StoreSecurity(const PackageSecurity& security, const ResolvedSymbol& symbol,
+                                                    const DayRange& range);
     void MarkActiveInList();
+    // The name under which a user list holds the security.
+    [[nodiscard]] std::string ListedName(const ResolvedSymbol& symbol, std::string_view sourceSymbol) const;
 
     const ImportRun& run_;
     const PackageImportSpec& spec_;
@@ -51,7 +54,7 @@ private:
     NewTickerDefaults newTickers_ = ReadNewTickerDefaults(settings_);
     ResponseStore store_{platform::GetProjectPath()};
     std::optional<marketdb::UserList> list_;
-    std::set<std::string> imported_;
+    std::set<std::string> imported_;  // to be marked active in the list, by the names it holds them under
     bool failed_ = false;
 };
 
@@ -61,7 +64,7 @@ bool PackageImport::Selected(const ResolvedSymbol& symbol, std::string_view sour
             return true;
         case PackageSelection::UserList: {
             marketdb::NODEKEEPER node;
-            return list_->FindSymbol(symbol.ticker, node);
+            return list_->FindSymbol(ListedName(symbol, sourceSymbol), node);
         }
         case PackageSelection::SelectedSymbols:
             return std::ranges::any_of(spec_.symbols, [&](const std::string& wanted) {
@@ -89,13 +92,17 @@ std::optional<DayRange> PackageImport::RangeFor(const std::optional<marketdb::Sy
     return std::nullopt;
 }
 
-bool PackageImport::StoreSecurity(const PackageSecurity& security, const ResolvedSymbol& symbol,
-                                  const DayRange& range) {
+std::string PackageImport::ListedName(const ResolvedSymbol& symbol, std::string_view sourceSymbol) const {
+    return source_.ListNames() == ListedBy::PackageSymbol ? std::string(sourceSymbol) : symbol.ticker;
+}
+
+std::optional<bool> PackageImport::StoreSecurity(const PackageSecurity& security, const ResolvedSymbol& symbol,
+                                                 const DayRange& range) {
     progress_.SetLine1("Processing " + symbol.ticker + "...");
     const auto days = security.readDays();
     if (!days) {
         failed_ = true;
-        return false;
+        return std::nullopt;
     }
     const double factor = source_.VolumeFactor(symbol);
     bool stored = false;
@@ -115,12 +122,11 @@ bool PackageImport::StoreSecurity(const PackageSecurity& security, const Resolve
                               .openInterest = Scaled(day.openInterest, 1)};
         if (!store_.Add(std::move(record))) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
-            return false;
+            return std::nullopt;
         }
         stored = true;
     }
-    if (stored) imported_.insert(symbol.ticker);
-    return true;
+    return stored;
 }
 
 bool PackageImport::Run() {
@@ -157,7 +163,12 @@ bool PackageImport::Run() {
         if (desc ? !desc->active || !source_.Accepts(*desc) : !run_.createMissing) continue;
         if (!desc && source_.GivesClasses() && security.type != newTickers_.type) continue;
         const auto range = RangeFor(desc);
-        if (range && !StoreSecurity(security, *symbol, *range) && store_.Failed()) return false;
+        if (!range) continue;
+        const auto stored = StoreSecurity(security, *symbol, *range);
+        if (!stored && store_.Failed()) return false;
+        if (stored.value_or(false) && (source_.MarksInList() == ListMarking::Imported || !desc)) {
+            imported_.insert(ListedName(*symbol, security.symbol));
+        }
     }
     if (!store_.StartReading()) {
         platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
@@ -177,9 +188,9 @@ bool PackageImport::Run() {
 
 void PackageImport::MarkActiveInList() {
     if (!list_) return;
-    for (const std::string& ticker : imported_) {
-        if (!list_->SetActive(ticker, true)) {
-            platform::LogStringMessage("%s could not be marked active in the user list %s.", ticker, spec_.listName);
+    for (const std::string& name : imported_) {
+        if (!list_->SetActive(name, true)) {
+            platform::LogStringMessage("%s could not be marked active in the user list %s.", name, spec_.listName);
             failed_ = true;
         }
     }
@@ -190,6 +201,15 @@ void PackageImport::MarkActiveInList() {
 bool ImportPackage(const ImportRun& run, const PackageImportSpec& spec, PackageSource& source,
                    platform::Progress& progress) {
     return PackageImport(run, spec, source, progress).Run();
+}
+
+std::optional<PackageImportSpec> ReadImportSpec(const ImportRun& run, std::string_view packageName) {
+    auto spec = ReadPackageImportSpec(SpecPath(run.specName));
+    if (!spec) {
+        platform::LogStringMessage("%s: the %s import specification cannot be read.", run.specName,
+                                   std::string(packageName));
+    }
+    return spec;
 }
 
 }  // namespace tickvane::transfer

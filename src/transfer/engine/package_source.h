@@ -3,10 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/sym_desc.h"
+#include "platform/home.h"
+#include "platform/log.h"
 #include "transfer/engine/import_symbols.h"
 #include "transfer/formats/record_builder.h"
 
@@ -34,6 +37,12 @@ struct PackageSecurity {
     std::function<std::optional<std::vector<PackageDay>>()> readDays;
 };
 
+// How a user list names the securities it chooses.
+enum class ListedBy { Ticker, PackageSymbol };
+
+// Which tickers an import from a user list marks active in it.
+enum class ListMarking { Imported, NewTickers };
+
 // The securities of one package's directories, as an import walks them.
 class PackageSource {
 public:
@@ -47,6 +56,9 @@ public:
 
     [[nodiscard]] virtual SymbolMarks Marks() const { return SymbolMarks::Plain; }
 
+    [[nodiscard]] virtual ListedBy ListNames() const { return ListedBy::Ticker; }
+    [[nodiscard]] virtual ListMarking MarksInList() const { return ListMarking::Imported; }
+
     // Whether the package keeps a class for each security. When it does, a new ticker is made only for a security of
     // the class of new tickers, so never for one of a class the database does not know.
     [[nodiscard]] virtual bool GivesClasses() const { return false; }
@@ -59,6 +71,23 @@ public:
 
 protected:
     void Fail() { failed_ = true; }
+
+    // Whether a package file was read, which `contents` holds when it was. A file that cannot be read, and damaged
+    // records, which the reading dropped, are logged and fail the source.
+    template <typename Contents>
+    [[nodiscard]] bool Took(const std::optional<Contents>& contents, const platform::Path& path,
+                            std::string_view kind) {
+        if (!contents) {
+            platform::LogStringMessage("%s: the %s cannot be read; it was skipped.", path.string(), std::string(kind));
+            Fail();
+            return false;
+        }
+        if (contents->damaged > 0) {
+            platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), contents->damaged);
+            Fail();
+        }
+        return true;
+    }
 
 private:
     bool failed_ = false;

@@ -1,5 +1,7 @@
 #include "transfer/engine/supercharts_import.h"
 
+#include <set>
+
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "transfer/engine/chart_data_manager.h"
@@ -35,6 +37,8 @@ public:
 
     [[nodiscard]] std::vector<PackageSecurity> Securities() override {
         std::vector<PackageSecurity> securities;
+        // A symbol is taken from the first directory that holds days for it.
+        std::set<std::string> found;
         for (std::size_t d = 0; d < directories_.size(); ++d) {
             const fmgr::DirectoryBlock block{.path = directories_[d], .index = static_cast<int>(d)};
             fmgr::HeaderHandle header;
@@ -49,7 +53,7 @@ public:
                 fmgr::DateRangeRecord range;
                 if (fmgr::ORDM_READHEADER(*header, index, record) != 0) continue;
                 if (fmgr::ORDM_GETDATERANGE(block, record.symbol, range) != 0 || range.hasData == 0) continue;
-                if (record.excluded != 0) continue;
+                if (!found.insert(record.symbol).second || record.excluded != 0) continue;
                 securities.push_back({.symbol = record.symbol,
                                       .name = record.description,
                                       .type = ClassOf(record.classCode),
@@ -63,6 +67,8 @@ public:
     [[nodiscard]] double VolumeFactor(const ResolvedSymbol& symbol) const override { return symbol.factor; }
 
     [[nodiscard]] bool GivesClasses() const override { return true; }
+
+    [[nodiscard]] ListMarking MarksInList() const override { return ListMarking::NewTickers; }
 
     // Only these classes take a package's days.
     [[nodiscard]] bool Accepts(const marketdb::SymDesc& desc) const override {
@@ -114,13 +120,8 @@ PackageImportResult ImportFromSuperCharts(const ImportRun& run, platform::Progre
         platform::StringMessageBox("Import", kNotInstalled, platform::BoxStyle::Error);
         return {};
     }
-    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the SuperCharts import specification cannot be read.", run.specName);
-        return {};
-    }
-    SuperChartsSource source(spec->directories);
-    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+    return ImportWithSpec(run, "SuperCharts", progress,
+                          [](const PackageImportSpec& spec) { return SuperChartsSource(spec.directories); });
 }
 
 }  // namespace tickvane::transfer

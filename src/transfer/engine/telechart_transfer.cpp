@@ -1,13 +1,10 @@
 #include "transfer/engine/telechart_transfer.h"
 
-#include <map>
-#include <set>
-
-#include "marketdb/tickers/get_ticker.h"
 #include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/log.h"
 #include "transfer/engine/export_source.h"
+#include "transfer/engine/package_export.h"
 #include "transfer/engine/package_export_records.h"
 #include "transfer/engine/package_import.h"
 #include "transfer/engine/telechart_files.h"
@@ -32,10 +29,9 @@ TeleChartRecord BarToRecord(const marketdb::tagPriceData& bar) {
             .volume = static_cast<float>(bar.volume)};
 }
 
-class TeleChartExport {
+class TeleChartExport : public PackageExport {
 public:
-    TeleChartExport(const ExportRun& run, PackageExportSpec spec, platform::Progress& progress)
-        : run_(run), spec_(std::move(spec)), progress_(progress) {}
+    using PackageExport::PackageExport;
 
     [[nodiscard]] bool Run();
 
@@ -43,31 +39,10 @@ private:
     void UpdateDirectory(const platform::Path& directory);
     void CreateMissing(const platform::Path& directory);
     [[nodiscard]] bool ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew);
-    [[nodiscard]] bool Canceled();
-
-    const ExportRun& run_;
-    PackageExportSpec spec_;
-    platform::Progress& progress_;
-    std::map<std::string, SymDesc> source_;
-    std::vector<std::string> order_;
-    std::set<std::string> found_;
-    bool failed_ = false;
-    bool canceled_ = false;
 };
 
-bool TeleChartExport::Canceled() {
-    if (!canceled_ && progress_.Canceled() && ConfirmCancel(progress_)) canceled_ = true;
-    return canceled_;
-}
-
 bool TeleChartExport::Run() {
-    ExportTickers collected = CollectExportTickers(run_);
-    if (!collected.tickers) return false;
-    failed_ = collected.missing;
-    for (SymDesc& desc : *collected.tickers) {
-        order_.push_back(desc.ticker);
-        source_.emplace(desc.ticker, std::move(desc));
-    }
+    if (!CollectTickers()) return false;
     if (spec_.directories.empty()) {
         platform::LogStringMessage("%s: the TeleChart 2000 export specification lists no directory.", run_.specName);
         return false;
@@ -135,13 +110,9 @@ void TeleChartExport::CreateMissing(const platform::Path& directory) {
 bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew) {
     if (!PassesFilter(desc.type, run_.classFilter)) return true;
     progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
-    std::unique_ptr<marketdb::Ticker> ticker;
+    const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
+    if (!ticker) return false;
     const platform::QuietLibErrors quiet;
-    ticker = marketdb::GetTicker(desc, marketdb::OpenMode::Read);
-    if (!ticker || ticker->isBad()) {
-        platform::LogStringMessage("%s: the data file cannot be opened; it was not exported.", desc.ticker);
-        return false;
-    }
     TeleChartFile file;
     if (isNew) {
         file.header =
@@ -196,21 +167,15 @@ public:
 
     [[nodiscard]] double VolumeFactor(const ResolvedSymbol& symbol) const override { return kHundreds * symbol.factor; }
 
+    // A list chooses data files by their names.
+    [[nodiscard]] ListedBy ListNames() const override { return ListedBy::PackageSymbol; }
+
 private:
     std::function<std::optional<std::vector<PackageDay>>()> DayReader(platform::Path path) {
         return [this, path = std::move(path)]() -> std::optional<std::vector<PackageDay>> {
             const platform::QuietLibErrors quiet;
             const auto file = ReadTeleChartFile(path);
-            if (!file) {
-                platform::LogStringMessage("%s: the TeleChart 2000 file cannot be read; it was skipped.",
-                                           path.string());
-                Fail();
-                return std::nullopt;
-            }
-            if (file->damaged > 0) {
-                platform::LogStringMessage("%s: %d damaged records were skipped.", path.string(), file->damaged);
-                Fail();
-            }
+            if (!Took(file, path, "TeleChart 2000 file")) return std::nullopt;
             std::vector<PackageDay> days;
             for (const TeleChartRecord& r : file->records) {
                 days.push_back({.day = r.date,
@@ -230,23 +195,12 @@ private:
 }  // namespace
 
 bool ExportToTeleChart(const ExportRun& run, platform::Progress& progress) {
-    const auto spec = ReadPackageExportSpec(SpecPath(run.specName), ExportPackage::TeleChart);
-    if (!spec) {
-        platform::LogStringMessage("%s: the TeleChart 2000 export specification cannot be read.", run.specName);
-        return false;
-    }
-    progress.SetTitle("Exporting Data");
-    return TeleChartExport(run, *spec, progress).Run();
+    return RunPackageExport<TeleChartExport>(run, ExportPackage::TeleChart, "TeleChart 2000", progress);
 }
 
 PackageImportResult ImportFromTeleChart(const ImportRun& run, platform::Progress& progress) {
-    const auto spec = ReadPackageImportSpec(SpecPath(run.specName));
-    if (!spec) {
-        platform::LogStringMessage("%s: the TeleChart 2000 import specification cannot be read.", run.specName);
-        return {};
-    }
-    TeleChartSource source(spec->directories);
-    return {.succeeded = ImportPackage(run, *spec, source, progress), .groupList = spec->listName};
+    return ImportWithSpec(run, "TeleChart 2000", progress,
+                          [](const PackageImportSpec& spec) { return TeleChartSource(spec.directories); });
 }
 
 }  // namespace tickvane::transfer

@@ -1,6 +1,7 @@
 #include "transfer/formats/export_spec.h"
 
 #include "platform/replacement_file.h"
+#include "transfer/formats/response_record.h"
 #include "transfer/formats/spec_lines.h"
 
 namespace tickvane::transfer {
@@ -28,7 +29,7 @@ std::optional<ExportSpec> ReadExportSpec(const platform::Path& path) {
     ExportSpec spec;
     if (lines->Text(kOrder).size() <= kMaxExportOrder) spec.order = lines->Text(kOrder);
     spec.units = static_cast<VolumeUnits>(lines->Number(kUnits, 0, 3));
-    spec.descriptionLength = lines->Number(kDescriptionLength, 0, kMaxDescriptionLength);
+    spec.descriptionLength = lines->Number(kDescriptionLength, 0, static_cast<int>(kMaxDescriptionLength));
     spec.header = lines->Number(kHeader, 0, 1) == 1;
     spec.separator = static_cast<FieldSeparator>(lines->Number(kSeparator, 0, 2));
     spec.decimalComma = lines->Number(kDecimalSeparator, 0, 1) == 1;

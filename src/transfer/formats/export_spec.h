@@ -38,7 +38,6 @@ struct ExportSpec {
 
 // The market specification offers 18 letters; longer orders than that are not read.
 inline constexpr std::size_t kMaxExportOrder = 25;
-inline constexpr int kMaxDescriptionLength = 35;
 
 inline constexpr std::string_view kTextExportSpecExtension = ".PVE";
 inline constexpr std::string_view kExcelExportSpecExtension = ".XLE";

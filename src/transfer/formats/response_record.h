@@ -4,6 +4,7 @@
 #include <string>
 
 #include "marketdb/calendar/days.h"
+#include "marketdb/tickers/sym_desc.h"
 #include "marketdb/update/day_update.h"
 
 namespace tickvane::transfer {
@@ -51,7 +52,8 @@ struct ResponseRecord {
     return a.kind == b.kind && a.date == b.date && a.series == b.series && a.ticker == b.ticker;
 }
 
-inline constexpr std::size_t kMaxDescriptionLength = 35;
+// A description is cut to what the master table keeps.
+using marketdb::kMaxDescriptionLength;
 inline constexpr std::size_t kMaxMarketCodeLength = 2;
 
 }  // namespace tickvane::transfer

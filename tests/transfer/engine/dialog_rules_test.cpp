@@ -194,6 +194,42 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
               saved.exportSpec.directories);
 }
 
+// Without last directories, three of the dialogs start where the download program keeps its data.
+TEST(PackageDialogs, StartInTheLastDirectoryElseTheDownloadersDataPath) {
+    test::TransferHome home;
+    const std::string specDirectory = (home.Home() / "PVK").string();
+    const auto opening = [](PackageDialogKind kind) { return LoadPackageDialog(DescribePackageDialog(kind), "{new}"); };
+    const struct {
+        PackageDialogKind kind;
+        bool fromDownloader;
+        bool listsIt;
+        std::string_view lastDirectory;  // the first of those saved below, if the dialog keeps them
+    } cases[] = {
+        {PackageDialogKind::MetaStockImport, true, true, "/ms/a"},
+        {PackageDialogKind::MetaStockExport, true, true, "/ms/a"},
+        {PackageDialogKind::TeleChartExport, true, false, "/tc"},
+        {PackageDialogKind::TeleChartImport, false, false, "/tc"},
+        {PackageDialogKind::SuperChartsImport, false, false, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(opening(c.kind).startDirectory, specDirectory);
+
+    test::WriteFile(home.Home() / "dlwin.ini", test::Lines("[DataPath]|LastPath=/data/dl"));
+    for (const auto& c : cases) {
+        const PackageDialogValues values = opening(c.kind);
+        EXPECT_EQ(values.startDirectory, c.fromDownloader ? "/data/dl" : specDirectory);
+        const auto& listed =
+            DescribePackageDialog(c.kind).isImport ? values.import.directories : values.exportSpec.directories;
+        EXPECT_EQ(listed, c.listsIt ? std::vector<std::string>{"/data/dl"} : std::vector<std::string>{});
+    }
+
+    home.Settings("[MetaStock]|LastDirectory=/ms/a;/ms/b;|[TeleChart 2000]|LastDirectory=/tc;");
+    for (const auto& c : cases) {
+        EXPECT_EQ(opening(c.kind).startDirectory, c.lastDirectory.empty() ? specDirectory : c.lastDirectory);
+    }
+    EXPECT_EQ(opening(PackageDialogKind::MetaStockExport).exportSpec.directories,
+              (std::vector<std::string>{"/ms/a", "/ms/b"}));
+}
+
 TEST(PackageDialogs, ChosenSecuritiesJoinTheSymbolsOnce) {
     const struct {
         std::string_view text;

@@ -283,8 +283,9 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
 }
 
-// A list opened only for reading would leave its tickers as they were.
-TEST(TeleChartPackage, AUserListImportTakesItsTickersAndMarksThemActive) {
+// A list opened only for reading would leave its tickers as they were. The list names data files, whose symbols
+// the translation table turns into tickers.
+TEST(TeleChartPackage, AUserListImportTakesTheFilesItNamesAndMarksThemActive) {
     Files exported;
     {
         PackageHome home;
@@ -294,11 +295,15 @@ TEST(TeleChartPackage, AUserListImportTakesItsTickersAndMarksThemActive) {
         ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
         exported = ReadDirectory(home->Outside("tc"));
     }
+    ASSERT_TRUE(exported.contains("b/BBB.ndx"));
+    exported["x/XBB.ndx"] = exported["b/BBB.ndx"];
+    exported.erase("b/BBB.ndx");
     PackageHome fresh;
+    fresh->Settings("[NewFile]|BeginDate=30|StorageType=4|[Symbols]|BBB=XBB");
     {
         marketdb::UserList list("WATCH", marketdb::OpenMode::Create);
         ASSERT_FALSE(list.isBad());
-        ASSERT_TRUE(list.SetParentChild("WATCH", "BBB", false, 1));
+        ASSERT_TRUE(list.SetParentChild("WATCH", "XBB", false, 1));
     }
     WriteDirectory(fresh->Outside("tc"), exported);
     fresh->Spec("TC.TCI", fmt::format("1|WATCH|0|||{}", fresh->Outside("tc").string()));
@@ -307,8 +312,46 @@ TEST(TeleChartPackage, AUserListImportTakesItsTickersAndMarksThemActive) {
     EXPECT_EQ(fresh->Bars("BBB").size(), 8U);
     marketdb::UserList list("WATCH", marketdb::OpenMode::Read);
     marketdb::NODEKEEPER node;
-    ASSERT_TRUE(list.FindSymbol("BBB", node));
+    ASSERT_TRUE(list.FindSymbol("XBB", node));
     EXPECT_TRUE(node.active);
+}
+
+// A symbol that two directories hold is taken from the first. Of the list's tickers, only those the import makes
+// are marked active.
+TEST(SuperChartsPackage, AUserListImportTakesEachSymbolOnceAndMarksOnlyNewTickersActive) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const auto securityFile = [](std::string_view symbol, std::string_view close) {
+        return fmt::format("\"TICKER\",\"DATE\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\"\n{},07/01/26,20,1,{},10\n",
+                           symbol, close);
+    };
+    test::WriteFile(home->Outside("sc1") / "AAA.csv", securityFile("AAA", "2"));
+    test::WriteFile(home->Outside("sc1") / "NEW.csv", securityFile("NEW", "3"));
+    test::WriteFile(home->Outside("sc2") / "AAA.csv", securityFile("AAA", "4"));
+    test::WriteFile(home->Outside("sc2") / "NEW.csv", securityFile("NEW", "5"));
+    test::WriteFile(home->Home() / "omega.ini", test::Lines("[Main]|Prog=" + home->Outside("").string()));
+    {
+        marketdb::UserList list("WATCH", marketdb::OpenMode::Create);
+        ASSERT_TRUE(list.SetParentChild("WATCH", "AAA", false, 1));
+        ASSERT_TRUE(list.SetParentChild("WATCH", "NEW", false, 2));
+    }
+    home->Spec("SC.SCI",
+               fmt::format("1|WATCH|0|||{}|{}", home->Outside("sc1").string(), home->Outside("sc2").string()));
+    ASSERT_TRUE(home->Import("4|1||SC.SCI|||00000")) << home->Log();
+
+    const auto lastClose = [&](std::string_view ticker) {
+        const auto bars = home->Bars(ticker);
+        return bars.empty() ? 0.0F : bars.back().close;
+    };
+    EXPECT_EQ(lastClose("AAA"), 2.0F);
+    EXPECT_EQ(lastClose("NEW"), 3.0F);
+    marketdb::UserList list("WATCH", marketdb::OpenMode::Read);
+    const auto active = [&](std::string_view symbol) {
+        marketdb::NODEKEEPER node;
+        return list.FindSymbol(symbol, node) && node.active;
+    };
+    EXPECT_FALSE(active("AAA"));
+    EXPECT_TRUE(active("NEW"));
 }
 
 // The records after the header, one string each.
@@ -382,7 +425,16 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
 }
 
 // A data file that has lost its records takes up again from the last date of the index, not from the first day.
-TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
+// The last date of the first security that EMASTER keeps, in single precision; MASTER keeps its own.
+void SetExtendedLastDate(const platform::Path& directory, float date) {
+    std::string emaster = test::ReadFile(directory / "EMASTER");
+    const auto bits = std::bit_cast<std::uint32_t>(date);
+    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(bits >> (8 * i));
+    test::WriteFile(directory / "EMASTER", emaster);
+}
+
+// Where MASTER and EMASTER differ, both the update and the security list go by EMASTER.
+TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheExtendedIndexsLastDate) {
     PackageHome home;
     home.ImportText(PriceRows("AAA", 0));
     const platform::Path parent = home->Outside("ms");
@@ -391,31 +443,21 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheIndexesLastDate) {
     const platform::Path metastock = parent / "QOR1";
     const auto header = EncodeDataHeader(1, kMaxDataFields);
     test::WriteFile(metastock / "F1.DAT", std::string(header.begin(), header.end()));
+    SetExtendedLastDate(metastock, 1260629.0F);
+    const auto listed = ListMetaStockSecurities(metastock.string());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
 
     ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
     const auto records = Records(test::ReadFile(metastock / "F1.DAT"), 28, 28);
-    ASSERT_EQ(records.size(), 1U);
-    const auto day =
-        DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records[0].data()), 28U), kMaxDataFields);
-    EXPECT_EQ(day.date, 1260630.0F);
-}
-
-// The list shows the dates of the extended index, which keeps them in full precision.
-TEST(MetaStockPackage, TheSecurityListShowsTheExtendedIndexDates) {
-    PackageHome home;
-    home.ImportText(PriceRows("AAA", 0));
-    const platform::Path parent = home->Outside("ms");
-    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
-    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-    const platform::Path metastock = parent / "QOR1";
-    std::string emaster = test::ReadFile(metastock / "EMASTER");
-    const auto last = std::bit_cast<std::uint32_t>(1260629.0F);
-    for (std::size_t i = 0; i < 4; ++i) emaster[kEmasterRecordSize + 72 + i] = static_cast<char>(last >> (8 * i));
-    test::WriteFile(metastock / "EMASTER", emaster);
-    const auto listed = ListMetaStockSecurities(metastock.string());
-    ASSERT_EQ(listed.size(), 1U);
-    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
+    std::vector<float> dates;
+    for (const std::string& record : records) {
+        dates.push_back(
+            DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(record.data()), 28U), kMaxDataFields)
+                .date);
+    }
+    EXPECT_EQ(dates, (std::vector<float>{1260629.0F, 1260630.0F}));
 }
 
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {

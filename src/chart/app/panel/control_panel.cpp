@@ -1,0 +1,372 @@
+#include "chart/app/panel/control_panel.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "chart/app/panel/pane_selection.h"
+#include "chart/app/panel/quote_text.h"
+#include "chart/app/settings/ind_const_dlg.h"
+#include "chart/app/settings/ind_const_sheet.h"
+#include "chart/app/settings/palette_editor.h"
+#include "marketdb/tickers/ticker.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr std::uint16_t kOpenBit = 0x01;
+constexpr std::uint16_t kHighLowBit = 0x02;
+constexpr int kTextMargin = 2;
+constexpr std::array<const char*, 4> kQuoteNames{"Close:", "High:", "Low:", "Open:"};
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ItemColor(platform::ColorItem item) {
+    const platform::Rgb rgb = platform::GetQORSysColor(item);
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+// The signal marker: a square in the state's colour, with a triangle for the neutral states.
+void DrawSignalMarker(QPainter& painter, QRect square, indicators::SignalState state, const QPalette& palette) {
+    using indicators::SignalState;
+    using platform::ColorItem;
+    QColor fill = palette.button().color();
+    QColor pen = fill;
+    std::optional<QColor> triangle;
+    bool up = false;
+    switch (state) {
+        case SignalState::Positive:
+            fill = ItemColor(ColorItem::PositiveBarometer), pen = Qt::black;
+            break;
+        case SignalState::NeutralPointingDown:
+            fill = ItemColor(ColorItem::NeutralBarometer), pen = Qt::black;
+            triangle = ItemColor(ColorItem::NegativeBarometer);
+            break;
+        case SignalState::NeutralPointingUp:
+            fill = ItemColor(ColorItem::NeutralBarometer), pen = Qt::black;
+            triangle = ItemColor(ColorItem::PositiveBarometer), up = true;
+            break;
+        case SignalState::Negative:
+            fill = ItemColor(ColorItem::NegativeBarometer), pen = Qt::black;
+            break;
+        default:
+            break;  // blank, and any state the library may add
+    }
+    painter.setPen(pen);
+    painter.setBrush(fill);
+    painter.drawRect(square.adjusted(0, 0, -1, -1));
+    if (!triangle) return;
+    const int left = square.left() + 1;
+    const int right = square.right() - 2;
+    const int middle = (left + right) / 2;
+    const int top = square.top() + 1;
+    const int bottom = square.bottom() - 2;
+    const std::array<QPoint, 3> points =
+        up ? std::array{QPoint(left, bottom), QPoint(right, bottom), QPoint(middle, top)}
+           : std::array{QPoint(left, top), QPoint(right, top), QPoint(middle, bottom)};
+    painter.setBrush(*triangle);
+    painter.drawPolygon(points.data(), 3);
+}
+
+// Draws an indicator: its signal marker, its name and its value on the cursor bar.
+class IndicatorDelegate : public QStyledItemDelegate {
+public:
+    IndicatorDelegate(const QPointer<HistoricalPlot>& plot, QObject* parent)
+        : QStyledItemDelegate(parent), plot_(plot) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.button());
+        if (plot_ == nullptr) return;
+        indicators::IndicatorLibrary& library = plot_->Document().Library();
+        const indicators::Indicator* indicator = library[index.data(kIdRole).toInt()];
+        if (indicator == nullptr) return;
+        const BusinessDay day = plot_->Document().Chart().CursorBar();
+        const QRect square(option.rect.left(), option.rect.top(), option.rect.height(), option.rect.height());
+        painter->save();
+        DrawSignalMarker(*painter, square, indicator->GetSignal(day), option.palette);
+        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.windowText().color());
+        const QRect text = option.rect.adjusted(square.width() + kTextMargin, 0, -kTextMargin, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, Text(indicator->GetName()));
+        if (indicator->GetPlacement() != indicators::Placement::NotCharted) {
+            using marketdb::PriceFormat;
+            const PriceFormat format = indicator->GetPlacement() == indicators::Placement::PricePane
+                                           ? FormatOf(plot_->Document().Chart().Shown().Facts().storage)
+                                       : indicator->GetPlacement() == indicators::Placement::WholeNumbers
+                                           ? PriceFormat::Whole
+                                           : PriceFormat::TwoDecimals;
+            painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
+                              Text(marketdb::dbl2str(indicator->UserValue1(day), format, 16)));
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.rect = option.rect;
+            focus.palette = option.palette;
+            QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter);
+        }
+        painter->restore();
+    }
+
+private:
+    const QPointer<HistoricalPlot>& plot_;
+};
+
+}  // namespace
+
+CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, QWidget* parent)
+    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh) {
+    setObjectName(QStringLiteral("controlPanel"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    BuildQuoteGroup(body);
+    layout->addWidget(quote_);
+    layout->addWidget(rating_);
+    QFont bold = font();
+    bold.setBold(true);
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        auto* list = new QListWidget(body);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setItemDelegate(new IndicatorDelegate(plot_, list));
+        list->setFont(bold);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        list->installEventFilter(this);
+        list->setToolTip(i == 0 ? tr("Indicators drawn over the prices: select to show")
+                                : tr("Indicators in panes of "
+                                     "their own: select to show"));
+        const int which = static_cast<int>(i);
+        // The user's clicks only: the lists are filled with their signals blocked.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, which] { ListChanged(which); });
+        connect(list, &QListWidget::itemDoubleClicked, this, &CCtrlPanel::EditConstants);
+        connect(list, &QListWidget::customContextMenuRequested, this,
+                [this, list](QPoint at) { ShowProperties(*list, at); });
+        lists_[i] = list;
+        layout->addWidget(list, i == 0 ? 1 : 2);
+    }
+    setWidget(body);
+    ClearQuote();
+}
+
+void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
+    quote_ = new QGroupBox(body);
+    auto* grid = new QGridLayout(quote_);
+    grid->setVerticalSpacing(1);
+    QFont bold = font();
+    bold.setBold(true);
+    auto* dateLabel = new QLabel(tr("Date:"), quote_);
+    date_ = new QLabel(quote_);
+    date_->setAlignment(Qt::AlignCenter);
+    date_->setFont(bold);
+    grid->addWidget(dateLabel, 0, 0);
+    grid->addWidget(date_, 0, 1, 1, 2);
+    for (int row = 0; row < 4; ++row) {
+        auto* name = new QLabel(tr(kQuoteNames[static_cast<std::size_t>(row)]), quote_);
+        name->setFont(bold);
+        auto* value = new QLabel(quote_);
+        value->setFont(bold);
+        auto* change = new QLabel(quote_);
+        for (QLabel* label : {value, change}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(name, row + 1, 0);
+        grid->addWidget(value, row + 1, 1);
+        grid->addWidget(change, row + 1, 2);
+        fields_[static_cast<std::size_t>(2 * row)] = value;
+        fields_[static_cast<std::size_t>(2 * row + 1)] = change;
+    }
+    rating_ = new QGroupBox(body);
+    auto* row = new QHBoxLayout(rating_);
+    up_ = new QLabel(rating_);
+    down_ = new QLabel(rating_);
+    row->addWidget(new QLabel(tr("ER Up:"), rating_));
+    row->addWidget(up_);
+    row->addWidget(new QLabel(tr("Down:"), rating_));
+    row->addWidget(down_);
+    for (QLabel* label : {up_, down_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter), label->setFont(bold);
+    rating_->hide();
+}
+
+void CCtrlPanel::SetScanThresholds(int up, int down) {
+    scanUp_ = up;
+    scanDown_ = down;
+}
+
+void CCtrlPanel::SetPlot(HistoricalPlot* plot) {
+    plot_ = plot;
+    FillLists();
+    ShowQuote();
+}
+
+void CCtrlPanel::FillLists() {
+    for (QListWidget* list : lists_) {
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+    if (plot_ == nullptr || !plot_->Document().HasTicker()) return;
+    indicators::IndicatorLibrary& library = plot_->Document().Library();
+    const std::vector<int> shown = plot_->ShownIndicators();
+    using indicators::Selection;
+    for (int id = library.GetFirstIndID(Selection::Charting); id >= 0;
+         id = library.GetNextIndID(Selection::Charting, id)) {
+        if (!library.isSelectable(id) || !library.isSelected(id, Selection::Charting)) continue;
+        const indicators::Indicator* indicator = library[id];
+        QListWidget* list = lists_[indicator->GetPlacement() == indicators::Placement::PricePane ? 0 : 1];
+        const QSignalBlocker blocker(list);
+        auto* item = new QListWidgetItem(Text(indicator->GetName()), list);
+        item->setData(kIdRole, id);
+        item->setSelected(std::ranges::find(shown, id) != shown.end());
+    }
+}
+
+void CCtrlPanel::ClearQuote(const QString& date) {
+    date_->setText(date);
+    for (QLabel* field : fields_) field->clear();
+    up_->clear();
+    down_->clear();
+}
+
+void CCtrlPanel::ShowQuote() {
+    caption_.clear();
+    if (plot_ == nullptr || !plot_->Document().HasTicker()) {
+        setWindowTitle(tr("Control Panel"));
+        rating_->hide();
+        ClearQuote();
+        return;
+    }
+    ChartDocument& document = plot_->Document();
+    caption_ = QString::fromStdString(document.Symbol());
+    setWindowTitle(caption_);
+    const marketdb::Ticker* ticker = document.ShownTicker();
+    const std::uint16_t mask = ticker ? ticker->GetEffectiveFieldMask() : 0;
+    const PriceSeries& series = document.Chart().Shown();
+    rating_->setVisible(series.Facts().rated);
+    const auto texts = QuoteOf(series, document.Chart().CursorBar(),
+                               {.highLow = (mask & kHighLowBit) != 0, .open = (mask & kOpenBit) != 0});
+    if (!texts) {
+        ClearQuote(tr("No Data"));
+    } else {
+        date_->setText(QString::fromStdString(texts->date));
+        const std::array<const QuoteLine*, 4> lines{&texts->close, &texts->high, &texts->low, &texts->open};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            fields_[2 * i]->setText(QString::fromStdString(lines[i]->value));
+            fields_[2 * i + 1]->setText(QString::fromStdString(lines[i]->change));
+        }
+    }
+    const auto rating = series.Facts().rated ? document.Rating() : std::nullopt;
+    up_->setText(rating ? QString::number(rating->up) : QString());
+    down_->setText(rating ? QString::number(rating->down) : QString());
+    const QString color = !rating                     ? QString()
+                          : rating->up >= scanUp_     ? QStringLiteral("color: rgb(0, 0, 255);")
+                          : rating->down >= scanDown_ ? QStringLiteral("color: rgb(255, 0, 0);")
+                                                      : QString();
+    up_->setStyleSheet(color);
+    down_->setStyleSheet(color);
+    for (QListWidget* list : lists_) list->viewport()->update();
+}
+
+QString CCtrlPanel::DateText() const {
+    return date_->text();
+}
+
+std::array<QString, 8> CCtrlPanel::QuoteFieldTexts() const {
+    std::array<QString, 8> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = fields_[i]->text();
+    return texts;
+}
+
+void CCtrlPanel::ListChanged(int which) {
+    if (plot_ == nullptr) return;
+    QListWidget& list = *lists_[static_cast<std::size_t>(which)];
+    std::vector<int> listed;
+    std::vector<int> shown;
+    for (int row = 0; row < list.count(); ++row) {
+        const int id = list.item(row)->data(kIdRole).toInt();
+        listed.push_back(id);
+        if (list.item(row)->isSelected()) shown.push_back(id);
+    }
+    if (ShowIndicatorPanes(plot_->Document().Chart(), listed, shown)) {
+        plot_->RefreshLayout();
+        emit panesChanged();
+    }
+    // The arrow keys move the chart's cursor again.
+    plot_->setFocus();
+}
+
+void CCtrlPanel::EditConstants(QListWidgetItem* item) {
+    if (plot_ == nullptr || item == nullptr) return;
+    CIndConstDlg dialog(parentWidget(), plot_->Document().Library(), item->data(kIdRole).toInt());
+    (void)dialog.exec();
+    if (!dialog.Changed()) return;
+    refresh_.ReloadIndicators();
+    refresh_.RefreshAll();
+    ShowQuote();
+}
+
+void CCtrlPanel::ShowProperties(QListWidget& list, QPoint at) {
+    QListWidgetItem* item = list.itemAt(at);
+    if (plot_ == nullptr || item == nullptr) return;
+    CIndConstPropertySheet sheet(plot_->Document().Library(), item->data(kIdRole).toInt(), refresh_, plot_);
+    (void)sheet.exec();
+    ShowQuote();
+}
+
+bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDockWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && plot_ != nullptr) {
+        // The arrows move the chart's cursor, as they do in the chart.
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+        QApplication::sendEvent(plot_, &copy);
+        return true;
+    }
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list != nullptr) {
+        EditConstants(list->currentItem());
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
+    // Not the dock's own toggle, whose text follows the panel's caption.
+    QAction* show = menu.addAction(QObject::tr("&Show"));
+    show->setCheckable(true);
+    show->setChecked(panel.isVisibleTo(&frame));
+    show->setShortcut(QKeySequence(Qt::Key_F10));
+    show->setStatusTip(QObject::tr("Show or hide the control panel"));
+    QObject::connect(show, &QAction::triggered, &panel, &QWidget::setVisible);
+    const auto update = [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); };
+    QObject::connect(&panel, &QDockWidget::visibilityChanged, show, update);
+    QObject::connect(&menu, &QMenu::aboutToShow, show, update);
+    frame.addAction(show);
+    QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
+        panel.setFloating(false);
+        frame.addDockWidget(Qt::RightDockWidgetArea, &panel);
+        panel.show();
+    });
+    right->setStatusTip(QObject::tr("Dock the control panel at the right edge"));
+    QAction* left = menu.addAction(QObject::tr("Align &Left"), &frame, [&frame, &panel] {
+        panel.setFloating(false);
+        frame.addDockWidget(Qt::LeftDockWidgetArea, &panel);
+        panel.show();
+    });
+    left->setStatusTip(QObject::tr("Dock the control panel at the left edge"));
+    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] {
+        panel.setFloating(true);
+        panel.show();
+    });
+    floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
+}
+
+}  // namespace tickvane::chart

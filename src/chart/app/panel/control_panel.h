@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QPointer>
+#include <array>
+
+#include "chart/app/settings/chart_refresh.h"
+#include "chart/core/view/historical_plot.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QGroupBox;
+class QMainWindow;
+class QMenu;
+
+// The control panel beside the charts: the quote of the active chart's cursor bar and the indicators it charts, in
+// two lists whose selection is the chart's set of indicator panes. Only the user's clicks change a chart; filling
+// the lists never does. Docked left or right, or floating.
+namespace tickvane::chart {
+
+class CCtrlPanel : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // `refresh` must outlive the panel.
+    CCtrlPanel(const ChartRefresh& refresh, QWidget* parent);
+
+    // Shows this chart, or nothing. The chart must stay alive while attached, or be attached to nothing first.
+    void SetPlot(HistoricalPlot* plot);
+    [[nodiscard]] HistoricalPlot* Plot() const { return plot_; }
+    // After the attached chart's cursor moved or its data changed.
+    void ShowQuote();
+    // Rating thresholds that colour the expert-rating values.
+    void SetScanThresholds(int up, int down);
+
+    [[nodiscard]] QListWidget& PriceList() { return *lists_[0]; }
+    [[nodiscard]] QListWidget& PaneList() { return *lists_[1]; }
+    [[nodiscard]] QString Caption() const { return caption_; }
+    [[nodiscard]] QString DateText() const;
+    [[nodiscard]] std::array<QString, 8> QuoteFieldTexts() const;
+
+signals:
+    // The lists changed the attached chart's panes.
+    void panesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildQuoteGroup(QWidget* body);
+    void FillLists();
+    void ClearQuote(const QString& date = {});
+    void ListChanged(int list);
+    void EditConstants(QListWidgetItem* item);
+    void ShowProperties(QListWidget& list, QPoint at);
+
+    const ChartRefresh& refresh_;
+    QPointer<HistoricalPlot> plot_;
+    QString caption_;
+    QGroupBox* quote_ = nullptr;
+    QGroupBox* rating_ = nullptr;
+    QLabel* date_ = nullptr;
+    std::array<QLabel*, 8> fields_{};  // close, its change, high, its change, low, its change, open, its change
+    QLabel* up_ = nullptr;
+    QLabel* down_ = nullptr;
+    std::array<QListWidget*, 2> lists_{};
+    int scanUp_ = 95;
+    int scanDown_ = 95;
+};
+
+// "Control Panel" commands: shown, docked left, docked right, allowed to float.
+void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel);
+
+}  // namespace tickvane::chart

@@ -1,0 +1,46 @@
+#include "chart/app/panel/quote_text.h"
+
+#include <cmath>
+
+#include "marketdb/calendar/date_text.h"
+
+namespace tickvane::chart {
+
+marketdb::PriceFormat FormatOf(StorageCode storage) {
+    return marketdb::ToPriceFormat(static_cast<char>(storage)).value_or(marketdb::PriceFormat::TwoDecimals);
+}
+
+std::string ChangeText(double change, marketdb::PriceFormat format) {
+    using marketdb::PriceFormat;
+    if (change == 0) return std::string(kUnchanged);
+    if (change > 0 || format == PriceFormat::TwoDecimals || format == PriceFormat::FourDecimals)
+        return marketdb::dbl2str(change, format, 16);
+    return "(" + marketdb::dbl2str(std::fabs(change), format, 16) + ")";
+}
+
+std::optional<QuoteTexts> QuoteOf(const PriceSeries& series, BusinessDay day, QuoteFields fields) {
+    const PriceBar* bar = series.Find(day);
+    if (bar == nullptr || bar->gap) return std::nullopt;
+    const PriceBar* before = bar;
+    if (const auto step = series.Step(bar->day, -1))
+        if (const auto earlier = series.NearestBar(*step, -1)) before = series.Find(*earlier);
+    const marketdb::PriceFormat format = FormatOf(series.Facts().storage);
+    const auto line = [&](float now, float then) {
+        return QuoteLine{marketdb::dbl2str(now, format, 16), ChangeText(static_cast<double>(now) - then, format)};
+    };
+    const QuoteLine none{std::string(kNotShown), std::string(kNotShown)};
+    const bool weekly = series.IsWeekly();
+    QuoteTexts texts{.date = marketdb::jdate2str(marketdb::cfbday(bar->day)),
+                     .close = line(bar->close, before->close),
+                     .high = none,
+                     .low = none,
+                     .open = none};
+    if (fields.highLow || weekly) {
+        texts.high = line(bar->high, before->high);
+        texts.low = line(bar->low, before->low);
+    }
+    if (fields.open || weekly) texts.open = line(bar->open, before->open);
+    return texts;
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,96 @@
+#include "chart/app/settings/ind_const_sheet.h"
+
+#include <QVBoxLayout>
+
+#include "chart/app/settings/constants_editor.h"
+#include "chart/app/settings/palette_editor.h"
+
+namespace tickvane::chart {
+namespace {
+
+void StorePreferences(indicators::IndicatorLibrary& library, const ChartRefresh& refresh) {
+    library.CopyIndicatorsToPrefs();
+    (void)library.SaveTkrPrefs();
+    refresh.ReloadIndicators();
+    refresh.RefreshAll();
+}
+
+}  // namespace
+
+CIndConstPage::CIndConstPage(indicators::Indicator& indicator, indicators::IndicatorLibrary& library,
+                             const ChartRefresh& refresh, QWidget* parent)
+    : PropertyPage(tr("Constants"), parent),
+      indicator_(indicator),
+      library_(library),
+      refresh_(refresh),
+      saved_(indicator.GetConstants()),
+      editor_(new ConstantsEditor(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    editor_->Load(saved_, indicator_.GetNumConstants());
+    connect(editor_, &ConstantsEditor::modified, this, [this] { SetModified(); });
+}
+
+void CIndConstPage::showEvent(QShowEvent* event) {
+    // The indicator may have changed while another page was shown.
+    editor_->Load(indicator_.GetConstants(), indicator_.GetNumConstants(), std::max(editor_->Selected(), 0));
+    PropertyPage::showEvent(event);
+}
+
+bool CIndConstPage::Apply() {
+    if (!editor_->Save()) return false;
+    indicator_.SetConstants(editor_->Constants());
+    StorePreferences(library_, refresh_);
+    return true;
+}
+
+void CIndConstPage::Cancel() {
+    indicator_.SetConstants(saved_);
+    StorePreferences(library_, refresh_);
+}
+
+CIndColorPage::CIndColorPage(indicators::Indicator& indicator, indicators::IndicatorLibrary& library,
+                             const ChartRefresh& refresh, QWidget* parent)
+    : PropertyPage(tr("Colors"), parent), indicator_(indicator), library_(library), refresh_(refresh) {
+    const LineColors lines = BuildLineColorEntries(indicator_);
+    saved_ = lines.entries;
+    editor_ = new PaletteEditor(lines.entries, kFirstIndicatorItem, true, this);
+    editor_->SetListed(lines.count);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    connect(editor_, &PaletteEditor::entryChanged, this, [this] { SetModified(); });
+    connect(editor_, &PaletteEditor::entriesReset, this, [this](bool monochrome) {
+        // The defaults are the indicator's own and go in at once; black and white waits for OK.
+        if (!monochrome) SetColors(editor_->Entries());
+        SetModified();
+    });
+}
+
+void CIndColorPage::SetColors(const std::vector<ChartColorEntry>& entries) {
+    indicator_.SetColors(entries[0].current, entries[1].current, entries[2].current);
+}
+
+bool CIndColorPage::Apply() {
+    SetColors(editor_->Entries());
+    StorePreferences(library_, refresh_);
+    return true;
+}
+
+void CIndColorPage::Cancel() {
+    SetColors(saved_);
+    StorePreferences(library_, refresh_);
+}
+
+CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& library, int id,
+                                               const ChartRefresh& refresh, QWidget* parent)
+    : PropertySheet(QString(), parent) {
+    indicators::Indicator* indicator = library[id];
+    if (indicator == nullptr) return;
+    const std::string_view name = indicator->GetName();
+    setWindowTitle(
+        tr("%1 indicator properties").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    if (indicator->GetNumConstants() > 0) AddPage(new CIndConstPage(*indicator, library, refresh));
+    AddPage(new CIndColorPage(*indicator, library, refresh));
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,112 @@
+#include "chart/app/settings/plot_property_sheet.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "chart/app/settings/palette_editor.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr int kMinRating = 1;
+constexpr int kMaxRating = 100;
+
+QSpinBox* RatingBox(int value, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setRange(kMinRating, kMaxRating);
+    box->setWrapping(true);
+    box->setValue(value);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+}  // namespace
+
+CPlotSettingsPage::CPlotSettingsPage(ChartSettings& settings, bool newsAvailable, const ChartRefresh& refresh)
+    : PropertyPage(tr("Settings")),
+      settings_(settings),
+      refresh_(refresh),
+      saved_(DisplaySettings::Of(settings)),
+      form_(new SettingsForm(saved_, newsAvailable, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form_);
+    layout->addStretch();
+    connect(form_, &SettingsForm::changed, this, [this] { SetModified(); });
+}
+
+bool CPlotSettingsPage::Apply() {
+    const auto values = form_->Read();
+    if (!values) return false;
+    values->WriteTo(settings_);
+    refresh_.RefreshAll();
+    return true;
+}
+
+void CPlotSettingsPage::Cancel() {
+    saved_.WriteTo(settings_);
+    refresh_.RefreshAll();
+}
+
+CPlotColorPage::CPlotColorPage(const ChartRefresh& refresh)
+    : PropertyPage(tr("Colors")),
+      refresh_(refresh),
+      saved_(CurrentItemColors()),
+      editor_(new PaletteEditor(ChartItemEntries(), 0, true, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    connect(editor_, &PaletteEditor::entryChanged, this, [this] { SetModified(); });
+    connect(editor_, &PaletteEditor::entriesReset, this, [this] { SetModified(); });
+}
+
+bool CPlotColorPage::Apply() {
+    std::array<int, platform::kColorItemCount> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = editor_->Entries()[i].current;
+    SetItemColors(colors);
+    refresh_.RefreshAll();
+    return true;
+}
+
+void CPlotColorPage::Cancel() {
+    SetItemColors(saved_);
+    refresh_.RefreshAll();
+}
+
+CPlotERPage::CPlotERPage(ChartSettings& settings)
+    : PropertyPage(tr("ER Scan")),
+      settings_(settings),
+      savedUp_(settings.erScanUp),
+      savedDown_(settings.erScanDown),
+      up_(RatingBox(settings.erScanUp, this)),
+      down_(RatingBox(settings.erScanDown, this)) {
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Up >="), up_);
+    form->addRow(tr("&Down >="), down_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    for (QSpinBox* box : {up_, down_}) connect(box, &QSpinBox::valueChanged, this, [this] { SetModified(); });
+}
+
+bool CPlotERPage::Apply() {
+    settings_.erScanUp = up_->value();
+    settings_.erScanDown = down_->value();
+    return true;
+}
+
+void CPlotERPage::Cancel() {
+    settings_.erScanUp = savedUp_;
+    settings_.erScanDown = savedDown_;
+}
+
+CPlotPropertySheet::CPlotPropertySheet(ChartSettings& settings, bool newsAvailable, const ChartRefresh& refresh,
+                                       QWidget* parent)
+    : PropertySheet(tr("Plot properties"), parent) {
+    AddPage(new CPlotSettingsPage(settings, newsAvailable, refresh));
+    AddPage(new CPlotColorPage(refresh));
+    AddPage(new CPlotERPage(settings));
+    SetCurrentPage(0);
+}
+
+}  // namespace tickvane::chart

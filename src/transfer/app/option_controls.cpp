@@ -1,0 +1,90 @@
+#include "transfer/app/option_controls.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "transfer/app/qt_text.h"
+#include "transfer/engine/spec_names.h"
+
+namespace tickvane::transfer {
+namespace {
+
+constexpr std::string_view kNewSpec = "{new}";
+
+QButtonGroup* Radios(QWidget* parent, const QStringList& captions,
+                     const std::function<void(QRadioButton*, int)>& place) {
+    auto* group = new QButtonGroup(parent);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(captions[i], parent);
+        group->addButton(button, i);
+        place(button, i);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+}  // namespace
+
+QButtonGroup* RadioRow(QWidget* parent, QBoxLayout* layout, const QStringList& captions) {
+    return Radios(parent, captions, [layout](QRadioButton* button, int) { layout->addWidget(button); });
+}
+
+QButtonGroup* RadioGrid(QWidget* parent, QGridLayout* grid, const QStringList& captions, int columns) {
+    return Radios(parent, captions,
+                  [grid, columns](QRadioButton* button, int i) { grid->addWidget(button, i / columns, i % columns); });
+}
+
+QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout) {
+    auto* ignore = new QRadioButton("&Ignore", parent);
+    auto* create = new QRadioButton("&Create", parent);
+    create->setObjectName("create");
+    ignore->setChecked(true);
+    layout->addWidget(ignore);
+    layout->addWidget(create);
+    return create;
+}
+
+void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+}
+
+SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form) {
+    auto* row = new QHBoxLayout;
+    auto* box = new QComboBox(parent);
+    box->setObjectName("specification");
+    box->setMinimumContentsLength(12);
+    auto* edit = new QPushButton("E&dit...", parent);
+    row->addWidget(box, 1);
+    row->addWidget(edit);
+    form->addRow(BuddyLabel("Specificatio&n:", box), row);
+    QObject::connect(box, &QComboBox::activated, edit, [edit](int index) {
+        if (index == 0) edit->click();
+    });
+    return {box, edit};
+}
+
+void FillSpecBox(QComboBox* box, std::string_view extension) {
+    const QString current = box->currentText();
+    box->clear();
+    box->addItem(ToQString(kNewSpec));
+    for (const std::string& name : ListSpecs(extension)) box->addItem(ToQString(name));
+    const int found = box->findText(current);
+    box->setCurrentIndex(found > 0 ? found : (box->count() > 1 ? 1 : 0));
+}
+
+void SelectSpec(QComboBox* box, const std::string& name) {
+    box->setCurrentIndex(box->findText(ToQString(name)));
+}
+
+}  // namespace tickvane::transfer

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QStringList>
+#include <QWidget>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class QBoxLayout;
+class QButtonGroup;
+class QComboBox;
+class QDialog;
+class QFormLayout;
+class QGridLayout;
+class QPushButton;
+class QRadioButton;
+
+// The controls that the import, export and package options dialogs build alike.
+namespace tickvane::transfer {
+
+// Radio buttons numbered from 0 in the order of `captions`, the first checked, one after another in `layout`.
+[[nodiscard]] QButtonGroup* RadioRow(QWidget* parent, QBoxLayout* layout, const QStringList& captions);
+// The same, filling `grid` row by row with `columns` buttons a row.
+[[nodiscard]] QButtonGroup* RadioGrid(QWidget* parent, QGridLayout* grid, const QStringList& captions, int columns);
+
+// The captions of a table of choices: each entry's `caption`, or the first of a pair.
+template <typename Entries>
+[[nodiscard]] QStringList CaptionsOf(const Entries& entries) {
+    QStringList captions;
+    for (const auto& entry : entries) {
+        if constexpr (requires { entry.caption; }) {
+            captions.push_back(entry.caption);
+        } else {
+            captions.push_back(entry.first);
+        }
+    }
+    return captions;
+}
+
+// Ignore, checked, and Create, in `layout`; Create is returned.
+[[nodiscard]] QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout);
+
+// OK and Cancel at the foot of `layout`, which accept and reject `dialog`.
+void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
+
+// A row of the specification box and its Edit... button. Choosing "{new}", the box's first entry, edits too.
+struct SpecChooser {
+    QComboBox* box;
+    QPushButton* edit;
+};
+[[nodiscard]] SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form);
+
+// "{new}" and then the saved specifications of `extension`; the entry shown stays when it is among them, else the
+// first saved one is shown.
+void FillSpecBox(QComboBox* box, std::string_view extension);
+
+// Shows the specification of that name.
+void SelectSpec(QComboBox* box, const std::string& name);
+
+// Moves the focus to the control that stands for `field`.
+template <typename Field>
+void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> controls) {
+    for (const auto& [shown, control] : controls) {
+        if (shown == field && control) control->setFocus();
+    }
+}
+
+// Runs `work`, which reports to a progress box of type `Box` over `parent`. When it fails, a box titled `title`
+// says so.
+template <typename Box, typename Work>
+void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
+    bool done = false;
+    {
+        Box progress;
+        progress.Create(parent);
+        done = work(progress);
+    }
+    if (!done) {
+        QMessageBox::warning(
+            parent, title,
+            "The " + title.toLower() + " did not complete as it should.\nCheck your System Messages for details.");
+    }
+}
+
+}  // namespace tickvane::transfer

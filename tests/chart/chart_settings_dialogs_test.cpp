@@ -1,0 +1,326 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "chart/app/chart_dialogs.h"
+#include "chart/app/chart_program.h"
+#include "chart/app/main_frame.h"
+#include "chart/app/panel/control_panel.h"
+#include "chart/app/settings/color_dlg.h"
+#include "chart/app/settings/constants_editor.h"
+#include "chart/app/settings/ind_const_dlg.h"
+#include "chart/app/settings/ind_const_sheet.h"
+#include "chart/app/settings/ind_select_dlg.h"
+#include "chart/app/settings/palette_editor.h"
+#include "chart/app/settings/plot_property_sheet.h"
+#include "chart/app/settings/scrolled_edit.h"
+#include "shared/controls/fmt_date_edit.h"
+#include "shared/controls/fmt_number_edit.h"
+#include "shared/shell/message_receiver.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+using platform::ColorItem;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+constexpr int kMovingAverage = 11;  // "MA Short", drawn over the prices, one constant
+
+// Runs `act` on the modal dialog that the next call opens.
+template <typename Dialog>
+void WhenOpen(std::function<void(Dialog&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+QAction* CommandNamed(QWidget& frame, const QString& text) {
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+class ChartSettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        market.Stock("ORCX", first, std::vector<double>(30, 10.0)).Stock("MSFX", first, std::vector<double>(30, 20.0));
+        ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
+        program.Load();
+        frame = std::make_unique<CMainFrame>(program, messages);
+        frame->resize(1100, 700);
+        frame->show();
+        frame->RequestCharts("ORCX;MSFX", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+        panel = frame->findChild<CCtrlPanel*>();
+        ASSERT_NE(panel, nullptr);
+    }
+
+    void ActivateChart(const std::string& symbol) {
+        auto* mdi = frame->findChild<QMdiArea*>();
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame->FindChart(symbol)->parentWidget()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ActiveChart() == frame->FindChart(symbol); }));
+    }
+
+    [[nodiscard]] static bool Shows(CGraphonMDIWnd& chart, int id) {
+        const std::vector<int> shown = chart.View().ShownIndicators();
+        return std::ranges::find(shown, id) != shown.end();
+    }
+
+    [[nodiscard]] QListWidgetItem* PanelItem(int id) const {
+        for (QListWidget* list : {&panel->PriceList(), &panel->PaneList()})
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->data(Qt::UserRole).toInt() == id) return list->item(row);
+        return nullptr;
+    }
+
+    tickvane::test::TestHome home;
+    tickvane::test::MarketBuilder market;
+    const BusinessDay first = Day(4, 6, 2001);
+    shared::MessageReceiver messages;
+    ChartProgram program;
+    std::unique_ptr<CMainFrame> frame;
+    CCtrlPanel* panel = nullptr;
+};
+
+TEST_F(ChartSettingsTest, ClickingAnIndicatorInThePanelChangesOnlyTheActiveChart) {
+    const int id = frame->ActiveChart()->Document().Library().IndicatorId(kMovingAverage);
+    ActivateChart("ORCX");
+    CGraphonMDIWnd& orcx = *frame->FindChart("ORCX");
+    CGraphonMDIWnd& msfx = *frame->FindChart("MSFX");
+    const bool before = Shows(orcx, id);
+    ASSERT_EQ(Shows(msfx, id), before);
+    EXPECT_EQ(panel->Caption(), "ORCX");
+
+    QListWidgetItem* item = PanelItem(id);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->isSelected(), before);
+    QListWidget& list = *item->listWidget();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+    EXPECT_EQ(Shows(orcx, id), !before);
+    EXPECT_EQ(Shows(msfx, id), before);
+
+    // Each chart keeps its own selection, and showing it changes no chart.
+    ActivateChart("MSFX");
+    EXPECT_EQ(PanelItem(id)->isSelected(), before);
+    ActivateChart("ORCX");
+    EXPECT_EQ(PanelItem(id)->isSelected(), !before);
+    EXPECT_EQ(Shows(orcx, id), !before);
+    EXPECT_EQ(frame->GetChartCount(), 2);
+}
+
+TEST_F(ChartSettingsTest, AChangedConstantReachesEveryChartOfTheTickerTypeAndIsStored) {
+    ActivateChart("ORCX");
+    indicators::IndicatorLibrary& library = frame->ActiveChart()->Document().Library();
+    const int id = library.IndicatorId(kMovingAverage);
+    const int before = library[id]->ConstantValues()[0];
+    const int wanted = before == 30 ? 31 : 30;
+    {
+        CIndConstDlg dialog(frame.get(), library, id);
+        ASSERT_EQ(dialog.Indicators().currentItem()->data(Qt::UserRole).toInt(), id);
+        CScrolledEdit& value = dialog.Editor().ValueEdit();
+        value.selectAll();
+        QTest::keyClicks(&value, QString::number(wanted));
+        dialog.accept();
+        ASSERT_TRUE(dialog.Changed());
+    }
+    frame->ReloadAllCharts();
+    for (const char* symbol : {"ORCX", "MSFX"}) {
+        const indicators::IndicatorLibrary& each = frame->FindChart(symbol)->Document().Library();
+        EXPECT_EQ(each[id]->ConstantValues()[0], wanted) << symbol;
+    }
+    // What a new process reads.
+    indicators::IndicatorPreferences stored(indicators::BuiltInIndicators());
+    stored.LoadType(library.Traits().type);
+    const auto settings = stored.Settings(library.Traits().type, kMovingAverage);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->constants.at(0), wanted);
+}
+
+TEST_F(ChartSettingsTest, CancelInTheColourDialogRestoresTheCharts) {
+    const int background = platform::GetQORSysColorIndex(ColorItem::Background);
+    const int wanted = background == 3 ? 4 : 3;
+    const QColor painted = program.Style().palette[static_cast<std::size_t>(background)];
+    bool live = false;
+    WhenOpen<CColorDlg>([&](CColorDlg& dialog) {
+        dialog.Editor().List().setCurrentRow(0);
+        QTest::mouseClick(&dialog.Editor().Button(wanted), Qt::LeftButton);
+        live = platform::GetQORSysColorIndex(ColorItem::Background) == wanted;
+        dialog.reject();
+    });
+    QAction* colors = CommandNamed(*frame, "C&olors...");
+    ASSERT_NE(colors, nullptr);
+    colors->trigger();
+    EXPECT_TRUE(live) << "the charts follow while the dialog is open";
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Background), background);
+    EXPECT_EQ(program.Style().palette[static_cast<std::size_t>(background)], painted);
+}
+
+TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads) {
+    ActivateChart("ORCX");
+    CGraphonMDIWnd& chart = *frame->ActiveChart();
+    const BusinessDay split = first + 10;
+    ASSERT_TRUE(chart.View().GoToDate(split));
+    WhenOpen<CSplitInfoDlg>([](CSplitInfoDlg& dialog) {
+        dialog.Factor().SetValue(2);
+        dialog.accept();
+    });
+    QAction* command = CommandNamed(*frame, "Sp&lit...");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    const PriceSeries& shown = frame->FindChart("ORCX")->Document().Chart().Main();
+    EXPECT_FLOAT_EQ(shown.Find(split - 1)->close, 5);
+    EXPECT_FLOAT_EQ(shown.Find(split)->close, 10);
+    EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Document().Chart().Main().Find(split - 1)->close, 20);
+}
+
+class PlotSheetTest : public testing::Test {
+protected:
+    tickvane::test::TestHome home;
+    ChartSettings settings;
+    int refreshed = 0;
+    ChartRefresh refresh{.refreshAll = [this] { ++refreshed; }};
+};
+
+TEST_F(PlotSheetTest, AChangeOfSpacingEnablesApplyAndCancelPutsItBack) {
+    CPlotPropertySheet sheet(settings, false, refresh, nullptr);
+    sheet.show();
+    QComboBox* spacing = nullptr;
+    for (QComboBox* box : sheet.findChildren<QComboBox*>())
+        if (box->count() == kMaxSpacing - kMinSpacing + 1) spacing = box;
+    ASSERT_NE(spacing, nullptr);
+    QPushButton* apply = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply);
+    ASSERT_FALSE(apply->isEnabled());
+    QTest::keyClick(spacing, Qt::Key_Down);
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();
+    EXPECT_EQ(settings.spacing, 7);
+    sheet.reject();
+    EXPECT_EQ(settings.spacing, 6);
+    EXPECT_GE(refreshed, 2);
+}
+
+TEST_F(PlotSheetTest, CancelAfterApplyOnTheColourPageRestoresEveryItem) {
+    const int trendlines = platform::GetQORSysColorIndex(ColorItem::Trendlines);
+    const int wanted = trendlines == 5 ? 6 : 5;
+    CPlotPropertySheet sheet(settings, false, refresh, nullptr);
+    sheet.show();
+    sheet.SetCurrentPage(1);
+    PaletteEditor& editor = *sheet.findChild<PaletteEditor*>();
+    editor.List().setCurrentRow(static_cast<int>(ColorItem::Trendlines));
+    QTest::mouseClick(&editor.Button(wanted), Qt::LeftButton);
+    ASSERT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), trendlines) << "only Apply puts it in";
+    sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), wanted);
+    sheet.reject();
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), trendlines);
+}
+
+TEST(EntryDialogs, EnterDoesNotConfirmASplitAndADateChangeKeepsTheDistribution) {
+    tickvane::test::TestHome home;
+    const BusinessDay today = Day(15, 6, 2001);
+    CSplitInfoDlg split(nullptr, "ORCX", today, today);
+    split.show();
+    QTest::keyClick(&split, Qt::Key_Return);
+    EXPECT_TRUE(split.isVisible());
+    EXPECT_EQ(split.result(), QDialog::Rejected);
+
+    CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
+    fund.show();
+    fund.Amount().SetValue(0.75);
+    fund.Date().SetDate(today - 2);
+    fund.accept();
+    EXPECT_EQ(fund.Result().day, today - 2);
+    EXPECT_DOUBLE_EQ(fund.Result().value, 0.75);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    const int before = average.ConstantValues()[0];
+    int reloads = 0;
+    const ChartRefresh refresh{.reloadIndicators = [&] { ++reloads; }};
+    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    auto* page = sheet.findChild<CIndConstPage*>();
+    ASSERT_NE(page, nullptr);
+    page->Editor().ValueEdit().setText(QString::number(before + 1));
+    ASSERT_TRUE(sheet.ApplyAll());
+    EXPECT_EQ(average.ConstantValues()[0], before + 1);
+    sheet.reject();
+    EXPECT_EQ(average.ConstantValues()[0], before);
+    indicators::IndicatorPreferences stored(indicators::BuiltInIndicators());
+    stored.LoadType("STOCK");
+    ASSERT_TRUE(stored.Settings("STOCK", kMovingAverage));
+    EXPECT_EQ(stored.Settings("STOCK", kMovingAverage)->constants.at(0), before);
+    EXPECT_GE(reloads, 2) << "Apply and Cancel both reload the charts";
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
+    ConstantsEditor editor(nullptr);
+    indicators::ConstantArray constants{};
+    constants[0] = {.low = 2, .high = 5, .defaultValue = 3, .value = 5, .name = "Period"};
+    editor.Load(constants, 1);
+    CScrolledEdit& value = editor.ValueEdit();
+    value.setFocus();
+    value.end(false);
+    QTest::keyClicks(&value, "-x");
+    EXPECT_EQ(value.text(), "5") << "no sign or letter can be typed";
+    QTest::keyClick(&value, Qt::Key_Up);
+    EXPECT_EQ(value.text(), "5") << "capped at the high bound";
+    QTest::keyClick(&value, Qt::Key_Down);
+    EXPECT_EQ(value.text(), "4");
+    EXPECT_TRUE(editor.Save());
+    EXPECT_TRUE(editor.Changed());
+    EXPECT_EQ(editor.Constants()[0].value, 4);
+}
+
+TEST(IndicatorLibraryDialog, AnUnchangedSelectionEndsWithCancel) {
+    tickvane::test::TestHome home;
+    CDlgIndSelect dialog(nullptr, indicators::Selection::Printing);
+    EXPECT_EQ(dialog.windowTitle(), "Indicator Library - Printing");
+    dialog.show();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // A move is stored, and OK says so.
+    QListWidget& available = dialog.Available(0);
+    ASSERT_GT(available.count(), 0);
+    const QString moved = available.item(0)->text();
+    available.item(0)->setSelected(true);
+    dialog.InsertSelected(0);
+    EXPECT_EQ(dialog.Selected(0).item(dialog.Selected(0).count() - 2)->text(), moved) << "before the end marker";
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
