@@ -23,7 +23,11 @@
 #include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/dialogs/er_scan_limits.h"
+#include "chart/app/frame_print_host.h"
 #include "chart/app/panel/panel_placement.h"
+#include "chart/app/print/chart_printing.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_select_dlg.h"
@@ -42,6 +46,7 @@
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/placement_setting.h"
+#include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_requests.h"
 
 namespace tickvane::chart {
@@ -57,6 +62,8 @@ constexpr std::string_view kToolbarKey = "TOOLBARVISIBLE";
 constexpr std::string_view kStatusBarKey = "STATUSBARVISIBLE";
 constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
+// The profile's field for the market indices holds 128 characters with its end.
+constexpr int kMaxMarketText = 127;
 constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
 constexpr int kToolIconPixels = 22;
@@ -271,6 +278,12 @@ void CMainFrame::BuildActions() {
     actions_["settings"] = Command(
         tr("&Chart Settings..."), {}, [this] { ChartSettingsDialog(); },
         tr("Scales, grids, font and spacing of all charts"));
+    actions_["erScan"] = Command(
+        tr("&ER Scan Criteria..."), {}, [this] { ErScanCriteria(); }, tr("The expert ratings at which the scans stop"));
+    actions_["goToDate"] = ChartCommand(
+        tr("Go to Date"), QKeySequence(Qt::Key_D), [this](CGraphonMDIWnd&) { GoToDateDialog(); },
+        tr("Move every chart to a date"));
+    BuildPrintCommands();
     actions_["saveIndicators"] = Command(
         tr("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
         tr("Chart the active chart's indicators in new charts"));
@@ -302,6 +315,8 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"ticker", "market", "indices"}) file->addAction(actions_[name]);
     file->addSeparator();
     for (const char* name : {"refresh", "split", "notes", "copy"}) file->addAction(actions_[name]);
+    file->addSeparator();
+    for (const char* name : {"print", "printPreview", "quickPrint", "pageSetup"}) file->addAction(actions_[name]);
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Tickers"));
     file->addAction(actions_["closeAll"]);
@@ -336,7 +351,8 @@ void CMainFrame::BuildMenus() {
     chartMenus_ = {draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
-    for (const char* name : {"settings", "properties", "colors", "constants"}) settings->addAction(actions_[name]);
+    for (const char* name : {"settings", "properties", "colors", "erScan", "constants"})
+        settings->addAction(actions_[name]);
     QMenu* library = settings->addMenu(tr("&Indicator Library"));
     for (const char* name : {"charting", "printing"}) library->addAction(actions_[name]);
     settings->addAction(actions_["saveIndicators"]);
@@ -887,14 +903,47 @@ void CMainFrame::MarketChart() {
 
 void CMainFrame::MarketIndices() {
     platform::IniFile profile(platform::GetProfileName());
-    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127));
-    bool ok = false;
-    const QString edited = QInputDialog::getText(this, tr("Market Indices"), tr("&Indices, separated by ';':"),
-                                                 QLineEdit::Normal, market, &ok);
-    if (!ok) return;
-    if (!profile.Set("WINRUV32", "MARKET", Std(edited.left(127))))
+    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
+    CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!profile.Set("WINRUV32", "MARKET", Std(dialog.Indices())))
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              tr("The market indices could not be saved."));
+}
+
+void CMainFrame::ErScanCriteria() {
+    CERScanDlg dialog(this, program_.Settings());
+    (void)dialog.exec();
+}
+
+void CMainFrame::GoToDateDialog() {
+    CGraphonMDIWnd* active = ActiveChart();
+    if (active == nullptr) return;
+    CDateDlg dialog(this, active->View().CursorDate());
+    if (dialog.exec() != QDialog::Accepted || dialog.Date() == marketdb::kNoDate) return;
+    for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(dialog.Date());
+    if (CGraphonMDIWnd* chart = ActiveChart()) panel_->SetPlot(&chart->Plot());
+    UpdateCommands();
+}
+
+void CMainFrame::BuildPrintCommands() {
+    printHost_ = std::make_unique<FramePrintHost>(*this, program_);
+    printHost_->SetLibraryChooser([this] {
+        CDlgIndSelect dialog(this, indicators::Selection::Printing);
+        (void)dialog.exec();
+    });
+    printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
+    actions_["print"] = Command(
+        tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
+        tr("Print the chart, every chart or a list"));
+    actions_["printPreview"] = ChartCommand(
+        tr("Print Pre&view"), {}, [this](CGraphonMDIWnd&) { printing_->PrintPreview(); },
+        tr("Show the printed pages of the chart"));
+    actions_["quickPrint"] = ChartCommand(
+        tr("&Quick Print"), {}, [this](CGraphonMDIWnd&) { printing_->QuickPrint(); },
+        tr("Print chart using saved options, bypass Print dialog"));
+    actions_["pageSetup"] = Command(
+        tr("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); }, tr("Paper, orientation and margins"));
 }
 
 void CMainFrame::ChartSettingsDialog() {
@@ -1005,12 +1054,14 @@ std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) con
 }
 
 void CMainFrame::ShowExpertRules(CGraphonMDIWnd& chart) {
-    const auto report = FiredRulesText(chart);
-    if (!report) return;
-    QString text = Text(*report);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, tr("ER Rules"), text, QMessageBox::Ok, this);
-    box.exec();
+    const auto rating = chart.Document().Rating();
+    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    // Without rules.txt there is nothing the experts can say.
+    if (!rating || ticker == nullptr || !rules) return;
+    CErDlg dialog(this, ticker->GetDescription(), ExpertsText(*rules, *rating),
+                  [this, &chart] { PrintExpertRules(chart); });
+    (void)dialog.exec();
 }
 
 void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {

@@ -25,6 +25,11 @@ namespace tickvane::shared {
 class MessageReceiver;
 }
 
+namespace tickvane::chart {
+class ChartPrinting;
+class FramePrintHost;
+}  // namespace tickvane::chart
+
 // The main window of the chart program: up to twelve chart windows, their menus and toolbar, and every way that
 // tickers arrive from other programs. Requests are queued and carried out in order while no dialog is open, so none
 // of them can close a chart that a dialog or a print job is using.
@@ -115,6 +120,9 @@ private:
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
     [[nodiscard]] std::optional<std::string> FiredRulesText(CGraphonMDIWnd& chart) const;
     void ShowExpertRules(CGraphonMDIWnd& chart);
+    void BuildPrintCommands();
+    void ErScanCriteria();
+    void GoToDateDialog();
     // What to do first, shown while no chart is open.
     void BuildEmptyHint();
     // Writes settings, placement, bars and recent tickers. False when the file could not be written.
@@ -176,6 +184,8 @@ private:
     std::map<const QObject*, shared::NotepadHandle> notes_;
     ChartRefresh refresh_;
     CCtrlPanel* panel_ = nullptr;
+    std::unique_ptr<FramePrintHost> printHost_;
+    std::unique_ptr<ChartPrinting> printing_;
 };
 
 // The record that outside controllers send: a command, then a show value or a ticker.

@@ -74,6 +74,14 @@ MarketBuilder& MarketBuilder::Index(const std::string& symbol, BusinessDay first
     return Ticker(symbol, ClassType::Index, BarsFromCloses(first, closes));
 }
 
+MarketBuilder& MarketBuilder::Reference(const std::string& symbol, const std::string& reference) {
+    marketdb::Ticker ticker(symbol, OpenMode::ReadWrite);
+    if (ticker.isBad()) throw std::runtime_error("cannot open " + symbol);
+    ticker.SetRefTicker(reference);
+    if (!ticker.Close()) throw std::runtime_error("cannot write " + symbol);
+    return *this;
+}
+
 MarketBuilder& MarketBuilder::Group(const std::string& symbol, ClassType type, BusinessDay first) {
     marketdb::Ticker group(symbol, OpenMode::Create, type);
     if (group.isBad()) throw std::runtime_error("cannot create " + symbol);

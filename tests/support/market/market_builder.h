@@ -47,6 +47,9 @@ public:
     MarketBuilder& Fund(const std::string& symbol, BusinessDay first, const std::vector<double>& closes);
     MarketBuilder& Index(const std::string& symbol, BusinessDay first, const std::vector<double>& closes);
 
+    // Makes `reference` the ticker that an existing `symbol` is compared with.
+    MarketBuilder& Reference(const std::string& symbol, const std::string& reference);
+
     // An empty composite, to be computed; its first date is today unless given.
     MarketBuilder& Group(const std::string& symbol, ClassType type = ClassType::Group,
                          BusinessDay first = marketdb::kNoDate);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/core/render/chart_style.h"
 #include "indicators/indicator.h"
 #include "platform/colors.h"
 
@@ -17,10 +18,6 @@ struct ChartColorEntry {
 
     friend bool operator==(const ChartColorEntry&, const ChartColorEntry&) = default;
 };
-
-// The palette indices of the black-and-white set, by chart element item.
-inline constexpr std::array<int, platform::kColorItemCount> kMonochromeColors{15, 0, 0, 0, 0, 8, 7,
-                                                                              15, 0, 8, 0, 7, 8, 0};
 
 // The item whose black-and-white index an indicator's first line takes; its second and third take the two after.
 inline constexpr int kFirstIndicatorItem = static_cast<int>(platform::ColorItem::Indicator1);

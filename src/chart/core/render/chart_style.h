@@ -11,6 +11,10 @@
 // font of its scales. A value, so the screen, the clipboard and the printer each pass their own.
 namespace tickvane::chart {
 
+// The palette indices of the black-and-white set, by chart element item.
+inline constexpr std::array<int, platform::kColorItemCount> kMonochromeColors{15, 0, 0, 0, 0, 8, 7,
+                                                                              15, 0, 8, 0, 7, 8, 0};
+
 struct ChartStyle {
     std::array<QColor, platform::kColorItemCount> items;
     std::array<QColor, platform::kPaletteSize> palette;

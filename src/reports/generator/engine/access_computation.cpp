@@ -14,8 +14,6 @@ namespace tickvane::reports::generator {
 namespace {
 
 constexpr std::size_t kLast = kAccessDays - 1;
-constexpr float kPointsToPercent = 2.2222223F;  // 45 points make 100
-
 constexpr std::array<ConstantOverride, 9> kAccessParameters = {{
     {14, {152, 153, 154}},
     {8, {155, 0, 0}},
@@ -28,8 +26,7 @@ constexpr std::array<ConstantOverride, 9> kAccessParameters = {{
     {13, {162, 0, 0}},
 }};
 
-// The order in which the count series vote, and in which their phases fill the columns.
-constexpr std::array<std::size_t, 13> kVotingSeries = {0, 1, 2, 4, 3, 5, 6, 9, 7, 8, 10, 11, 12};
+// The columns of each count series's phase, in the order of the market log.
 struct SeriesColumns {
     std::size_t series;
     std::string_view bull;
@@ -54,43 +51,6 @@ constexpr std::array<SeriesColumns, 13> kSeriesColumns = {{
 float Smooth(float previous, float input, int length) {
     const float weight = 2.0F / (static_cast<float>(length) + 1.0F);
     return (1 - weight) * previous + weight * input;
-}
-
-template <typename Series>
-float SlopeOver(const Series& series, std::size_t end, std::size_t count) {
-    using Value = typename Series::value_type;
-    return RegressionSlope(std::span<const Value>(series.data() + end + 1 - count, count));
-}
-
-// Votes of one series on day p, by its move from the day before and its slope over five days.
-template <typename Series>
-void Vote(const Series& series, std::size_t p, float& up, float& down) {
-    const float slope = SlopeOver(series, p, 5);
-    if (series[p] > series[p - 1]) {
-        up += slope > 0 ? 3.0F : 1.0F;
-    } else if (series[p] < series[p - 1]) {
-        down += slope < 0 ? 3.0F : 1.0F;
-    } else {
-        (slope > 0 ? up : down) += 1;
-    }
-}
-
-template <typename Series>
-int SeriesPhase(const Series& series) {
-    const float a = static_cast<float>(series[kLast - 1]);
-    const float b = static_cast<float>(series[kLast]);
-    const float s5 = SlopeOver(series, kLast, 5);
-    const float s10 = SlopeOver(series, kLast, 10);
-    if (a < b) return s5 > 0 ? (s10 > s5 ? 3 : 2) : 4;
-    if (a > b) return s5 >= 0 ? 1 : (s10 >= s5 ? 5 : 6);
-    return s5 > 0 ? 4 : 1;
-}
-
-int IndexPhase(const std::array<float, kAccessDays>& index, const std::array<float, kAccessDays>& raw) {
-    const float s5 = SlopeOver(index, kLast, 5);
-    const float s10 = SlopeOver(index, kLast, 10);
-    if (raw[kLast] <= index[kLast]) return s5 < 0 ? 1 : (s5 < s10 ? 3 : 2);
-    return s5 >= 0 ? 4 : (s5 > s10 ? 6 : 5);
 }
 
 // The least-squares slope of the indicator's values (or of its two lines' gap) over the five bars that end at `bar`.
@@ -203,21 +163,8 @@ db::Status AccessComputation::Store(db::Database& marketLog, platform::Show show
     }
     for (std::size_t p = 5; p < kAccessDays; ++p) {
         if (stocks[p] < 1) continue;
-        float up = 0;
-        float down = 0;
-        Vote(highLow, p, up, down);
-        for (const std::size_t s : kVotingSeries) Vote(counts_[s], p, up, down);
-        const int d = counts_[kBullish][p] - counts_[kBearish][p];
-        if (d > 10) {
-            up += 3;
-        } else if (d < -10) {
-            down += 3;
-        } else {
-            (SlopeOver(counts_[kBullish], p, 5) < 0 ? down : up) += 1;
-        }
-        up = up * kPointsToPercent + 0.5F;
-        down = down * kPointsToPercent + 0.5F;
-        index[p] = Smooth(index[p - 1], up - down, c_(162));
+        const Votes votes = DayVotes(counts_, highLow, p);
+        index[p] = Smooth(index[p - 1], votes.up - votes.down, c_(162));
         raw[p] = Smooth(raw[p - 1], index[p], c_(163));
     }
 

@@ -6,14 +6,13 @@
 #include "indicators/indicator_library.h"
 #include "reports/db/database.h"
 #include "reports/db/database_error.h"
+#include "reports/generator/engine/access_phases.h"
 #include "reports/generator/engine/generation_context.h"
 #include "reports/generator/engine/price_history.h"
 
 // The breadth of the whole stock market over its last 166 trading days: how many stocks show each of sixteen
 // conditions on each day, turned into trend phases for the market log.
 namespace tickvane::reports::generator {
-
-inline constexpr std::size_t kAccessDays = 166;
 
 class AccessComputation {
 public:
@@ -31,23 +30,20 @@ public:
     [[nodiscard]] int StocksOnReportDay() const { return counts_[kStockCount][kAccessDays - 1]; }
 
     // Indexes of the count series.
-    static constexpr std::size_t kNewLow = 13;
-    static constexpr std::size_t kNewHigh = 14;
-    static constexpr std::size_t kBullish = 15;
-    static constexpr std::size_t kBearish = 16;
-    static constexpr std::size_t kStockCount = 17;
+    static constexpr std::size_t kNewLow = kNewLowSeries;
+    static constexpr std::size_t kNewHigh = kNewHighSeries;
+    static constexpr std::size_t kBullish = kBullishSeries;
+    static constexpr std::size_t kBearish = kBearishSeries;
+    static constexpr std::size_t kStockCount = kStockCountSeries;
 
 private:
-    using Counts = std::array<std::int32_t, kAccessDays>;
-    using Smoothed = std::array<float, kAccessDays>;
-
     void CountBar(const PriceHistory& prices, indicators::IndicatorLibrary& library, std::size_t bar, std::size_t day);
     [[nodiscard]] bool IsNewExtreme(const PriceHistory& prices, std::size_t bar, bool high) const;
 
     const RunConstants& c_;
     BusinessDay reportDay_;
     std::array<BusinessDay, kAccessDays> days_{};
-    std::array<Counts, kStockCount + 1> counts_{};
+    AccessCountTable counts_{};
 };
 
 // Day classification from the ADX and directional movement: 2 or 3 bullish, 4 or 5 bearish, 1 neither.

@@ -14,6 +14,7 @@
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
+#include "reports/generator/engine/rotation_phases.h"
 #include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
@@ -108,18 +109,6 @@ struct MemberCounts {
 
 std::int16_t Share(int count, int members) {
     return static_cast<std::int16_t>(100.0F * static_cast<float>(count) / static_cast<float>(members) + 0.05F);
-}
-
-struct PhasePair {
-    std::optional<std::int16_t> bull;
-    std::optional<std::int16_t> bear;
-};
-
-PhasePair PairOf(int phase) {
-    if (phase <= 0) return {};
-    const PhaseColumns columns = SplitPhase(phase);
-    if (columns.bull != 0) return {columns.bull, std::nullopt};
-    return {std::nullopt, columns.bear};
 }
 
 struct GroupRow {
@@ -407,20 +396,19 @@ private:
         return changes;
     }
 
-    std::array<PhasePair, 4> RotationPhases(const PriceHistory& prices) {
+    std::array<PhasePair, 4> RotationPhases(const PriceHistory& prices) const {
         const auto& library = library_;
         const auto indicator = [&](int number) -> const indicators::Indicator& {
             return *library.GetIndicator(number);
         };
-        const int direction =
-            static_cast<int>(static_cast<float>(TrendPhaseByValue(indicator(kVolumeAccumulationPercent), day_) +
-                                                TrendPhaseByValue(indicator(kOnBalanceVolumePercent), day_) +
-                                                TrendPhaseBySlope(indicator(kMoneyFlow), day_)) *
-                                 0.33333334F +
-                             0.5F);
-        return {PairOf(TrendPhaseBySignal(prices, indicator(kPositiveVolume), day_)), PairOf(direction),
-                PairOf(TrendPhaseByValue(indicator(kDirectionalMovement), day_)),
-                PairOf(TrendPhaseBySignal(prices, indicator(kMacd), day_))};
+        return generator::RotationPhases({
+            .positiveVolume = TrendPhaseBySignal(prices, indicator(kPositiveVolume), day_),
+            .volumeAccumulation = TrendPhaseByValue(indicator(kVolumeAccumulationPercent), day_),
+            .onBalancePercent = TrendPhaseByValue(indicator(kOnBalanceVolumePercent), day_),
+            .moneyFlow = TrendPhaseBySlope(indicator(kMoneyFlow), day_),
+            .directionalMovement = TrendPhaseByValue(indicator(kDirectionalMovement), day_),
+            .macd = TrendPhaseBySignal(prices, indicator(kMacd), day_),
+        });
     }
 
     void Weigh() {

@@ -11,6 +11,7 @@
 #include "reports/db/recordset.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/market_log_table.h"
+#include "reports/generator/engine/rating_signals.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/ticker_bars.h"
 #include "reports/generator/engine/trend_phase.h"
@@ -174,22 +175,16 @@ private:
 
     // The latest signal of the kind that came last, with the ratings of its first day after the other kind.
     void FindLastSignal(const PriceHistory& prices, std::size_t at) {
-        const int up = Constant(16);
-        const int down = Constant(17);
-        std::optional<std::pair<int, indicators::ExpertRating>> upSignal;
-        std::optional<std::pair<int, indicators::ExpertRating>> downSignal;
-        for (std::size_t age = 0; age <= at; ++age) {
-            const auto rating = library_.Expert_Rating(prices.Day(at - age));
-            if (rating.up >= up) upSignal.emplace(static_cast<int>(age), rating);
-            if (rating.down >= down) downSignal.emplace(static_cast<int>(age), rating);
-            if (upSignal && downSignal && upSignal->first != downSignal->first) {
-                const auto& last = upSignal->first < downSignal->first ? *upSignal : *downSignal;
-                columns_.emplace_back("LastUpER", static_cast<std::int16_t>(last.second.up));
-                columns_.emplace_back("LastDnER", static_cast<std::int16_t>(last.second.down));
-                columns_.emplace_back("DaysSinceSig", static_cast<std::int16_t>(last.first));
-                return;
-            }
-        }
+        const auto last = generator::FindLastSignal(
+            [&](std::size_t age) {
+                const auto rating = library_.Expert_Rating(prices.Day(at - age));
+                return RatingPair{.up = rating.up, .down = rating.down};
+            },
+            at + 1, Constant(16), Constant(17));
+        if (!last) return;
+        columns_.emplace_back("LastUpER", static_cast<std::int16_t>(last->ratings.up));
+        columns_.emplace_back("LastDnER", static_cast<std::int16_t>(last->ratings.down));
+        columns_.emplace_back("DaysSinceSig", static_cast<std::int16_t>(last->age));
     }
 
     void AddSecondaryIndex(const std::optional<BusinessDay>& previous) {

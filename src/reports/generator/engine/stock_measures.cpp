@@ -14,7 +14,6 @@ constexpr int kPriceTurn = 22;
 constexpr int kVolatility = 54;
 constexpr float kMostVolatility = 999;
 constexpr int kMostRangePercent = 999;
-constexpr int kMostRatingBars = 31;
 constexpr float kThousandths = 1000;
 
 }  // namespace
@@ -152,48 +151,31 @@ float StockMeasures::VolumeAccDist() const {
            static_cast<float>(c_(36)) * 0.01F * onBalance.Get().Value(day_);
 }
 
-StockMeasures::Turn StockMeasures::FindTurn(BusinessDay day, int bars) const {
+Turn StockMeasures::FindTurn(BusinessDay day, int bars) const {
     const auto at = prices_.BarAt(day);
-    if (!at || *at < 2) return {};
+    if (!at) return {};
     const auto& turn = Required(library_, kPriceTurn);
-    const auto value = [&](std::size_t index) { return turn.Value3(prices_.Day(index)); };
-    std::size_t oldest = *at - 2;
-    float a = value(*at);
-    float b = value(*at - 1);
-    float c = value(oldest);
-    for (Turn found;; ++found.age) {
-        if (b > a && c < b) return {.direction = -1, .age = found.age};
-        if (b < a && c > b) return {.direction = 1, .age = found.age};
-        if (oldest == 0 || found.age >= bars) return {.direction = 0, .age = found.age};
-        a = b;
-        b = c;
-        c = value(--oldest);
-    }
+    return generator::FindTurn([&](std::size_t back) { return turn.Value3(prices_.Day(*at - back)); }, *at + 1, bars);
 }
 
-StockMeasures::Action StockMeasures::FindRatingAction(bool extend, int span, int turnSpan) const {
+RatingPair StockMeasures::RatingAt(std::size_t bar) const {
+    const auto rating = library_.Expert_Rating(prices_.Day(bar));
+    return {.up = rating.up, .down = rating.down};
+}
+
+std::vector<RatingPair> StockMeasures::RatingsBack(std::size_t count) const {
+    std::vector<RatingPair> ratings;
+    const auto at = prices_.BarAt(day_);
+    for (std::size_t back = 0; at && back < count && back <= *at; ++back) ratings.push_back(RatingAt(*at - back));
+    return ratings;
+}
+
+Action StockMeasures::FindRatingAction(bool extend, int span, int turnSpan) const {
     const Turn turn = FindTurn(day_, turnSpan + 1);
     const auto at = prices_.BarAt(day_);
     if (turn.direction == 0 || !at) return {};
-    if (extend) span += turn.age - 1;
-    const int bars = std::min(span, kMostRatingBars);
-
-    int highest = 0;
-    std::size_t highestAt = 0;  // bars back from the report day
-    std::vector<int> opposite;
-    for (std::size_t back = 0; static_cast<int>(back) < bars && back <= *at; ++back) {
-        const auto rating = library_.Expert_Rating(prices_.Day(*at - back));
-        const int own = turn.direction == 1 ? rating.up : rating.down;
-        if (own > highest) {
-            highest = own;
-            highestAt = back;
-        }
-        opposite.push_back(turn.direction == 1 ? rating.down : rating.up);
-    }
-    for (std::size_t back = 0; back <= highestAt && back < opposite.size(); ++back) {
-        if (opposite[back] > highest) return {};
-    }
-    return {.direction = turn.direction, .rating = highest};
+    return generator::FindRatingAction(
+        turn, [&](std::size_t back) { return RatingAt(*at - back); }, *at + 1, extend, span);
 }
 
 std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, float close,
@@ -202,43 +184,21 @@ std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, flo
     if (!at) return std::nullopt;
     const std::size_t start =
         PriceHistory::BarsBack(*at, static_cast<std::size_t>(std::max(c_(65) - 1, 0))).value_or(0);
-    int signal = 0;
-    float strength = 0;
-    std::optional<std::size_t> signalAt;
+    std::vector<RatingPair> window = RatingsBack(*at - start + 1);
+    std::reverse(window.begin(), window.end());
+    const auto scan = generator::ScanSignals(window, c_(66), c_(67), [&](std::size_t entry) {
+        return FindTurn(prices_.Day(start + entry), c_(64)).direction;
+    });
+    if (!scan) return std::nullopt;
+    const std::size_t signalAt = start + scan->signalAt;
+    const int signal = scan->signal;
+    const auto strength = static_cast<float>(scan->strength);
     std::optional<std::size_t> confirmedAt;
-    bool pending = false;
-    for (std::size_t index = start; index <= *at; ++index) {
-        const auto rating = library_.Expert_Rating(prices_.Day(index));
-        const auto up = static_cast<float>(rating.up);
-        const auto down = static_cast<float>(rating.down);
-        if (signal == 0 && rating.up >= c_(66)) {
-            signal = 1;
-        } else if (signal == 0 && rating.down >= c_(67)) {
-            signal = -1;
-        }
-        if (signal != 0) {
-            if (!signalAt) {
-                signalAt = index;
-                strength = signal == 1 ? up : down;
-                pending = true;
-            } else if ((signal == 1 && down >= strength) || (signal == -1 && up >= strength)) {
-                signal = -signal;
-                signalAt = index;
-                strength = signal == 1 ? up : down;
-                pending = true;
-                confirmedAt.reset();
-            }
-        }
-        if (pending && FindTurn(prices_.Day(index), c_(64)).direction == signal) {
-            pending = false;
-            confirmedAt = index;
-        }
-    }
-    if (signal == 0 || !signalAt) return std::nullopt;
+    if (scan->confirmedAt) confirmedAt = start + *scan->confirmedAt;
 
-    SignalRow row{.stockId = std::string(symbol), .signalDay = prices_.Day(*signalAt), .rating = strength};
+    SignalRow row{.stockId = std::string(symbol), .signalDay = prices_.Day(signalAt), .rating = strength};
     row.signal = static_cast<std::int16_t>(signal);
-    const float signalClose = prices_.Close(*signalAt);
+    const float signalClose = prices_.Close(signalAt);
     row.signalPrice = priceText(signalClose);
     row.gain = signalClose > 0 ? (close / signalClose - 1) * 100 * static_cast<float>(signal) : 0.0F;
     if (confirmedAt) {
@@ -247,7 +207,7 @@ std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, flo
         row.confirmedPrice = priceText(confirmedClose);
         row.confirmedGain = confirmedClose > 0 ? (close / confirmedClose - 1) * 100 * static_cast<float>(signal) : 0.0F;
     }
-    row.openDirection = strength > 0 && !confirmedAt ? signal : 0;
+    row.openDirection = scan->openDirection;
     return row;
 }
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "indicators/indicator_library.h"
 #include "reports/generator/engine/generation_context.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/price_history.h"
+#include "reports/generator/engine/rating_signals.h"
 
 // The measures of one stock on the report day, as the stock reports store them.
 namespace tickvane::reports::generator {
@@ -98,18 +100,9 @@ public:
     [[nodiscard]] float VolumeChangeSlope() const;
     [[nodiscard]] float VolumeAccDist() const;
 
-    // The direction of the latest turn of the price-turn line within `bars` checks before `day`, and its age.
-    struct Turn {
-        int direction = 0;
-        int age = 1;
-    };
+    // The latest turn of the price-turn line within `bars` checks before `day`.
     [[nodiscard]] Turn FindTurn(BusinessDay day, int bars) const;
-
-    // An action: a turn whose strongest rating since it was not outdone by the opposite rating.
-    struct Action {
-        int direction = 0;
-        int rating = 0;
-    };
+    // The action of the latest turn of the report day.
     [[nodiscard]] Action FindRatingAction(bool extend, int span, int turnSpan) const;
 
     // The expert-rating signal of the review window, if any.
@@ -117,6 +110,10 @@ public:
                                                        const std::function<std::string(float)>& priceText) const;
 
 private:
+    [[nodiscard]] RatingPair RatingAt(std::size_t bar) const;
+    // The expert ratings of the report day and of at most `count` - 1 bars before it, newest first.
+    [[nodiscard]] std::vector<RatingPair> RatingsBack(std::size_t count) const;
+
     const PriceHistory& prices_;
     indicators::IndicatorLibrary& library_;
     const RunConstants& c_;

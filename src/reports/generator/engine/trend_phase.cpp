@@ -1,5 +1,6 @@
 #include "reports/generator/engine/trend_phase.h"
 
+#include <algorithm>
 #include <array>
 
 #include "indicators/indicator_library.h"
@@ -91,24 +92,24 @@ int TrendPhaseBand(const indicators::Indicator& indicator, BusinessDay day) {
 int TrendPhaseBySignalLine(const PriceHistory& prices, const indicators::Indicator& indicator, BusinessDay day) {
     const auto at = prices.BarAt(day);
     if (!at || *at < 1) return 0;
-    std::array<float, 10> values{};
-    float slope5 = 0;
-    float slope10 = 0;
-    if (*at >= values.size() - 1) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = indicator.Value2(prices.Day(*at + 1 - values.size() + i));
-        }
-        slope10 = RegressionSlope(values);
-        slope5 = RegressionSlope(std::span<const float>(values).last(5));
-    }
-    const float line = indicator.Value2(day);
-    const float before = indicator.Value2(prices.Day(*at - 1));
-    const float smoothed = indicator.Value4(day);
-    if (smoothed < line) {
-        if (before > line) return 1;
+    std::array<float, static_cast<std::size_t>(kLongSlope)> line{};
+    const std::size_t count = std::min(line.size(), *at + 1);
+    for (std::size_t i = 0; i < count; ++i) line[i] = indicator.Value2(prices.Day(*at + 1 - count + i));
+    return TrendPhaseBySignalLine(std::span<const float>(line.data(), count), indicator.Value4(day));
+}
+
+int TrendPhaseBySignalLine(std::span<const float> line, float smoothed) {
+    if (line.size() < 2) return 0;
+    const auto slopeOf = [&](std::size_t n) { return line.size() >= n ? RegressionSlope(line.last(n)) : 0.0F; };
+    const float slope5 = slopeOf(static_cast<std::size_t>(kShortSlope));
+    const float slope10 = slopeOf(static_cast<std::size_t>(kLongSlope));
+    const float now = line.back();
+    const float before = line[line.size() - 2];
+    if (smoothed < now) {
+        if (before > now) return 1;
         return slope5 > 0 && slope5 < slope10 ? 3 : 2;
     }
-    if (before < line) return 4;
+    if (before < now) return 4;
     return slope5 < 0 && slope5 > slope10 ? 6 : 5;
 }
 

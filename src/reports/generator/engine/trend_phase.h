@@ -32,6 +32,9 @@ namespace tickvane::reports::generator {
 // The second line against the fourth, by the slopes of the second line over its last 5 and 10 bars.
 [[nodiscard]] int TrendPhaseBySignalLine(const PriceHistory& prices, const indicators::Indicator& indicator,
                                          BusinessDay day);
+// The same over the second line's last values, oldest first and ending at the day (a slope of more values than
+// given is 0), and the fourth line at the day. 0 for fewer than two values.
+[[nodiscard]] int TrendPhaseBySignalLine(std::span<const float> line, float smoothed);
 
 // A phase as a bull/bear pair of columns: the other column is 0.
 struct PhaseColumns {

@@ -209,6 +209,79 @@ TEST(Volume, SpikeAndTrendAreHeldToSixteenBits) {
     EXPECT_EQ(VolumeSpike(empty.library, 3, 0, LastDay(none)), 0);
 }
 
+// Closes fall from 20 to 16 while each bar closes at its high: money flow climbs 1, 2, ... 5 (thousands) while the
+// on-balance volume sinks 0, -1, ... -4. The mirror rises from 16 to 20 closing at each low.
+const std::vector<Price> kFallingAtHighs = {{19, 20}, {18, 19}, {17, 18}, {16, 17}, {15, 16}};
+const std::vector<Price> kRisingAtLows = {{17, 16}, {18, 17}, {19, 18}, {20, 19}, {21, 20}};
+
+TEST(PriceVolumeDivergence, WeighsTheFlowsAgainstThePriceSlope) {
+    struct Case {
+        std::vector<Price> bars;
+        BarPeriod period;
+        int n;
+        int weight16;
+        int weight20;
+        float divergence;
+    };
+    const Case cases[] = {
+        // Over all five bars each flow spans its whole range: money flow +100, on-balance volume -100; the slope
+        // (16 - 20) / 4 = -1.
+        {kFallingAtHighs, BarPeriod::Daily, 5, 100, 0, 100 + 1},
+        {kFallingAtHighs, BarPeriod::Daily, 5, 100, 30, 100 - 30 + 1},
+        {kFallingAtHighs, BarPeriod::Daily, 5, 0, 100, 0},   // on-balance volume falls with the price
+        {kFallingAtHighs, BarPeriod::Daily, 5, 50, 100, 0},  // -50 points the way of the price
+        // From bar 2 on: money flow moved 2 of its range of 4 (50); the slope (16 - 18) / 2 = -1.
+        {kFallingAtHighs, BarPeriod::Daily, 3, 100, 0, 50 + 1},
+        {kRisingAtLows, BarPeriod::Daily, 5, 100, 0, -100 - 1},
+        {kRisingAtLows, BarPeriod::Daily, 5, 0, 100, 0},
+        {kFallingAtHighs, BarPeriod::Daily, 1, 100, 0, 0},  // no span
+        // Weekly the range spans three bars: money flow 3 to 5, so its move from 1 is 200 % of it.
+        {kFallingAtHighs, BarPeriod::Weekly, 5, 100, 0, 200 + 1},
+    };
+    for (const auto& c : cases) {
+        Library fed(Bars(c.bars, c.period));
+        EXPECT_NEAR(
+            PriceVolumeDivergence(fed.prices, fed.library, LastDay(fed.library.Bars()), c.n, c.weight16, c.weight20),
+            c.divergence, 1e-3)
+            << c.n << " " << c.weight16 << " " << c.weight20;
+    }
+}
+
+TEST(MoneyFlowPersistence, IsTheWeightedShareOfRisingFlowsOrMinusThatOfFallingOnes) {
+    // With periods of one, accumulation is the sign of each bar's close within its range and on-balance volume that
+    // of its change. Bars 2 to 5: accumulation - + - + (up 50 %, down 50 %), on-balance 0 + 0 + (up 50 %, down 0).
+    const std::vector<Price> mixed = {{10, 10}, {10, 11}, {12, 11}, {11, 12}, {13, 12}, {12, 13}};
+    // Every bar closes at its low and below the one before, from bar 1 on.
+    const std::vector<Price> falling = {{21, 20}, {20, 19}, {19, 18}, {18, 17}, {17, 16}};
+    struct Case {
+        const std::vector<Price>* bars;
+        int n;
+        int threshold;
+        int weightAccumulation;
+        int weightOnBalance;
+        float persistence;
+    };
+    const Case cases[] = {
+        {&mixed, 5, 60, 100, 100, 50 + 50},  // the rising shares reach the threshold
+        {&mixed, 5, 50, 100, 0, 50},         // exactly the threshold
+        {&mixed, 5, 51, 100, 0, 0},          // below it, and the falling share of 50 is too
+        {&mixed, 5, 60, 0, 100, 0},          // below it, and nothing falls
+        {&mixed, 2, 60, 100, 0, 100},        // one value: the last bar's
+        {&falling, 4, 50, 60, 20, -(60 + 20)},
+        {&falling, 4, 81, 60, 20, 0},
+    };
+    for (const auto& c : cases) {
+        Library fed(Bars(*c.bars));
+        const FlowPeriods flow{.periodVolumeAccumulation = 1,
+                               .periodOnBalance = 1,
+                               .weightVolumeAccumulation = c.weightAccumulation,
+                               .weightOnBalance = c.weightOnBalance};
+        EXPECT_NEAR(MoneyFlowPersistence(fed.prices, fed.library, LastDay(fed.library.Bars()), c.n, c.threshold, flow),
+                    c.persistence, 1e-3)
+            << c.n << " " << c.threshold << " " << c.weightAccumulation << " " << c.weightOnBalance;
+    }
+}
+
 TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
     WeightRange range;
     EXPECT_EQ(ScaleToWeight(Scale::Signed, 5, range), 0) << "no value recorded";

@@ -68,6 +68,45 @@ TEST_F(FundReports, WeeklyRowsAreGradedAndMeasuredAgainstTheIndex) {
     EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Q1pChg FROM MutualFundData WHERE Ticker = 'AFLAT'"), "0");
 }
 
+// Daily closes that stay put within each week and change from week to week by `changes`, the oldest of them first,
+// over the last weeks of the data.
+std::vector<double> WeeklySteps(const std::vector<double>& changes) {
+    std::vector<double> weekCloses(kBars / 5, 1000);
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        const std::size_t week = weekCloses.size() - changes.size() + k;
+        weekCloses[week] = weekCloses[week - 1] * (1 + changes[k]);
+    }
+    std::vector<double> closes;
+    for (const double close : weekCloses) closes.insert(closes.end(), 5, close);
+    return closes;
+}
+
+TEST_F(FundReports, TheRankCorrelationSetsTheWeeklyChangesAgainstTheReferences) {
+    // Against a flat index a line moves as its fund does. BASE's 52 changes rise week by week, ranks 1 to 52. SWAP
+    // has the same changes with the first and the last swapped: two ranks 51 apart, so 1 - 6 x 2 x 51 x 51 /
+    // (52 x (52 x 52 - 1)) = 0.778. MIRROR's fall week by week: ranks 52 to 1.
+    std::vector<double> rising;
+    for (int k = 0; k < 52; ++k) rising.push_back(0.001 * (k + 1));
+    std::vector<double> swapped = rising;
+    std::swap(swapped.front(), swapped.back());
+    const std::vector<double> falling(rising.rbegin(), rising.rend());
+    const BusinessDay first = kReportDay - (kBars - 1);
+    fixture.market.Fund("BASE", first, WeeklySteps(rising))
+        .Fund("SWAP", first, WeeklySteps(swapped))
+        .Fund("MIRROR", first, WeeklySteps(falling))
+        .Reference("SWAP", "BASE")
+        .Reference("MIRROR", "BASE");
+    fixture.LoadParameters(db::Period::Weekly);
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
+    const auto rcc = [&](std::string_view fund) {
+        return fixture.Query(ReportFile::Weekly,
+                             "SELECT RCC FROM MutualFundData WHERE Ticker = '" + std::string(fund) + "'");
+    };
+    EXPECT_EQ(rcc("SWAP"), "778");
+    EXPECT_EQ(rcc("MIRROR"), "-1000");
+    EXPECT_EQ(rcc("BASE"), "") << "a fund without a reference";
+}
+
 TEST_F(FundReports, AFundListedTwiceCountsOnce) {
     fixture.LoadParameters(db::Period::Daily);
     // A list cannot hold one link twice, but a fund can stand under two of its entries.

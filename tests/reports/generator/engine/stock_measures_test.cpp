@@ -106,5 +106,34 @@ TEST(PointFigureSignal, PutsTheChartsConstantsBack) {
     EXPECT_EQ(std::vector<int>(after.begin(), after.end()), before);
 }
 
+TEST(VolumeChangeSlope, IsTheAverageVolumesChangePerBar) {
+    // An average of one bar is the volume itself: 100, 200, 400, 700, 1100.
+    BarSeries bars(BarPeriod::Daily, {});
+    const std::array<float, 5> volumes = {100, 200, 400, 700, 1100};
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        bars.Append({.day = kMonday + static_cast<int>(i), .close = 10, .volume = volumes[i]});
+    }
+    IndicatorLibrary library{PreferenceSource::BuiltIn};
+    library.SetBars(bars);
+    const PriceHistory prices(library.Bars());
+    struct Case {
+        short span;
+        float slope;
+    };
+    const Case cases[] = {
+        {3, (1100 - 400) / 2.0F},
+        {5, (1100 - 100) / 4.0F},
+        {9, (1100 - 100) / 8.0F},  // longer than the data: from the first bar, still over eight
+        {1, 0},
+    };
+    for (const auto& c : cases) {
+        RunConstants constants;
+        constants.Values()[19] = 1;  // the average's period
+        constants.Values()[20] = c.span;
+        const StockMeasures measures(prices, library, constants, kMonday + 4, false);
+        EXPECT_FLOAT_EQ(measures.VolumeChangeSlope(), c.slope) << c.span;
+    }
+}
+
 }  // namespace
 }  // namespace tickvane::reports::generator

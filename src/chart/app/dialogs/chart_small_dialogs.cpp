@@ -1,0 +1,165 @@
+#include "chart/app/dialogs/chart_small_dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "chart/app/dialogs/er_scan_limits.h"
+#include "shared/controls/fmt_date_edit.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr std::string_view kIndicesHelp =
+    "Enter the indices that you wish to chart when presenting Market Charts.\nSeparate multiple indices with a "
+    "semicolon.\nExample: OEX;SPX; ... etc\nYou may enter up to 12 indices.";
+constexpr int kRulesColumns = 60;
+constexpr int kRulesLines = 14;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QDialogButtonBox* OkCancel(QDialog& dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+// Wide enough for the title bar to show the whole caption.
+void FitCaption(QDialog& dialog) {
+    constexpr int kTitleBarButtons = 160;
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarButtons);
+}
+
+QSpinBox* ThresholdEdit(QWidget* parent, int value) {
+    auto* edit = new QSpinBox(parent);
+    edit->setRange(kMinErScan, kMaxErScan);
+    edit->setValue(std::clamp(value, kMinErScan, kMaxErScan));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+}  // namespace
+
+CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
+    : QDialog(parent),
+      settings_(settings),
+      up_(ThresholdEdit(this, settings.erScanUp)),
+      down_(ThresholdEdit(this, settings.erScanDown)) {
+    setWindowTitle(tr("ER Scan"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Up >="), up_);
+    form->addRow(tr("&Down >="), down_);
+    layout->addLayout(form);
+    layout->addWidget(OkCancel(*this));
+    FitCaption(*this);
+}
+
+bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
+    const auto value = ParseErScanThreshold(edit.cleanText().toStdString());
+    if (!value) {
+        QApplication::beep();
+        QMessageBox::warning(this, windowTitle(), Text(ErScanRangeMessage()));
+        edit.setFocus();
+        return false;
+    }
+    threshold = *value;
+    return true;
+}
+
+void CERScanDlg::accept() {
+    if (!Store(*up_, settings_.erScanUp) || !Store(*down_, settings_.erScanDown)) return;
+    QDialog::accept();
+}
+
+CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size)
+    : QDialog(parent), edit_(new QLineEdit(this)) {
+    setWindowTitle(tr("Market Chart Indices"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(Text(kIndicesHelp), this));
+    edit_->setMaxLength(std::max(size - 1, 1));
+    edit_->setText(indices.toUpper());
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = edit_->cursorPosition();
+        edit_->setText(text.toUpper());
+        edit_->setCursorPosition(at);
+    });
+    layout->addWidget(edit_);
+    layout->addWidget(OkCancel(*this));
+}
+
+void CMktIndicesDlg::accept() {
+    if (edit_->text().trimmed().isEmpty()) {
+        edit_->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string& text, std::function<void()> print)
+    : QDialog(parent), rules_(new QPlainTextEdit(this)) {
+    setWindowTitle(tr("The Experts say that for %1...").arg(Text(description)));
+    auto* layout = new QVBoxLayout(this);
+    QString shown = Text(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    rules_->setPlainText(shown);
+    rules_->setReadOnly(true);
+    const QFontMetrics metrics(rules_->font());
+    rules_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * kRulesColumns,
+                           metrics.lineSpacing() * kRulesLines);
+    rules_->installEventFilter(this);
+    layout->addWidget(rules_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* printButton = buttons->addButton(tr("&Print"), QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(printButton, &QPushButton::clicked, this, [this, print = std::move(print)] {
+        if (print) print();
+        reject();
+    });
+    layout->addWidget(buttons);
+    FitCaption(*this);
+}
+
+bool CErDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rules_ && event->type() == QEvent::FocusIn) {
+        QTextCursor cursor = rules_->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        rules_->setTextCursor(cursor);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+CDateDlg::CDateDlg(QWidget* parent, marketdb::BusinessDay day)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), edit_(new shared::CFmtDateEdit(this)), date_(day) {
+    setWindowTitle(tr("New Date"));
+    // Without a title bar, a frame shows where the box ends.
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* layout = new QHBoxLayout(frame);
+    auto* label = new QLabel(tr("New Date:"), frame);
+    label->setBuddy(edit_);
+    layout->addWidget(label);
+    edit_->setParent(frame);
+    edit_->SetDate(day);
+    layout->addWidget(edit_);
+    connect(edit_, &QLineEdit::returnPressed, this, &QDialog::accept);
+}
+
+void CDateDlg::accept() {
+    date_ = edit_->GetDate();
+    QDialog::accept();
+}
+
+}  // namespace tickvane::chart

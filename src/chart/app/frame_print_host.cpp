@@ -1,0 +1,46 @@
+#include "chart/app/frame_print_host.h"
+
+#include "chart/app/main_frame.h"
+#include "marketdb/lists/user_list.h"
+
+namespace tickvane::chart {
+
+std::vector<ChartDocument*> FramePrintHost::OpenCharts() {
+    std::vector<ChartDocument*> documents;
+    for (CGraphonMDIWnd* chart : frame_.Charts()) documents.push_back(&chart->Document());
+    return documents;
+}
+
+ChartDocument* FramePrintHost::ActiveChart() {
+    CGraphonMDIWnd* chart = frame_.ActiveChart();
+    return chart ? &chart->Document() : nullptr;
+}
+
+ChartDocument* FramePrintHost::FindOpenChart(std::string_view symbol) {
+    CGraphonMDIWnd* chart = frame_.FindChart(std::string(symbol));
+    return chart ? &chart->Document() : nullptr;
+}
+
+void FramePrintHost::ChartChanged(ChartDocument& document) {
+    for (CGraphonMDIWnd* chart : frame_.Charts())
+        if (&chart->Document() == &document) chart->View().Redraw();
+}
+
+std::vector<int> FramePrintHost::NewChartIndicators(const ChartDocument& document) {
+    std::vector<int> ids;
+    if (const ChartIndicators* indicators = document.Chart().MainIndicators()) {
+        for (const int id : indicators->ChartOrder())
+            if (std::ranges::count(program_.Settings().indicators, id)) ids.push_back(id);
+    }
+    return ids;
+}
+
+void FramePrintHost::ChooseLibraryPrinting() {
+    if (chooseLibrary_) chooseLibrary_();
+}
+
+std::vector<std::string> FramePrintHost::ListNames() {
+    return marketdb::AllListNames();
+}
+
+}  // namespace tickvane::chart

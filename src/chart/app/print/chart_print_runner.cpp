@@ -1,0 +1,104 @@
+#include "chart/app/print/chart_print_runner.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QWindow>
+#include <chrono>
+
+#include "chart/app/print/print_settings.h"
+#include "chart/app/print/printing_status_box.h"
+#include "shared/printing/print_destination.h"
+#include "shared/shell/print_dialogs.h"
+
+namespace tickvane::chart {
+namespace {
+
+// A job's name keeps at most 31 characters.
+constexpr std::size_t kMaxJobTitle = 31;
+
+void ApplyRange(QPrinter& printer, shared::PageSpan range) {
+    if (range.first <= 1 && range.last == 0) {
+        printer.setPrintRange(QPrinter::AllPages);
+        return;
+    }
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(range.first, range.last == 0 ? range.first : range.last);
+}
+
+// How long a new status box may take to appear before the job starts without it.
+constexpr std::chrono::milliseconds kShowPatience{300};
+
+void ShowNow(QWidget& box) {
+    box.show();
+    const auto until = std::chrono::steady_clock::now() + kShowPatience;
+    while (std::chrono::steady_clock::now() < until &&
+           (box.windowHandle() == nullptr || !box.windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    box.repaint();
+}
+
+}  // namespace
+
+ChartPrintRunner::ChartPrintRunner(QWidget& window) : window_(window) {}
+
+ChartPrintRunner::~ChartPrintRunner() = default;
+
+void ChartPrintRunner::EndLoop() {
+    box_.reset();
+}
+
+CQORPrintingDialog& ChartPrintRunner::Box(bool loop) {
+    if (!box_ || boxForLoop_ != loop) {
+        box_ = std::make_unique<CQORPrintingDialog>(&window_, loop);
+        boxForLoop_ = loop;
+        // Modal without a loop of its own: the main window takes no input while the job runs.
+        box_->setWindowModality(Qt::ApplicationModal);
+    }
+    box_->ResetCancel();
+    return *box_;
+}
+
+std::string AutomaticPrintFile(std::string_view title) {
+    const auto pdf = shared::AutomaticPdfDestination(title, platform::RunMode::Interactive, true);
+    return pdf ? pdf->string() : std::string();
+}
+
+bool ChartPrintRunner::HasDestination() const {
+    return !AutomaticPrintFile("chart").empty() || shared::HasRealPrinter();
+}
+
+shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageSource& pages, shared::PageSpan range,
+                                           QPrinter* printer, bool loop) {
+    const std::string name(title.substr(0, kMaxJobTitle));
+    shared::PrintJob job(name);
+    const std::string file = AutomaticPrintFile(name);
+    QPrinter pdf(QPrinter::HighResolution);
+    if (!file.empty()) {
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(QString::fromStdString(file));
+        pdf.setPageLayout(shared::ProgramPrinter().pageLayout());
+        printer = &pdf;
+    } else if (printer == nullptr) {
+        if (!shared::HasRealPrinter()) {
+            QMessageBox::warning(&window_, QString::fromStdString(name),
+                                 QString::fromUtf8(kPrinterNotInstalled.data()));
+            return {.error = std::string(kPrinterNotInstalled)};
+        }
+        printer = &shared::ProgramPrinter();
+    }
+    ApplyRange(*printer, range);
+    CQORPrintingDialog& box = Box(loop);
+    box.SetDocument(name, file.empty() ? printer->printerName().toStdString() : "PDF file",
+                    file.empty() ? std::string() : "to " + file);
+    // The job keeps the event loop busy: the box paints before the first page.
+    ShowNow(box);
+    shared::PrintOutcome outcome = job.Run(*printer, pages, box);
+    if (box.CancelAllRemaining()) stop_ = true;
+    if (!loop) box_.reset();
+    if (outcome.result == shared::PrintResult::Failed)
+        QMessageBox::warning(&window_, QString::fromStdString(name), QString::fromStdString(outcome.error));
+    return outcome;
+}
+
+}  // namespace tickvane::chart

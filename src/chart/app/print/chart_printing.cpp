@@ -1,0 +1,177 @@
+#include "chart/app/print/chart_printing.h"
+
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "chart/app/print/list_print_walk.h"
+#include "chart/app/print/print_dialog.h"
+#include "chart/app/print/print_settings.h"
+#include "platform/home.h"
+#include "shared/shell/print_dialogs.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr std::string_view kSettingsFileName = "plotwise.ini";
+
+ChartPeriod ListPeriod(const ChartSettings& settings) {
+    return settings.printListDaily ? ChartPeriod::Daily : ChartPeriod::Weekly;
+}
+
+std::string PrinterText() {
+    const std::string file = AutomaticPrintFile("chart");
+    if (!file.empty()) return "PDF files in " + platform::Path(file).parent_path().string();
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    return printer.isNull() ? std::string(kPrinterNotInstalled) : printer.printerName().toStdString();
+}
+
+}  // namespace
+
+std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
+    using indicators::Selection;
+    std::vector<int> ids;
+    for (int id = library.GetFirstIndID(Selection::Printing); id >= 0;
+         id = library.GetNextIndID(Selection::Printing, id))
+        if (library.isSelectable(id) && library.isSelected(id, Selection::Printing)) ids.push_back(id);
+    return ids;
+}
+
+ChartPrinting::ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host)
+    : window_(window), settings_(settings), style_(style), host_(host), runner_(window) {}
+
+std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, bool monochrome) const {
+    ChartPrintOptions options{.monochrome = monochrome || !settings_.colorPrint};
+    const HistoricalChart& chart = document.Chart();
+    if (IndicatorSourceOf(settings_) == IndicatorSource::Library && chart.MainIndicators() != nullptr)
+        options.panes = PrintSelectionPanes(*chart.MainIndicators(), PrintSelection(document.Library()));
+    indicators::IndicatorLibrary& library = document.Library();
+    return std::make_unique<ChartPages>(chart, settings_, style_, std::move(options),
+                                        [&library](BusinessDay day) -> std::optional<HeaderRating> {
+                                            const indicators::ExpertRating rating = library.Expert_Rating(day);
+                                            return HeaderRating{rating.up, rating.down};
+                                        });
+}
+
+void ChartPrinting::Print() {
+    if (!runner_.HasDestination()) {
+        QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
+        return;
+    }
+    ChartDocument* active = host_.ActiveChart();
+    CQORPrintDlg::Pages pages;
+    if (active != nullptr && active->HasData()) {
+        const bool library = settings_.indPrintSource == 1;
+        settings_.indPrintSource = 0;
+        pages.chart = PagesOf(*active, false)->PageCount();
+        settings_.indPrintSource = 1;
+        pages.library = PagesOf(*active, false)->PageCount();
+        settings_.indPrintSource = library ? 1 : 0;
+    }
+    platform::IniFile file(platform::InHome(kSettingsFileName));
+    CQORPrintDlg dialog(
+        &window_, settings_, active == nullptr, pages,
+        {.printer = PrinterText(),
+         .lists = host_.ListNames(),
+         .chooseLibrary = host_.CanChooseLibrary() ? std::function<void()>([this] { host_.ChooseLibraryPrinting(); })
+                                                   : std::function<void()>(),
+         .saveSettings = [&] { return SavePrintSettings(settings_, file); },
+         .setup = [this] { shared::ShowPageSetup(&window_); }});
+    if (dialog.exec() != QDialog::Accepted) return;
+    shared::ProgramPrinter().setCopyCount(dialog.Copies());
+    if (active == nullptr) {
+        PrintList();
+        return;
+    }
+    PrintChosen(active, dialog.Range(), nullptr);
+}
+
+void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer) {
+    switch (PrintSourceOf(settings_)) {
+        case PrintSource::ActiveChart:
+            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, printer, false);
+            return;
+        case PrintSource::AllCharts:
+            PrintAllCharts();
+            return;
+        case PrintSource::List:
+            PrintList();
+            return;
+    }
+}
+
+void ChartPrinting::PrintPreview() {
+    ChartDocument* active = host_.ActiveChart();
+    if (active == nullptr || !active->HasData()) return;
+    const std::unique_ptr<ChartPages> pages = PagesOf(*active, false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(shared::ProgramPrinter().pageLayout());
+    QPrintPreviewDialog preview(&printer, &window_);
+    preview.setWindowTitle(QString::fromStdString(active->Title()));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &window_, [&](QPrinter* target) {
+        shared::PrintJob job(active->Title());
+        (void)job.PaintPreview(*target, *pages);
+    });
+    preview.exec();
+}
+
+void ChartPrinting::QuickPrint() {
+    const platform::IniFile file(platform::InHome(kSettingsFileName));
+    ReadPrintSettings(file, settings_);
+    PrintChosen(host_.ActiveChart(), {}, nullptr);
+}
+
+bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop) {
+    // A printer without colours prints the black-and-white set, whatever the colour setting says.
+    const QPrinter* target = printer ? printer : shared::HasRealPrinter() ? &shared::ProgramPrinter() : nullptr;
+    const bool gray =
+        AutomaticPrintFile(document.Title()).empty() && target != nullptr && target->colorMode() == QPrinter::GrayScale;
+    const std::unique_ptr<ChartPages> pages = PagesOf(document, gray);
+    const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, printer, loop);
+    return outcome.result == shared::PrintResult::Printed;
+}
+
+void ChartPrinting::PrintAllCharts() {
+    runner_.ClearStop();
+    for (ChartDocument* document : host_.OpenCharts()) {
+        if (runner_.StopRequested()) break;
+        if (document->HasData()) (void)PrintDocument(*document, {}, nullptr, true);
+    }
+    runner_.EndLoop();
+}
+
+void ChartPrinting::PrintList() {
+    runner_.ClearStop();
+    const std::string name = settings_.printList.substr(0, kMaxListName);
+    if (name.empty()) return;
+    std::vector<std::string> symbols;
+    {
+        marketdb::UserList list(name, platform::OpenMode::Read, platform::GetProjectPath());
+        symbols = ListPrintSymbols(list);
+    }
+    for (const std::string& symbol : symbols) {
+        if (runner_.StopRequested()) break;
+        (void)PrintTicker(symbol);
+    }
+    runner_.EndLoop();
+}
+
+bool ChartPrinting::PrintTicker(const std::string& symbol) {
+    const ChartPeriod period = ListPeriod(settings_);
+    if (ChartDocument* open = host_.FindOpenChart(symbol)) {
+        const ChartPeriod shown = open->Period();
+        const bool switched = shown != period && open->SetPeriod(period);
+        const bool printed = open->HasData() && PrintDocument(*open, {}, nullptr, true);
+        if (switched) (void)open->SetPeriod(shown);
+        host_.ChartChanged(*open);
+        return printed;
+    }
+    if (!platform::IsSafeFileName(symbol)) return false;
+    ChartDocument hidden(symbol);
+    if (!hidden.LoadTicker(symbol, period) || !hidden.HasData()) return false;
+    hidden.Chart().AddIndicatorPanes(host_.NewChartIndicators(hidden));
+    return PrintDocument(hidden, {}, nullptr, true);
+}
+
+}  // namespace tickvane::chart

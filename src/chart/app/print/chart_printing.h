@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/app/print/chart_print_runner.h"
+#include "chart/core/model/chart_document.h"
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/render/chart_style.h"
+#include "chart/core/render/print/chart_pages.h"
+
+// The print commands of the chart program: Print (with its dialog), Print Preview, Quick Print (the saved choices,
+// no dialog), and the loops that print every open chart or every ticker of the print list. A ticker of the list
+// that no window shows is opened for the job alone, without a window, and closed after it.
+namespace tickvane::chart {
+
+// What printing asks of the main window.
+class ChartPrintHost {
+public:
+    virtual ~ChartPrintHost() = default;
+
+    // The open charts, from the top window down; the active one; the one of a symbol (null for none).
+    [[nodiscard]] virtual std::vector<ChartDocument*> OpenCharts() = 0;
+    [[nodiscard]] virtual ChartDocument* ActiveChart() = 0;
+    [[nodiscard]] virtual ChartDocument* FindOpenChart(std::string_view symbol) = 0;
+    // An open chart's period was switched for a job and back; its window shows it anew.
+    virtual void ChartChanged(ChartDocument& document) = 0;
+    // The indicators that new charts show, in the ticker's order.
+    [[nodiscard]] virtual std::vector<int> NewChartIndicators(const ChartDocument& document) = 0;
+    // The indicator library's print selection, chosen in its dialog, when the program has that dialog.
+    [[nodiscard]] virtual bool CanChooseLibrary() const = 0;
+    virtual void ChooseLibraryPrinting() = 0;
+    [[nodiscard]] virtual std::vector<std::string> ListNames() = 0;
+};
+
+class ChartPrinting {
+public:
+    // All three must outlive this object.
+    ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host);
+
+    void Print();
+    void PrintPreview();
+    void QuickPrint();
+    void PrintAllCharts();
+    void PrintList();
+
+    // The pages of a chart as the settings print it.
+    [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, bool monochrome) const;
+
+private:
+    void PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer);
+    bool PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop);
+    // Prints an open chart in the list's period, or opens the ticker for the job alone. False when it cannot open.
+    bool PrintTicker(const std::string& symbol);
+
+    QWidget& window_;
+    ChartSettings& settings_;
+    const ChartStyle& style_;
+    ChartPrintHost& host_;
+    ChartPrintRunner runner_;
+};
+
+// The library's print selection as ids, in its print order.
+[[nodiscard]] std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library);
+
+}  // namespace tickvane::chart

@@ -1,0 +1,193 @@
+#include "chart/app/print/chart_printing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/dialogs/er_scan_limits.h"
+#include "chart/app/print/list_print_walk.h"
+#include "chart/app/print/print_settings.h"
+#include "chart/app/print/printing_status_box.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+TEST(PrintSettingsTest, SavedChoicesAreWhatQuickPrintReads) {
+    test::TestHome home;
+    platform::IniFile file(home / "plotwise.ini");
+    ChartSettings chosen;
+    chosen.printSource = 2;
+    chosen.indPrintSource = 1;
+    chosen.printListDaily = false;
+    chosen.printList = "SECTORS";
+    ASSERT_TRUE(SavePrintSettings(chosen, file));
+    ChartSettings read;
+    ReadPrintSettings(file, read);
+    EXPECT_EQ(read.printSource, 2);
+    EXPECT_EQ(read.indPrintSource, 1);
+    EXPECT_FALSE(read.printListDaily);
+    EXPECT_EQ(read.printList, "SECTORS");
+
+    ASSERT_TRUE(file.Set(kSection, "PRINTLIST", "LONGERNAME"));
+    ASSERT_TRUE(file.Set(kSection, "PRINTSOURCE", "7"));
+    ReadPrintSettings(file, read);
+    EXPECT_EQ(read.printList, "LONGERNA");
+    EXPECT_EQ(read.printSource, 2);
+}
+
+TEST(PrintSettingsTest, AListWithoutANameIsRefusedAlsoInListOnlyMode) {
+    EXPECT_EQ(PrintRefusal(PrintSource::List, "", false), kNoListsFound);
+    EXPECT_EQ(PrintRefusal(PrintSource::ActiveChart, "", true), kNoListsFound);
+    EXPECT_FALSE(PrintRefusal(PrintSource::ActiveChart, "", false));
+    EXPECT_FALSE(PrintRefusal(PrintSource::AllCharts, "", false));
+    EXPECT_FALSE(PrintRefusal(PrintSource::List, "SECTORS", true));
+}
+
+TEST(ErScanTest, ThresholdsLieBetweenOneAndAHundred) {
+    const std::vector<std::pair<std::string_view, std::optional<int>>> cases{
+        {"1", 1},           {"100", 100},         {" 50 ", 50},        {"0", std::nullopt}, {"101", std::nullopt},
+        {"", std::nullopt}, {"5x", std::nullopt}, {"-3", std::nullopt}};
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseErScanThreshold(text), expected) << text;
+    EXPECT_EQ(ErScanRangeMessage(), "ER Scan settings must be between 1 and 100");
+}
+
+TEST(ErScanTest, AValidUpIsStoredWhenDownIsRefused) {
+    ChartSettings settings;
+    settings.erScanUp = 95;
+    settings.erScanDown = 95;
+    CERScanDlg dialog(nullptr, settings);
+    auto edits = dialog.findChildren<QSpinBox*>();
+    ASSERT_EQ(edits.size(), 2);
+    edits[0]->setValue(50);
+    edits[1]->findChild<QLineEdit*>()->clear();
+    // The range message is a box of its own; close it as the user would.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    dialog.accept();
+    EXPECT_EQ(settings.erScanUp, 50);
+    EXPECT_EQ(settings.erScanDown, 95);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);  // still open
+}
+
+TEST(ExpertsTextTest, EachFiredRuleGivesItsSectionOnOneLine) {
+    const std::string rules = "[1]\r\nPrice rose\r\nabove the average.\r\n[2]\r\nVolume grew.\r\n[10]\r\nFell.\r\n";
+    EXPECT_EQ(CopyRuleSection(rules, 1), "Price rose above the average. ");
+    EXPECT_EQ(CopyRuleSection(rules, 3), "");
+    const indicators::ExpertRating rating{.up = 75, .down = 50, .rules = {1, 3, 10}};
+    EXPECT_EQ(ExpertsText(rules, rating), "Price rose above the average. \r\n\r\n\r\n\r\nFell. \r\n\r\n");
+}
+
+// SECTORS: TECH (a heading) holds IBM and the inactive MSFT; ENERGY holds XOM and IBM again; BANKS, inactive,
+// holds JPM.
+class ListPrintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const BusinessDay first = Day(4, 1, 2010);
+        const std::vector<double> closes(40, 20.0);
+        market.Stock("IBM", first, closes)
+            .Stock("MSFT", first, closes)
+            .Stock("XOM", first, closes)
+            .Stock("JPM", first, closes)
+            .List("SECTORS", {{"SECTORS", "TECH", false},
+                              {"TECH", "IBM"},
+                              {"TECH", "MSFT", false},
+                              {"SECTORS", "ENERGY"},
+                              {"ENERGY", "XOM"},
+                              {"ENERGY", "IBM"},
+                              {"SECTORS", "BANKS", false},
+                              {"BANKS", "JPM"}});
+    }
+
+    test::TestHome home;
+    test::MarketBuilder market;
+};
+
+TEST_F(ListPrintTest, EveryActiveEntryOfEveryGroupPrintsOnce) {
+    marketdb::UserList list("SECTORS", platform::OpenMode::Read);
+    EXPECT_EQ(ListPrintSymbols(list), (std::vector<std::string>{"SECTORS", "IBM", "ENERGY", "XOM", "JPM"}));
+}
+
+TEST(PrintingStatusBoxTest, CancelAllRemainingStopsTheJobAndTheLoop) {
+    CQORPrintingDialog loop(nullptr, true);
+    QPushButton* all = nullptr;
+    for (QPushButton* button : loop.findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("All Remaining"))) all = button;
+    ASSERT_NE(all, nullptr);
+    EXPECT_FALSE(loop.Canceled());
+    all->click();
+    EXPECT_TRUE(loop.Canceled());
+    EXPECT_TRUE(loop.CancelAllRemaining());
+
+    CQORPrintingDialog single(nullptr, false);
+    for (QPushButton* button : single.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->text().contains(QStringLiteral("All Remaining")));
+    single.reject();
+    EXPECT_TRUE(single.Canceled());
+    EXPECT_FALSE(single.CancelAllRemaining());
+}
+
+class FakeHost : public ChartPrintHost {
+public:
+    std::vector<ChartDocument*> OpenCharts() override { return open; }
+    ChartDocument* ActiveChart() override { return open.empty() ? nullptr : open.front(); }
+    ChartDocument* FindOpenChart(std::string_view symbol) override {
+        for (ChartDocument* document : open)
+            if (document->Symbol() == symbol) return document;
+        return nullptr;
+    }
+    void ChartChanged(ChartDocument&) override { ++changed; }
+    std::vector<int> NewChartIndicators(const ChartDocument&) override { return {}; }
+    bool CanChooseLibrary() const override { return false; }
+    void ChooseLibraryPrinting() override {}
+    std::vector<std::string> ListNames() override { return {"SECTORS"}; }
+
+    std::vector<ChartDocument*> open;
+    int changed = 0;
+};
+
+TEST_F(ListPrintTest, PrintsEveryTickerOfTheListInItsPeriodAndLeavesNoWindow) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    ChartDocument xom("XOM");
+    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
+    FakeHost host;
+    host.open = {&xom};
+    QWidget window;
+    ChartSettings settings;
+    settings.printList = "SECTORS";
+    settings.printListDaily = true;
+    ChartStyle style;
+    ChartPrinting printing(window, settings, style, host);
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+
+    printing.PrintList();
+
+    QStringList printed = QDir(QString::fromStdString(home.Outside().string())).entryList(QDir::Files);
+    printed.sort();
+    EXPECT_EQ(printed.size(), 3) << printed.join(' ').toStdString();
+    for (const char* symbol : {"IBM", "JPM", "XOM"})
+        EXPECT_EQ(printed.filter(QString::fromLatin1(symbol)).size(), 1) << symbol;
+    EXPECT_TRUE(printed.filter(QStringLiteral("MSFT")).isEmpty());
+    EXPECT_EQ(xom.Period(), ChartPeriod::Weekly);  // printed daily, shown weekly again
+    EXPECT_EQ(host.changed, 1);
+    QApplication::processEvents();
+    EXPECT_LE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
