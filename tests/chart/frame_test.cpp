@@ -101,7 +101,7 @@ public:
     }
     bool MouseMoved(ChartSurface&, QPoint) override { return false; }
     bool MouseReleased(ChartSurface&, QPoint, ToolButton) override { return false; }
-    bool KeyPressed(ChartSurface&, int) override { return false; }
+    bool KeyPressed(ChartSurface&, int, QStringView) override { return false; }
 
     std::optional<std::optional<int>> pane;
 };

@@ -125,6 +125,11 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                 .repaintPanel = [this] { panel_->ShowQuote(); }};
     panel_ = new CCtrlPanel(refresh_, this);
     BuildActions();
+    drawing_ = new DrawingCommandSet(*this, program_.Settings(),
+                                     {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
+                                      .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
+                                      .saveSettings = [this] { (void)program_.Save(); },
+                                      .chartMenu = [this] { return ChartMenuItems(); }});
     BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
@@ -152,6 +157,8 @@ CMainFrame::~CMainFrame() {
     // The charts go with the window; none of them may report back to it then.
     for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
+    program_.SetCurrentTool(nullptr);
+    delete std::exchange(drawing_, nullptr);
 }
 
 QAction* CMainFrame::Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
@@ -342,6 +349,8 @@ void CMainFrame::BuildMenus() {
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
+    drawing_->AddTo(*draw);
+    connect(draw, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     QMenu* explore = bar->addMenu(tr("&Explore"));
     explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
@@ -383,13 +392,23 @@ void CMainFrame::RestoreBars() {
     PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
 }
 
+std::vector<std::pair<QString, QAction*>> CMainFrame::ChartMenuItems() {
+    const auto command = [this](const char* name) {
+        const auto found = actions_.find(name);
+        return found == actions_.end() ? nullptr : found->second;
+    };
+    return {{tr("Copy"), command("copy")},
+            {tr("Print..."), command("print")},
+            {tr("Properties..."), command("properties")}};
+}
+
 void CMainFrame::BuildToolBar() {
     auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
     toolbar_ = toolbar;
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
-    const std::array<std::pair<const char*, const char*>, 11> buttons{{
+    const std::array<std::pair<const char*, const char*>, 13> buttons{{
         {"ticker", "chart-ticker"},
         {"market", "chart-market"},
         {nullptr, nullptr},
@@ -400,11 +419,17 @@ void CMainFrame::BuildToolBar() {
         {"wider", "chart-wider"},
         {"narrower", "chart-narrower"},
         {nullptr, nullptr},
+        {"toolbox", nullptr},
+        {nullptr, nullptr},
         {"erRules", "chart-er-rules"},
     }};
     for (const auto& [name, icon] : buttons) {
         if (name == nullptr) {
             toolbar->addSeparator();
+            continue;
+        }
+        if (icon == nullptr) {
+            toolbar->addAction(&drawing_->ToolboxAction());
             continue;
         }
         actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
@@ -482,6 +507,7 @@ void CMainFrame::UpdateCommands() {
     actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
     const auto rating = data ? chart->Document().Rating() : std::nullopt;
     actions_["erRules"]->setEnabled(rating && !rating->rules.empty());
+    drawing_->Update(GetChartCount() > 0, data, busy_);
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {
         if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");

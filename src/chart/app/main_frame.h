@@ -12,6 +12,7 @@
 #include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/drawing/drawing_command_set.h"
 #include "chart/app/explore_commands.h"
 #include "chart/app/panel/control_panel.h"
 #include "chart/app/settings/chart_refresh.h"
@@ -102,6 +103,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
+    // The commands of a chart's right-click menu, with its texts.
+    [[nodiscard]] std::vector<std::pair<QString, QAction*>> ChartMenuItems();
     void RestoreBars();
     void BuildStatusBar();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
@@ -182,6 +185,7 @@ private:
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;
+    DrawingCommandSet* drawing_ = nullptr;
     ChartRefresh refresh_;
     CCtrlPanel* panel_ = nullptr;
     std::unique_ptr<FramePrintHost> printHost_;

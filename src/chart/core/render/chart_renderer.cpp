@@ -68,6 +68,7 @@ void ChartRenderer::Paint(QPainter& painter) const {
     painter.setFont(style_.font);
     const QColor background = style_.printing ? style_.Palette(15) : style_.Item(ColorItem::Background);
     painter.fillRect(ToQRect(chart_.Client()), background);
+    if (placed_ != nullptr) placed_->clear();
     for (const Pane& pane : chart_.Panes()) {
         if (chart_.ZoomMode() && !pane.zoomed && !(pane.kind == PaneKind::OverPrice && pane.rects.plot.Width() > 0))
             continue;
@@ -119,7 +120,8 @@ void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const
                                 .indicatorNumber = indicator ? indicator->Number() : 0,
                                 .log = chart_.LogScale() && (pane.IsPrice() || pane.kind == PaneKind::OverPrice),
                                 .current = chart_.CurrentBar(),
-                                .color = style_.Item(ColorItem::Trendlines)});
+                                .color = style_.Item(ColorItem::Trendlines),
+                                .placed = mainTicker == !up ? placed_ : nullptr});
     };
     // Each ticker's drawings on its own scale: the overlay's on the price pane, only the shown ticker's elsewhere.
     if (pane.IsPrice() && chart_.Overlay()) paint(chart_.OverlayPanesUp());

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "chart/core/model/chart_settings.h"
+#include "chart/core/model/drawing_placement.h"
 #include "chart/core/model/historical_chart.h"
 #include "chart/core/render/chart_style.h"
 
@@ -17,6 +18,8 @@ public:
     ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style);
 
     void Paint(QPainter& painter) const;
+    // Paint then also notes where the shown ticker's drawings went; `placed` must outlive the renderer.
+    void RecordDrawings(std::vector<PlacedDrawing>& placed) { placed_ = &placed; }
     // The line cursor over every pane of its own but the point-and-figure pane, or the marker under the first pane;
     // painted with XOR, so a second call erases it.
     void PaintCursor(QPainter& painter) const;
@@ -36,6 +39,7 @@ private:
     const HistoricalChart& chart_;
     const ChartSettings& settings_;
     const ChartStyle& style_;
+    std::vector<PlacedDrawing>* placed_ = nullptr;
 };
 
 // The y of a price in a pane's plot on a scale, linear or log.

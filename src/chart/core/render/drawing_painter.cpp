@@ -27,7 +27,18 @@ bool BelongsHere(const drawings::Attribute& drawing, const DrawingPaint& paint) 
     return drawing.GetIndClass() == paint.indicatorNumber;
 }
 
-void PaintTrendLine(QPainter& painter, const drawings::Attribute& line, const DrawingPaint& paint) {
+void Place(const DrawingPaint& paint, std::size_t index, const drawings::Attribute& drawing, PixelPoint first,
+           PixelPoint second, const Rect& box) {
+    if (paint.placed == nullptr) return;
+    paint.placed->push_back({.index = index,
+                             .kind = drawing.Kind(),
+                             .pane = paint.pane.indicatorId,
+                             .first = first,
+                             .second = second,
+                             .box = box});
+}
+
+void PaintTrendLine(QPainter& painter, const drawings::Attribute& line, const DrawingPaint& paint, std::size_t index) {
     if (paint.bars.empty() || paint.current < line.Date(0)) return;
     const double high = paint.scale.maximum / paint.scale.factor;
     const double low = paint.scale.minimum / paint.scale.factor;
@@ -39,10 +50,13 @@ void PaintTrendLine(QPainter& painter, const drawings::Attribute& line, const Dr
     const auto x2 = paint.grid.X(fitted->second.day);
     if (!x1 || !x2) return;
     painter.setPen(ThinPen(paint.color));
-    painter.drawLine(*x1, ValueY(paint, fitted->first.price), *x2, ValueY(paint, fitted->second.price));
+    const PixelPoint first{*x1, ValueY(paint, fitted->first.price)};
+    const PixelPoint second{*x2, ValueY(paint, fitted->second.price)};
+    painter.drawLine(first.x, first.y, second.x, second.y);
+    Place(paint, index, line, first, second, SpanOf(first, second));
 }
 
-void PaintMark(QPainter& painter, const drawings::Attribute& mark, const DrawingPaint& paint) {
+void PaintMark(QPainter& painter, const drawings::Attribute& mark, const DrawingPaint& paint, std::size_t index) {
     const auto x = paint.grid.X(mark.Date(0));
     if (!x) return;  // a mark whose day is off screen is not drawn at all
     const int y = ValueY(paint, mark.Price(0));
@@ -60,25 +74,31 @@ void PaintMark(QPainter& painter, const drawings::Attribute& mark, const Drawing
             QPolygon({QPoint(middle, tip), QPoint(corner.x(), base), QPoint(corner.x() + kArrowWidth - 1, base)}));
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(middle, base, middle, tail);
+        Place(paint, index, mark, {*x, y}, {*x, y},
+              {corner.x(), corner.y(), corner.x() + kArrowWidth, corner.y() + kArrowHeight});
         return;
     }
     const QFontMetrics metrics(painter.font());
-    painter.drawText(corner.x(), corner.y() + metrics.ascent(), QString::fromStdString(mark.GetText()));
+    const QString text = QString::fromStdString(mark.GetText());
+    painter.drawText(corner.x(), corner.y() + metrics.ascent(), text);
+    Place(paint, index, mark, {*x, y}, {*x, y},
+          {corner.x(), corner.y(), corner.x() + metrics.horizontalAdvance(text), corner.y() + metrics.height()});
 }
 
 }  // namespace
 
 void PaintDrawings(QPainter& painter, const DrawingPaint& paint) {
-    for (const drawings::Attribute& drawing : paint.drawings) {
+    for (std::size_t index = 0; index < paint.drawings.size(); ++index) {
+        const drawings::Attribute& drawing = paint.drawings[index];
         if (drawing.IsRealtime() || !BelongsHere(drawing, paint)) continue;
         switch (drawing.Kind()) {
             case AttributeKind::TrendLine:
-                PaintTrendLine(painter, drawing, paint);
+                PaintTrendLine(painter, drawing, paint, index);
                 break;
             case AttributeKind::News:
                 break;
             default:
-                PaintMark(painter, drawing, paint);
+                PaintMark(painter, drawing, paint, index);
                 break;
         }
     }

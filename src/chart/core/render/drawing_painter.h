@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/core/model/bar_grid.h"
+#include "chart/core/model/drawing_placement.h"
 #include "chart/core/model/pane.h"
 #include "drawings/attribute.h"
 #include "drawings/trend_line_fit.h"
@@ -24,6 +25,7 @@ struct DrawingPaint {
     bool log = false;
     BusinessDay current;
     QColor color;
+    std::vector<PlacedDrawing>* placed = nullptr;  // where each painted drawing went, when given
 };
 
 void PaintDrawings(QPainter& painter, const DrawingPaint& paint);

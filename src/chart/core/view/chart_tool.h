@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPainter>
 #include <QPoint>
+#include <QStringView>
 
 #include "chart/core/view/chart_view.h"
 
@@ -18,7 +20,18 @@ public:
     virtual bool MousePressed(ChartSurface& surface, QPoint point, ToolButton button) = 0;
     virtual bool MouseMoved(ChartSurface& surface, QPoint point) = 0;
     virtual bool MouseReleased(ChartSurface& surface, QPoint point, ToolButton button) = 0;
-    virtual bool KeyPressed(ChartSurface& surface, int key) = 0;
+    // `text` is what the key types, empty for keys that type nothing.
+    virtual bool KeyPressed(ChartSurface& surface, int key, QStringView text) = 0;
+
+    // While true, letters reach the tool before the window's shortcuts see them.
+    [[nodiscard]] virtual bool HoldsKeys() const { return false; }
+    // Paints the tool's own marks (a selection, a line being drawn, a text being typed) over the chart.
+    virtual void PaintOver(ChartSurface& surface, QPainter& painter) {
+        (void)surface;
+        (void)painter;
+    }
+    // The surface was laid out anew, took other data or goes away: the tool lets go of what it held there.
+    virtual void SurfaceChanged(ChartSurface& surface) { (void)surface; }
 };
 
 }  // namespace tickvane::chart

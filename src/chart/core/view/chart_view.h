@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <QWidget>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "chart/core/model/chart_settings.h"
+#include "chart/core/model/drawing_edit.h"
+#include "chart/core/model/drawing_placement.h"
 #include "chart/core/model/price_series.h"
+#include "drawings/ticker_attributes.h"
 #include "marketdb/calendar/days.h"
 
 // What the main window asks of any chart view, historical or realtime, and what drawing tools and printing ask of
@@ -49,6 +54,12 @@ public:
     virtual void CopyToClipboard() = 0;
 };
 
+struct SurfaceLook {
+    QColor background;
+    QColor text;  // the scales and texts, which selections are framed in
+    QFont font;
+};
+
 // The chart's geometry for drawing tools.
 class ChartSurface {
 public:
@@ -60,7 +71,48 @@ public:
     [[nodiscard]] virtual double ValueAt(int pane, int y) const = 0;
     [[nodiscard]] virtual std::optional<int> XOf(int pane, BusinessDay day) const = 0;
     [[nodiscard]] virtual int YOf(int pane, double value) const = 0;
+
+    // Drawings. Tools keep positions into PlacedDrawings and Drawings, both in the store's order.
+    [[nodiscard]] virtual QWidget& SurfaceWidget() = 0;
+    // Where the last screen paint put the shown ticker's drawings.
+    [[nodiscard]] virtual std::span<const PlacedDrawing> PlacedDrawings() const = 0;
+    // The shown ticker's drawings; null without a ticker.
+    [[nodiscard]] virtual drawings::TickerAttributes* Drawings() = 0;
+    // The drawing at a position of Drawings; null past the end.
+    [[nodiscard]] drawings::Attribute* DrawingAt(std::size_t index);
+    // Writes the drawings after a change and paints them anew. False, after telling the user, when they could not
+    // be written.
+    virtual bool StoreDrawings() = 0;
+    // Whether the pane takes drawings: the point-and-figure pane does not.
+    [[nodiscard]] virtual bool TakesDrawings(int pane) const = 0;
+    // What a drawing in the pane stores besides its points, taken on `day`.
+    [[nodiscard]] virtual DrawingAnchor AnchorAt(int pane, BusinessDay day) const = 0;
+    // The part of the pane that a drawing stays in while the mouse draws or drags it.
+    [[nodiscard]] virtual Rect DrawingLimit(int pane) const = 0;
+    // The right part of the pane's title line, and the date and value that it shows for a point.
+    [[nodiscard]] virtual Rect ReadoutRect(int pane) const = 0;
+    [[nodiscard]] virtual std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const = 0;
+    // The colours and the font that the chart paints its drawings with.
+    [[nodiscard]] virtual SurfaceLook Look() const = 0;
+    // After a drawing's dates were typed: onto the ticker's trading days and data, normalized, reference taken anew.
+    virtual void SettleEdited(drawings::Attribute& drawing) const = 0;
+    // Refits a trend line from its start to the newest shown bar, within its pane's range. False when no pane shows
+    // the line's indicator.
+    virtual bool ExtendTrendLine(drawings::Attribute& line) const = 0;
+    // Whether the point lies on the date strip or on a price scale, which take clicks of their own.
+    [[nodiscard]] virtual bool OnScales(QPoint point) const = 0;
+    // Paints again what tools draw over the chart.
+    virtual void UpdateOverlay() = 0;
 };
+
+inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {
+    drawings::TickerAttributes* set = Drawings();
+    if (set == nullptr) return nullptr;
+    drawings::AttributeCursor cursor;
+    drawings::Attribute* drawing = set->GetFirstAttribute(cursor);
+    for (std::size_t i = 0; drawing != nullptr && i < index; ++i) drawing = set->GetNextAttribute(cursor);
+    return drawing;
+}
 
 // A chart that can paint itself onto a page.
 class Printable {

@@ -6,9 +6,11 @@
 #include <QPainter>
 
 #include "chart/core/model/chart_requests.h"
+#include "chart/core/model/drawing_edit.h"
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/model/value_scale.h"
 #include "chart/core/render/chart_renderer.h"
+#include "marketdb/calendar/date_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -79,6 +81,7 @@ void HistoricalPlot::RefreshLayout() {
 }
 
 void HistoricalPlot::Redraw() {
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     laidOut_ = false;
     stale_ = true;
     update();
@@ -145,6 +148,83 @@ int HistoricalPlot::YOf(int pane, double value) const {
     return PriceY(found->main, found->rects.plot, value, found->IsPrice() && document_.Chart().LogScale());
 }
 
+bool HistoricalPlot::StoreDrawings() {
+    drawings::TickerAttributes* set = document_.ShownAttributes();
+    if (set == nullptr) return false;
+    set->SetChanged();
+    const drawings::WriteResult result = set->Write();
+    document_.RefreshDrawings();
+    stale_ = true;
+    update();
+    if (result == drawings::WriteResult::Written || result == drawings::WriteResult::Unchanged) return true;
+    host_.ShowMessage("The drawings of " + set->Symbol() + " could not be saved: " + set->FilePath().string());
+    return false;
+}
+
+bool HistoricalPlot::TakesDrawings(int pane) const {
+    return FindPane(pane) != nullptr && pane != document_.Chart().Flags().pointAndFigureId;
+}
+
+DrawingAnchor HistoricalPlot::AnchorAt(int pane, BusinessDay day) const {
+    return AnchorOf(document_.Chart(), pane, day);
+}
+
+Rect HistoricalPlot::DrawingLimit(int pane) const {
+    const Pane* found = FindPane(pane);
+    if (found == nullptr) return {};
+    Rect limit = found->rects.plot;
+    limit.right += 1;
+    limit.bottom += 1;
+    // Nothing is drawn left of the first bar with data.
+    const HistoricalChart& chart = document_.Chart();
+    if (chart.HasData() && chart.Grid(*found).BarAt(limit.left) < chart.Shown().FirstDate()) {
+        if (const auto first = chart.Grid(*found).X(chart.Shown().FirstDate())) limit.left = *first;
+    }
+    return limit;
+}
+
+Rect HistoricalPlot::ReadoutRect(int pane) const {
+    const Pane* found = FindPane(pane);
+    return found ? found->rects.readout : Rect{};
+}
+
+std::pair<std::string, std::string> HistoricalPlot::ReadoutAt(int pane, QPoint point) const {
+    const HistoricalChart& chart = document_.Chart();
+    const BusinessDay day = DayAt(pane, point.x());
+    if (day == marketdb::kNoDate) return {};
+    const ChartIndicators* indicators = chart.ShownIndicators();
+    const ChartIndicator* indicator = pane == kPricePaneId || !indicators ? nullptr : indicators->At(pane);
+    const bool whole = indicator != nullptr && indicator->Placement() == IndicatorPlacement::OwnPane;
+    return {marketdb::bdate2str(day),
+            ReadoutValue(ValueAt(pane, point.y()), pane == kPricePaneId, whole, chart.Shown().Facts().storage)};
+}
+
+SurfaceLook HistoricalPlot::Look() const {
+    const ChartStyle& style = host_.Style();
+    return {style.Item(platform::ColorItem::Background), style.Item(platform::ColorItem::ScalesText), style.font};
+}
+
+void HistoricalPlot::SettleEdited(drawings::Attribute& drawing) const {
+    SettleEditedDrawing(drawing, document_.Chart());
+}
+
+bool HistoricalPlot::ExtendTrendLine(drawings::Attribute& line) const {
+    const HistoricalChart& chart = document_.Chart();
+    const auto pane = PaneOf(chart, line);
+    const Pane* found = pane ? FindPane(*pane) : nullptr;
+    if (found == nullptr || !chart.HasData()) return false;
+    const ValueScale& scale = found->main;
+    const bool log = found->IsPrice() && chart.LogScale();
+    const auto fitted = drawings::FitTrendLine(line, chart.BarKeys(!chart.OverlayPanesUp()), line.Date(0),
+                                               chart.CurrentBar(), static_cast<float>(scale.maximum / scale.factor),
+                                               static_cast<float>(scale.minimum / scale.factor), true,
+                                               log ? drawings::PriceScale::Logarithmic : drawings::PriceScale::Linear);
+    if (!fitted) return false;
+    line.SetPoint(0, fitted->first);
+    line.SetPoint(1, fitted->second);
+    return true;
+}
+
 void HistoricalPlot::Relayout() {
     const ChartStyle& style = host_.Style();
     document_.Chart().Layout({0, 0, width(), height()}, MeasureText(style.font), host_.Settings());
@@ -159,7 +239,9 @@ void HistoricalPlot::Rebuild() {
     cache_.setDevicePixelRatio(ratio);
     FitScales(document_.Chart());
     QPainter painter(&cache_);
-    ChartRenderer(document_.Chart(), host_.Settings(), host_.Style()).Paint(painter);
+    ChartRenderer renderer(document_.Chart(), host_.Settings(), host_.Style());
+    renderer.RecordDrawings(placed_);
+    renderer.Paint(painter);
     stale_ = false;
 }
 
@@ -182,10 +264,24 @@ void HistoricalPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, cache_);
     if (document_.HasData()) ChartRenderer(document_.Chart(), host_.Settings(), host_.Style()).PaintCursor(painter);
+    if (ChartTool* tool = host_.CurrentTool()) tool->PaintOver(*this, painter);
+}
+
+bool HistoricalPlot::event(QEvent* event) {
+    // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const ChartTool* tool = host_.CurrentTool();
+        if (tool != nullptr && tool->HoldsKeys() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void HistoricalPlot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     Relayout();
     stale_ = true;
     HistoricalChart& chart = document_.Chart();
@@ -194,7 +290,8 @@ void HistoricalPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void HistoricalPlot::keyPressEvent(QKeyEvent* event) {
-    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->KeyPressed(*this, event->key())) return;
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && tool->KeyPressed(*this, event->key(), event->text()))
+        return;
     switch (event->key()) {
         case Qt::Key_Left:
             StepCursor(-1);
@@ -228,7 +325,46 @@ void HistoricalPlot::mouseReleaseEvent(QMouseEvent* event) {
     if (ChartTool* tool = host_.CurrentTool();
         tool != nullptr && button && tool->MouseReleased(*this, event->position().toPoint(), *button))
         return;
+    if (button && ClickOnScales(event->position().toPoint(), *button == ToolButton::Right)) return;
     QWidget::mouseReleaseEvent(event);
+}
+
+bool HistoricalPlot::OnScales(QPoint point) const {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (pane != nullptr && chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) return true;
+    const Pane* price = FindPane(kPricePaneId);
+    if (price == nullptr || point.y() < price->rects.plot.top) return false;
+    const auto within = [&](const Rect& strip) {
+        return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right;
+    };
+    return within(price->rects.rightScale) || within(price->rects.leftScale);
+}
+
+bool HistoricalPlot::ClickOnScales(QPoint point, bool right) {
+    HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr) return false;
+    if (chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) {
+        const BusinessDay day = chart.Grid(*pane).BarAt(point.x());
+        if (day == marketdb::kNoDate || day < chart.Shown().FirstDate()) return false;
+        if (right) chart.SetCurrentBar(day);
+        if (!right && day == chart.CursorBar()) return true;
+        chart.SetCursorBar(day);
+        AfterMove(right ? Moved::Scrolled : Moved::Cursor);
+        return true;
+    }
+    const Pane* price = FindPane(kPricePaneId);
+    if (right || chart.Overlay() == nullptr || price == nullptr) return false;
+    // Each scale strip reaches from the plot's top to the bottom of the chart.
+    const auto inStrip = [&](const Rect& strip) {
+        return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right &&
+               point.y() >= price->rects.plot.top;
+    };
+    const bool overlayUp = chart.OverlayPanesUp();
+    if (!(overlayUp ? inStrip(price->rects.rightScale) : inStrip(price->rects.leftScale))) return false;
+    SwitchShownPanes();
+    return true;
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {

@@ -45,6 +45,20 @@ public:
     [[nodiscard]] double ValueAt(int pane, int y) const override;
     [[nodiscard]] std::optional<int> XOf(int pane, BusinessDay day) const override;
     [[nodiscard]] int YOf(int pane, double value) const override;
+    [[nodiscard]] QWidget& SurfaceWidget() override { return *this; }
+    [[nodiscard]] std::span<const PlacedDrawing> PlacedDrawings() const override { return placed_; }
+    [[nodiscard]] drawings::TickerAttributes* Drawings() override { return document_.ShownAttributes(); }
+    bool StoreDrawings() override;
+    [[nodiscard]] bool TakesDrawings(int pane) const override;
+    [[nodiscard]] DrawingAnchor AnchorAt(int pane, BusinessDay day) const override;
+    [[nodiscard]] Rect DrawingLimit(int pane) const override;
+    [[nodiscard]] Rect ReadoutRect(int pane) const override;
+    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const override;
+    [[nodiscard]] SurfaceLook Look() const override;
+    void SettleEdited(drawings::Attribute& drawing) const override;
+    bool ExtendTrendLine(drawings::Attribute& line) const override;
+    [[nodiscard]] bool OnScales(QPoint point) const override;
+    void UpdateOverlay() override { update(); }
 
     // Printable
     void PrintPage(QPainter& painter, const QRect& page) override;
@@ -69,6 +83,7 @@ public:
     [[nodiscard]] QImage RenderImage(QSize size);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,10 +98,14 @@ private:
     void Rebuild();
     void AfterMove(Moved moved);
     void OpenNewsAt(QPoint point);
+    // A click on the date strip moves the cursor there, a right click also scrolls that bar to the right edge; a
+    // click on the scale of the ticker whose panes are not up brings them up. False elsewhere.
+    bool ClickOnScales(QPoint point, bool right);
 
     ChartDocument& document_;
     ChartHost& host_;
     QImage cache_;
+    std::vector<PlacedDrawing> placed_;  // by the last paint of the cache
     bool stale_ = true;
     bool laidOut_ = false;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAction>
+#include <functional>
+
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/view/tools/drawing_commands.h"
+
+// The program's dialogs for the drawing tools' menus: the property dialog of each kind of drawing, the
+// trend-line preferences, which are saved with the program's settings, and the chart's own menu.
+namespace tickvane::chart {
+
+class DrawingDialogs : public DrawingCommands {
+public:
+    // The window's commands that the chart's menu offers, with the menu's texts; null where there is none yet.
+    using ChartMenuItems = std::function<std::vector<std::pair<QString, QAction*>>()>;
+
+    // `settings` must outlive this object; `save` writes them after the preferences changed.
+    DrawingDialogs(ChartSettings& settings, std::function<void()> save, ChartMenuItems chartMenu)
+        : settings_(settings), save_(std::move(save)), chartMenu_(std::move(chartMenu)) {}
+
+    // Trend lines, texts and arrows have properties; other drawings none (false).
+    bool EditDrawing(ChartSurface& surface, drawings::Attribute& drawing) override;
+    void EditTrendLinePreferences(QWidget& parent) override;
+    void ShowChartMenu(ChartSurface& surface, QPoint point) override;
+
+private:
+    ChartSettings& settings_;
+    std::function<void()> save_;
+    ChartMenuItems chartMenu_;
+};
+
+}  // namespace tickvane::chart

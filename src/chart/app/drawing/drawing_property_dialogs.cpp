@@ -1,0 +1,127 @@
+#include "chart/app/drawing/drawing_property_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shared/shell/help_menu.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr std::string_view kProgram = "plotwise";
+constexpr auto kPriceFormat = marketdb::PriceFormat::FourDecimals;
+constexpr int kCaptionRoom = 180;  // the title bar's icon and buttons
+const char* const kEmptyDate = "Enter a date: a drawing cannot do without one.";
+
+}  // namespace
+
+DrawingPropertyDialog::DrawingPropertyDialog(drawings::Attribute& drawing, const QString& caption, QWidget* parent)
+    : QDialog(parent), drawing_(drawing) {
+    setWindowTitle(caption);
+    new QVBoxLayout(this);
+}
+
+PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const QString& dateLabel,
+                                            const QString& priceLabel) {
+    PointFields fields{new shared::CFmtDateEdit(this), new shared::CFmtNumberEdit(this)};
+    fields.date->setObjectName(QStringLiteral("date%1").arg(i));
+    fields.price->setObjectName(QStringLiteral("price%1").arg(i));
+    fields.date->SetDate(drawing_.Date(i));
+    fields.price->SetFormat(kPriceFormat);
+    fields.price->SetValue(drawing_.Price(i));
+    QFormLayout* form = nullptr;
+    if (group.isEmpty()) {
+        form = &PlainForm();
+    } else {
+        auto* box = new QGroupBox(group, this);
+        form = new QFormLayout(box);
+        layout()->addWidget(box);
+    }
+    form->addRow(dateLabel, fields.date);
+    form->addRow(priceLabel, fields.price);
+    points_.push_back(fields);
+    return fields;
+}
+
+QFormLayout& DrawingPropertyDialog::PlainForm() {
+    if (plainForm_ == nullptr) {
+        auto* plain = new QWidget(this);
+        plainForm_ = new QFormLayout(plain);
+        plainForm_->setContentsMargins(0, 0, 0, 0);
+        layout()->addWidget(plain);
+    }
+    return *plainForm_;
+}
+
+void DrawingPropertyDialog::AddRow(const QString& label, QWidget* field) {
+    PlainForm().addRow(label, field);
+}
+
+void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
+    if (extra != nullptr) layout()->addWidget(extra);
+    auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    if (help) buttons |= QDialogButtonBox::Help;
+    auto* box = new QDialogButtonBox(buttons, this);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kProgram); });
+    // Room for the caption, which the window's title bar would otherwise cut.
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
+    layout()->addWidget(box);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void DrawingPropertyDialog::accept() {
+    for (const PointFields& fields : points_) {
+        if (fields.date->GetDate() != marketdb::kNoDate) continue;
+        QMessageBox::warning(this, windowTitle(), tr(kEmptyDate));
+        fields.date->setFocus();
+        return;
+    }
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const int point = static_cast<int>(i);
+        drawing_.SetDate(point, points_[i].date->GetDate());
+        drawing_.SetPrice(point, points_[i].price->GetValue());
+    }
+    Apply();
+    QDialog::accept();
+}
+
+CTrendEditDlg::CTrendEditDlg(QWidget* parent, drawings::Attribute& line)
+    : DrawingPropertyDialog(line, tr("Trendline Properties"), parent) {
+    AddPoint(0, tr("&Start"), tr("Date:"), tr("Price:"));
+    AddPoint(1, tr("&End"), tr("Date:"), tr("Price:"));
+    extend_ = new QCheckBox(tr("&Auto Extend"), this);
+    extend_->setChecked(line.GetAutoExtend());
+    Finish(extend_, true);
+}
+
+void CTrendEditDlg::Apply() {
+    Drawing().SetAutoExtend(extend_->isChecked());
+}
+
+CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
+    : DrawingPropertyDialog(text, tr("Text Properties"), parent) {
+    const PointFields fields = AddPoint(0, {}, tr("&Date"), tr("&Price"));
+    text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
+    text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
+    text_->setMinimumWidth(fields.price->sizeHint().width() * 2);
+    AddRow(tr("&Text"), text_);
+    Finish(nullptr, false);
+}
+
+void CTextEditDlg::Apply() {
+    Drawing().SetText(text_->text().toStdString());
+}
+
+CBitmapEditDlg::CBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow)
+    : DrawingPropertyDialog(arrow, tr("Graphic properties"), parent) {
+    AddPoint(0, {}, tr("&Date"), tr("&Price"));
+    Finish(nullptr, true);
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,29 @@
+#include "chart/app/drawing/trend_line_preferences.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace tickvane::chart {
+
+CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAutoExtend)
+    : QDialog(parent),
+      price_(new QCheckBox(tr("&Price Plot"), this)),
+      indicator_(new QCheckBox(tr("&Indicator Plot"), this)) {
+    setWindowTitle(tr("Trendline Preferences"));
+    price_->setChecked(priceAutoExtend);
+    indicator_->setChecked(indAutoExtend);
+    auto* group = new QGroupBox(tr("Auto Extend"), this);
+    auto* checks = new QVBoxLayout(group);
+    checks->addWidget(price_);
+    checks->addWidget(indicator_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,134 @@
+#include "chart/core/view/tools/drawing_tracker.h"
+
+#include "drawings/trend_line_fit.h"
+
+namespace tickvane::chart {
+namespace {
+
+QRect ToQRect(const Rect& rect) {
+    return {rect.left, rect.top, rect.Width(), rect.Height()};
+}
+
+}  // namespace
+
+DrawingTracker::DrawingTracker(ChartSurface& surface, std::size_t index, int handleSize)
+    : surface_(&surface), widget_(&surface.SurfaceWidget()), index_(index), handleSize_(handleSize) {}
+
+std::optional<PlacedDrawing> DrawingTracker::Placement() const {
+    if (!Alive()) return std::nullopt;
+    for (const PlacedDrawing& placed : surface_->PlacedDrawings())
+        if (placed.index == index_) return placed;
+    return std::nullopt;
+}
+
+drawings::Attribute* DrawingTracker::Drawing() const {
+    return Alive() ? surface_->DrawingAt(index_) : nullptr;
+}
+
+Grip DrawingTracker::GripAt(QPoint point) const {
+    const auto placed = Placement();
+    return placed ? chart::GripAt(*placed, point.x(), point.y(), handleSize_) : Grip::None;
+}
+
+Qt::CursorShape DrawingTracker::CursorAt(QPoint point) const {
+    const auto placed = Placement();
+    switch (GripAt(point)) {
+        case Grip::None:
+            return Qt::ArrowCursor;
+        case Grip::Whole:
+            return Qt::SizeAllCursor;
+        case Grip::FirstEnd:
+        case Grip::SecondEnd: {
+            // The handle of the upper end points up-left, as the frame's corner handles do.
+            const bool rising = placed->first.y > placed->second.y;
+            return rising ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor;
+        }
+    }
+    return Qt::ArrowCursor;
+}
+
+bool DrawingTracker::BeginDrag(QPoint point) {
+    const auto placed = Placement();
+    const Grip grip = GripAt(point);
+    if (!placed || grip == Grip::None) return false;
+    drag_ = Drag{.grip = grip,
+                 .from = *placed,
+                 .start = {point.x(), point.y()},
+                 .now = {placed->first, placed->second},
+                 .limit = surface_->DrawingLimit(placed->pane)};
+    return true;
+}
+
+void DrawingTracker::DragTo(QPoint point) {
+    if (!drag_) return;
+    drag_->now = chart::Drag(drag_->from, drag_->grip, drag_->start, {point.x(), point.y()}, drag_->limit);
+    surface_->UpdateOverlay();
+}
+
+bool DrawingTracker::EndDrag(QPoint point) {
+    if (!drag_) return false;
+    DragTo(point);
+    const Drag drag = *drag_;
+    drag_.reset();
+    const bool moved = drag.now != DraggedPoints{drag.from.first, drag.from.second};
+    if (moved && Alive()) Commit(drag);
+    return moved;
+}
+
+void DrawingTracker::CancelDrag() {
+    if (!drag_) return;
+    drag_.reset();
+    if (Alive()) surface_->UpdateOverlay();
+}
+
+void DrawingTracker::Commit(const Drag& drag) const {
+    drawings::Attribute* drawing = Drawing();
+    if (drawing == nullptr) return;
+    const int pane = drag.from.pane;
+    const std::array<PixelPoint, 2> points{drag.now.first, drag.now.second};
+    for (int i = 0; i < drawing->NumPoints(); ++i) {
+        const PixelPoint at = points[static_cast<std::size_t>(i)];
+        drawing->SetDate(i, surface_->DayAt(pane, at.x));
+        drawing->SetPrice(i, static_cast<float>(surface_->ValueAt(pane, at.y)));
+    }
+    if (drawing->IsTrendLine()) drawings::NormalizeTrendLine(*drawing);
+}
+
+void DrawingTracker::Paint(QPainter& painter) const {
+    const auto placed = Placement();
+    if (!placed) return;
+    const QColor color = surface_->Look().text;
+    painter.save();
+    if (drag_)
+        PaintDragFrame(painter, *drag_, color);
+    else if (placed->IsLine())
+        PaintHandles(painter, *placed, color);
+    else {
+        painter.setPen(QPen(color, 0));
+        painter.setBrush(Qt::NoBrush);
+        const Rect& box = placed->box;
+        painter.drawRect(box.left - 1, box.top - 1, box.Width() + 1, box.Height() + 1);
+    }
+    painter.restore();
+}
+
+void DrawingTracker::PaintHandles(QPainter& painter, const PlacedDrawing& placed, const QColor& color) const {
+    const PixelPoint middle{(placed.first.x + placed.second.x) / 2, (placed.first.y + placed.second.y) / 2};
+    for (const PixelPoint centre : {placed.first, placed.second, middle})
+        painter.fillRect(ToQRect(HandleSquare(centre, handleSize_)), color);
+}
+
+void DrawingTracker::PaintDragFrame(QPainter& painter, const Drag& drag, const QColor& color) {
+    painter.setPen(QPen(color, 0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    if (drag.from.IsLine()) {
+        painter.drawLine(drag.now.first.x, drag.now.first.y, drag.now.second.x, drag.now.second.y);
+        return;
+    }
+    const int dx = drag.now.first.x - drag.from.first.x;
+    const int dy = drag.now.first.y - drag.from.first.y;
+    const Rect& box = drag.from.box;
+    painter.drawRect(box.left + dx - 1, box.top + dy - 1, box.Width() + 1, box.Height() + 1);
+}
+
+}  // namespace tickvane::chart
