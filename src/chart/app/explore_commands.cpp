@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include "chart/app/chart_frame.h"
 #include "chart/app/lists/tag_list_dialogs.h"
+#include "chart/core/model/chart_requests.h"
 #include "chart/core/model/tag_list.h"
 
 namespace tickvane::chart {
@@ -64,6 +67,12 @@ void ExploreCommands::BuildTree() {
     tree_->LoadList(program_.Settings().exploreList);
     connect(tree_, &CHeirList::tickersChosen, this,
             [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });
+    connect(tree_, &CHeirList::cursorKeyPressed, this, [this](const QKeyEvent& key) {
+        if (CGraphonMDIWnd* chart = frame_.activeChart()) {
+            QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+            QApplication::sendEvent(&chart->View().Widget(), &copy);
+        }
+    });
 }
 
 QAction* ExploreCommands::Add(const QString& text, const QKeySequence& key, const QString& tip,
@@ -127,7 +136,18 @@ void ExploreCommands::UpdateCommands() {
     tagButton_->setToolTip(tags.tagged ? tr("Untag") : tr("Tag"));
     tagButton_->setStatusTip(tags.tagged ? untag_->statusTip() : tag_->statusTip());
     tagButton_->setEnabled(data && tags.allowed);
-    setTagList_->setEnabled(chart != nullptr);
+}
+
+void ExploreCommands::FollowActiveChart() {
+    if (CGraphonMDIWnd* chart = frame_.activeChart(); chart != nullptr && chart->Document().HasTicker())
+        tree_->SelectTicker(chart->Document().Symbol());
+    UpdateCommands();
+}
+
+void ExploreCommands::TagListChanged() {
+    if (CGraphonMDIWnd* chart = frame_.activeChart())
+        chart->Tags() = ReadTagState(chart->Document().Symbol(), program_.Settings().tagList);
+    UpdateCommands();
 }
 
 void ExploreCommands::ExploreListChanged() {
@@ -139,19 +159,28 @@ void ExploreCommands::ExploreListChanged() {
 void ExploreCommands::Move(ExploreDirection direction) {
     CGraphonMDIWnd* chart = frame_.activeChart();
     if (chart == nullptr) return;
+    const ExploreState before = chart->Explore();
     const auto target = chart->Explore().Move(direction, chart->Document().Symbol());
     if (!target) return;
     const bool vertical = direction == ExploreDirection::Up || direction == ExploreDirection::Down;
-    HistoricalChart& model = chart->Document().Chart();
+    const HistoricalChart& model = chart->Document().Chart();
     if (vertical && model.Overlay() != nullptr && model.OverlayPanesUp()) {
-        // The overlay's own panes are shown: it is the overlay that moves.
-        OverlaySettings look = model.OverlayLook(program_.Settings().overlay);
-        look.ticker = *target;
-        chart->Plot().ApplyOverlay(look);
-        Refresh(*chart);
+        // The overlay's own panes are shown: it is the overlay that moves. A ticker that cannot be overlaid leaves
+        // the path where it was.
+        if (!SetOverlayAndRefresh(*chart, *target)) chart->Explore() = before;
         return;
     }
     frame_.chart(*target);
+}
+
+bool ExploreCommands::SetOverlayAndRefresh(CGraphonMDIWnd& chart, const std::string& symbol) {
+    OverlaySettings look = chart.Document().Chart().OverlayLook(program_.Settings().overlay);
+    look.ticker = symbol;
+    chart.Plot().ApplyOverlay(look);
+    if (chart.Document().OverlaySymbol() != ChartKey(symbol)) return false;
+    frame_.chartChanged(chart);
+    Refresh(chart);
+    return true;
 }
 
 void ExploreCommands::Tag() {
@@ -168,8 +197,9 @@ void ExploreCommands::Tag() {
     }
     const TagState state = chart->Tags();
     if (!state.allowed || state.tagged) return;
-    if (chart->Document().HasTicker()) (void)TagTicker(settings.tagList, chart->Document().Symbol());
-    ExploreListChanged();
+    if (chart->Document().HasTicker() && !TagTicker(settings.tagList, chart->Document().Symbol()))
+        TellListNotChanged(settings.tagList);
+    AfterTagging(*chart);
 }
 
 void ExploreCommands::Untag() {
@@ -177,12 +207,24 @@ void ExploreCommands::Untag() {
     if (chart == nullptr) return;
     const TagState state = chart->Tags();
     if (!state.allowed || !state.tagged) return;
-    if (chart->Document().HasTicker()) (void)UntagTicker(program_.Settings().tagList, chart->Document().Symbol());
-    ExploreListChanged();
+    const std::string& tagList = program_.Settings().tagList;
+    if (chart->Document().HasTicker() && !UntagTicker(tagList, chart->Document().Symbol())) TellListNotChanged(tagList);
+    AfterTagging(*chart);
+}
+
+void ExploreCommands::AfterTagging(CGraphonMDIWnd& chart) {
+    tree_->LoadList(program_.Settings().exploreList);
+    Refresh(chart);
+}
+
+void ExploreCommands::TellListNotChanged(const std::string& list) {
+    QApplication::beep();
+    QMessageBox::warning(
+        &parent_, QApplication::applicationDisplayName(),
+        tr("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
 }
 
 void ExploreCommands::SetTagList() {
-    if (frame_.activeChart() == nullptr) return;
     ChartSettings& settings = program_.Settings();
     CTagListDlg dialog(&parent_, settings.tagList, settings.confirmTag);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -201,7 +243,8 @@ void ExploreCommands::ChooseExploreList(const QString& name) {
     const std::string& symbol = chart->Document().Symbol();
     if (chart->Document().HasTicker() && !name.isEmpty()) {
         auto list = OpenNamedList(program_.Settings().exploreList, platform::OpenMode::Read);
-        if (list == nullptr) return;
+        // A list that does not open leaves no neighbours, so the commands must grey.
+        if (list == nullptr) return Refresh(*chart);
         marketdb::NODEKEEPER node;
         if (!list->FindSymbol(symbol, node) && list->FirstChild(program_.Settings().exploreList, node)) {
             const std::string first = node.symbol;

@@ -32,6 +32,8 @@ public:
         std::function<void(const std::string& tickers, bool newWindows)> chartMany;
         // The tag list changed: its status pane shows it.
         std::function<void()> tagListChanged;
+        // The chart shows another ticker in place: the control panel takes it again.
+        std::function<void(CGraphonMDIWnd& chart)> chartChanged;
     };
 
     // `program` must outlive the commands; their actions and widgets are children of `parent`.
@@ -50,6 +52,10 @@ public:
     void UpdateCommands();
     // The explore list named in the settings changed.
     void ExploreListChanged();
+    // The tag list changed, in this program or another: the active chart's tag state follows.
+    void TagListChanged();
+    // Another chart became active: the tree shows its ticker.
+    void FollowActiveChart();
 
 private:
     void BuildActions();
@@ -58,6 +64,10 @@ private:
     void Move(ExploreDirection direction);
     void Tag();
     void Untag();
+    void AfterTagging(CGraphonMDIWnd& chart);
+    void TellListNotChanged(const std::string& list);
+    // Shows `symbol` as the chart's overlay; false when it cannot be overlaid.
+    bool SetOverlayAndRefresh(CGraphonMDIWnd& chart, const std::string& symbol);
     void SetTagList();
     void ChooseExploreList(const QString& name);
     QAction* Add(const QString& text, const QKeySequence& key, const QString& tip, const std::function<void()>& run);

@@ -1,6 +1,7 @@
 #include "chart/app/lists/tag_list_dialogs.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,15 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
+void FitTitle(QDialog& dialog) {
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    constexpr int kTitleButtonsRoom = 120;
+    const QString title = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    dialog.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
+}
+
 }  // namespace
 
 void FillListCombo(QComboBox& box, const std::string& selected) {
@@ -34,12 +44,7 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
     name_->setMaxLength(kMaxNewListName);
-    // Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
-    QFont bold = font();
-    bold.setBold(true);
-    constexpr int kTitleButtonsRoom = 120;
-    const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
+    FitTitle(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -67,12 +72,16 @@ void CNewListDlg::accept() {
 CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confirmTag)
     : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(tr("&Confirm Tag List"), this)) {
     setWindowTitle(tr("Set Tag List"));
+    FitTitle(*this);
     names_->setEditable(true);
+    // Inline completion takes the first Enter for itself while the name is selected, as it is when the dialog
+    // opens; a popup leaves Enter to OK.
+    names_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     names_->lineEdit()->setMaxLength(kComboTextLimit);
     names_->setMinimumContentsLength(kComboTextLimit);
     FillListCombo(*names_, tagList);
     confirm_->setChecked(confirmTag);
-    auto* current = new QLabel(Text(tagList), this);
+    auto* current = new QLabel(tagList.empty() ? tr("(none)") : Text(tagList), this);
     auto* newList = new QPushButton(tr("&New..."), this);
     newList->setAutoDefault(false);
     connect(newList, &QPushButton::clicked, this, &CTagListDlg::NewList);
