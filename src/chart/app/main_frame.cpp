@@ -115,8 +115,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
            .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
            .tagListChanged = [this] { UpdatePanes(); },
            .chartChanged =
-               [this](CGraphonMDIWnd& chart) {
-                   panel_->SetPlot(&chart.Plot());
+               [this] {
+                   panel_->SetPlot(ActiveChart() != nullptr ? &ActiveChart()->Plot() : nullptr);
                    panel_->ShowQuote();
                }})) {
     setObjectName(QStringLiteral("plotwise"));
