@@ -79,10 +79,11 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     // Trend lines take the value of their start day as it is now.
     if (drawings::TickerAttributes* set = view_.Drawings()) {
         const HistoricalChart& chart = view_.Document().Chart();
+        const PriceSeries daily = view_.Document().ShownDaily();
         for (drawings::Attribute* drawing : AllDrawings(*set))
             if (drawing->IsTrendLine())
                 if (const auto pane = PaneOf(chart, *drawing))
-                    drawing->SetRefPrice(AnchorOf(chart, *pane, drawing->Date(0)).refPrice);
+                    drawing->SetRefPrice(AnchorOn(chart, daily, *pane, drawing->Date(0)).refPrice);
     }
     Fill(nullptr);
 }

@@ -10,7 +10,7 @@ namespace tickvane::chart {
 DrawingCommandSet::DrawingCommandSet(QWidget& window, ChartSettings& settings, DrawingCommandHooks hooks)
     : QObject(&window),
       window_(window),
-      dialogs_(settings, hooks.saveSettings, hooks.chartMenu),
+      dialogs_(settings, hooks.saveSettings, hooks.chartMenu, hooks.passKeyToPanel),
       tools_({.settings = settings, .commands = &dialogs_}),
       hooks_(std::move(hooks)) {
     toolActions_[ToolKind::TrendLines] =

@@ -192,6 +192,16 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
     return outcome;
 }
 
+PriceSeries ChartDocument::ShownDaily() {
+    marketdb::Ticker* ticker = chart_.OverlayPanesUp() && overlay_ ? overlay_->ticker.get() : ticker_.get();
+    if (ticker == nullptr || !ticker->IsWeekly()) return chart_.Shown();
+    // Weekly mode is off for the read only.
+    (void)ticker->SetWeekly(false);
+    PriceSeries daily = ReadSeries(*ticker);
+    (void)ticker->SetWeekly(true);
+    return daily;
+}
+
 const marketdb::Ticker* ChartDocument::ShownTicker() const {
     if (chart_.OverlayPanesUp() && overlay_) return overlay_->ticker.get();
     return ticker_.get();

@@ -26,6 +26,8 @@ std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
 HistoricalPlot::HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host) {
     setFocusPolicy(Qt::StrongFocus);
+    // Tools follow the mouse without a button: the readout, the tools' cursors, the selection's handles.
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 90);
 }
@@ -153,6 +155,8 @@ bool HistoricalPlot::StoreDrawings() {
     if (set == nullptr) return false;
     set->SetChanged();
     const drawings::WriteResult result = set->Write();
+    // A Write takes in what other holders stored and deleted, so what a tool held may now stand elsewhere.
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     document_.RefreshDrawings();
     stale_ = true;
     update();
@@ -205,7 +209,7 @@ SurfaceLook HistoricalPlot::Look() const {
 }
 
 void HistoricalPlot::SettleEdited(drawings::Attribute& drawing) const {
-    SettleEditedDrawing(drawing, document_.Chart());
+    SettleEditedDrawing(drawing, document_.Chart(), document_.ShownDaily());
 }
 
 bool HistoricalPlot::ExtendTrendLine(drawings::Attribute& line) const {
@@ -268,6 +272,11 @@ void HistoricalPlot::paintEvent(QPaintEvent*) {
 }
 
 bool HistoricalPlot::event(QEvent* event) {
+    // Tab moves through the control panel's lists, not through the window's focus chain.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
     if (event->type() == QEvent::ShortcutOverride) {
         const ChartTool* tool = host_.CurrentTool();

@@ -58,13 +58,22 @@ bool SelectionTool::MousePressed(ChartSurface& surface, QPoint point, ToolButton
         EndSelection();
         return true;
     }
+    pressedAt_.reset();
     if (Tracking() && tracker_->IsOn(surface) && tracker_->BeginDrag(point)) return true;
     EndSelection();
-    return SelectAt(surface, point);
+    if (!SelectAt(surface, point)) return false;
+    pressedAt_ = point;
+    return true;
 }
 
 bool SelectionTool::MouseMoved(ChartSurface& surface, QPoint point) {
     if (Dragging()) {
+        tracker_->DragTo(point);
+        return true;
+    }
+    // The press that selected the drawing is still held: the drag starts where it went down.
+    if (pressedAt_ && Tracking() && tracker_->IsOn(surface) && tracker_->BeginDrag(*pressedAt_)) {
+        pressedAt_.reset();
         tracker_->DragTo(point);
         return true;
     }
@@ -77,6 +86,7 @@ bool SelectionTool::MouseMoved(ChartSurface& surface, QPoint point) {
 
 bool SelectionTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButton button) {
     if (button == ToolButton::Left) {
+        pressedAt_.reset();
         if (!Dragging()) return false;
         FinishDrag(surface, point);
         return true;
@@ -107,15 +117,13 @@ bool SelectionTool::KeyPressed(ChartSurface& surface, int key, QStringView) {
         }
         return true;
     }
+    if (IsPanelKey(key)) {
+        EndSelection();
+        PassKeyToPanel(key);
+        return true;
+    }
     if (!Tracking()) return false;
     switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            EndSelection();
-            return false;
         case Qt::Key_Delete:
             DeleteSelected(surface);
             return true;
@@ -125,6 +133,23 @@ bool SelectionTool::KeyPressed(ChartSurface& surface, int key, QStringView) {
         default:
             return false;
     }
+}
+
+bool SelectionTool::IsPanelKey(int key) {
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SelectionTool::PassKeyToPanel(int key) const {
+    if (context_.commands != nullptr) context_.commands->PassKeyToPanel(key);
 }
 
 void SelectionTool::PaintOver(ChartSurface& surface, QPainter& painter) {

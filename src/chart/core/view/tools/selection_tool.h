@@ -51,6 +51,9 @@ protected:
     [[nodiscard]] static drawings::AttributePoint PointAt(const ChartSurface& surface, int pane, QPoint point);
     // Adds the drawing to the shown ticker's and stores them.
     static bool AddDrawing(ChartSurface& surface, drawings::Attribute drawing, int pane);
+    // Tab, Page Up, Page Down, Up and Down belong to the control panel's lists.
+    [[nodiscard]] static bool IsPanelKey(int key);
+    void PassKeyToPanel(int key) const;
 
 private:
     void FinishDrag(ChartSurface& surface, QPoint point);
@@ -62,6 +65,8 @@ private:
 
     ToolContext context_;
     std::unique_ptr<DrawingTracker> tracker_;
+    // Where the left button went down on a drawing it selected; a move with the button still down drags from there.
+    std::optional<QPoint> pressedAt_;
 };
 
 }  // namespace tickvane::chart

@@ -99,7 +99,14 @@ void TrendLineTool::AddLine(ChartSurface& surface) {
 }
 
 bool TrendLineTool::KeyPressed(ChartSurface& surface, int key, QStringView text) {
-    if (!Drawing()) return SelectionTool::KeyPressed(surface, key, text);
+    if (!Drawing()) {
+        // The panel's keys leave a selection as it is, and Delete deletes nothing here.
+        if (IsPanelKey(key) && !Dragging()) {
+            PassKeyToPanel(key);
+            return true;
+        }
+        return key != Qt::Key_Delete && SelectionTool::KeyPressed(surface, key, text);
+    }
     // Keys are swallowed while the line is drawn; Escape drops it.
     if (key == Qt::Key_Escape) {
         target_->drawing = false;
