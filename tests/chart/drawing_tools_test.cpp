@@ -126,10 +126,12 @@ TEST_F(DrawingToolsTest, ALineAnArrowAndATextKeepTheirValuesThroughScrollLogScal
     // A page printed at another size leaves what can be hit on the screen as it was.
     Paint();
     const std::vector<PlacedDrawing> onScreen(Plot().PlacedDrawings().begin(), Plot().PlacedDrawings().end());
+    const QPoint arrowAt = At(kFirst + 30, 12);
     QImage page(2400, 1800, QImage::Format_RGB32);
     QPainter printer(&page);
     Plot().PrintPage(printer, page.rect());
     printer.end();
+    EXPECT_EQ(Plot().DayAt(kPricePaneId, arrowAt.x()), kFirst + 30);  // before the screen paints again
     ASSERT_EQ(Plot().PlacedDrawings().size(), onScreen.size());
     for (std::size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(Plot().PlacedDrawings()[i].box, onScreen[i].box);
 
@@ -231,11 +233,13 @@ TEST_F(DrawingToolsTest, TheToolboxShowsTheToolAndItsPressedCellReturnsToSelecti
     Commands().Choose(ToolKind::TrendLines);
     EXPECT_EQ(Commands().Kind(), ToolKind::Selection);
     EXPECT_EQ(toolbox->CurrentCell(), 0);
-    // Closed and shown again, it stands where it stood.
+    // Closed and shown again, it stands where it stood; closing it leaves the tool chosen.
+    Commands().Choose(ToolKind::Text);
     toolbox->move(toolbox->pos() + QPoint(40, 30));
     const QPoint place = toolbox->pos();
     toolbox->close();
     EXPECT_EQ(Commands().Toolbox(), nullptr);
+    EXPECT_EQ(Commands().Kind(), ToolKind::Text);
     Commands().ToggleToolbox();
     ASSERT_NE(Commands().Toolbox(), nullptr);
     EXPECT_EQ(Commands().Toolbox()->pos(), place);

@@ -82,7 +82,6 @@ void DrawingCommandSet::OfferMousePosition() {
 void DrawingCommandSet::ToggleToolbox() {
     if (toolbox_) {
         CloseToolbox();
-        Choose(ToolKind::Selection);
         return;
     }
     toolbox_ = new CToolbox(&window_, tools_.Kind());
@@ -94,10 +93,8 @@ void DrawingCommandSet::ToggleToolbox() {
             Choose(kind);
         }
     });
-    connect(toolbox_, &CToolbox::CloseRequested, this, [this] {
-        CloseToolbox();
-        Choose(ToolKind::Selection);
-    });
+    // Closing the toolbox leaves the chosen tool as it is.
+    connect(toolbox_, &CToolbox::CloseRequested, this, [this] { CloseToolbox(); });
     if (toolboxPlace_)
         toolbox_->move(toolboxPlace_->topLeft());
     else

@@ -82,6 +82,20 @@ void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& ch
     if (const auto pane = PaneOf(chart, drawing)) SetAnchor(drawing, AnchorOn(chart, daily, *pane, drawing.Date(0)));
 }
 
+bool ExtendToNewestBar(drawings::Attribute& line, const HistoricalChart& chart, const Pane& pane) {
+    if (!chart.HasData()) return false;
+    const ValueScale& scale = pane.main;
+    const bool log = pane.IsPrice() && chart.LogScale();
+    const auto fitted = drawings::FitTrendLine(line, chart.BarKeys(!chart.OverlayPanesUp()), line.Date(0),
+                                               chart.CurrentBar(), static_cast<float>(scale.maximum / scale.factor),
+                                               static_cast<float>(scale.minimum / scale.factor), true,
+                                               log ? drawings::PriceScale::Logarithmic : drawings::PriceScale::Linear);
+    if (!fitted) return false;
+    line.SetPoint(0, fitted->first);
+    line.SetPoint(1, fitted->second);
+    return true;
+}
+
 std::string ReadoutValue(double value, bool pricePane, bool wholeValues, StorageCode priceFormat) {
     using marketdb::PriceFormat;
     const PriceFormat format = !pricePane && wholeValues ? PriceFormat::Whole : PriceFormat::TwoDecimals;

@@ -31,6 +31,10 @@ void SetAnchor(drawings::Attribute& drawing, const DrawingAnchor& anchor);
 // holds the shown ticker's daily bars, which the dates and the close are taken from also on a weekly chart.
 void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart, const PriceSeries& daily);
 
+// Refits a trend line from its start to the chart's newest shown bar, within the value range of `pane`, which shows
+// the line. False when there is nothing to fit over.
+bool ExtendToNewestBar(drawings::Attribute& line, const HistoricalChart& chart, const Pane& pane);
+
 // The live readout's value text. `pricePane` false for an indicator pane, whose values are whole numbers when
 // `wholeValues`. Price values get as many digits as the ticker's price format asks for.
 [[nodiscard]] std::string ReadoutValue(double value, bool pricePane, bool wholeValues, StorageCode priceFormat);

@@ -130,13 +130,8 @@ BusinessDay HistoricalPlot::DayAt(int pane, int x) const {
 
 double HistoricalPlot::ValueAt(int pane, int y) const {
     const Pane* found = FindPane(pane);
-    if (found == nullptr || found->rects.plot.Height() <= 0) return 0;
-    const ValueScale& scale = found->main;
-    const Rect& plot = found->rects.plot;
-    const double fraction = static_cast<double>(plot.bottom - y) / plot.Height();
-    if (found->IsPrice() && document_.Chart().LogScale())
-        return std::exp2((fraction * kLogUnits - scale.logOffset) / scale.logMultiplier);
-    return (scale.minimum + fraction * (scale.maximum - scale.minimum)) / scale.factor;
+    if (found == nullptr) return 0;
+    return ValueAtY(found->main, found->rects.plot, y, found->IsPrice() && document_.Chart().LogScale());
 }
 
 std::optional<int> HistoricalPlot::XOf(int pane, BusinessDay day) const {
@@ -216,17 +211,7 @@ bool HistoricalPlot::ExtendTrendLine(drawings::Attribute& line) const {
     const HistoricalChart& chart = document_.Chart();
     const auto pane = PaneOf(chart, line);
     const Pane* found = pane ? FindPane(*pane) : nullptr;
-    if (found == nullptr || !chart.HasData()) return false;
-    const ValueScale& scale = found->main;
-    const bool log = found->IsPrice() && chart.LogScale();
-    const auto fitted = drawings::FitTrendLine(line, chart.BarKeys(!chart.OverlayPanesUp()), line.Date(0),
-                                               chart.CurrentBar(), static_cast<float>(scale.maximum / scale.factor),
-                                               static_cast<float>(scale.minimum / scale.factor), true,
-                                               log ? drawings::PriceScale::Logarithmic : drawings::PriceScale::Linear);
-    if (!fitted) return false;
-    line.SetPoint(0, fitted->first);
-    line.SetPoint(1, fitted->second);
-    return true;
+    return found != nullptr && ExtendToNewestBar(line, chart, *found);
 }
 
 void HistoricalPlot::Relayout() {
@@ -447,7 +432,10 @@ void HistoricalPlot::PrintPage(QPainter& painter, const QRect& page) {
                  host_.Settings(), true);
     FitScales(chart);
     ChartRenderer(chart, host_.Settings(), style).Paint(painter);
-    Redraw();
+    // Back to the screen's geometry at once, so that tools keep working in it; what they hold stays.
+    Relayout();
+    stale_ = true;
+    update();
 }
 
 }  // namespace tickvane::chart
