@@ -9,6 +9,7 @@
 #include "chart/app/drawing/attr_edit_dlg.h"
 #include "chart/app/drawing/drawing_command_set.h"
 #include "chart/app/drawing/drawing_property_dialogs.h"
+#include "chart/app/drawing/trend_line_preferences.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
 #include "shared/shell/message_receiver.h"
@@ -486,6 +487,25 @@ TEST_F(DrawingToolsTest, EditsOnAWeeklyChartReadTheDailyBars) {
     EXPECT_EQ(line.Date(0), kFirst + 2);
     EXPECT_EQ(line.GetRefPrice(), 10 + 2 * 0.25F);  // that day's close, not its week's
     EXPECT_EQ(line.Date(1), kFirst + kBars - 1);
+}
+
+TEST_F(DrawingToolsTest, CaptionsFitTheirTitleBars) {
+    Attribute line = Attribute::Line({.day = kFirst + 2, .price = 11}, {.day = kFirst + 9, .price = 12});
+    Attribute arrow = Attribute::Arrow({.day = kFirst + 4, .price = 11}, drawings::ArrowDirection::Up);
+    CTrendEditDlg trend(frame.get(), line);
+    CBitmapEditDlg graphic(frame.get(), arrow);
+    CPrefTLineDlg preferences(frame.get(), true, false);
+    Commands().ToggleToolbox();
+    for (QWidget* window : std::initializer_list<QWidget*>{&trend, &graphic, &preferences, Commands().Toolbox()}) {
+        window->adjustSize();
+        QFont bold = window->font();
+        bold.setBold(true);
+        const QString caption =
+            window->windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+        EXPECT_GT(window->sizeHint().expandedTo(window->minimumSize()).width(),
+                  QFontMetrics(bold).horizontalAdvance(caption))
+            << caption.toStdString();
+    }
 }
 
 }  // namespace

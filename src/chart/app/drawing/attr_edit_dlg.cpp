@@ -17,14 +17,6 @@ constexpr int kVisibleRows = 12;
 constexpr int kRowCharacters = 60;
 constexpr int kRowIndent = 3;
 
-std::vector<drawings::Attribute*> AllDrawings(drawings::TickerAttributes& set) {
-    std::vector<drawings::Attribute*> all;
-    drawings::AttributeCursor cursor;
-    for (drawings::Attribute* one = set.GetFirstAttribute(cursor); one; one = set.GetNextAttribute(cursor))
-        all.push_back(one);
-    return all;
-}
-
 }  // namespace
 
 bool CAttrEditDlg::CanOpen(HistoricalPlot& view) {
@@ -80,7 +72,7 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     if (drawings::TickerAttributes* set = view_.Drawings()) {
         const HistoricalChart& chart = view_.Document().Chart();
         const PriceSeries daily = view_.Document().ShownDaily();
-        for (drawings::Attribute* drawing : AllDrawings(*set))
+        for (drawings::Attribute* drawing : set->All())
             if (drawing->IsTrendLine())
                 if (const auto pane = PaneOf(chart, *drawing))
                     drawing->SetRefPrice(AnchorOn(chart, daily, *pane, drawing->Date(0)).refPrice);
@@ -97,7 +89,7 @@ void CAttrEditDlg::Fill(const drawings::Attribute* keep) {
     drawings::TickerAttributes* set = view_.Drawings();
     if (set != nullptr) {
         const ChartIndicators* indicators = view_.Document().Chart().ShownIndicators();
-        for (drawings::Attribute* drawing : AllDrawings(*set)) {
+        for (drawings::Attribute* drawing : set->All()) {
             if (drawing->Kind() == drawings::AttributeKind::News) continue;
             auto* item = new QListWidgetItem(QString::fromStdString(DrawingRowText(*drawing, indicators)));
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(drawing)));

@@ -33,9 +33,7 @@ std::string TypeName(ClassType type) {
 std::vector<drawings::Attribute> CopyOf(drawings::TickerAttributes* set) {
     std::vector<drawings::Attribute> copies;
     if (set == nullptr) return copies;
-    drawings::AttributeCursor cursor;
-    for (drawings::Attribute* one = set->GetFirstAttribute(cursor); one; one = set->GetNextAttribute(cursor))
-        copies.push_back(*one);
+    for (const drawings::Attribute* one : set->All()) copies.push_back(*one);
     return copies;
 }
 

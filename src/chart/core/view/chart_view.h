@@ -108,10 +108,8 @@ public:
 inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {
     drawings::TickerAttributes* set = Drawings();
     if (set == nullptr) return nullptr;
-    drawings::AttributeCursor cursor;
-    drawings::Attribute* drawing = set->GetFirstAttribute(cursor);
-    for (std::size_t i = 0; drawing != nullptr && i < index; ++i) drawing = set->GetNextAttribute(cursor);
-    return drawing;
+    const std::vector<drawings::Attribute*> all = set->All();
+    return index < all.size() ? all[index] : nullptr;
 }
 
 // A chart that can paint itself onto a page.

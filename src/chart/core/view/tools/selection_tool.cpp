@@ -199,11 +199,7 @@ void SelectionTool::DeleteAll(ChartSurface& surface) {
     if (set == nullptr) return;
     EndSelection();
     // News markers go too: the command says every item of the ticker.
-    std::vector<const drawings::Attribute*> all;
-    drawings::AttributeCursor cursor;
-    for (const drawings::Attribute* one = set->GetFirstAttribute(cursor); one; one = set->GetNextAttribute(cursor))
-        all.push_back(one);
-    for (const drawings::Attribute* one : all) set->DelAttribute(one);
+    for (const drawings::Attribute* one : set->All()) set->DelAttribute(one);
     (void)surface.StoreDrawings();
 }
 

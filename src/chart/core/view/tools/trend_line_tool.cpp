@@ -132,13 +132,19 @@ void TrendLineTool::PaintReadout(ChartSurface& surface, QPainter& painter) const
     if (area.IsEmpty()) return;
     const auto [date, value] = surface.ReadoutAt(target_->pane, target_->end);
     const SurfaceLook look = surface.Look();
-    const QRect rect(area.left, area.top, area.Width(), area.Height());
+    const QString dateText = QString::fromStdString(date);
+    const QString valueText = QString::fromStdString(value);
+    // The date and the value keep two blanks between them; a narrow title line gives way to the left.
+    const QFontMetrics metrics(look.font);
+    const int needed = metrics.horizontalAdvance(dateText + QStringLiteral("  ") + valueText);
+    const int width = std::max(area.Width(), needed);
+    const QRect rect(area.right - width, area.top, width, area.Height());
     painter.save();
     painter.fillRect(rect, look.background);
     painter.setFont(look.font);
     painter.setPen(look.text);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(date));
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(value));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, dateText);
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, valueText);
     painter.restore();
 }
 
