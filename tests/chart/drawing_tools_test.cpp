@@ -508,5 +508,38 @@ TEST_F(DrawingToolsTest, CaptionsFitTheirTitleBars) {
     }
 }
 
+// Properties that move a drawing's date on by ten bars, as if typed in its dialog.
+class LaterDate : public DrawingCommands {
+public:
+    bool EditDrawing(ChartSurface&, Attribute& drawing) override {
+        drawing.SetDate(0, drawing.Date(0) + 10);
+        return true;
+    }
+    void ShowChartMenu(ChartSurface&, QPoint) override {}
+    void EditTrendLinePreferences(QWidget&) override {}
+    void PassKeyToPanel(int) override {}
+};
+
+TEST_F(DrawingToolsTest, AnEditedRowKeepsItsPlace) {
+    {
+        drawings::TickerAttributes set("ORCX");
+        set.AddAttribute(Attribute::Arrow({.day = kFirst + 20, .price = 11}, drawings::ArrowDirection::Up));
+        set.AddAttribute(Attribute::Arrow({.day = kFirst + 25, .price = 11}, drawings::ArrowDirection::Up));
+        ASSERT_EQ(set.Write(), drawings::WriteResult::Written);
+    }
+    frame.reset();
+    Start();
+    LaterDate later;
+    CAttrEditDlg dialog(frame.get(), Plot(), later);
+    ASSERT_EQ(dialog.List().count(), 2);
+    const QString first = dialog.List().item(0)->text();
+    dialog.List().setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&Edit...")) button->click();
+    EXPECT_NE(dialog.List().item(0)->text(), first);  // the new date, on the same row
+    EXPECT_EQ(dialog.List().currentRow(), 0);
+    EXPECT_EQ(Stored()[0].Date(0), kFirst + 30);
+}
+
 }  // namespace
 }  // namespace tickvane::chart

@@ -42,7 +42,8 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     headings->setBuddy(list_);
     list_->setFont(fixed);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSortingEnabled(true);
+    // Sorted as it is filled, so that an edited row can keep its place.
+    list_->setSortingEnabled(false);
     const QFontMetrics metrics(fixed);
     list_->setMinimumSize(metrics.horizontalAdvance(QString(kRowCharacters + 2, QLatin1Char('M'))),
                           metrics.height() * kVisibleRows);
@@ -95,6 +96,7 @@ void CAttrEditDlg::Fill(const drawings::Attribute* keep) {
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(drawing)));
             list_->addItem(item);
         }
+        list_->sortItems();
     }
     QListWidgetItem* current = list_->count() > 0 ? list_->item(0) : nullptr;
     for (int row = 0; row < list_->count(); ++row)
@@ -128,9 +130,17 @@ void CAttrEditDlg::EditSelected() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.size() != 1) return;
     drawings::Attribute* drawing = DrawingOf(selected.front());
+    const int row = list_->row(selected.front());
     if (!commands_.EditDrawing(view_, *drawing)) return;
     (void)view_.StoreDrawings();
+    // The rows are made anew, since the write may have taken drawings that others deleted; the edited one keeps
+    // its place.
     Fill(drawing);
+    const int now = list_->currentRow();
+    if (now < 0 || now == row || row >= list_->count()) return;
+    QListWidgetItem* item = list_->takeItem(now);
+    list_->insertItem(row, item);
+    list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace tickvane::chart
