@@ -250,6 +250,8 @@ TEST_F(DrawingToolsTest, AClickOnTheDateStripMovesTheCursorAndARightClickScrolls
     const Pane& price = Plot().Document().Chart().Panes().front();
     const int stripY = (price.rects.bottomStrip.top + price.rects.bottomStrip.bottom) / 2;
     const BusinessDay current = Plot().Document().Chart().CurrentBar();
+    QTest::mouseMove(&Plot(), QPoint(At(kFirst + 25, 15).x(), stripY));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::BitmapCursor);  // the date strip's own
     QTest::mouseClick(&Plot(), Qt::LeftButton, {}, QPoint(At(kFirst + 25, 15).x(), stripY));
     EXPECT_EQ(Plot().CursorDate(), kFirst + 25);
     EXPECT_EQ(Plot().Document().Chart().CurrentBar(), current);
@@ -384,8 +386,9 @@ TEST_F(DrawingToolsTest, ToolsFollowTheMouseWithoutAButton) {
     QTest::mouseMove(&Plot(), At(kFirst + 40, 20));
     EXPECT_NE(ReadoutImage(Plot()), first);  // the readout follows
     const Pane& price = Plot().Document().Chart().Panes().front();
-    QTest::mouseMove(&Plot(), QPoint(price.rects.plot.left + 5, price.rects.plot.bottom + 3));
-    EXPECT_NE(Plot().cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(
+        &Plot(), QPoint((price.rects.rightScale.left + price.rects.rightScale.right) / 2, price.rects.plot.top + 5));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::ArrowCursor);
 
     Commands().Choose(ToolKind::Text);
     QTest::mouseMove(&Plot(), At(kFirst + 20, 15));

@@ -348,17 +348,26 @@ bool HistoricalPlot::ClickOnScales(QPoint point, bool right) {
         AfterMove(right ? Moved::Scrolled : Moved::Cursor);
         return true;
     }
+    const ScaleZone zone = ScaleZoneAt(point);
+    if (right || (zone != ScaleZone::SwitchLeft && zone != ScaleZone::SwitchRight)) return false;
+    SwitchShownPanes();
+    return true;
+}
+
+ScaleZone HistoricalPlot::ScaleZoneAt(QPoint point) const {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr) return ScaleZone::None;
+    if (chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) return ScaleZone::DateStrip;
     const Pane* price = FindPane(kPricePaneId);
-    if (right || chart.Overlay() == nullptr || price == nullptr) return false;
+    if (chart.Overlay() == nullptr || price == nullptr) return ScaleZone::None;
     // Each scale strip reaches from the plot's top to the bottom of the chart.
     const auto inStrip = [&](const Rect& strip) {
         return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right &&
                point.y() >= price->rects.plot.top;
     };
-    const bool overlayUp = chart.OverlayPanesUp();
-    if (!(overlayUp ? inStrip(price->rects.rightScale) : inStrip(price->rects.leftScale))) return false;
-    SwitchShownPanes();
-    return true;
+    if (chart.OverlayPanesUp()) return inStrip(price->rects.rightScale) ? ScaleZone::SwitchRight : ScaleZone::None;
+    return inStrip(price->rects.leftScale) ? ScaleZone::SwitchLeft : ScaleZone::None;
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {

@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "chart/core/view/tools/tool_cursors.h"
+
 namespace tickvane::chart {
 
 SelectionTool::~SelectionTool() {
@@ -81,7 +83,23 @@ bool SelectionTool::MouseMoved(ChartSurface& surface, QPoint point) {
         surface.SurfaceWidget().setCursor(tracker_->CursorAt(point));
         return true;
     }
+    if (Kind() == ToolKind::Selection) ShowPlainCursor(surface, point);
     return false;
+}
+
+void SelectionTool::ShowPlainCursor(ChartSurface& surface, QPoint point) {
+    switch (surface.ScaleZoneAt(point)) {
+        case ScaleZone::DateStrip:
+            surface.SurfaceWidget().setCursor(DateScaleCursor());
+            return;
+        case ScaleZone::SwitchLeft:
+        case ScaleZone::SwitchRight:
+            surface.SurfaceWidget().setCursor(ScaleSwitchCursor(surface.ScaleZoneAt(point) == ScaleZone::SwitchLeft));
+            return;
+        case ScaleZone::None:
+            surface.SurfaceWidget().unsetCursor();
+            return;
+    }
 }
 
 bool SelectionTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButton button) {

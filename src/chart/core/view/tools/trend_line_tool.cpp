@@ -64,7 +64,7 @@ void TrendLineTool::Hover(ChartSurface& surface, QPoint point) {
     const auto pane = DrawablePaneAt(surface, point);
     if (!pane) {
         if (TargetIsOn(surface)) DropTarget();
-        surface.SurfaceWidget().unsetCursor();
+        ShowPlainCursor(surface, point);
         return;
     }
     if (!TargetIsOn(surface) || target_->pane != *pane) {
