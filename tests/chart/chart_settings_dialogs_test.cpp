@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -284,6 +285,41 @@ TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
 namespace tickvane::chart {
 namespace {
 
+TEST(IndicatorSheet, ATypedConstantSurvivesAVisitToTheColoursAndABadOneKeepsThePage) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    const indicators::IndConstant period = average.GetConstants()[0];
+    const int wanted = period.value == period.low ? period.low + 1 : period.low;
+    const ChartRefresh refresh;
+    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    sheet.show();
+    auto* page = sheet.findChild<CIndConstPage*>();
+    CScrolledEdit& value = page->Editor().ValueEdit();
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(wanted));
+    sheet.SetCurrentPage(1);
+    sheet.SetCurrentPage(0);
+    EXPECT_EQ(value.text(), QString::number(wanted));
+    EXPECT_TRUE(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled());
+
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(period.high + 1));
+    bool warned = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        warned = true;
+        box.accept();
+    });
+    sheet.SetCurrentPage(1);
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.CurrentPage() == page; }));
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(wanted));
+    sheet.accept();
+    EXPECT_EQ(average.ConstantValues()[0], wanted);
+}
+
 TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     ConstantsEditor editor(nullptr);
     indicators::ConstantArray constants{};
@@ -301,6 +337,14 @@ TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     EXPECT_TRUE(editor.Save());
     EXPECT_TRUE(editor.Changed());
     EXPECT_EQ(editor.Constants()[0].value, 4);
+
+    // An indicator's properties page runs on round the range instead.
+    editor.SetWrapping(true);
+    value.setText("5");
+    QTest::keyClick(&value, Qt::Key_Up);
+    EXPECT_EQ(value.text(), "2");
+    QTest::keyClick(&value, Qt::Key_Down);
+    EXPECT_EQ(value.text(), "5");
 }
 
 TEST(IndicatorLibraryDialog, AnUnchangedSelectionEndsWithCancel) {
