@@ -1,11 +1,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -57,10 +59,19 @@ QAction* CommandNamed(QWidget& frame, const QString& text) {
     return nullptr;
 }
 
+// Sixty days up, then a steep fall: the expert rating has something to say on the last bar.
+std::vector<double> RisingThenFalling() {
+    std::vector<double> closes;
+    for (int i = 0; i < 60; ++i) closes.push_back(20.0 + 0.5 * i);
+    for (int i = 0; i < 12; ++i) closes.push_back(closes.back() * 0.93);
+    return closes;
+}
+
 class ChartSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         market.Stock("ORCX", first, std::vector<double>(30, 10.0)).Stock("MSFX", first, std::vector<double>(30, 20.0));
+        market.Stock("RATEX", first, RisingThenFalling());
         ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
         program.Load();
         frame = std::make_unique<CMainFrame>(program, messages);
@@ -188,6 +199,41 @@ TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads)
     EXPECT_FLOAT_EQ(shown.Find(split - 1)->close, 5);
     EXPECT_FLOAT_EQ(shown.Find(split)->close, 10);
     EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Document().Chart().Main().Find(split - 1)->close, 20);
+}
+
+TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
+    frame->RequestCharts("RATEX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));
+    ActivateChart("RATEX");
+    const auto rating = frame->ActiveChart()->Document().Rating();
+    ASSERT_TRUE(rating);
+    ASSERT_GT(rating->up, 0);
+    ASSERT_LT(rating->up, 100);
+    const auto blue = [&] {
+        return std::ranges::count_if(panel->findChildren<QLabel*>(), [](const QLabel* label) {
+                   return label->styleSheet().contains("rgb(0, 0, 255)");
+               }) == 2;
+    };
+    ASSERT_FALSE(blue());
+    WhenOpen<QDialog>([&](QDialog& dialog) {
+        const QList<QSpinBox*> thresholds = dialog.findChildren<QSpinBox*>();  // up, then down
+        ASSERT_EQ(thresholds.size(), 2);
+        thresholds[0]->setValue(rating->up);
+        dialog.accept();
+    });
+    CommandNamed(*frame, "&ER Scan Criteria...")->trigger();
+    EXPECT_TRUE(blue()) << "up reached";
+
+    // The property sheet's page counts as soon as the sheet closes.
+    WhenOpen<CPlotPropertySheet>([&](CPlotPropertySheet& sheet) {
+        sheet.SetCurrentPage(2);
+        const QList<QSpinBox*> thresholds = sheet.CurrentPage()->findChildren<QSpinBox*>();
+        ASSERT_EQ(thresholds.size(), 2);
+        thresholds[0]->setValue(rating->up + 1);
+        sheet.accept();
+    });
+    CommandNamed(*frame, "&Properties...")->trigger();
+    EXPECT_FALSE(blue()) << "up no longer reached";
 }
 
 class PlotSheetTest : public testing::Test {

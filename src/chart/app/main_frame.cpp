@@ -123,7 +123,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     refresh_ = {.refreshAll = [this] { RefreshAllCharts(); },
                 .reloadIndicators = [this] { ReloadAllCharts(); },
                 .repaintPanel = [this] { panel_->ShowQuote(); }};
-    panel_ = new CCtrlPanel(refresh_, this);
+    panel_ = new CCtrlPanel(refresh_, program_.Settings(), this);
     BuildActions();
     drawing_ = new DrawingCommandSet(*this, program_.Settings(),
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
@@ -939,7 +939,7 @@ void CMainFrame::MarketIndices() {
 
 void CMainFrame::ErScanCriteria() {
     CERScanDlg dialog(this, program_.Settings());
-    (void)dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) panel_->ShowQuote();
 }
 
 void CMainFrame::GoToDateDialog() {
@@ -1007,7 +1007,7 @@ void CMainFrame::BuildSettingsCommands() {
         [this] {
             CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
             (void)sheet.exec();
-            panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
+            panel_->ShowQuote();
         },
         tr("Spacing, font, colours and scan thresholds of all charts"));
     actions_["colors"] = Command(
@@ -1042,7 +1042,6 @@ void CMainFrame::BuildSettingsCommands() {
             panel_->SetPlot(&chart.Plot());
         },
         tr("Apply a split or a distribution to the ticker's prices"));
-    panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
 }
 
 void CMainFrame::SaveCurrentIndicators() {

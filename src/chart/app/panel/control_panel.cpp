@@ -125,8 +125,8 @@ private:
 
 }  // namespace
 
-CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, QWidget* parent)
-    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh) {
+CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent)
+    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings) {
     setObjectName(QStringLiteral("controlPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     auto* body = new QWidget(this);
@@ -197,11 +197,6 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     rating_->hide();
 }
 
-void CCtrlPanel::SetScanThresholds(int up, int down) {
-    scanUp_ = up;
-    scanDown_ = down;
-}
-
 void CCtrlPanel::SetPlot(HistoricalPlot* plot) {
     plot_ = plot;
     FillLists();
@@ -266,10 +261,10 @@ void CCtrlPanel::ShowQuote() {
     const auto rating = series.Facts().rated ? document.Rating() : std::nullopt;
     up_->setText(rating ? QString::number(rating->up) : QString());
     down_->setText(rating ? QString::number(rating->down) : QString());
-    const QString color = !rating                     ? QString()
-                          : rating->up >= scanUp_     ? QStringLiteral("color: rgb(0, 0, 255);")
-                          : rating->down >= scanDown_ ? QStringLiteral("color: rgb(255, 0, 0);")
-                                                      : QString();
+    const QString color = !rating                                ? QString()
+                          : rating->up >= settings_.erScanUp     ? QStringLiteral("color: rgb(0, 0, 255);")
+                          : rating->down >= settings_.erScanDown ? QStringLiteral("color: rgb(255, 0, 0);")
+                                                                 : QString();
     up_->setStyleSheet(color);
     down_->setStyleSheet(color);
     for (QListWidget* list : lists_) list->viewport()->update();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "chart/app/settings/chart_refresh.h"
+#include "chart/core/model/chart_settings.h"
 #include "chart/core/view/historical_plot.h"
 
 class QLabel;
@@ -23,16 +24,15 @@ class CCtrlPanel : public QDockWidget {
     Q_OBJECT
 
 public:
-    // `refresh` must outlive the panel.
-    CCtrlPanel(const ChartRefresh& refresh, QWidget* parent);
+    // `refresh` and `settings` must outlive the panel; the rating values are coloured by the settings' scan
+    // thresholds as they are when the quote is shown.
+    CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent);
 
     // Shows this chart, or nothing. The chart must stay alive while attached, or be attached to nothing first.
     void SetPlot(HistoricalPlot* plot);
     [[nodiscard]] HistoricalPlot* Plot() const { return plot_; }
     // After the attached chart's cursor moved or its data changed.
     void ShowQuote();
-    // Rating thresholds that colour the expert-rating values.
-    void SetScanThresholds(int up, int down);
 
     [[nodiscard]] QListWidget& PriceList() { return *lists_[0]; }
     [[nodiscard]] QListWidget& PaneList() { return *lists_[1]; }
@@ -56,6 +56,7 @@ private:
     void ShowProperties(QListWidget& list, QPoint at);
 
     const ChartRefresh& refresh_;
+    const ChartSettings& settings_;
     QPointer<HistoricalPlot> plot_;
     QString caption_;
     QGroupBox* quote_ = nullptr;
@@ -65,8 +66,6 @@ private:
     QLabel* up_ = nullptr;
     QLabel* down_ = nullptr;
     std::array<QListWidget*, 2> lists_{};
-    int scanUp_ = 95;
-    int scanDown_ = 95;
 };
 
 // "Control Panel" commands: shown, docked left, docked right, allowed to float.
