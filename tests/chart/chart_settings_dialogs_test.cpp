@@ -71,7 +71,11 @@ class ChartSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         market.Stock("ORCX", first, std::vector<double>(30, 10.0)).Stock("MSFX", first, std::vector<double>(30, 20.0));
-        market.Stock("RATEX", first, RisingThenFalling());
+        market.Stock("RATEX", first, RisingThenFalling())
+            .Index("INDX", first, std::vector<double>(30, 300.0))
+            .Fund("FUNDX", first, std::vector<double>(30, 12.0))
+            .Ticker("FUTX", marketdb::ClassType::Futures,
+                    tickvane::test::BarsFromCloses(first, std::vector<double>(30, 90.0)));
         ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
         program.Load();
         frame = std::make_unique<CMainFrame>(program, messages);
@@ -199,6 +203,18 @@ TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads)
     EXPECT_FLOAT_EQ(shown.Find(split - 1)->close, 5);
     EXPECT_FLOAT_EQ(shown.Find(split)->close, 10);
     EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Document().Chart().Main().Find(split - 1)->close, 20);
+}
+
+TEST_F(ChartSettingsTest, SplitIsOfferedForStocksIndicesAndFundsOnly) {
+    frame->RequestCharts("INDX;FUNDX;FUTX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 5; }));
+    QAction* split = CommandNamed(*frame, "Sp&lit...");
+    ASSERT_NE(split, nullptr);
+    for (const auto& [symbol, offered] :
+         {std::pair{"ORCX", true}, std::pair{"INDX", true}, std::pair{"FUNDX", true}, std::pair{"FUTX", false}}) {
+        ActivateChart(symbol);
+        EXPECT_EQ(split->isEnabled(), offered) << symbol;
+    }
 }
 
 TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {

@@ -315,13 +315,21 @@ void CDistbnDlg::accept() {
     QDialog::accept();
 }
 
+bool CanSplit(const ChartDocument& document) {
+    using marketdb::ClassType;
+    const marketdb::Ticker* ticker = document.ShownTicker();
+    if (ticker == nullptr || !document.HasData()) return false;
+    const ClassType type = ticker->GetClass();
+    return type == ClassType::Stock || type == ClassType::Index || type == ClassType::MutualFund;
+}
+
 bool SplitTicker(QWidget* parent, ChartDocument& document) {
-    marketdb::Ticker* ticker = document.MainTicker();
-    if (ticker == nullptr) return false;
+    if (!CanSplit(document)) return false;
+    const marketdb::Ticker* ticker = document.ShownTicker();
     using marketdb::ClassType;
     const ClassType type = ticker->GetClass();
-    if (type != ClassType::Stock && type != ClassType::Index && type != ClassType::MutualFund) return false;
-    const QString symbol = QString::fromStdString(document.Symbol());
+    const std::string shown = ticker->GetSymbol();
+    const QString symbol = QString::fromStdString(shown);
     const BusinessDay day = document.HasData() ? document.Chart().CursorBar() : marketdb::kNoDate;
     const BusinessDay today = marketdb::GetDosDate();
     std::optional<PriceAdjustment> entry;
@@ -337,12 +345,11 @@ bool SplitTicker(QWidget* parent, ChartDocument& document) {
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The chart's own reading of the file goes first, so that the rewritten file is read anew.
-        ticker->Prices().Discard();
-        outcome = ApplyPriceAdjustment(document.Symbol(), *entry);
+        document.MainTicker()->Prices().Discard();
+        outcome = ApplyPriceAdjustment(shown, *entry);
         QApplication::restoreOverrideCursor();
     }
-    platform::PostQORMessage(platform::QORMSG_DATACHANGED,
-                             outcome.groupsRecomputed ? std::string() : document.Symbol());
+    platform::PostQORMessage(platform::QORMSG_DATACHANGED, outcome.groupsRecomputed ? std::string() : shown);
     if (!outcome.applied)
         QMessageBox::warning(parent, symbol, QObject::tr("The prices of %1 could not be changed.").arg(symbol));
     return outcome.applied;

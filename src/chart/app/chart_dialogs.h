@@ -117,6 +117,9 @@ private:
     PriceAdjustment result_;
 };
 
+// Whether the shown ticker's class takes splits or distributions: stocks, indices and mutual funds.
+[[nodiscard]] bool CanSplit(const ChartDocument& document);
+
 // The split or distribution of the chart's ticker, asked for in the dialog of its class and applied to its stored
 // bars. True when the bars changed; the other programs are told in any case after OK.
 [[nodiscard]] bool SplitTicker(QWidget* parent, ChartDocument& document);

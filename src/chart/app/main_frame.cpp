@@ -500,6 +500,7 @@ void CMainFrame::UpdateCommands() {
     actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
     actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
     actions_["events"]->setEnabled(program_.NewsAvailable());
+    actions_["split"]->setEnabled(data && CanSplit(chart->Document()));
     actions_["switchPanes"]->setEnabled(data && chart->Document().Chart().Overlay() != nullptr);
     actions_["fundamentals"]->setEnabled(data &&
                                          chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
