@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -276,6 +277,20 @@ TEST_F(PlotSheetTest, AChangeOfSpacingEnablesApplyAndCancelPutsItBack) {
     sheet.reject();
     EXPECT_EQ(settings.spacing, 6);
     EXPECT_GE(refreshed, 2);
+}
+
+TEST_F(PlotSheetTest, AStoredEventBarOutlivesOkWithoutNews) {
+    settings.eventBar = true;
+    CPlotPropertySheet sheet(settings, false, refresh, nullptr);
+    sheet.show();
+    QCheckBox* events = nullptr;
+    for (QCheckBox* box : sheet.findChildren<QCheckBox*>())
+        if (box->text() == "&Events") events = box;
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->isEnabled());
+    EXPECT_TRUE(events->isChecked());
+    sheet.accept();
+    EXPECT_TRUE(settings.eventBar);
 }
 
 TEST_F(PlotSheetTest, CancelAfterApplyOnTheColourPageRestoresEveryItem) {
