@@ -37,6 +37,13 @@ TEST(QuoteText, ChangesShowTheirSizeInParenthesesWhereTheFormatDoesNotMarkThem) 
     for (const Case& c : cases) EXPECT_EQ(ChangeText(c.change, c.format), c.text) << c.change;
 }
 
+TEST(QuoteText, AValueThatRoundsToZeroHasNoSign) {
+    EXPECT_EQ(ValueText(-0.3, PriceFormat::Whole), "0");
+    EXPECT_EQ(ValueText(-0.001, PriceFormat::TwoDecimals), "0.00");
+    EXPECT_EQ(ValueText(-0.6, PriceFormat::Whole), "-1");
+    EXPECT_EQ(ValueText(-0.25, PriceFormat::TwoDecimals), "(0.25)");
+}
+
 TEST(QuoteText, ADailyFundShowsOnlyItsCloseAgainstTheBarBeforeTheGap) {
     // Thursday 6 and Monday 10 September 2001, with the Friday empty.
     const PriceSeries daily = test::Series({{Day(6, 9, 2001), 10}, {Day(10, 9, 2001), 12}});

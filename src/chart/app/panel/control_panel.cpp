@@ -108,7 +108,7 @@ public:
                                            ? PriceFormat::Whole
                                            : PriceFormat::TwoDecimals;
             painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                              Text(marketdb::dbl2str(indicator->UserValue1(day), format, 16)));
+                              Text(ValueText(indicator->UserValue1(day), format)));
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
