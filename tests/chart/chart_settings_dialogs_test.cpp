@@ -218,6 +218,24 @@ TEST_F(ChartSettingsTest, SplitIsOfferedForStocksIndicesAndFundsOnly) {
     }
 }
 
+TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {
+    const auto closeIsBold = [&] {
+        const QString close = panel->QuoteFieldTexts()[0];
+        for (const QLabel* label : panel->findChildren<QLabel*>())
+            if (label->text() == close) return label->font().bold();
+        ADD_FAILURE() << "no field shows " << close.toStdString();
+        return false;
+    };
+    ActivateChart("ORCX");
+    EXPECT_TRUE(closeIsBold());
+    // The field keeps the width it was made with, so a text three times as large no longer fits.
+    QFont large = panel->font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    panel->setFont(large);
+    panel->ShowQuote();
+    EXPECT_FALSE(closeIsBold());
+}
+
 TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
     frame->RequestCharts("RATEX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));

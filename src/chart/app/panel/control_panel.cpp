@@ -28,6 +28,7 @@ constexpr std::uint16_t kOpenBit = 0x01;
 constexpr std::uint16_t kHighLowBit = 0x02;
 constexpr int kTextMargin = 2;
 constexpr std::array<const char*, 4> kQuoteNames{"Close:", "High:", "Low:", "Open:"};
+constexpr int kValueFieldUnits = 37;  // width of the value and change fields, in quarters of an average character
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -129,6 +130,7 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
     : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings) {
     setObjectName(QStringLiteral("controlPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    fieldWidth_ = QFontMetrics(font()).averageCharWidth() * kValueFieldUnits / 4;
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -176,9 +178,11 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
         auto* name = new QLabel(tr(kQuoteNames[static_cast<std::size_t>(row)]), quote_);
         name->setFont(bold);
         auto* value = new QLabel(quote_);
-        value->setFont(bold);
         auto* change = new QLabel(quote_);
-        for (QLabel* label : {value, change}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel* label : {value, change}) {
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setMinimumWidth(fieldWidth_);
+        }
         grid->addWidget(name, row + 1, 0);
         grid->addWidget(value, row + 1, 1);
         grid->addWidget(change, row + 1, 2);
@@ -254,8 +258,8 @@ void CCtrlPanel::ShowQuote() {
         date_->setText(QString::fromStdString(texts->date));
         const std::array<const QuoteLine*, 4> lines{&texts->close, &texts->high, &texts->low, &texts->open};
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            fields_[2 * i]->setText(QString::fromStdString(lines[i]->value));
-            fields_[2 * i + 1]->setText(QString::fromStdString(lines[i]->change));
+            ShowField(*fields_[2 * i], QString::fromStdString(lines[i]->value));
+            ShowField(*fields_[2 * i + 1], QString::fromStdString(lines[i]->change));
         }
     }
     const auto rating = series.Facts().rated ? document.Rating() : std::nullopt;
@@ -268,6 +272,15 @@ void CCtrlPanel::ShowQuote() {
     up_->setStyleSheet(color);
     down_->setStyleSheet(color);
     for (QListWidget* list : lists_) list->viewport()->update();
+}
+
+void CCtrlPanel::ShowField(QLabel& field, const QString& text) {
+    // Bold only while it fits the field; a long price stays readable in the normal weight.
+    QFont bold = font();
+    bold.setBold(true);
+    const bool fits = QFontMetrics(bold).horizontalAdvance(text) <= fieldWidth_;
+    field.setFont(fits ? bold : font());
+    field.setText(text);
 }
 
 QString CCtrlPanel::DateText() const {

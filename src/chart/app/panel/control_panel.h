@@ -51,6 +51,7 @@ private:
     void BuildQuoteGroup(QWidget* body);
     void FillLists();
     void ClearQuote(const QString& date = {});
+    void ShowField(QLabel& field, const QString& text);
     void ListChanged(int list);
     void EditConstants(QListWidgetItem* item);
     void ShowProperties(QListWidget& list, QPoint at);
@@ -66,6 +67,7 @@ private:
     QLabel* up_ = nullptr;
     QLabel* down_ = nullptr;
     std::array<QListWidget*, 2> lists_{};
+    int fieldWidth_ = 0;  // of the close value
 };
 
 // "Control Panel" commands: shown, docked left, docked right, allowed to float.
