@@ -71,11 +71,38 @@ TEST(PaneSelection, TheListsAddAndDropOnlyTheirOwnIndicatorsPanes) {
     chart.AddIndicatorPanes(std::vector{2});
 
     const std::vector listed{0, 1};
-    EXPECT_TRUE(ShowIndicatorPanes(chart, listed, std::vector{1}));
+    const PanelList list = PanelList::OwnPanes;
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{1}));
     EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 1}));
-    EXPECT_FALSE(ShowIndicatorPanes(chart, listed, std::vector{1})) << "nothing to change";
-    EXPECT_TRUE(ShowIndicatorPanes(chart, listed, std::vector{0}));
+    EXPECT_FALSE(ShowIndicatorPanes(chart, list, listed, std::vector{1})) << "nothing to change";
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{0}));
     EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 0})) << "pane 2 is not listed and stays";
+}
+
+TEST(PaneSelection, InZoomModeTheOnlySelectedPaneIsZoomedAndARemovalOfSeveralEndsIt) {
+    test::FixedIndicators indicators;
+    for (int i = 0; i < 3; ++i) indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
+    chart.AddIndicatorPanes(std::vector{0});
+    chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
+    ASSERT_TRUE(chart.ToggleZoom(10, 250));
+    const auto zoomed = [&] {
+        std::vector<int> ids;
+        for (const Pane& pane : chart.Panes())
+            if (pane.zoomed) ids.push_back(pane.indicatorId);
+        return ids;
+    };
+    const std::vector listed{0, 1, 2};
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{1}));
+    EXPECT_TRUE(chart.ZoomMode()) << "one selected: zoom is kept";
+    EXPECT_EQ(zoomed(), (std::vector{1}));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1}));
+    EXPECT_EQ(zoomed(), (std::vector{1})) << "a pane added beside another is not zoomed";
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1, 2}));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 2}));
+    EXPECT_FALSE(chart.ZoomMode()) << "two left selected: zoom ends";
+    EXPECT_TRUE(zoomed().empty());
 }
 
 TEST(IndicatorSelection, SeveralInsertedItemsLandReversedBeforeTheCaret) {

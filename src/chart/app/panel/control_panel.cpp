@@ -303,7 +303,8 @@ void CCtrlPanel::ListChanged(int which) {
         listed.push_back(id);
         if (list.item(row)->isSelected()) shown.push_back(id);
     }
-    if (ShowIndicatorPanes(plot_->Document().Chart(), listed, shown)) {
+    const PanelList kind = which == 0 ? PanelList::OverPrices : PanelList::OwnPanes;
+    if (ShowIndicatorPanes(plot_->Document().Chart(), kind, listed, shown)) {
         plot_->RefreshLayout();
         emit panesChanged();
     }
