@@ -345,6 +345,41 @@ TEST(EntryDialogs, EnterDoesNotConfirmASplitAndADateChangeKeepsTheDistribution) 
     EXPECT_DOUBLE_EQ(fund.Result().value, 0.75);
 }
 
+QPushButton* ButtonNamed(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().remove('&') == text) return button;
+    return nullptr;
+}
+
+TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
+    tickvane::test::TestHome home;
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName("Tickvane Historical and Realtime Charts");
+    const BusinessDay today = Day(15, 6, 2001);
+    CSplitInfoDlg split(nullptr, "ORCX", today, today);
+    CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
+    CDlgIndSelect library(nullptr, indicators::Selection::Charting);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library}) {
+        const std::string title = dialog->windowTitle().toStdString();
+        QPushButton* help = ButtonNamed(*dialog, "Help");
+        ASSERT_NE(help, nullptr) << title;
+        bool shown = false;
+        WhenOpen<QDialog>([&](QDialog& page) {
+            shown = page.windowTitle().endsWith("Help");
+            page.reject();
+        });
+        help->click();
+        EXPECT_TRUE(shown) << title;
+    }
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund}) {
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const QString caption = dialog->windowTitle() + " - " + QApplication::applicationDisplayName();
+        EXPECT_GT(dialog->minimumWidth(), QFontMetrics(bold).horizontalAdvance(caption)) << caption.toStdString();
+    }
+    QApplication::setApplicationDisplayName(name);
+}
+
 }  // namespace
 }  // namespace tickvane::chart
 
@@ -440,6 +475,28 @@ TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     EXPECT_EQ(value.text(), "2");
     QTest::keyClick(&value, Qt::Key_Down);
     EXPECT_EQ(value.text(), "5");
+}
+
+TEST(IndicatorLibraryDialog, OpensOnTheSelectedListWhenNothingIsLeftToChoose) {
+    tickvane::test::TestHome home;
+    CDlgIndSelect dialog(nullptr, indicators::Selection::Charting);
+    ASSERT_EQ(dialog.Available(0).count(), 0) << "every indicator over the prices is charted by default";
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.Selected(0));
+}
+
+TEST(IndicatorConstantsDialog, ColorsIsNotBetweenOkAndCancel) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    CIndConstDlg dialog(nullptr, library, -1);
+    dialog.show();
+    const auto left = [&](const char* text) { return ButtonNamed(dialog, text)->mapTo(&dialog, QPoint()).x(); };
+    const int ok = left("OK");
+    const int cancel = left("Cancel");
+    const int colors = left("Colors...");
+    EXPECT_FALSE(colors > std::min(ok, cancel) && colors < std::max(ok, cancel));
 }
 
 TEST(IndicatorLibraryDialog, AnUnchangedSelectionEndsWithCancel) {

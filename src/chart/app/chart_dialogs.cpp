@@ -15,10 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/app/chart_program.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
 namespace {
@@ -26,7 +28,6 @@ namespace {
 constexpr int kMaxOverlayTicker = 8;
 constexpr double kMaxSplitFactor = 100;
 constexpr double kMaxDistribution = 500;
-constexpr int kEntryDialogChars = 48;  // wide enough for the caption with the program's name
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
@@ -41,6 +42,23 @@ shared::CFmtNumberEdit* AmountEdit(double low, double high, QWidget* parent) {
     edit->SetRange(low, high);
     edit->SetValue(0);
     return edit;
+}
+
+// Wide enough that the window manager, which adds the program's name and its buttons, need not clip the caption.
+void FitCaption(QDialog& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString caption = dialog.windowTitle() + QStringLiteral(" - ") + QApplication::applicationDisplayName();
+    const int frameButtons = 8 * metrics.height();  // menu, minimise, maximise and close, with room around them
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), metrics.horizontalAdvance(caption) + frameButtons));
+}
+
+// The Help button shows the program's help page, as its Help menu does.
+void AddHelp(QDialogButtonBox& buttons, QWidget* dialog, const QString& text) {
+    QPushButton* help = buttons.addButton(text, QDialogButtonBox::HelpRole);
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, dialog, [dialog] { shared::ShowHelpPage(dialog, kProgramName); });
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
@@ -211,7 +229,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Split Ticker"));
-    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     split_->setChecked(true);
@@ -234,6 +252,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
+    AddHelp(*buttons, this, tr("Help"));
     // Enter does not confirm: a split rewrites years of prices.
     ok->setAutoDefault(false);
     ok->setDefault(false);
@@ -284,7 +303,7 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Mutual Fund Distribution"));
-    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     auto* form = new QFormLayout;
@@ -294,7 +313,9 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recompute_);
-    layout->addWidget(OkCancel(this));
+    QDialogButtonBox* buttons = OkCancel(this);
+    AddHelp(*buttons, this, tr("&Help"));
+    layout->addWidget(buttons);
 }
 
 void CDistbnDlg::accept() {
