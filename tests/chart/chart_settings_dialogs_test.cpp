@@ -332,14 +332,22 @@ TEST(EntryDialogs, EnterDoesNotConfirmASplitAndADateChangeKeepsTheDistribution) 
     const BusinessDay today = Day(15, 6, 2001);
     CSplitInfoDlg split(nullptr, "ORCX", today, today);
     split.show();
-    QTest::keyClick(&split, Qt::Key_Return);
-    EXPECT_TRUE(split.isVisible());
-    EXPECT_EQ(split.result(), QDialog::Rejected);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&split));
+    for (QWidget* field : std::initializer_list<QWidget*>{split.findChild<shared::CFmtDateEdit*>(), &split.Factor()}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(split.isVisible());
+        EXPECT_EQ(split.result(), QDialog::Rejected);
+    }
 
     CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
     fund.show();
     fund.Amount().SetValue(0.75);
-    fund.Date().SetDate(today - 2);
+    shared::CFmtDateEdit shown;
+    shown.SetDate(today - 2);
+    fund.Date().setFocus();
+    fund.Date().selectAll();
+    QTest::keyClicks(&fund.Date(), shown.text());
     fund.accept();
     EXPECT_EQ(fund.Result().day, today - 2);
     EXPECT_DOUBLE_EQ(fund.Result().value, 0.75);

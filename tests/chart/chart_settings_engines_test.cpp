@@ -214,13 +214,16 @@ TEST_F(StoredBars, ASplitAndADistributionChangeOnlyTheEarlierBars) {
     ASSERT_TRUE(ApplyPriceAdjustment("ORCX", {AdjustmentKind::Distribution, first + 3, 1.0, false}).applied);
     EXPECT_EQ(Closes("ORCX"), (std::vector<float>{4, 4, 19, 20}));
 
+    // 0.80 paid out of 8.80: earlier prices are worth 8 / 8.8 of what they were, 7.2727.
     ASSERT_TRUE(ApplyPriceAdjustment("FUNDX", {AdjustmentKind::FundDistribution, first + 2, 0.8, false}).applied);
-    const std::vector<float> fund = Closes("FUNDX");
-    ASSERT_EQ(fund.size(), 4U);
-    EXPECT_LT(fund[0], 8);
-    EXPECT_LT(fund[1], 8);
-    EXPECT_FLOAT_EQ(fund[2], 8);
-    EXPECT_FLOAT_EQ(fund[3], 8);
+    marketdb::Ticker fund("FUNDX", platform::OpenMode::Read);
+    const auto bars = fund.ReadBars(first, first + 3);
+    ASSERT_EQ(bars.size(), 4U);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_NEAR(bars[i].close, i < 2 ? 7.27 : 8, 1e-4) << i;  // stored to the cent
+        EXPECT_FLOAT_EQ(bars[i].high, 8) << "the price as paid stays in high";
+        EXPECT_EQ(bars[i].volume, i == 2 ? 800U : 0U) << "the payout in thousandths, on its day only";
+    }
     EXPECT_FALSE(ApplyPriceAdjustment("NONE", {AdjustmentKind::Split, first, 2.0, false}).applied);
 }
 
