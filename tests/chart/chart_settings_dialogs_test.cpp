@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/ind_const_dlg.h"
@@ -483,6 +485,31 @@ TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     EXPECT_EQ(value.text(), "2");
     QTest::keyClick(&value, Qt::Key_Down);
     EXPECT_EQ(value.text(), "5");
+}
+
+TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
+    tickvane::test::TestHome home;
+    const ChartSettings settings;
+    const ChartRefresh refresh;
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    frame.resize(900, 700);
+    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+    const QRect where(120, 60, 220, 420);
+    PlacePanel(frame, *panel,
+               {.shown = true, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480});
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isFloating() && panel->isVisible(); }));
+    EXPECT_EQ(panel->geometry(), where);
+    EXPECT_EQ(panel->minimumWidth(), panel->maximumWidth()) << "only the height can change while floating";
+
+    panel->setFloating(false);
+    EXPECT_EQ(
+        PanelPlacementOf(frame, *panel),
+        (PanelPlacement{.shown = true, .dock = PanelDock::Right, .left = 120, .right = 340, .top = 60, .bottom = 480}));
+    EXPECT_LT(panel->minimumWidth(), panel->maximumWidth());
+    panel->Float();
+    EXPECT_EQ(panel->geometry(), where);
 }
 
 TEST(IndicatorLibraryDialog, OpensOnTheSelectedListWhenNothingIsLeftToChoose) {

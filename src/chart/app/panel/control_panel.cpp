@@ -160,6 +160,38 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
     }
     setWidget(body);
     ClearQuote();
+    connect(this, &QDockWidget::topLevelChanged, this, &CCtrlPanel::FloatingChanged);
+}
+
+void CCtrlPanel::Float() {
+    const QRect rect = floatingRect_;
+    setFloating(true);
+    if (rect.isValid()) {
+        setFixedWidth(rect.width());
+        setGeometry(rect);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void CCtrlPanel::FloatingChanged(bool floating) {
+    if (floating) {
+        setFixedWidth(width());
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void CCtrlPanel::moveEvent(QMoveEvent* event) {
+    QDockWidget::moveEvent(event);
+    if (isFloating() && isVisible()) floatingRect_ = geometry();
+}
+
+void CCtrlPanel::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (isFloating() && isVisible()) floatingRect_ = geometry();
 }
 
 void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
@@ -371,10 +403,7 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
         panel.show();
     });
     left->setStatusTip(QObject::tr("Dock the control panel at the left edge"));
-    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] {
-        panel.setFloating(true);
-        panel.show();
-    });
+    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
     floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
 }
 

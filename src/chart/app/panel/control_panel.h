@@ -37,6 +37,13 @@ public:
     [[nodiscard]] QListWidget& PriceList() { return *lists_[0]; }
     [[nodiscard]] QListWidget& PaneList() { return *lists_[1]; }
     [[nodiscard]] QString Caption() const { return caption_; }
+
+    // Where the panel floats, also while docked, so that floating again puts it back; invalid before it first
+    // floated. While floating only its height can be changed.
+    [[nodiscard]] QRect FloatingRect() const { return floatingRect_; }
+    void SetFloatingRect(const QRect& rect) { floatingRect_ = rect; }
+    // Floats the panel at its floating rectangle, in front of the frame.
+    void Float();
     [[nodiscard]] QString DateText() const;
     [[nodiscard]] std::array<QString, 8> QuoteFieldTexts() const;
 
@@ -46,11 +53,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildQuoteGroup(QWidget* body);
     void FillLists();
     void ClearQuote(const QString& date = {});
+    void FloatingChanged(bool floating);
     void ShowField(QLabel& field, const QString& text);
     void ListChanged(int list);
     void EditConstants(QListWidgetItem* item);
@@ -68,6 +78,7 @@ private:
     QLabel* down_ = nullptr;
     std::array<QListWidget*, 2> lists_{};
     int fieldWidth_ = 0;  // of the close value
+    QRect floatingRect_;
 };
 
 // "Control Panel" commands: shown, docked left, docked right, allowed to float.
