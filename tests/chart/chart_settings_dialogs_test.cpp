@@ -1,12 +1,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -218,6 +220,33 @@ TEST_F(ChartSettingsTest, SplitIsOfferedForStocksIndicesAndFundsOnly) {
         ActivateChart(symbol);
         EXPECT_EQ(split->isEnabled(), offered) << symbol;
     }
+}
+
+TEST_F(ChartSettingsTest, TheCaptionOffersTheFramesPanelCommands) {
+    panel->Float();
+    QWidget* caption = panel->titleBarWidget();
+    ASSERT_NE(caption, nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions()) offered << action->text() + "\t" + action->shortcut().toString();
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), caption->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(caption, &click);
+    EXPECT_EQ(offered, (QStringList{"&Show\tF10", "Align &Right\t", "Align &Left\t"}));
+    // Its commands are the frame's own.
+    offered.clear();
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    QApplication::sendEvent(caption, &click);
+    EXPECT_FALSE(panel->isFloating());
+    EXPECT_EQ(frame->dockWidgetArea(panel), Qt::RightDockWidgetArea);
 }
 
 TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {

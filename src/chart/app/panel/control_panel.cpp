@@ -1,6 +1,7 @@
 #include "chart/app/panel/control_panel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,7 +11,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "chart/app/panel/pane_selection.h"
@@ -124,10 +127,36 @@ private:
     const QPointer<HistoricalPlot>& plot_;
 };
 
+// The panel's caption, drawn by the panel itself so that a right click on it reaches the panel also when it floats.
+// Presses it does not use go on to the dock, which moves and docks the panel as usual.
+class PanelCaption : public QWidget {
+public:
+    PanelCaption(QDockWidget& panel, QMenu& menu) : QWidget(&panel), menu_(menu) {
+        auto* title = new QLabel(panel.windowTitle(), this);
+        auto* close = new QToolButton(this);
+        close->setAutoRaise(true);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setToolTip(tr("Hide the control panel"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 1, 1, 1);
+        row->addWidget(title, 1);
+        row->addWidget(close);
+        connect(&panel, &QWidget::windowTitleChanged, title, &QLabel::setText);
+        connect(close, &QToolButton::clicked, &panel, &QWidget::hide);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { menu_.exec(event->globalPos()); }
+
+private:
+    QMenu& menu_;
+};
+
 }  // namespace
 
 CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent)
-    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings) {
+    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings), captionMenu_(new QMenu(this)) {
+    setTitleBarWidget(new PanelCaption(*this, *captionMenu_));
     setObjectName(QStringLiteral("controlPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     fieldWidth_ = QFontMetrics(font()).averageCharWidth() * kValueFieldUnits / 4;
@@ -390,6 +419,7 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     const auto update = [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); };
     QObject::connect(&panel, &QDockWidget::visibilityChanged, show, update);
     QObject::connect(&menu, &QMenu::aboutToShow, show, update);
+    QObject::connect(&panel.CaptionMenu(), &QMenu::aboutToShow, show, update);
     frame.addAction(show);
     QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
         panel.setFloating(false);
@@ -403,6 +433,7 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
         panel.show();
     });
     left->setStatusTip(QObject::tr("Dock the control panel at the left edge"));
+    panel.CaptionMenu().addActions({show, right, left});
     QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
     floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
 }

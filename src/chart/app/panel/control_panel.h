@@ -44,6 +44,8 @@ public:
     void SetFloatingRect(const QRect& rect) { floatingRect_ = rect; }
     // Floats the panel at its floating rectangle, in front of the frame.
     void Float();
+    // The menu of a right click on the caption: the frame's commands that show and place the panel.
+    [[nodiscard]] QMenu& CaptionMenu() { return *captionMenu_; }
     [[nodiscard]] QString DateText() const;
     [[nodiscard]] std::array<QString, 8> QuoteFieldTexts() const;
 
@@ -79,6 +81,7 @@ private:
     std::array<QListWidget*, 2> lists_{};
     int fieldWidth_ = 0;  // of the close value
     QRect floatingRect_;
+    QMenu* captionMenu_;
 };
 
 // "Control Panel" commands: shown, docked left, docked right, allowed to float.
