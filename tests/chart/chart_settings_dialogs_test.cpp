@@ -390,6 +390,19 @@ QPushButton* ButtonNamed(QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
+TEST(OverlayDialog, ColoursAreChosenInTheProgramsPaletteEditor) {
+    COverlayDlg dialog(nullptr, {{"HiLo Bars", 1, 1}, {"Opens", 2, 2}, {"Closes", 3, 3}}, "", OverlayScales::Separate);
+    auto* editor = dialog.findChild<PaletteEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->List().count(), 3);
+    EXPECT_EQ(editor->HighlightedIndex(), 1) << "the first entry is chosen";
+    editor->List().setCurrentRow(1);
+    QTest::mouseClick(&editor->Button(9), Qt::LeftButton);
+    EXPECT_EQ(dialog.Entries()[1].current, 9);
+    EXPECT_TRUE(editor->Button(9).IsHighlighted());
+    EXPECT_FALSE(ButtonNamed(dialog, "Remove Overlay")->isEnabled()) << "no overlay to remove";
+}
+
 TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
     tickvane::test::TestHome home;
     const QString name = QApplication::applicationDisplayName();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/chart_program.h"
+#include "chart/app/settings/palette_editor.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
 #include "shared/controls/fmt_date_edit.h"
@@ -150,14 +151,11 @@ CInputDialog::Choice CInputDialog::Result() const {
     return {symbols_->currentText().trimmed(), openAs_, type_};
 }
 
-COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales,
-                         const std::array<QColor, 16>& palette)
+COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales)
     : QDialog(parent),
-      entries_(std::move(entries)),
       ticker_(new QLineEdit(ticker.left(kMaxOverlayTicker), this)),
       both_(new QRadioButton(tr("&Left and Right"), this)),
-      right_(new QRadioButton(tr("&Right side only"), this)),
-      list_(new QListWidget(this)) {
+      right_(new QRadioButton(tr("&Right side only"), this)) {
     setWindowTitle(tr("Overlay Ticker"));
     ticker_->setMaxLength(kMaxOverlayTicker);
     auto* tickerGroup = new QGroupBox(tr("&Ticker"), this);
@@ -171,30 +169,9 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
 
     auto* colorGroup = new QGroupBox(tr("&Colors"), this);
     auto* colorLayout = new QHBoxLayout(colorGroup);
-    for (const Entry& entry : entries_) list_->addItem(entry.name);
-    colorLayout->addWidget(list_);
-    auto* grid = new QGridLayout;
-    for (int i = 0; i < 16; ++i) {
-        auto* swatch = new QToolButton(colorGroup);
-        swatch->setFixedSize(22, 22);
-        swatch->setCheckable(true);
-        swatch->setAutoRaise(false);
-        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid black; }"
-                                             "QToolButton:checked { border: 4px solid black; }")
-                                  .arg(palette[static_cast<std::size_t>(i)].name()));
-        swatch->setToolTip(tr("Palette colour %1").arg(i));
-        connect(swatch, &QToolButton::clicked, this, [this, i] {
-            const int row = list_->currentRow();
-            if (row >= 0) entries_[static_cast<std::size_t>(row)].current = i;
-            Highlight(i);
-        });
-        grid->addWidget(swatch, i / 4, i % 4);
-        swatches_[static_cast<std::size_t>(i)] = swatch;
-    }
-    colorLayout->addLayout(grid);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) Highlight(entries_[static_cast<std::size_t>(row)].current);
-    });
+    // No defaults here, so the black-and-white item is never asked for.
+    editor_ = new PaletteEditor(std::move(entries), 0, false, colorGroup);
+    colorLayout->addWidget(editor_);
 
     auto* buttons = OkCancel(this);
     QPushButton* remove = buttons->addButton(tr("Remove &Overlay"), QDialogButtonBox::ActionRole);
@@ -208,15 +185,14 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
     layout->addWidget(scaleGroup);
     layout->addWidget(colorGroup);
     layout->addWidget(buttons);
-    if (!entries_.empty()) list_->setCurrentRow(0);
+}
+
+const std::vector<COverlayDlg::Entry>& COverlayDlg::Entries() const {
+    return editor_->Entries();
 }
 
 OverlayScales COverlayDlg::Scales() const {
     return right_->isChecked() ? OverlayScales::Shared : OverlayScales::Separate;
-}
-
-void COverlayDlg::Highlight(int index) {
-    for (int i = 0; i < 16; ++i) swatches_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay today)

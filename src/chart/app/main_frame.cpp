@@ -982,15 +982,15 @@ void CMainFrame::ChartSettingsDialog() {
 void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     OverlaySettings overlay = chart.Plot().Document().Chart().OverlayLook(program_.Settings().overlay);
     using platform::ColorItem;
-    std::vector<COverlayDlg::Entry> entries{{Text(platform::GetQORSysColorName(ColorItem::HiLoBars)), overlay.hiLoColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::HiLoBars)},
-                                            {Text(platform::GetQORSysColorName(ColorItem::Opens)), overlay.openColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::Opens)},
-                                            {Text(platform::GetQORSysColorName(ColorItem::Closes)), overlay.closeColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::Closes)}};
+    const auto entry = [](ColorItem item, int current) {
+        return COverlayDlg::Entry{std::string(platform::GetQORSysColorName(item)), current,
+                                  platform::GetDefQORSysColorIndex(item)};
+    };
+    std::vector<COverlayDlg::Entry> entries{entry(ColorItem::HiLoBars, overlay.hiLoColor),
+                                            entry(ColorItem::Opens, overlay.openColor),
+                                            entry(ColorItem::Closes, overlay.closeColor)};
     const std::string& shown = chart.Document().OverlaySymbol();
-    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales,
-                       program_.Style().palette);
+    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales);
     if (dialog.exec() != QDialog::Accepted) return;
     overlay.ticker = Std(dialog.Ticker()).substr(0, 8);
     overlay.scales = dialog.Scales();
