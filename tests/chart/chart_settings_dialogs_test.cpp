@@ -19,6 +19,7 @@
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
 #include "chart/app/panel/panel_placement.h"
@@ -79,6 +80,7 @@ protected:
         market.Stock("RATEX", first, RisingThenFalling())
             .Index("INDX", first, std::vector<double>(30, 300.0))
             .Fund("FUNDX", first, std::vector<double>(30, 12.0))
+            .List("WATCH", {{"WATCH", "ORCX"}, {"WATCH", "INDX"}})
             .Ticker("FUTX", marketdb::ClassType::Futures,
                     tickvane::test::BarsFromCloses(first, std::vector<double>(30, 90.0)));
         ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
@@ -247,6 +249,34 @@ TEST_F(ChartSettingsTest, TheCaptionOffersTheFramesPanelCommands) {
     QApplication::sendEvent(caption, &click);
     EXPECT_FALSE(panel->isFloating());
     EXPECT_EQ(frame->dockWidgetArea(panel), Qt::RightDockWidgetArea);
+}
+
+TEST_F(ChartSettingsTest, TheExploreListTakesThePlaceOfTheIndicatorListsAndCtrlClickOpensAChart) {
+    program.Settings().exploreList = "WATCH";
+    ActivateChart("ORCX");
+    auto* tree = panel->findChild<CHeirList*>();
+    ASSERT_NE(tree, nullptr) << "the tree lives in the panel";
+    EXPECT_FALSE(tree->isVisibleTo(panel));
+    QAction* view = CommandNamed(*frame, "View E&xplore List");
+    ASSERT_NE(view, nullptr);
+    view->trigger();
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_TRUE(tree->isVisibleTo(panel));
+    EXPECT_FALSE(panel->PriceList().isVisibleTo(panel));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_TRUE(tree->currentItem()->text().contains("ORCX")) << "the active chart's ticker is selected";
+
+    QListWidgetItem* index = nullptr;
+    for (int row = 0; row < tree->count(); ++row)
+        if (tree->item(row)->text().contains("INDX")) index = tree->item(row);
+    ASSERT_NE(index, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(index).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; })) << "Ctrl opens a new window";
+    EXPECT_NE(frame->FindChart("ORCX"), nullptr);
+
+    view->trigger();
+    EXPECT_FALSE(tree->isVisibleTo(panel));
+    EXPECT_TRUE(panel->PriceList().isVisibleTo(panel));
 }
 
 TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {

@@ -124,6 +124,14 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                 .reloadIndicators = [this] { ReloadAllCharts(); },
                 .repaintPanel = [this] { panel_->ShowQuote(); }};
     panel_ = new CCtrlPanel(refresh_, program_.Settings(), this);
+    CHeirList& tree = explore_->Tree();
+    panel_->SetExploreList({.tree = &tree,
+                            .load = [&tree](const std::string& name) { tree.LoadList(name); },
+                            .select = [&tree](const std::string& symbol) { (void)tree.SelectTicker(symbol); }});
+    connect(&explore_->ViewTreeAction(), &QAction::triggered, panel_, [this] {
+        panel_->ToggleExploreList();
+        explore_->ViewTreeAction().setChecked(panel_->ExploreListShown());
+    });
     BuildActions();
     drawing_ = new DrawingCommandSet(*this, program_.Settings(),
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },

@@ -162,6 +162,7 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
     fieldWidth_ = QFontMetrics(font()).averageCharWidth() * kValueFieldUnits / 4;
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
+    body_ = layout;
     layout->setContentsMargins(4, 4, 4, 4);
     BuildQuoteGroup(body);
     layout->addWidget(quote_);
@@ -190,6 +191,35 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
     setWidget(body);
     ClearQuote();
     connect(this, &QDockWidget::topLevelChanged, this, &CCtrlPanel::FloatingChanged);
+}
+
+void CCtrlPanel::SetExploreList(ExploreList list) {
+    explore_ = std::move(list);
+    QWidget& tree = *explore_.tree;
+    tree.setParent(widget());
+    tree.setFont(lists_[0]->font());
+    tree.setVisible(exploreShown_);
+    tree.installEventFilter(this);
+    body_->addWidget(&tree, 3);
+}
+
+void CCtrlPanel::ToggleExploreList() {
+    exploreShown_ = explore_.tree != nullptr && !exploreShown_;
+    for (QListWidget* list : lists_) list->setVisible(!exploreShown_);
+    if (explore_.tree == nullptr) return;
+    explore_.tree->setVisible(exploreShown_);
+    if (exploreShown_) RefreshExploreList();
+}
+
+void CCtrlPanel::RefreshExploreList() {
+    if (explore_.tree == nullptr) return;
+    explore_.load(settings_.exploreList);
+    SelectChartInExploreList();
+}
+
+void CCtrlPanel::SelectChartInExploreList() {
+    if (explore_.tree != nullptr && plot_ != nullptr && plot_->Document().HasTicker())
+        explore_.select(plot_->Document().Symbol());
 }
 
 void CCtrlPanel::Float() {
@@ -266,6 +296,7 @@ void CCtrlPanel::SetPlot(HistoricalPlot* plot) {
     plot_ = plot;
     FillLists();
     ShowQuote();
+    if (exploreShown_) SelectChartInExploreList();
 }
 
 void CCtrlPanel::FillLists() {
@@ -400,9 +431,9 @@ bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
         QApplication::sendEvent(plot_, &copy);
         return true;
     }
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list != nullptr) {
-        EditConstants(list->currentItem());
+    const auto indicators = std::ranges::find(lists_, watched);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && indicators != lists_.end()) {
+        EditConstants((*indicators)->currentItem());
         return true;
     }
     return QDockWidget::eventFilter(watched, event);

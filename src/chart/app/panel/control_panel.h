@@ -3,6 +3,8 @@
 #include <QDockWidget>
 #include <QPointer>
 #include <array>
+#include <functional>
+#include <string>
 
 #include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_settings.h"
@@ -14,6 +16,7 @@ class QListWidgetItem;
 class QGroupBox;
 class QMainWindow;
 class QMenu;
+class QVBoxLayout;
 
 // The control panel beside the charts: the quote of the active chart's cursor bar and the indicators it charts, in
 // two lists whose selection is the chart's set of indicator panes. Only the user's clicks change a chart; filling
@@ -44,6 +47,19 @@ public:
     void SetFloatingRect(const QRect& rect) { floatingRect_ = rect; }
     // Floats the panel at its floating rectangle, in front of the frame.
     void Float();
+    // The explore list, which the panel can show in place of its indicator lists. The panel takes the tree.
+    struct ExploreList {
+        QWidget* tree = nullptr;
+        std::function<void(const std::string& name)> load;      // the user list of that name
+        std::function<void(const std::string& symbol)> select;  // its entry, without charting it
+    };
+    void SetExploreList(ExploreList list);
+    // Shows the explore list, loaded afresh, or the indicator lists again; nothing without an explore list.
+    void ToggleExploreList();
+    // Loads the explore list the settings name and selects the attached chart's ticker in it.
+    void RefreshExploreList();
+    [[nodiscard]] bool ExploreListShown() const { return exploreShown_; }
+
     // The menu of a right click on the caption: the frame's commands that show and place the panel.
     [[nodiscard]] QMenu& CaptionMenu() { return *captionMenu_; }
     [[nodiscard]] QString DateText() const;
@@ -62,6 +78,7 @@ private:
     void BuildQuoteGroup(QWidget* body);
     void FillLists();
     void ClearQuote(const QString& date = {});
+    void SelectChartInExploreList();
     void FloatingChanged(bool floating);
     void ShowField(QLabel& field, const QString& text);
     void ListChanged(int list);
@@ -81,6 +98,9 @@ private:
     std::array<QListWidget*, 2> lists_{};
     int fieldWidth_ = 0;  // of the close value
     QRect floatingRect_;
+    ExploreList explore_;
+    bool exploreShown_ = false;
+    QVBoxLayout* body_ = nullptr;
     QMenu* captionMenu_;
 };
 
