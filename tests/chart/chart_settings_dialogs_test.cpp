@@ -279,6 +279,21 @@ TEST_F(ChartSettingsTest, TheExploreListTakesThePlaceOfTheIndicatorListsAndCtrlC
     EXPECT_TRUE(panel->PriceList().isVisibleTo(panel));
 }
 
+TEST_F(ChartSettingsTest, ArrangedChartsMakeRoomWhenThePanelDocks) {
+    program.Settings().autoArrange = true;
+    auto* mdi = frame->findChild<QMdiArea*>();
+    const auto fits = [&] {
+        return std::ranges::all_of(mdi->subWindowList(), [&](const QMdiSubWindow* window) {
+            return mdi->viewport()->rect().contains(window->geometry());
+        });
+    };
+    panel->Float();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fits() && mdi->subWindowList()[0]->geometry().right() > 1000; }))
+        << "the charts take the whole width while the panel floats";
+    CommandNamed(*frame, "Align &Right")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(fits));
+}
+
 TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {
     const auto closeIsBold = [&] {
         const QString close = panel->QuoteFieldTexts()[0];

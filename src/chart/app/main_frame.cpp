@@ -1209,8 +1209,6 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
-    // With auto-arrange on, a new size arranges the charts again, unless one is maximised.
-    if (placed_ && program_.Settings().autoArrange) QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
 }
 
 void CMainFrame::Placed() {
@@ -1234,6 +1232,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // With auto-arrange on, a new size of the workspace, as when the panel docks, arranges the charts again.
+    if (watched == mdi_ && event->type() == QEvent::Resize && placed_ && program_.Settings().autoArrange)
+        QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
     // Letter keys are commands only while no text is typed.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
