@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "chart/app/print/list_print_walk.h"
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
+#include "shared/printing/print_job.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -160,6 +162,52 @@ public:
     std::vector<ChartDocument*> open;
     int changed = 0;
 };
+
+// Closes each message box as the user would, and keeps its text.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->close();
+            }
+        });
+        timer_.start(5);
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
+    if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
+    const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
+    ChartDocument ibm("IBM");
+    ChartDocument xom("XOM");
+    ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
+    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
+    FakeHost host;
+    host.open = {&ibm, &xom};
+    QWidget window;
+    ChartStyle style;
+    for (const PrintSource source : {PrintSource::ActiveChart, PrintSource::AllCharts, PrintSource::List}) {
+        ChartSettings saved;
+        saved.printSource = static_cast<int>(source);
+        saved.printList = "SECTORS";
+        platform::IniFile file(home / "plotwise.ini");
+        ASSERT_TRUE(SavePrintSettings(saved, file));
+        ChartSettings settings;
+        ChartPrinting printing(window, settings, style, host);
+        const MessageBoxes boxes;
+        printing.QuickPrint();
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{std::string(kPrinterNotInstalled)}) << static_cast<int>(source);
+    }
+    EXPECT_EQ(xom.Period(), ChartPeriod::Weekly);
+    EXPECT_EQ(host.changed, 0);
+}
 
 TEST_F(ListPrintTest, PrintsEveryTickerOfTheListInItsPeriodAndLeavesNoWindow) {
     const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());

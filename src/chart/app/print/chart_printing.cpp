@@ -54,11 +54,14 @@ std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, bool
                                         });
 }
 
+bool ChartPrinting::HasDestination() {
+    if (runner_.HasDestination()) return true;
+    QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
+    return false;
+}
+
 void ChartPrinting::Print() {
-    if (!runner_.HasDestination()) {
-        QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
-        return;
-    }
+    if (!HasDestination()) return;
     ChartDocument* active = host_.ActiveChart();
     CQORPrintDlg::Pages pages;
     if (active != nullptr && active->HasData()) {
@@ -119,6 +122,7 @@ void ChartPrinting::PrintPreview() {
 void ChartPrinting::QuickPrint() {
     const platform::IniFile file(platform::InHome(kSettingsFileName));
     ReadPrintSettings(file, settings_);
+    if (!HasDestination()) return;
     PrintChosen(host_.ActiveChart(), {}, nullptr);
 }
 
@@ -133,6 +137,7 @@ bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan rang
 }
 
 void ChartPrinting::PrintAllCharts() {
+    if (!HasDestination()) return;
     runner_.ClearStop();
     for (ChartDocument* document : host_.OpenCharts()) {
         if (runner_.StopRequested()) break;
@@ -142,6 +147,7 @@ void ChartPrinting::PrintAllCharts() {
 }
 
 void ChartPrinting::PrintList() {
+    if (!HasDestination()) return;
     runner_.ClearStop();
     const std::string name = settings_.printList.substr(0, kMaxListName);
     if (name.empty()) return;

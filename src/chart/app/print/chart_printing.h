@@ -40,6 +40,7 @@ public:
     // All three must outlive this object.
     ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host);
 
+    // Without a printer the print commands say so once and print nothing.
     void Print();
     void PrintPreview();
     void QuickPrint();
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, bool monochrome) const;
 
 private:
+    // False, after telling the user, when there is no printer to print on.
+    [[nodiscard]] bool HasDestination();
     void PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer);
     bool PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop);
     // Prints an open chart in the list's period, or opens the ticker for the job alone. False when it cannot open.
