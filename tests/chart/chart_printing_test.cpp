@@ -158,6 +158,8 @@ public:
     bool CanChooseLibrary() const override { return false; }
     void ChooseLibraryPrinting() override {}
     std::vector<std::string> ListNames() override { return {"SECTORS"}; }
+    void HideToolbox() override {}
+    void ShowToolbox() override {}
 
     std::vector<ChartDocument*> open;
     int changed = 0;

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,52 @@ TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     ASSERT_EQ(told.size(), 2U);
     EXPECT_NE(told[0].find("TOOLONGSYM"), std::string::npos);
     EXPECT_NE(told[1].find("NOSUCH"), std::string::npos);
+}
+
+// Notes each time a widget is hidden or shown.
+class Visibility : public QObject {
+public:
+    explicit Visibility(QWidget& widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) changes += 'h';
+        if (event->type() == QEvent::Show) changes += 's';
+        return false;
+    }
+
+    std::string changes;
+};
+
+QAction* ActionOf(QWidget& window, const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+    platform::IniFile settings(home / "plotwise.ini");
+    ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
+    QAction* toolbox = ActionOf(*frame, "&Show Toolbox");
+    QAction* quickPrint = ActionOf(*frame, "&Quick Print");
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(quickPrint, nullptr);
+    toolbox->trigger();
+    QWidget* box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const Visibility seen(*box);
+    quickPrint->trigger();
+    EXPECT_EQ(seen.changes, "hs");  // once for the loop, not once a chart
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Outside()), {}), 2);
+
+    toolbox->trigger();  // closed, it stays closed
+    quickPrint->trigger();
+    for (const CToolbox* closed : frame->findChildren<CToolbox*>()) EXPECT_FALSE(closed->isVisible());
 }
 
 }  // namespace

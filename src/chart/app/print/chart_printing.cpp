@@ -27,6 +27,23 @@ std::string PrinterText() {
     return printer.isNull() ? std::string(kPrinterNotInstalled) : printer.printerName().toStdString();
 }
 
+// Keeps the drawing toolbox hidden while it lives; a loop and the jobs within it hide it once.
+class ToolboxAway {
+public:
+    ToolboxAway(ChartPrintHost& host, int& depth) : host_(host), depth_(depth) {
+        if (depth_++ == 0) host_.HideToolbox();
+    }
+    ~ToolboxAway() {
+        if (--depth_ == 0) host_.ShowToolbox();
+    }
+    ToolboxAway(const ToolboxAway&) = delete;
+    ToolboxAway& operator=(const ToolboxAway&) = delete;
+
+private:
+    ChartPrintHost& host_;
+    int& depth_;
+};
+
 }  // namespace
 
 std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
@@ -132,6 +149,7 @@ bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan rang
     const bool gray =
         AutomaticPrintFile(document.Title()).empty() && target != nullptr && target->colorMode() == QPrinter::GrayScale;
     const std::unique_ptr<ChartPages> pages = PagesOf(document, gray);
+    const ToolboxAway away(host_, toolboxAway_);
     const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, printer, loop);
     return outcome.result == shared::PrintResult::Printed;
 }
@@ -139,6 +157,7 @@ bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan rang
 void ChartPrinting::PrintAllCharts() {
     if (!HasDestination()) return;
     runner_.ClearStop();
+    const ToolboxAway away(host_, toolboxAway_);
     for (ChartDocument* document : host_.OpenCharts()) {
         if (runner_.StopRequested()) break;
         if (document->HasData()) (void)PrintDocument(*document, {}, nullptr, true);
@@ -156,6 +175,7 @@ void ChartPrinting::PrintList() {
         marketdb::UserList list(name, platform::OpenMode::Read, platform::GetProjectPath());
         symbols = ListPrintSymbols(list);
     }
+    const ToolboxAway away(host_, toolboxAway_);
     for (const std::string& symbol : symbols) {
         if (runner_.StopRequested()) break;
         (void)PrintTicker(symbol);

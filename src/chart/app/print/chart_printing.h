@@ -33,6 +33,9 @@ public:
     [[nodiscard]] virtual bool CanChooseLibrary() const = 0;
     virtual void ChooseLibraryPrinting() = 0;
     [[nodiscard]] virtual std::vector<std::string> ListNames() = 0;
+    // The drawing toolbox keeps out of the way of a print job, and comes back afterwards if it was shown.
+    virtual void HideToolbox() = 0;
+    virtual void ShowToolbox() = 0;
 };
 
 class ChartPrinting {
@@ -63,6 +66,7 @@ private:
     const ChartStyle& style_;
     ChartPrintHost& host_;
     ChartPrintRunner runner_;
+    int toolboxAway_ = 0;  // the jobs and loops under way that keep the toolbox hidden
 };
 
 // The library's print selection as ids, in its print order.
