@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "chart/app/print/list_print_walk.h"
+#include "chart/app/print/print_dialog.h"
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
 #include "shared/printing/print_job.h"
@@ -93,6 +95,46 @@ TEST(ExpertsTextTest, EachFiredRuleGivesItsSectionOnOneLine) {
     EXPECT_EQ(CopyRuleSection(rules, 3), "");
     const indicators::ExpertRating rating{.up = 75, .down = 50, .rules = {1, 3, 10}};
     EXPECT_EQ(ExpertsText(rules, rating), "Price rose above the average. \r\n\r\n\r\n\r\nFell. \r\n\r\n");
+}
+
+// The child of `window` of type T with this text.
+template <typename T>
+T* Labelled(QWidget& window, const QString& text) {
+    for (T* widget : window.findChildren<T*>())
+        if (widget->text() == text) return widget;
+    return nullptr;
+}
+
+QSpinBox* EditOf(QWidget& window, const QString& label) {
+    const QLabel* found = Labelled<QLabel>(window, label);
+    return found ? qobject_cast<QSpinBox*>(found->buddy()) : nullptr;
+}
+
+TEST(PrintDialogTest, EachIndicatorSourceKeepsItsOwnPageRange) {
+    ChartSettings settings;
+    CQORPrintDlg dialog(nullptr, settings, false, {.chart = 2, .library = 3}, {});
+    QRadioButton* chart = Labelled<QRadioButton>(dialog, "C&hart");
+    QRadioButton* library = Labelled<QRadioButton>(dialog, "&Indicator Library");
+    QSpinBox* from = EditOf(dialog, "&From:");
+    QSpinBox* to = EditOf(dialog, "&To:");
+    ASSERT_TRUE(chart && library && from && to);
+    const auto shown = [&] { return std::array{from->value(), to->value(), to->maximum()}; };
+    EXPECT_EQ(shown(), (std::array{1, 2, 2}));
+    from->setValue(2);
+
+    library->click();
+    EXPECT_EQ(shown(), (std::array{1, 3, 3}));
+    EXPECT_EQ(settings.indPrintSource, 1);
+    to->setValue(2);
+    chart->click();
+    EXPECT_EQ(shown(), (std::array{2, 2, 2}));
+    EXPECT_EQ(settings.indPrintSource, 0);
+    chart->click();  // already chosen: nothing changes
+    EXPECT_EQ(shown(), (std::array{2, 2, 2}));
+    library->click();
+    EXPECT_EQ(shown(), (std::array{1, 2, 3}));
+    const shared::PageSpan range = dialog.Range();
+    EXPECT_EQ(std::pair(range.first, range.last), std::pair(1, 2));
 }
 
 // SECTORS: TECH (a heading) holds IBM and the inactive MSFT; ENERGY holds XOM and IBM again; BANKS, inactive,
