@@ -97,6 +97,30 @@ TEST(ExpertsTextTest, EachFiredRuleGivesItsSectionOnOneLine) {
     EXPECT_EQ(ExpertsText(rules, rating), "Price rose above the average. \r\n\r\n\r\n\r\nFell. \r\n\r\n");
 }
 
+// Closes each box or dialog that opens over the others as the user would, and keeps a message box's text or a
+// dialog's caption.
+class ModalWindows {
+public:
+    ModalWindows() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == ignored_) return;
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            texts.push_back((box ? box->text() : modal->windowTitle()).toStdString());
+            modal->close();
+        });
+        timer_.start(5);
+    }
+    // `dialog` is the one under test, which stays open.
+    explicit ModalWindows(QWidget& dialog) : ModalWindows() { ignored_ = &dialog; }
+
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+    QWidget* ignored_ = nullptr;
+};
+
 // The child of `window` of type T with this text.
 template <typename T>
 T* Labelled(QWidget& window, const QString& text) {
@@ -135,6 +159,17 @@ TEST(PrintDialogTest, EachIndicatorSourceKeepsItsOwnPageRange) {
     EXPECT_EQ(shown(), (std::array{1, 2, 3}));
     const shared::PageSpan range = dialog.Range();
     EXPECT_EQ(std::pair(range.first, range.last), std::pair(1, 2));
+}
+
+TEST(PrintDialogTest, HelpShowsTheProgramsHelpPage) {
+    ChartSettings settings;
+    CQORPrintDlg dialog(nullptr, settings, false, {}, {});
+    QPushButton* help = Labelled<QPushButton>(dialog, "&Help");
+    ASSERT_NE(help, nullptr);
+    const ModalWindows shown;
+    help->click();
+    ASSERT_EQ(shown.texts.size(), 1U);
+    EXPECT_TRUE(QString::fromStdString(shown.texts[0]).endsWith(QStringLiteral(" Help")));
 }
 
 // SECTORS: TECH (a heading) holds IBM and the inactive MSFT; ENERGY holds XOM and IBM again; BANKS, inactive,
@@ -207,25 +242,6 @@ public:
     int changed = 0;
 };
 
-// Closes each message box as the user would, and keeps its text.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->close();
-            }
-        });
-        timer_.start(5);
-    }
-
-    std::vector<std::string> texts;
-
-private:
-    QTimer timer_;
-};
-
 TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
     if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
     const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
@@ -245,7 +261,7 @@ TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
         ASSERT_TRUE(SavePrintSettings(saved, file));
         ChartSettings settings;
         ChartPrinting printing(window, settings, style, host);
-        const MessageBoxes boxes;
+        const ModalWindows boxes;
         printing.QuickPrint();
         EXPECT_EQ(boxes.texts, std::vector<std::string>{std::string(kPrinterNotInstalled)}) << static_cast<int>(source);
     }

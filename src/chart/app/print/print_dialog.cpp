@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shared/shell/help_menu.h"
+
 namespace tickvane::chart {
 namespace {
 
+constexpr std::string_view kHelpPage = "plotwise";
 constexpr int kMaxListText = 17;
 constexpr int kMaxCopies = 99;
 
@@ -59,8 +62,10 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* setup = buttons->addButton(tr("&Setup..."), QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(tr("Save Settings"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Help)->setText(tr("&Help"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     connect(setup, &QPushButton::clicked, this, [this] {
         if (hooks_.setup) hooks_.setup();
     });
