@@ -242,6 +242,32 @@ public:
     int changed = 0;
 };
 
+TEST_F(ListPrintTest, TheHeaderRatesTheMainTickerWhileTheOverlaysPanesAreShown) {
+    std::vector<double> rising;
+    std::vector<double> falling;
+    for (int i = 0; i < 120; ++i) {
+        rising.push_back(20.0 + 0.4 * i + (i % 3));
+        falling.push_back(80.0 - 0.4 * i - (i % 3));
+    }
+    market.Stock("UP", Day(4, 1, 2010), rising).Stock("DOWN", Day(4, 1, 2010), falling);
+    ChartDocument document("UP");
+    ASSERT_TRUE(document.LoadTicker("UP", ChartPeriod::Daily));
+    ASSERT_TRUE(document.SetOverlay("DOWN").shown);
+    document.Chart().SetSeparateScales(true);
+    document.Chart().ToggleShownPanes();
+    ASSERT_TRUE(document.Chart().OverlayPanesUp());
+    const BusinessDay day = document.Chart().CurrentBar();
+    ASSERT_EQ(document.Chart().CursorBar(), day);
+    const auto main = document.Library().Expert_Rating(day);
+    const auto shown = document.Rating();  // the overlay's, as the chart shows it
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_NE(std::pair(main.up, main.down), std::pair(shown->up, shown->down));
+
+    const auto printed = HeaderRatingOf(document)(day);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(std::pair(printed->up, printed->down), std::pair(main.up, main.down));
+}
+
 TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
     if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
     const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);

@@ -63,12 +63,16 @@ std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, bool
     const HistoricalChart& chart = document.Chart();
     if (IndicatorSourceOf(settings_) == IndicatorSource::Library && chart.MainIndicators() != nullptr)
         options.panes = PrintSelectionPanes(*chart.MainIndicators(), PrintSelection(document.Library()));
-    indicators::IndicatorLibrary& library = document.Library();
-    return std::make_unique<ChartPages>(chart, settings_, style_, std::move(options),
-                                        [&library](BusinessDay day) -> std::optional<HeaderRating> {
-                                            const indicators::ExpertRating rating = library.Expert_Rating(day);
-                                            return HeaderRating{rating.up, rating.down};
-                                        });
+    return std::make_unique<ChartPages>(chart, settings_, style_, std::move(options), HeaderRatingOf(document));
+}
+
+RatingOnDay HeaderRatingOf(ChartDocument& document) {
+    // The document's own library rates the main ticker; the overlay's has a library of its own.
+    const indicators::IndicatorLibrary& library = document.Library();
+    return [&library](BusinessDay day) -> std::optional<HeaderRating> {
+        const indicators::ExpertRating rating = library.Expert_Rating(day);
+        return HeaderRating{rating.up, rating.down};
+    };
 }
 
 bool ChartPrinting::HasDestination() {

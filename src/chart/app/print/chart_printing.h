@@ -69,6 +69,10 @@ private:
     int toolboxAway_ = 0;  // the jobs and loops under way that keep the toolbox hidden
 };
 
+// The rating that a printed page's header gives for a day: the main ticker's, also while the overlay's panes are
+// shown. `document` must outlive the result.
+[[nodiscard]] RatingOnDay HeaderRatingOf(ChartDocument& document);
+
 // The library's print selection as ids, in its print order.
 [[nodiscard]] std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library);
 
