@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -178,7 +180,7 @@ class ListPrintTest : public testing::Test {
 protected:
     void SetUp() override {
         const BusinessDay first = Day(4, 1, 2010);
-        const std::vector<double> closes(40, 20.0);
+        const std::vector<double> closes(41, 20.0);  // the last bar falls on a Monday
         market.Stock("IBM", first, closes)
             .Stock("MSFT", first, closes)
             .Stock("XOM", first, closes)
@@ -295,30 +297,44 @@ TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
     EXPECT_EQ(host.changed, 0);
 }
 
+// The names of the files in `directory`, sorted.
+std::vector<std::string> FilesIn(const platform::Path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
 TEST_F(ListPrintTest, PrintsEveryTickerOfTheListInItsPeriodAndLeavesNoWindow) {
-    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
-    ChartDocument xom("XOM");
-    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
-    FakeHost host;
-    host.open = {&xom};
-    QWidget window;
-    ChartSettings settings;
-    settings.printList = "SECTORS";
-    settings.printListDaily = true;
-    ChartStyle style;
-    ChartPrinting printing(window, settings, style, host);
+    // A job is named for its ticker and the bar at its right edge: Monday 1 March daily, that week's Friday weekly.
+    // XOM is open weekly.
+    const std::vector<std::pair<bool, std::vector<std::string>>> cases{
+        {true, {"IBM_03_01_10.pdf", "JPM_03_01_10.pdf", "XOM_03_01_10.pdf"}},
+        {false, {"IBM_03_05_10.pdf", "JPM_03_05_10.pdf", "XOM_03_05_10.pdf"}}};
     const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+    for (const auto& [daily, expected] : cases) {
+        const platform::Path directory = home.Outside() / (daily ? "daily" : "weekly");
+        std::filesystem::create_directories(directory);
+        const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", directory.string());
+        ChartDocument xom("XOM");
+        ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
+        FakeHost host;
+        host.open = {&xom};
+        QWidget window;
+        ChartSettings settings;
+        settings.printList = "SECTORS";
+        settings.printListDaily = daily;
+        ChartStyle style;
+        ChartPrinting printing(window, settings, style, host);
 
-    printing.PrintList();
+        printing.PrintList();
 
-    QStringList printed = QDir(QString::fromStdString(home.Outside().string())).entryList(QDir::Files);
-    printed.sort();
-    EXPECT_EQ(printed.size(), 3) << printed.join(' ').toStdString();
-    for (const char* symbol : {"IBM", "JPM", "XOM"})
-        EXPECT_EQ(printed.filter(QString::fromLatin1(symbol)).size(), 1) << symbol;
-    EXPECT_TRUE(printed.filter(QStringLiteral("MSFT")).isEmpty());
-    EXPECT_EQ(xom.Period(), ChartPeriod::Weekly);  // printed daily, shown weekly again
-    EXPECT_EQ(host.changed, 1);
+        EXPECT_EQ(FilesIn(directory), expected) << daily;
+        EXPECT_EQ(xom.Period(), ChartPeriod::Weekly);
+        EXPECT_EQ(xom.Chart().CurrentBar(), Day(5, 3, 2010));
+        EXPECT_EQ(host.changed, 1);
+    }
     QApplication::processEvents();
     EXPECT_LE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
 }
