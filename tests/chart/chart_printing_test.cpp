@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -106,21 +108,18 @@ public:
     ModalWindows() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal == ignored_) return;
+            if (modal == nullptr) return;
             const auto* box = qobject_cast<QMessageBox*>(modal);
             texts.push_back((box ? box->text() : modal->windowTitle()).toStdString());
             modal->close();
         });
         timer_.start(5);
     }
-    // `dialog` is the one under test, which stays open.
-    explicit ModalWindows(QWidget& dialog) : ModalWindows() { ignored_ = &dialog; }
 
     std::vector<std::string> texts;
 
 private:
     QTimer timer_;
-    QWidget* ignored_ = nullptr;
 };
 
 // The child of `window` of type T with this text.
@@ -161,6 +160,24 @@ TEST(PrintDialogTest, EachIndicatorSourceKeepsItsOwnPageRange) {
     EXPECT_EQ(shown(), (std::array{1, 2, 3}));
     const shared::PageSpan range = dialog.Range();
     EXPECT_EQ(std::pair(range.first, range.last), std::pair(1, 2));
+}
+
+TEST(PrintDialogTest, WithNoChartOpenOnlyAListPrints) {
+    for (const bool hasLists : {false, true}) {
+        ChartSettings settings;
+        CQORPrintDlg dialog(nullptr, settings, true, {},
+                            {.lists = hasLists ? std::vector<std::string>{"SECTORS"} : std::vector<std::string>{}});
+        for (const char* other : {"Acti&ve Chart", "All Charts"})
+            EXPECT_FALSE(Labelled<QRadioButton>(dialog, other)->isEnabled()) << other;
+        const QRadioButton* list = Labelled<QRadioButton>(dialog, "&List (Historical only)");
+        EXPECT_TRUE(list->isEnabled() && list->isChecked());
+        const ModalWindows told;
+        dialog.accept();
+        EXPECT_EQ(told.texts, hasLists ? std::vector<std::string>{} : std::vector{std::string(kNoListsFound)});
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, hasLists);
+        EXPECT_EQ(settings.printList, hasLists ? "SECTORS" : "");
+        EXPECT_EQ(settings.printSource, 0);  // what prints when a chart is open stays as it was
+    }
 }
 
 TEST(PrintDialogTest, HelpShowsTheProgramsHelpPage) {
@@ -297,6 +314,48 @@ TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
     EXPECT_EQ(host.changed, 0);
 }
 
+// The page of 4 x 3 inches at 300 dots an inch; true when any pixel has a colour other than a grey.
+bool PrintsInColour(ChartPages& pages) {
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    QPainter painter(&image);
+    (void)pages.PaintPage(painter, QRectF(0, 0, 1200, 900), 0);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() != pixel.green() || pixel.green() != pixel.blue()) return true;
+        }
+    return false;
+}
+
+TEST_F(ListPrintTest, APrinterWithoutColoursPrintsTheBlackAndWhiteSet) {
+    ChartDocument ibm("IBM");
+    ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
+    FakeHost host;
+    QWidget window;
+    const ChartStyle style = ChartStyle::FromProfile(10);
+    QPrinter colour;
+    colour.setOutputFormat(QPrinter::PdfFormat);
+    QPrinter gray;
+    gray.setOutputFormat(QPrinter::PdfFormat);
+    gray.setColorMode(QPrinter::GrayScale);
+    struct Case {
+        bool colourSetting;
+        const QPrinter* target;
+        bool colours;
+    };
+    for (const Case& c : {Case{true, &colour, true}, Case{true, nullptr, true}, Case{true, &gray, false},
+                          Case{false, &colour, false}}) {
+        ChartSettings settings;
+        settings.colorPrint = c.colourSetting;
+        const ChartPrinting printing(window, settings, style, host);
+        EXPECT_EQ(PrintsInColour(*printing.PagesOf(ibm, c.target)), c.colours)
+            << c.colourSetting << (c.target == &gray ? " gray" : " colour");
+    }
+}
+
 // The names of the files in `directory`, sorted.
 std::vector<std::string> FilesIn(const platform::Path& directory) {
     std::vector<std::string> names;
@@ -304,6 +363,43 @@ std::vector<std::string> FilesIn(const platform::Path& directory) {
         names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
     return names;
+}
+
+// Chosen in the dialog and saved, then cancelled: Quick Print prints what was saved, as a later run would.
+TEST_F(ListPrintTest, QuickPrintPrintsWhatSaveSettingsKeptThoughTheDialogWasCancelled) {
+    ChartDocument ibm("IBM");
+    ChartDocument xom("XOM");
+    ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
+    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Daily));
+    FakeHost host;
+    host.open = {&ibm, &xom};
+    QWidget window;
+    ChartStyle style;
+    const std::vector<std::pair<QString, std::vector<std::string>>> cases{
+        {"Acti&ve Chart", {"IBM_03_01_10.pdf"}},
+        {"All Charts", {"IBM_03_01_10.pdf", "XOM_03_01_10.pdf"}},
+        {"&List (Historical only)", {"IBM_03_01_10.pdf", "JPM_03_01_10.pdf", "XOM_03_01_10.pdf"}}};
+    for (const auto& [source, expected] : cases) {
+        platform::IniFile file(home / "plotwise.ini");
+        ChartSettings settings;
+        {
+            CQORPrintDlg dialog(nullptr, settings, false, {}, {.lists = {"SECTORS"}, .saveSettings = [&] {
+                                                                   return SavePrintSettings(settings, file);
+                                                               }});
+            Labelled<QRadioButton>(dialog, source)->click();
+            Labelled<QPushButton>(dialog, "Save Settings")->click();
+            // A change after saving goes with Cancel.
+            Labelled<QRadioButton>(dialog, source == "All Charts" ? "Acti&ve Chart" : "All Charts")->click();
+            dialog.reject();
+        }
+        const platform::Path directory = home.Outside() / source.toStdString().substr(0, 3);
+        std::filesystem::create_directories(directory);
+        const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", directory.string());
+        ChartSettings later;
+        ChartPrinting printing(window, later, style, host);
+        printing.QuickPrint();
+        EXPECT_EQ(FilesIn(directory), expected) << source.toStdString();
+    }
 }
 
 TEST_F(ListPrintTest, PrintsEveryTickerOfTheListInItsPeriodAndLeavesNoWindow) {

@@ -58,8 +58,9 @@ std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
 ChartPrinting::ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host)
     : window_(window), settings_(settings), style_(style), host_(host), runner_(window) {}
 
-std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, bool monochrome) const {
-    ChartPrintOptions options{.monochrome = monochrome || !settings_.colorPrint};
+std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, const QPrinter* target) const {
+    const bool twoColours = target != nullptr && target->colorMode() == QPrinter::GrayScale;
+    ChartPrintOptions options{.monochrome = twoColours || !settings_.colorPrint};
     const HistoricalChart& chart = document.Chart();
     if (IndicatorSourceOf(settings_) == IndicatorSource::Library && chart.MainIndicators() != nullptr)
         options.panes = PrintSelectionPanes(*chart.MainIndicators(), PrintSelection(document.Library()));
@@ -88,9 +89,9 @@ void ChartPrinting::Print() {
     if (active != nullptr && active->HasData()) {
         const bool library = settings_.indPrintSource == 1;
         settings_.indPrintSource = 0;
-        pages.chart = PagesOf(*active, false)->PageCount();
+        pages.chart = PagesOf(*active, nullptr)->PageCount();
         settings_.indPrintSource = 1;
-        pages.library = PagesOf(*active, false)->PageCount();
+        pages.library = PagesOf(*active, nullptr)->PageCount();
         settings_.indPrintSource = library ? 1 : 0;
     }
     platform::IniFile file(platform::InHome(kSettingsFileName));
@@ -108,13 +109,13 @@ void ChartPrinting::Print() {
         PrintList();
         return;
     }
-    PrintChosen(active, dialog.Range(), nullptr);
+    PrintChosen(active, dialog.Range());
 }
 
-void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer) {
+void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range) {
     switch (PrintSourceOf(settings_)) {
         case PrintSource::ActiveChart:
-            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, printer, false);
+            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, false);
             return;
         case PrintSource::AllCharts:
             PrintAllCharts();
@@ -128,7 +129,7 @@ void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range, Q
 void ChartPrinting::PrintPreview() {
     ChartDocument* active = host_.ActiveChart();
     if (active == nullptr || !active->HasData()) return;
-    const std::unique_ptr<ChartPages> pages = PagesOf(*active, false);
+    const std::unique_ptr<ChartPages> pages = PagesOf(*active, nullptr);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shared::ProgramPrinter().pageLayout());
     QPrintPreviewDialog preview(&printer, &window_);
@@ -144,17 +145,14 @@ void ChartPrinting::QuickPrint() {
     const platform::IniFile file(platform::InHome(kSettingsFileName));
     ReadPrintSettings(file, settings_);
     if (!HasDestination()) return;
-    PrintChosen(host_.ActiveChart(), {}, nullptr);
+    PrintChosen(host_.ActiveChart(), {});
 }
 
-bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop) {
-    // A printer without colours prints the black-and-white set, whatever the colour setting says.
-    const QPrinter* target = printer ? printer : shared::HasRealPrinter() ? &shared::ProgramPrinter() : nullptr;
-    const bool gray =
-        AutomaticPrintFile(document.Title()).empty() && target != nullptr && target->colorMode() == QPrinter::GrayScale;
-    const std::unique_ptr<ChartPages> pages = PagesOf(document, gray);
+bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop) {
+    const bool toPrinter = AutomaticPrintFile(document.Title()).empty() && shared::HasRealPrinter();
+    const std::unique_ptr<ChartPages> pages = PagesOf(document, toPrinter ? &shared::ProgramPrinter() : nullptr);
     const ToolboxAway away(host_, toolboxAway_);
-    const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, printer, loop);
+    const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, nullptr, loop);
     return outcome.result == shared::PrintResult::Printed;
 }
 
@@ -164,7 +162,7 @@ void ChartPrinting::PrintAllCharts() {
     const ToolboxAway away(host_, toolboxAway_);
     for (ChartDocument* document : host_.OpenCharts()) {
         if (runner_.StopRequested()) break;
-        if (document->HasData()) (void)PrintDocument(*document, {}, nullptr, true);
+        if (document->HasData()) (void)PrintDocument(*document, {}, true);
     }
     runner_.EndLoop();
 }
@@ -192,7 +190,7 @@ bool ChartPrinting::PrintTicker(const std::string& symbol) {
     if (ChartDocument* open = host_.FindOpenChart(symbol)) {
         const ChartPeriod shown = open->Period();
         const bool switched = shown != period && open->SetPeriod(period);
-        const bool printed = open->HasData() && PrintDocument(*open, {}, nullptr, true);
+        const bool printed = open->HasData() && PrintDocument(*open, {}, true);
         if (switched) (void)open->SetPeriod(shown);
         host_.ChartChanged(*open);
         return printed;
@@ -201,7 +199,7 @@ bool ChartPrinting::PrintTicker(const std::string& symbol) {
     ChartDocument hidden(symbol);
     if (!hidden.LoadTicker(symbol, period) || !hidden.HasData()) return false;
     hidden.Chart().AddIndicatorPanes(host_.NewChartIndicators(hidden));
-    return PrintDocument(hidden, {}, nullptr, true);
+    return PrintDocument(hidden, {}, true);
 }
 
 }  // namespace tickvane::chart

@@ -50,14 +50,15 @@ public:
     void PrintAllCharts();
     void PrintList();
 
-    // The pages of a chart as the settings print it.
-    [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, bool monochrome) const;
+    // The pages of a chart as the settings print it on `target`, null for a PDF file. A printer of two colours
+    // prints the black-and-white set, whatever the colour setting says.
+    [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, const QPrinter* target) const;
 
 private:
     // False, after telling the user, when there is no printer to print on.
     [[nodiscard]] bool HasDestination();
-    void PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer);
-    bool PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop);
+    void PrintChosen(ChartDocument* active, shared::PageSpan range);
+    bool PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop);
     // Prints an open chart in the list's period, or opens the ticker for the job alone. False when it cannot open.
     bool PrintTicker(const std::string& symbol);
 
