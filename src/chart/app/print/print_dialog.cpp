@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "shared/shell/help_menu.h"
@@ -63,6 +64,12 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     QPushButton* setup = buttons->addButton(tr("&Setup..."), QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(tr("Save Settings"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Help)->setText(tr("&Help"));
+    // Where the style gives Cancel and Help their icons, the buttons of our own get the style's icons too.
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0) {
+        print->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+        setup->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, this));
+        save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, this));
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
