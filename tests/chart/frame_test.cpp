@@ -1,10 +1,14 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
+#include "chart/core/model/tag_list.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/ini_file.h"
@@ -133,6 +137,89 @@ TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     EXPECT_NE(told[1].find("NOSUCH"), std::string::npos);
 }
 
+QAction* FrameAction(QWidget& frame, const QString& text) {
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
+    for (const char* symbol : {"A", "B", "C"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+    market.List("L", {{"L", "A"}, {"L", "B"}, {"L", "C"}});
+    PostFromPeer(platform::QORMSG_EXPLORELIST, "L");
+    frame->RequestCharts("A", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && program.Settings().exploreList == "L"; }));
+    QAction* right = FrameAction(*frame, "&Right");
+    ASSERT_NE(right, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        const std::string before = Chart()->Document().Symbol();
+        ASSERT_TRUE(right->isEnabled());
+        right->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Document().Symbol() != before; }));
+        shown.push_back(Chart()->Document().Symbol());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(FrameTest, CancellingTheTagListQuestionTagsNothing) {
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    program.Settings().tagList = "PICKS";
+    program.Settings().confirmTag = true;
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    FrameAction(*frame, "&Tag")->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = false}));
+}
+
+TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
+    for (const char* symbol : {"A", "B"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+    market.List("L", {{"L", "B"}, {"L", "A"}});
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QComboBox* lists = nullptr;
+    for (auto* box : frame->findChildren<QComboBox*>())
+        if (box->toolTip() == "Explore list") lists = box;
+    ASSERT_NE(lists, nullptr);
+    lists->showPopup();  // as the user opens it
+    lists->hidePopup();
+    ASSERT_NE(lists->findText("L"), -1) << "the box offers the lists made since the frame opened";
+    emit lists->textActivated("L");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Symbol() == "B"; }));
+    EXPECT_EQ(program.Settings().exploreList, "L");
+    EXPECT_EQ(frame->GetChartCount(), 1);
+    EXPECT_TRUE(FrameAction(*frame, "&Right")->isEnabled());
+}
+
+TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
+    EXPECT_TRUE(Chart()->View().HasData());
+}
+
+TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
+    program.Settings().confirmTag = false;
+    program.Settings().tagList = "PICKS";
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_FALSE(tag->isEnabled()) << "the tag list's file is missing";
+
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    PostFromPeer(platform::QORMSG_LISTCHANGED, "PICKS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->isEnabled(); }));
+    tag->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
+    EXPECT_FALSE(tag->isEnabled());
+    EXPECT_TRUE(FrameAction(*frame, "&Untag")->isEnabled());
+}
+
 // Notes each time a widget is hidden or shown.
 class Visibility : public QObject {
 public:
@@ -147,12 +234,6 @@ public:
     std::string changes;
 };
 
-QAction* ActionOf(QWidget& window, const QString& text) {
-    for (QAction* action : window.findChildren<QAction*>())
-        if (action->text() == text) return action;
-    return nullptr;
-}
-
 TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
     const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
     market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
@@ -160,8 +241,8 @@ TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
     platform::IniFile settings(home / "plotwise.ini");
     ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
-    QAction* toolbox = ActionOf(*frame, "&Show Toolbox");
-    QAction* quickPrint = ActionOf(*frame, "&Quick Print");
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    QAction* quickPrint = FrameAction(*frame, "&Quick Print");
     ASSERT_NE(toolbox, nullptr);
     ASSERT_NE(quickPrint, nullptr);
     toolbox->trigger();
