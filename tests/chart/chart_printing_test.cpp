@@ -287,17 +287,26 @@ TEST_F(ListPrintTest, TheHeaderRatesTheMainTickerWhileTheOverlaysPanesAreShown) 
     EXPECT_EQ(std::pair(printed->up, printed->down), std::pair(main.up, main.down));
 }
 
-TEST_F(ListPrintTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
-    if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
-    const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
-    ChartDocument ibm("IBM");
-    ChartDocument xom("XOM");
-    ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
-    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
+// IBM open daily, then XOM open weekly.
+class OpenChartsTest : public ListPrintTest {
+protected:
+    void SetUp() override {
+        ListPrintTest::SetUp();
+        ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
+        ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Weekly));
+        host.open = {&ibm, &xom};
+    }
+
+    ChartDocument ibm{"IBM"};
+    ChartDocument xom{"XOM"};
     FakeHost host;
-    host.open = {&ibm, &xom};
     QWidget window;
     ChartStyle style;
+};
+
+TEST_F(OpenChartsTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
+    if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
+    const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
     for (const PrintSource source : {PrintSource::ActiveChart, PrintSource::AllCharts, PrintSource::List}) {
         ChartSettings saved;
         saved.printSource = static_cast<int>(source);
@@ -366,18 +375,10 @@ std::vector<std::string> FilesIn(const platform::Path& directory) {
 }
 
 // Chosen in the dialog and saved, then cancelled: Quick Print prints what was saved, as a later run would.
-TEST_F(ListPrintTest, QuickPrintPrintsWhatSaveSettingsKeptThoughTheDialogWasCancelled) {
-    ChartDocument ibm("IBM");
-    ChartDocument xom("XOM");
-    ASSERT_TRUE(ibm.LoadTicker("IBM", ChartPeriod::Daily));
-    ASSERT_TRUE(xom.LoadTicker("XOM", ChartPeriod::Daily));
-    FakeHost host;
-    host.open = {&ibm, &xom};
-    QWidget window;
-    ChartStyle style;
+TEST_F(OpenChartsTest, QuickPrintPrintsWhatSaveSettingsKeptThoughTheDialogWasCancelled) {
     const std::vector<std::pair<QString, std::vector<std::string>>> cases{
         {"Acti&ve Chart", {"IBM_03_01_10.pdf"}},
-        {"All Charts", {"IBM_03_01_10.pdf", "XOM_03_01_10.pdf"}},
+        {"All Charts", {"IBM_03_01_10.pdf", "XOM_03_05_10.pdf"}},
         {"&List (Historical only)", {"IBM_03_01_10.pdf", "JPM_03_01_10.pdf", "XOM_03_01_10.pdf"}}};
     for (const auto& [source, expected] : cases) {
         platform::IniFile file(home / "plotwise.ini");
