@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/package_dialog_rules.h"
+#include "transfer/engine/telechart_files.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
 #include "transfer_home.h"
@@ -281,6 +282,39 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_TRUE(fresh->Bars("FUT").empty());
     EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
+}
+
+// A ticker the class filter skips gets nothing, not even a check of its symbol or a letter folder.
+TEST(TeleChartPackage, TheCreatePassWritesOnlyTickersOfTheFilteredClass) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0) + PriceRows("3M", 1));
+    home->Settings("[NewFile]|BeginDate=30|StorageType=4|Class=IndexClass");
+    home.ImportText(PriceRows("NDX", 2));
+    const platform::Path directory = home->Outside("tc");
+    std::filesystem::create_directories(directory);
+    home->Spec("TC.TCE", fmt::format("1|{}", directory.string()));
+    ASSERT_TRUE(home->Export("0||0|||2|5|0||TC.TCE")) << home->Log();
+    std::set<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        made.insert(std::filesystem::relative(entry.path(), directory).string());
+    }
+    EXPECT_THAT(made, testing::ElementsAre("basename", "n", "n/NDX.ndx"));
+}
+
+// IBM goes out as XIBM; the ticker XIBM, which no file stands for, must not write over IBM's file.
+TEST(TeleChartPackage, ACreatedFileNeverReplacesOneThatExists) {
+    PackageHome home;
+    home.ImportText(PriceRows("IBM", 0) + PriceRows("XIBM", 1));
+    home->Settings("[NewFile]|BeginDate=30|StorageType=4|[Symbols]|IBM=XIBM");
+    const platform::Path directory = home->Outside("tc");
+    std::filesystem::create_directories(directory);
+    home->Spec("TC.TCE", fmt::format("1|{}", directory.string()));
+    EXPECT_FALSE(home->Export("0||0|||0|5|0||TC.TCE"));
+    EXPECT_THAT(home->Log(), HasSubstr("XIBM: the TeleChart 2000 file"));
+    const auto file = ReadTeleChartFile(directory / "x/XIBM.ndx");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->records.size(), 8U);
+    EXPECT_EQ(file->records[0].close, 10.375F);
 }
 
 // A list opened only for reading would leave its tickers as they were. The list names data files, whose symbols
