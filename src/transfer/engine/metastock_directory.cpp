@@ -74,9 +74,9 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
     return security;
 }
 
-bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
+bool MetaStockDirectory::SetNameAndDates(int index, const Security& security) {
     if (index < 2 || index > count_ + 1) return false;
-    if (!EncodeSecurityDates(firstDate, lastDate, MasterRecord(index), EmasterRecord(index))) return false;
+    if (!EncodeSecurityNameAndDates(security, MasterRecord(index), EmasterRecord(index))) return false;
     changed_ = true;
     return true;
 }

@@ -33,8 +33,8 @@ public:
     // Nothing when the index lies outside the directory. The dates are those of EMASTER where it has them.
     [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
 
-    // New dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
-    [[nodiscard]] bool SetDates(int index, float firstDate, float lastDate);
+    // A new name and new dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
+    [[nodiscard]] bool SetNameAndDates(int index, const Security& security);
 
     // Adds a security after the last one. False when a date cannot be stored.
     [[nodiscard]] bool AddSecurity(const Security& security);

@@ -126,7 +126,7 @@ void MetaStockExport::UpdateDirectory(MetaStockDirectory& directory) {
         found_.insert(ticker);
         if (!desc->second.active) continue;
         if (ExportSecurity(desc->second, *security, false, directory) != Outcome::Written) continue;
-        if (!directory.SetDates(index, security->firstDate, security->lastDate)) failed_ = true;
+        if (!directory.SetNameAndDates(index, *security)) failed_ = true;
     }
 }
 

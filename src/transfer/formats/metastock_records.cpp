@@ -137,11 +137,15 @@ std::optional<std::vector<std::uint8_t>> EncodeMasterRecord(const Security& secu
     return record;
 }
 
-bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,
-                         std::span<std::uint8_t> emasterRecord) {
+bool EncodeSecurityNameAndDates(const Security& security, std::span<std::uint8_t> masterRecord,
+                                std::span<std::uint8_t> emasterRecord) {
+    const float firstDate = security.firstDate;
+    const float lastDate = security.lastDate;
     const auto first = ToMbf(firstDate);
     const auto last = ToMbf(lastDate);
     if (!first || !last) return false;
+    PutText(masterRecord, master::kName, kNameLength, security.name);
+    PutText(emasterRecord, emaster::kName, kNameLength, security.name);
     PutMbf(masterRecord, master::kFirstDate, *first);
     PutMbf(masterRecord, master::kLastDate, *last);
     PutIeee(emasterRecord, emaster::kFirstDate, firstDate);

@@ -8,6 +8,7 @@
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
@@ -456,6 +457,34 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
         std::span(reinterpret_cast<const std::uint8_t*>(master.data()) + kMasterRecordSize, kMasterRecordSize));
     EXPECT_EQ(security.firstDate, 990301.0F);
     EXPECT_EQ(security.lastDate, 1260702.0F);
+}
+
+// An all-dates export refills a security as a new one, with the name the database gives.
+TEST(PackageUpdates, AnAllDatesExportTakesTheNameFromTheDatabase) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    const auto setName = [&](std::string_view file, std::size_t record, std::size_t offset, std::string_view name) {
+        std::string contents = test::ReadFile(metastock / file);
+        contents.replace(record + offset, name.size(), name);
+        test::WriteFile(metastock / file, contents);
+    };
+    setName("MASTER", kMasterRecordSize, 7, "OLD NAME");
+    setName("EMASTER", kEmasterRecordSize, 32, "OLD NAME");
+    {
+        auto ticker = marketdb::GetTicker("AAA", marketdb::OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker && !ticker->isBad());
+        ticker->SetDescription("Triple A Corp");
+    }
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    const std::string master = test::ReadFile(metastock / "MASTER");
+    const std::string emaster = test::ReadFile(metastock / "EMASTER");
+    EXPECT_EQ(master.substr(kMasterRecordSize + 7, kNameLength), std::string("Triple A Corp\0\0\0", 16));
+    EXPECT_EQ(emaster.substr(kEmasterRecordSize + 32, kNameLength), std::string("Triple A Corp\0\0\0", 16));
 }
 
 // A data file that has lost its records takes up again from the last date of the index, not from the first day.
