@@ -279,6 +279,7 @@ void PackageOptionsDialog::ShowSecurities(bool securities) {
     listLabel_->setText(securities ? "Se&lected Securities" : "Se&lected Directories");
     listLabel_->setBuddy(lists_->currentWidget());
     if (!securities) return;
+    keptSymbols_ = symbols_->text();
     const QListWidgetItem* chosen = directories_->currentItem();
     const std::string directory = ToText(chosen ? chosen->text() : directory_->text().trimmed());
     const QSignalBlocker quiet(securities_);
@@ -295,7 +296,7 @@ void PackageOptionsDialog::TakeChosenSecurities() {
         chosen.push_back(ToText(item->data(Qt::UserRole).toString()));
     }
     selection_->button(static_cast<int>(PackageSelection::SelectedSymbols))->setChecked(true);
-    symbols_->setText(ToQString(AppendSymbols(ToText(symbols_->text()), chosen)));
+    symbols_->setText(ToQString(AppendSymbols(ToText(keptSymbols_), chosen)));
     EnableChoices();
 }
 

@@ -51,7 +51,8 @@ private:
 
     const PackageDialogDescription& dialog_;
     std::string specName_;
-    QString takenText_;  // of the specification box, when it was last taken
+    QString takenText_;    // of the specification box, when it was last taken
+    QString keptSymbols_;  // the symbols text when the securities were shown, which the chosen ones join
     QLineEdit* directory_ = nullptr;
     QListWidget* directories_ = nullptr;
     QListWidget* securities_ = nullptr;

@@ -223,17 +223,22 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
         auto* securities = Child<QListWidget>(dialog, "securities");
         ASSERT_EQ(securities->count(), 0);  // no directory chosen in the list, and none typed
         Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR2"));
+        Child<QLineEdit>(dialog, "symbols")->setText("IBM");
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
             if (button->text() == "Securi&ties") button->click();
         }
         ASSERT_EQ(securities->count(), 1);
-        securities->item(0)->setSelected(true);
-        EXPECT_EQ(Child<QLineEdit>(dialog, "symbols")->text(), "AAA");
+        // The chosen securities join the text the edit held when they were shown, and leave it when deselected.
+        auto* symbols = Child<QLineEdit>(dialog, "symbols");
+        for (const auto& [selected, text] : {std::pair{true, "IBM;AAA"}, {false, "IBM"}, {true, "IBM;AAA"}}) {
+            securities->item(0)->setSelected(selected);
+            EXPECT_EQ(symbols->text(), text);
+        }
         Child<QComboBox>(dialog, "specification")->setEditText("back");
         dialog.accept();
         EXPECT_EQ(dialog.SpecName(), "BACK.MSI");
     }
-    EXPECT_EQ(ReadFile(home_ / "PVK/BACK.MSI"), Lines("2|AAA;|0|||" + parent + "/QOR1"));
+    EXPECT_EQ(ReadFile(home_ / "PVK/BACK.MSI"), Lines("2|IBM;AAA;|0|||" + parent + "/QOR1"));
     ASSERT_EQ(boxes.shown.size(), 1U) << boxes.shown.back();
 }
 
