@@ -10,6 +10,7 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QStackedWidget;
 class QLabel;
@@ -55,7 +56,7 @@ private:
     QString keptSymbols_;  // the symbols text when the securities were shown, which the chosen ones join
     QLineEdit* directory_ = nullptr;
     QListWidget* directories_ = nullptr;
-    QListWidget* securities_ = nullptr;
+    QTreeWidget* securities_ = nullptr;
     QStackedWidget* lists_ = nullptr;
     QLabel* listLabel_ = nullptr;
     QButtonGroup* selection_ = nullptr;

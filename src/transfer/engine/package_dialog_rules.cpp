@@ -257,8 +257,9 @@ std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) 
         const auto security = opened->ReadSecurity(index);
         if (!security || security->timeFrame != kDailyTimeFrame) continue;
         listed.push_back(
-            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
-                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
+            {.symbol = security->symbol,
+             .name = security->name,
+             .dates = fmt::format("{} - {}", MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
     }
     return listed;
 }

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -220,18 +222,25 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
             if (button->text() == "Securi&ties") button->click();
         }
-        auto* securities = Child<QListWidget>(dialog, "securities");
-        ASSERT_EQ(securities->count(), 0);  // no directory chosen in the list, and none typed
+        auto* securities = Child<QTreeWidget>(dialog, "securities");
+        ASSERT_EQ(securities->topLevelItemCount(), 0);  // no directory chosen in the list, and none typed
         Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR2"));
         Child<QLineEdit>(dialog, "symbols")->setText("IBM");
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
             if (button->text() == "Securi&ties") button->click();
         }
-        ASSERT_EQ(securities->count(), 1);
+        ASSERT_EQ(securities->topLevelItemCount(), 1);
+        EXPECT_EQ(securities->headerItem()->text(1), "Name");
+        EXPECT_THAT(securities->topLevelItem(0)->text(2).toStdString(), testing::EndsWith(" - 12/31/14"));
+        for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+            for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+                EXPECT_NE(QString(button->text()).remove('&'), box->title());
+            }
+        }
         // The chosen securities join the text the edit held when they were shown, and leave it when deselected.
         auto* symbols = Child<QLineEdit>(dialog, "symbols");
         for (const auto& [selected, text] : {std::pair{true, "IBM;AAA"}, {false, "IBM"}, {true, "IBM;AAA"}}) {
-            securities->item(0)->setSelected(selected);
+            securities->topLevelItem(0)->setSelected(selected);
             EXPECT_EQ(symbols->text(), text);
         }
         Child<QComboBox>(dialog, "specification")->setEditText("back");

@@ -509,7 +509,7 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheExtendedIndexsLastDate)
     SetExtendedLastDate(metastock, 1260629.0F);
     const auto listed = ListMetaStockSecurities(metastock.string());
     ASSERT_EQ(listed.size(), 1U);
-    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
+    EXPECT_EQ(listed[0].dates, "03/01/99 - 06/29/26");
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
 
     ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
