@@ -121,6 +121,46 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
 }
 
+// A destination or type chosen starts a new specification, whatever specifications it already has; only the text
+// destinations keep market breadth.
+TEST_F(Dialogs, EachDestinationAndTypeStartsFromANewSpecification) {
+    for (const char* name : {"MS.MSE", "TC.TCE", "MS.MSI", "SC.SCI", "TC.TCI", "OHLCV.XLE", "OHLCV.XLI"}) {
+        WriteFile(home_ / "PVK" / name, Lines("0"));
+    }
+    const auto click = [](QDialog& dialog, const QString& text) {
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == text) button->click();
+        }
+    };
+    ExportDialog exporting(nullptr);
+    auto* specs = Child<QComboBox>(exporting, "specification");
+    for (const auto& [destination, breadth] : {std::pair{"MetaSto&ck", false},
+                                               {"TeleC&hart 2000", false},
+                                               {"S&uperCharts", false},
+                                               {"E&xcel", true},
+                                               {"&ASCII", true},
+                                               {"MetaSto&ck", false}}) {
+        SCOPED_TRACE(destination);
+        click(exporting, destination);
+        EXPECT_EQ(specs->currentText().toStdString(), "{new}");
+        EXPECT_GT(specs->count(), 1);
+        const QRadioButton* markets = nullptr;
+        for (const QRadioButton* button : exporting.findChildren<QRadioButton*>()) {
+            if (button->text() == "Mar&kets") markets = button;
+        }
+        ASSERT_NE(markets, nullptr);
+        EXPECT_EQ(markets->isEnabled(), breadth);
+    }
+    ImportDialog importing(nullptr);
+    specs = Child<QComboBox>(importing, "specification");
+    for (const char* type : {"MetaStoc&k", "S&uperCharts", "TeleC&hart 2000", "E&xcel", "&ASCII"}) {
+        SCOPED_TRACE(type);
+        click(importing, type);
+        EXPECT_EQ(specs->currentText().toStdString(), "{new}");
+        EXPECT_GT(specs->count(), 1);
+    }
+}
+
 // A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
 TEST_F(Dialogs, ATypedSpecificationNameIsAddedLoadedOrRefused) {
     WriteFile(home_ / "PVK/SAVED.TCI", Lines("2|ZZZ;|0|||"));
@@ -256,6 +296,8 @@ TEST_F(Dialogs, TheImportRefusesWhatItCannotRun) {
     ImportDialog dialog(nullptr);
     Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "none.csv").string()));
     Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
     dialog.accept();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_THAT(boxes.shown.front(), HasSubstr("none.csv does not exist"));
