@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/file.h"
+#include "platform/log.h"
 #include "platform/replacement_file.h"
 
 namespace tickvane::transfer {
@@ -100,11 +101,23 @@ bool MetaStockDirectory::AddSecurity(const Security& security) {
     return true;
 }
 
+// Both files are written before either is renamed. MASTER goes first: should EMASTER then fail, its header still
+// counts only the securities both files hold, so the directory stays usable.
 bool MetaStockDirectory::Save() {
     if (!changed_) return true;
-    if (!platform::ReplaceFile(emasterPath_, Text(emaster_)) || !platform::ReplaceFile(masterPath_, Text(master_))) {
+    platform::ReplacementFile master(masterPath_);
+    platform::ReplacementFile emaster(emasterPath_);
+    master.Append(Text(master_));
+    emaster.Append(Text(emaster_));
+    const auto failed = [](const platform::Path& file, std::string_view outcome) {
+        platform::LogStringMessage("%s could not be written; %s.", file.string(), outcome);
         return false;
-    }
+    };
+    constexpr std::string_view kBothKept = "both MetaStock index files were left as they were";
+    if (!master) return failed(masterPath_, kBothKept);
+    if (!emaster) return failed(emasterPath_, kBothKept);
+    if (!master.Commit()) return failed(masterPath_, kBothKept);
+    if (!emaster.Commit()) return failed(emasterPath_, "MASTER was replaced, and EMASTER keeps its old securities");
     changed_ = false;
     return true;
 }

@@ -39,7 +39,8 @@ public:
     // Adds a security after the last one. False when a date cannot be stored.
     [[nodiscard]] bool AddSecurity(const Security& security);
 
-    // Writes the index files if they changed. False, with the old files kept, when a write fails.
+    // Writes the index files if they changed. False when a write fails, which is logged with the file's name; the
+    // old files are kept unless only the second rename failed.
     [[nodiscard]] bool Save();
 
     [[nodiscard]] platform::Path DataFilePath(int fileNumber) const;

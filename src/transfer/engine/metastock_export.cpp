@@ -82,10 +82,7 @@ bool MetaStockExport::Run() {
         }
         ++opened;
         UpdateDirectory(*directory);
-        if (!directory->Save()) {
-            platform::LogStringMessage("%s: the MetaStock master files could not be written.", listed);
-            failed_ = true;
-        }
+        if (!directory->Save()) failed_ = true;
     }
     if (spec_.notFound == NotFoundAction::Create) {
         if (!canceled_) CreateMissing();
@@ -184,11 +181,7 @@ MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Se
 bool MetaStockExport::CloseCurrent() {
     if (!current_) return true;
     const bool saved = current_->Save();
-    if (!saved) {
-        platform::LogStringMessage("%s: the MetaStock master files could not be written.",
-                                   current_->Directory().string());
-        failed_ = true;
-    }
+    if (!saved) failed_ = true;
     current_.reset();
     return saved;
 }

@@ -12,6 +12,7 @@
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/metastock_directory.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/telechart_files.h"
 #include "transfer/engine/transfer_settings.h"
@@ -562,6 +563,21 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["listed"], 3);
     EXPECT_EQ(counts["QOR1"], 254);
     EXPECT_EQ(counts["QOR2"], 43);
+}
+
+// Neither index file is replaced until both are written, and the log names the one that failed.
+TEST(PackageDamage, AnIndexFileThatCannotBeWrittenIsNamedAndTheOtherIsKept) {
+    PackageHome home;
+    const platform::Path directory = home->Outside("ms");
+    std::filesystem::create_directories(directory);
+    auto opened = MetaStockDirectory::Open(directory, MetaStockDirectory::Access::Write, true);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(
+        opened->AddSecurity({.fileNumber = 1, .name = "A", .symbol = "A", .firstDate = 1050103, .lastDate = 1050103}));
+    std::filesystem::create_directories(directory / "MASTER");  // a rename cannot replace it
+    EXPECT_FALSE(opened->Save());
+    EXPECT_FALSE(std::filesystem::exists(directory / "EMASTER"));
+    EXPECT_THAT(home->Log(), HasSubstr((directory / "MASTER").string() + " could not be written"));
 }
 
 // A directory of another case is the same directory: a new one takes the next number.
