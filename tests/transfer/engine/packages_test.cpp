@@ -215,6 +215,26 @@ TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
     EXPECT_THAT(home->Log(), HasSubstr("MS.MSI: the dates of the range cannot be read"));
 }
 
+// A specification written by hand may reach past today; the days after it stay out.
+TEST(MetaStockPackage, ADateRangeEndsToday) {
+    Files exported;
+    {
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        exported = ReadDirectory(home->Outside("ms/QOR1"));
+    }
+    PackageHome fresh;
+    const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "2026-06-29T20:00");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    fresh->Spec("MS.MSI", fmt::format("0||2|01/01/05|12/31/26|{}", fresh->Outside("ms").string()));
+    ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
+    const auto bars = fresh->Bars("AAA");
+    ASSERT_EQ(bars.size(), 4U);
+    EXPECT_EQ(bars.back().day, marketdb::dmy_to_j(29, 6, 2026));
+}
+
 TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
