@@ -47,6 +47,9 @@ public:
             if (count == 0 && !std::filesystem::is_directory(platform::Path(block.path), error)) {
                 platform::LogStringMessage("%s: the SuperCharts directory cannot be read; it was skipped.", block.path);
                 Fail();
+            } else if (count == 0) {
+                platform::LogStringMessage(
+                    "%s: the SuperCharts directory holds no .csv file; nothing was imported from it.", block.path);
             }
             for (std::int32_t index = 0; header && index < count; ++index) {
                 fmgr::SecurityRecord record;

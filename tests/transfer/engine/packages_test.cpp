@@ -339,6 +339,17 @@ TEST(TeleChartPackage, ACreatedFileNeverReplacesOneThatExists) {
     EXPECT_EQ(file->records[0].close, 10.375F);
 }
 
+TEST(SuperChartsPackage, ADirectoryWithoutSecurityFilesIsLogged) {
+    PackageHome home;
+    test::WriteFile(home->Outside("sc") / "AAA.TXT", "\"TICKER\",\"DATE\",\"CLOSE\"\nAAA,06/30/26,1\n");
+    test::WriteFile(home->Home() / "omega.ini", test::Lines("[Main]|Prog=" + home->Outside("").string()));
+    home->Spec("SC.SCI", fmt::format("0||0|||{}", home->Outside("sc").string()));
+    EXPECT_TRUE(home->Import("4|1||SC.SCI|||00000"));
+    EXPECT_THAT(home->Log(),
+                HasSubstr(home->Outside("sc").string() + ": the SuperCharts directory holds no .csv file"));
+    EXPECT_TRUE(home->Bars("AAA").empty());
+}
+
 // A list opened only for reading would leave its tickers as they were. The list names data files, whose symbols
 // the translation table turns into tickers.
 TEST(TeleChartPackage, AUserListImportTakesTheFilesItNamesAndMarksThemActive) {
