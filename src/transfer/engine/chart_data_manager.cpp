@@ -232,7 +232,7 @@ std::int32_t ORDM_OPENHEADERFILE(const DirectoryBlock& directory, HeaderHandle& 
     for (const auto& entry : std::filesystem::directory_iterator(platform::Path(directory.path), error)) {
         const std::string name = entry.path().filename().string();
         if (name.size() <= kExtension.size() || !entry.is_regular_file(error)) continue;
-        if (platform::ToUpper(name.substr(name.size() - kExtension.size())) != kExtension) continue;
+        if (!platform::EndsWithIgnoringCase(name, kExtension)) continue;
         header->symbols.push_back(platform::ToUpper(name.substr(0, name.size() - kExtension.size())));
     }
     std::ranges::sort(header->symbols);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
@@ -12,14 +13,6 @@ namespace {
 constexpr std::string_view kMaster = "MASTER";
 constexpr std::string_view kEmaster = "EMASTER";
 constexpr std::size_t kMaxSecurities = 255;
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-std::string_view Text(const std::vector<std::uint8_t>& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
 
 }  // namespace
 
@@ -39,8 +32,8 @@ std::optional<MetaStockDirectory> MetaStockDirectory::Open(const platform::Path&
     if (!master || !emaster || master->size() < kMasterRecordSize || emaster->size() < kEmasterRecordSize) {
         return std::nullopt;
     }
-    opened.master_ = Bytes(*master);
-    opened.emaster_ = Bytes(*emaster);
+    opened.master_.assign(master->begin(), master->end());
+    opened.emaster_.assign(emaster->begin(), emaster->end());
     const DirectoryHeader header = DecodeHeader(opened.emaster_);
     const auto held = std::min(opened.master_.size() / kMasterRecordSize, opened.emaster_.size() / kEmasterRecordSize);
     opened.count_ = std::min(header.count, static_cast<int>(held) - 1);
@@ -107,8 +100,8 @@ bool MetaStockDirectory::Save() {
     if (!changed_) return true;
     platform::ReplacementFile master(masterPath_);
     platform::ReplacementFile emaster(emasterPath_);
-    master.Append(Text(master_));
-    emaster.Append(Text(emaster_));
+    master.Append(platform::AsText(std::as_bytes(std::span(master_))));
+    emaster.Append(platform::AsText(std::as_bytes(std::span(emaster_))));
     const auto failed = [](const platform::Path& file, std::string_view outcome) {
         platform::LogStringMessage("%s could not be written; %s.", file.string(), outcome);
         return false;
@@ -168,7 +161,7 @@ bool WriteDataFile(const platform::Path& path, int fields, std::span<const Store
         if (!encoded) return false;
         bytes.insert(bytes.end(), encoded->begin(), encoded->end());
     }
-    return platform::ReplaceFile(path, Text(bytes));
+    return platform::ReplaceFile(path, platform::AsText(std::as_bytes(std::span(bytes))));
 }
 
 }  // namespace tickvane::transfer
