@@ -98,6 +98,15 @@ private:
     tickvane::test::ScopedEnvironment now_{"TICKVANE_NOW", "2026-12-31T20:00"};
 };
 
+// The MetaStock directory that an export of these rows from a home of their own writes.
+Files ExportedToMetaStock(std::string_view rows) {
+    PackageHome home;
+    home.ImportText(rows);
+    home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+    EXPECT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    return ReadDirectory(home->Outside("ms/QOR1"));
+}
+
 TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
@@ -135,14 +144,7 @@ TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
 }
 
 TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
-    Files exported;
-    {
-        PackageHome home;
-        home.ImportText(PriceRows("AAA", 0));
-        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
-        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-        exported = ReadDirectory(home->Outside("ms/QOR1"));
-    }
+    const Files exported = ExportedToMetaStock(PriceRows("AAA", 0));
     PackageHome fresh;
     fresh.ImportText("AAA,1999-03-01,99,99,99,99,100\nAAA,1999-03-05,99,99,99,99,100\n");
     WriteDirectory(fresh->Outside("ms"), exported);
@@ -217,14 +219,7 @@ TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
 
 // A specification written by hand may reach past today; the days after it stay out.
 TEST(MetaStockPackage, ADateRangeEndsToday) {
-    Files exported;
-    {
-        PackageHome home;
-        home.ImportText(PriceRows("AAA", 0));
-        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
-        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-        exported = ReadDirectory(home->Outside("ms/QOR1"));
-    }
+    const Files exported = ExportedToMetaStock(PriceRows("AAA", 0));
     PackageHome fresh;
     const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "2026-06-29T20:00");
     WriteDirectory(fresh->Outside("ms"), exported);
