@@ -40,7 +40,7 @@ public:
         // A symbol is taken from the first directory that holds days for it.
         std::set<std::string> found;
         for (std::size_t d = 0; d < directories_.size(); ++d) {
-            const fmgr::DirectoryBlock block{.path = directories_[d], .index = static_cast<int>(d)};
+            fmgr::DirectoryBlock block{.path = directories_[d], .index = static_cast<int>(d)};
             fmgr::HeaderHandle header;
             const std::int32_t count = fmgr::ORDM_OPENHEADERFILE(block, header);
             std::error_code error;
