@@ -33,16 +33,16 @@ constexpr float kTrendStochasticLow = 30;
 
 // The lines that the rules read, for both directions. The rules of a turn down are those of a turn up with the prices
 // turned upside down; rather than turning the lines over, each rule compares the other way, reads the other side of
-// each band and range, and takes each bounded line's threshold from its other end.
+// each band and range, and takes each bounded line's threshold from its other end. What a rule reads only once, such
+// as the upper band and the MACD histogram, it works out in the rule loop instead of storing.
 struct RatingWorkspace::Lines {
-    Series lowerBand, upperBand, deviation;
+    Series lowerBand, deviation;
     Series stochastic, highest, lowest;  // %K and its scratch
     Series rsi;
     MacdLines macd;
-    Series macdHistogram;
     Series closeLow, closeHigh;
-    Series flow, moneyFlow, moneyFlowLow, moneyFlowHigh;
-    Series signedVolume, balance, balanceLow, balanceHigh;
+    Series moneyFlow, moneyFlowLow, moneyFlowHigh;
+    Series balance, balanceLow, balanceHigh;
     Series volumeAverage;
     Series trend;
 };
@@ -62,26 +62,24 @@ void ComputeRuleLines(const BarSeries& bars, RuleLines& out) {
     const Values low = bars.Low();
     const Values volume = bars.Volume();
     Band(close, kBandPeriod, -kBandWidth, out.lowerBand, out.deviation);
-    out.upperBand.resize(close.size());
-    // The upper band is the lower one mirrored about the average: middle + w d = lower + 2 w d.
-    for (std::size_t i = 0; i < close.size(); ++i)
-        out.upperBand[i] = out.lowerBand[i] + 2 * kBandWidth * out.deviation[i];
     StochasticK(high, low, close, kStochasticPeriod, out.stochastic, out.highest, out.lowest);
     Rsi(close, kRsiPeriod, out.rsi);
     Macd(close, kMacdFast, kMacdSlow, kMacdSignal, out.macd);
-    Difference(out.macd.line, out.macd.signal, out.macdHistogram);
-    Lowest(close, kExtremePeriod, out.closeLow);
-    Highest(close, kExtremePeriod, out.closeHigh);
-    MoneyFlowVolume(high, low, close, volume, out.flow);
-    RunningSum(out.flow, out.moneyFlow);
-    Lowest(out.moneyFlow, kExtremePeriod, out.moneyFlowLow);
-    Highest(out.moneyFlow, kExtremePeriod, out.moneyFlowHigh);
-    SignedVolume(close, volume, out.signedVolume);
-    RunningSum(out.signedVolume, out.balance);
-    Lowest(out.balance, kExtremePeriod, out.balanceLow);
-    Highest(out.balance, kExtremePeriod, out.balanceHigh);
+    HighestAndLowest(close, kExtremePeriod, out.closeHigh, out.closeLow);
+    MoneyFlowVolumeSum(high, low, close, volume, out.moneyFlow);
+    HighestAndLowest(out.moneyFlow, kExtremePeriod, out.moneyFlowHigh, out.moneyFlowLow);
+    SignedVolumeSum(close, volume, out.balance);
+    HighestAndLowest(out.balance, kExtremePeriod, out.balanceHigh, out.balanceLow);
     Ema(volume, kVolumePeriod, out.volumeAverage);
     Ema(close, kTrendPeriod, out.trend);
+}
+
+// MACD line - signal on a bar and the two before it, the newest first.
+using Histogram = std::array<float, 3>;
+
+// The upper band is the lower one mirrored about the average: middle + w d = lower + 2 w d.
+float UpperBand(const RuleLines& lines, std::size_t i) {
+    return lines.lowerBand[i] + 2 * kBandWidth * lines.deviation[i];
 }
 
 // The comparisons of a turn up, or mirrored for a turn down.
@@ -94,20 +92,12 @@ struct Facing {
     static constexpr float Threshold(float fromBottom) { return kDown ? 100 - fromBottom : fromBottom; }
 };
 
-// The last three results of a test, the newest lowest: whether it held on this bar or one of the two before it.
-class Lately {
-public:
-    void Push(bool held) { bits_ = ((bits_ << 1U) | static_cast<unsigned>(held)) & kLastThree; }
-    [[nodiscard]] unsigned Held() const { return static_cast<unsigned>(bits_ != 0); }
-
-private:
-    static constexpr unsigned kLastThree = 0b111;
-    unsigned bits_ = 0;
-};
+// The tests that count when they held on this bar or one of the two before it, as bits of one word per direction.
+enum LatelyTest : unsigned { kTouchedBand, kOversold, kCloseExtreme, kFlowExtreme, kBalanceExtreme, kLatelyTests };
 
 // The eight rules of one direction, as bits 0 to 7. The tests combine with & and | rather than && and ||: on prices
-// they are as random as coin tosses, and branches on them would mostly be guessed wrong. Both directions are fired in
-// one pass over the bars, so that the lines they share are read once.
+// they are as random as coin tosses, and branches on them would mostly be guessed wrong. Both directions are tested in
+// the same passes over the bars, so that the lines they share are read once.
 template <bool kDown>
 class DirectionRules {
 public:
@@ -118,33 +108,32 @@ public:
           low_(bars.Low()),
           volume_(bars.Volume()),
           near_(kDown ? high_ : low_),
-          band_(kDown ? in.upperBand : in.lowerBand),
           closeExtreme_(kDown ? in.closeHigh : in.closeLow),
           flowExtreme_(kDown ? in.moneyFlowHigh : in.moneyFlowLow),
           balanceExtreme_(kDown ? in.balanceHigh : in.balanceLow) {}
 
-    // Adds bar i to the tests that count when they held on one of the last three bars.
-    void Observe(std::size_t i) {
-        touchedBand_.Push(F::AtOrBelow(near_[i], band_[i]));
-        oversold_.Push(F::AtOrBelow(in_.rsi[i], kRsiThreshold));
-        closeLow_.Push(F::AtOrBelow(close_[i], closeExtreme_[i]));
-        flowLow_.Push(F::AtOrBelow(in_.moneyFlow[i], flowExtreme_[i]));
-        balanceLow_.Push(F::AtOrBelow(in_.balance[i], balanceExtreme_[i]));
+    // The tests of bar i that count lately, as bits numbered by LatelyTest.
+    [[nodiscard]] unsigned Observed(std::size_t i, float band) const {
+        return F::AtOrBelow(near_[i], band) << kTouchedBand | F::AtOrBelow(in_.rsi[i], kRsiThreshold) << kOversold |
+               F::AtOrBelow(close_[i], closeExtreme_[i]) << kCloseExtreme |
+               F::AtOrBelow(in_.moneyFlow[i], flowExtreme_[i]) << kFlowExtreme |
+               F::AtOrBelow(in_.balance[i], balanceExtreme_[i]) << kBalanceExtreme;
     }
 
-    // The rules that fired on bar i, once it was observed.
-    [[nodiscard]] unsigned Fired(std::size_t i) const {
+    // The rules that fired on bar i, on `band` of this direction; `lately` holds the tests that held on it or one of
+    // the two bars before.
+    [[nodiscard]] unsigned Fired(std::size_t i, float band, const Histogram& h, unsigned lately) const {
         const Series& k = in_.stochastic;
-        const Series& h = in_.macdHistogram;
+        const auto held = [lately](LatelyTest test) { return (lately >> test) & 1U; };
         const unsigned rose = F::Above(close_[i], close_[i - 1]);
         const float range = high_[i] - low_[i];
         const float fromNear = kDown ? high_[i] - close_[i] : close_[i] - low_[i];
-        return (touchedBand_.Held() & F::Above(close_[i], band_[i]) & rose) |
+        const unsigned closeExtreme = held(kCloseExtreme);
+        return (held(kTouchedBand) & F::Above(close_[i], band) & rose) |
                (F::AtOrBelow(k[i - 1], kStochasticThreshold) & F::Above(k[i], kStochasticThreshold)) << 1U |
-               (oversold_.Held() & F::Above(in_.rsi[i], in_.rsi[i - 1])) << 2U |
-               (F::Below(h[i], 0) & F::Above(h[i], h[i - 1]) & F::AtOrBelow(h[i - 1], h[i - 2])) << 3U |
-               (closeLow_.Held() & (flowLow_.Held() ^ 1U)) << 4U |
-               (closeLow_.Held() & (balanceLow_.Held() ^ 1U)) << 5U |
+               (held(kOversold) & F::Above(in_.rsi[i], in_.rsi[i - 1])) << 2U |
+               (F::Below(h[0], 0) & F::Above(h[0], h[1]) & F::AtOrBelow(h[1], h[2])) << 3U |
+               (closeExtreme & (held(kFlowExtreme) ^ 1U)) << 4U | (closeExtreme & (held(kBalanceExtreme) ^ 1U)) << 5U |
                ((range > 0) & rose & (3 * fromNear >= 2 * range) & (volume_[i] > in_.volumeAverage[i])) << 6U |
                (F::Above(in_.trend[i], in_.trend[i - kTrendLag]) & F::Below(k[i], kTrendThreshold)) << 7U;
     }
@@ -158,19 +147,35 @@ private:
     const RuleLines& in_;
     Values close_, high_, low_, volume_;
     Values near_;  // the side of the bar that touches a band or makes an extreme
-    Values band_, closeExtreme_, flowExtreme_, balanceExtreme_;
-    Lately touchedBand_, oversold_, closeLow_, flowLow_, balanceLow_;
+    Values closeExtreme_, flowExtreme_, balanceExtreme_;
 };
 
+// Two passes over the bars, so that neither reads more lines than there are registers to point at them: the first
+// leaves each bar's lately tests in `ratings`, the second replaces them by the fired rules.
 void FireRules(const BarSeries& bars, const RuleLines& lines, RatingSeries& ratings) {
-    DirectionRules<false> up(bars, lines);
-    DirectionRules<true> down(bars, lines);
-    for (std::size_t i = kFirstRatedBar - 2; i < bars.Size(); ++i) {
-        up.Observe(i);
-        down.Observe(i);
-        if (i < kFirstRatedBar) continue;
-        ratings[i] = static_cast<std::uint16_t>(up.Fired(i) | (down.Fired(i) << kRulesPerDirection));
+    const DirectionRules<false> up(bars, lines);
+    const DirectionRules<true> down(bars, lines);
+    constexpr std::size_t kFirstObserved = kFirstRatedBar - 2;
+    unsigned previous = 0;
+    unsigned beforePrevious = 0;
+    for (std::size_t i = kFirstObserved; i < bars.Size(); ++i) {
+        const float upperBand = UpperBand(lines, i);
+        const unsigned observed = up.Observed(i, lines.lowerBand[i]) | down.Observed(i, upperBand) << kLatelyTests;
+        ratings[i] = static_cast<std::uint16_t>(observed | previous | beforePrevious);
+        beforePrevious = previous;
+        previous = observed;
     }
+    const auto histogram = [&lines](std::size_t i) { return lines.macd.line[i] - lines.macd.signal[i]; };
+    constexpr unsigned kUpTests = (1U << kLatelyTests) - 1;
+    Histogram h{histogram(kFirstRatedBar - 1), histogram(kFirstRatedBar - 2)};
+    for (std::size_t i = kFirstRatedBar; i < bars.Size(); ++i) {
+        h = {histogram(i), h[0], h[1]};
+        const unsigned lately = ratings[i];
+        const unsigned fired = up.Fired(i, lines.lowerBand[i], h, lately & kUpTests) |
+                               down.Fired(i, UpperBand(lines, i), h, lately >> kLatelyTests) << kRulesPerDirection;
+        ratings[i] = static_cast<std::uint16_t>(fired);
+    }
+    for (std::size_t i = kFirstObserved; i < kFirstRatedBar; ++i) ratings[i] = 0;
 }
 
 constexpr std::array<ExpertRuleText, 2 * kRulesPerDirection> kRuleTexts{{

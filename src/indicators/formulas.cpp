@@ -1,9 +1,13 @@
 #include "indicators/formulas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace tickvane::indicators {
 namespace {
@@ -17,8 +21,9 @@ std::size_t Period(int n) {
 // average between them is worked out beside the chain.
 class Smoothing {
 public:
-    explicit Smoothing(double weight)
-        : weight_(weight), keep_(1 - weight), keepTwice_(keep_ * keep_), keptWeight_(keep_ * weight) {}
+    explicit Smoothing(double weight) : Smoothing(1 - weight, weight) {}
+    // sum = keep x sum + value: Wilder's sums, each n times its average.
+    static Smoothing Sum(double keep) { return {keep, 1}; }
 
     [[nodiscard]] double Next(double average, double value) const { return keep_ * average + weight_ * value; }
 
@@ -30,6 +35,9 @@ public:
     }
 
 private:
+    Smoothing(double keep, double weight)
+        : weight_(weight), keep_(keep), keepTwice_(keep * keep), keptWeight_(keep * weight) {}
+
     double weight_, keep_, keepTwice_, keptWeight_;
 };
 
@@ -52,29 +60,38 @@ void Smoothed(Values x, double weight, Series& out) {
 // window spans the end of one block and the start of the next. The extremes from each value to the end of the block
 // before are kept in a buffer of n + 1 (the last the identity), and those from the start of the current block are
 // kept running, so that each value is read twice while it is in the first-level cache and the cost does not depend on
-// n. `identity` loses to every value.
-template <typename Extreme>
-void WindowExtreme(Values x, int n, Extreme extreme, float identity, Series& out) {
+// n. The extreme is of type T, which `lift` makes of a value, so that one pass can find several extremes at once;
+// `identity` loses to every value, and write(i, extreme) receives the extreme of the window that ends at i.
+template <typename T, typename Lift, typename Extreme, typename Write>
+void WindowExtreme(Values x, int n, T identity, Lift lift, Extreme extreme, Write write) {
     const std::size_t period = Period(n);
     const std::size_t size = x.size();
-    out.resize(size);
     if (size == 0) return;
-    float running = identity;
+    T running = identity;
     const std::size_t firstEnd = std::min(period, size);
-    for (std::size_t i = 0; i < firstEnd; ++i) out[i] = running = extreme(running, x[i]);
+    for (std::size_t i = 0; i < firstEnd; ++i) write(i, running = extreme(running, lift(x[i])));
     if (size <= period) return;
-    std::vector<float> toBlockEnd(period + 1, identity);
+    std::vector<T> toBlockEnd(period + 1, identity);
     for (std::size_t start = period; start < size; start += period) {
         const std::size_t before = start - period;
-        float back = identity;
-        for (std::size_t r = period; r-- > 0;) toBlockEnd[r] = back = extreme(back, x[before + r]);
+        T back = identity;
+        for (std::size_t r = period; r-- > 0;) toBlockEnd[r] = back = extreme(back, lift(x[before + r]));
         const std::size_t end = std::min(start + period, size);
         running = identity;
         for (std::size_t i = start; i < end; ++i) {
-            running = extreme(running, x[i]);
-            out[i] = extreme(toBlockEnd[i - start + 1], running);
+            running = extreme(running, lift(x[i]));
+            write(i, extreme(toBlockEnd[i - start + 1], running));
         }
     }
+}
+
+template <typename Extreme>
+void WindowExtreme(Values x, int n, Extreme extreme, float identity, Series& out) {
+    out.resize(x.size());
+    float* const to = out.data();
+    WindowExtreme(
+        x, n, identity, [](float value) { return value; }, extreme,
+        [to](std::size_t i, float value) { to[i] = value; });
 }
 
 float Ratio(double numerator, double denominator, float neutral) {
@@ -185,6 +202,26 @@ void Lowest(Values x, int n, Series& out) {
         x, n, [](float a, float b) { return std::min(a, b); }, kInfinity, out);
 }
 
+void HighestAndLowest(Values x, int n, Series& highest, Series& lowest) {
+    struct Range {
+        float highest, lowest;
+    };
+    highest.resize(x.size());
+    lowest.resize(x.size());
+    WindowExtreme(
+        x, n, Range{-kInfinity, kInfinity},
+        [](float value) {
+            return Range{value, value};
+        },
+        [](Range a, Range b) {
+            return Range{std::max(a.highest, b.highest), std::min(a.lowest, b.lowest)};
+        },
+        [high = highest.data(), low = lowest.data()](std::size_t i, Range range) {
+            high[i] = range.highest;
+            low[i] = range.lowest;
+        });
+}
+
 Series Highest(Values x, int n) {
     return Returned<Values, int>(Highest, x, n);
 }
@@ -277,14 +314,35 @@ Series ChangeSign(Values x) {
     return out;
 }
 
+namespace {
+float SignedVolumeOf(float close, float previousClose, float volume) {
+    return (static_cast<float>(close > previousClose) - static_cast<float>(close < previousClose)) * volume;
+}
+
+float CloseLocationOf(float high, float low, float close) {
+    const double range = static_cast<double>(high) - low;
+    return Ratio(2.0 * close - high - low, range, 0.0F);
+}
+
+float MoneyFlowVolumeOf(float high, float low, float close, float volume) {
+    return CloseLocationOf(high, low, close) * volume;
+}
+}  // namespace
+
 void SignedVolume(Values close, Values volume, Series& out) {
     out.resize(close.size());
     if (close.empty()) return;
     out[0] = 0;
-    for (std::size_t i = 1; i < close.size(); ++i) {
-        const float sign = static_cast<float>(close[i] > close[i - 1]) - static_cast<float>(close[i] < close[i - 1]);
-        out[i] = sign * volume[i];
-    }
+    for (std::size_t i = 1; i < close.size(); ++i) out[i] = SignedVolumeOf(close[i], close[i - 1], volume[i]);
+}
+
+void SignedVolumeSum(Values close, Values volume, Series& out) {
+    out.resize(close.size());
+    if (close.empty()) return;
+    out[0] = 0;
+    double sum = 0;
+    for (std::size_t i = 1; i < close.size(); ++i)
+        out[i] = static_cast<float>(sum += SignedVolumeOf(close[i], close[i - 1], volume[i]));
 }
 
 Series SignedVolume(Values close, Values volume) {
@@ -293,10 +351,7 @@ Series SignedVolume(Values close, Values volume) {
 
 void CloseLocation(Values high, Values low, Values close, Series& out) {
     out.resize(close.size());
-    for (std::size_t i = 0; i < close.size(); ++i) {
-        const double range = static_cast<double>(high[i]) - low[i];
-        out[i] = Ratio(2.0 * close[i] - high[i] - low[i], range, 0.0F);
-    }
+    for (std::size_t i = 0; i < close.size(); ++i) out[i] = CloseLocationOf(high[i], low[i], close[i]);
 }
 
 Series CloseLocation(Values high, Values low, Values close) {
@@ -304,8 +359,15 @@ Series CloseLocation(Values high, Values low, Values close) {
 }
 
 void MoneyFlowVolume(Values high, Values low, Values close, Values volume, Series& out) {
-    CloseLocation(high, low, close, out);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= volume[i];
+    out.resize(close.size());
+    for (std::size_t i = 0; i < close.size(); ++i) out[i] = MoneyFlowVolumeOf(high[i], low[i], close[i], volume[i]);
+}
+
+void MoneyFlowVolumeSum(Values high, Values low, Values close, Values volume, Series& out) {
+    out.resize(close.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < close.size(); ++i)
+        out[i] = static_cast<float>(sum += MoneyFlowVolumeOf(high[i], low[i], close[i], volume[i]));
 }
 
 void Band(Values x, int n, float width, Series& out, Series& deviation) {
@@ -375,62 +437,208 @@ void StochasticK(Values high, Values low, Values close, int n, Series& out, Seri
 
 namespace {
 
-// The directional moves of one bar against the one before; at most one of them counts.
-struct Moves {
-    float trueRange, plus, minus;
+// Four floats or two doubles at a time, for the steps of the directional lines that take no part in the chains from
+// bar to bar. The compiler makes no vector code of such loops by itself, as it keeps every comparison of floats that
+// might trap.
+using FloatQuad = float __attribute__((vector_size(4 * sizeof(float))));
+using FloatPair = float __attribute__((vector_size(2 * sizeof(float))));
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+// |x|, by clearing the sign bits.
+DoublePair Magnitude(DoublePair x) {
+    using BitPair = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+    constexpr std::uint64_t kAllButSign = ~(std::uint64_t{1} << 63U);
+    return std::bit_cast<DoublePair>(std::bit_cast<BitPair>(x) & BitPair{kAllButSign, kAllButSign});
+}
+
+// The first `lanes` lanes of a vector from or to memory; the others are 0 when loaded, and not stored.
+template <typename Vector, typename Value>
+Vector LoadLanes(const Value* values, std::size_t lanes) {
+    Vector vector{};
+    std::memcpy(&vector, values, lanes * sizeof(Value));
+    return vector;
+}
+
+template <typename Value, typename Vector>
+void StoreLanes(Value* to, const Vector& vector, std::size_t lanes) {
+    std::memcpy(to, &vector, lanes * sizeof(Value));
+}
+
+// Calls step(j, lanes) over 0..count in whole vectors of kLanes, and once more for the rest. The whole ones get the
+// count as a type, so that their loads and stores become single moves.
+template <std::size_t kLanes, typename Step>
+void ForEachVector(std::size_t count, Step step) {
+    std::size_t j = 0;
+    for (; j + kLanes <= count; j += kLanes) step(j, std::integral_constant<std::size_t, kLanes>{});
+    if (j < count) step(j, count - j);
+}
+
+// The bars of a block: first their moves, then in place the Wilder sums of them, and the DX of each bar.
+constexpr std::size_t kDirectionalBlock = 128;
+struct DirectionalBlock {
+    double range[kDirectionalBlock];
+    double plus[kDirectionalBlock];
+    double minus[kDirectionalBlock];
+    double dx[kDirectionalBlock];
 };
 
-Moves MovesOf(float high, float low, float previousHigh, float previousLow, float previousClose) {
-    const float up = high - previousHigh;
-    const float down = previousLow - low;
-    return {std::max(high, previousClose) - std::min(low, previousClose), up > down ? std::max(up, 0.0F) : 0.0F,
-            down > up ? std::max(down, 0.0F) : 0.0F};
+// Stores the lanes of four floats as doubles.
+template <typename Lanes>
+void StoreAsDoubles(double* to, FloatQuad values, Lanes lanes) {
+    using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+    const DoubleQuad doubles = __builtin_convertvector(values, DoubleQuad);
+    StoreLanes(to, doubles, lanes);
+}
+
+// The true range and the directional moves of `count` bars from `first` on (at least 1) into the block; at most one
+// move of a bar counts, the larger one when it is above 0.
+void BlockMoves(Values high, Values low, Values close, std::size_t first, std::size_t count, DirectionalBlock& block) {
+    ForEachVector<4>(count, [&](std::size_t j, auto lanes) {
+        const std::size_t i = first + j;
+        const auto load = [lanes](const float* values) { return LoadLanes<FloatQuad>(values, lanes); };
+        const FloatQuad zero{};
+        const FloatQuad h = load(&high[i]), l = load(&low[i]), previousClose = load(&close[i - 1]);
+        const FloatQuad up = h - load(&high[i - 1]);
+        const FloatQuad down = load(&low[i - 1]) - l;
+        const FloatQuad range = (h > previousClose ? h : previousClose) - (l < previousClose ? l : previousClose);
+        StoreAsDoubles(&block.range[j], range, lanes);
+        // Each move counts when it is above the other one's part above 0.
+        StoreAsDoubles(&block.plus[j], up > (down > zero ? down : zero) ? up : zero, lanes);
+        StoreAsDoubles(&block.minus[j], down > (up > zero ? up : zero) ? down : zero, lanes);
+    });
+}
+
+// The Wilder sums, each n times its average (Wilder's own form): DI and DX are ratios of them, in which the factor
+// cancels, and a sum needs one multiply less each bar than the average. Each replaces the moves of a bar of the block
+// in place.
+class DirectionalSums {
+public:
+    DirectionalSums(double keep, double firstRange) : smoothing_(Smoothing::Sum(keep)), sums_{firstRange, 0, 0} {}
+
+    void Add(DirectionalBlock& block, std::size_t j) {
+        ForEachLine(block, [&](double* moves, double& sum) { moves[j] = sum = smoothing_.Next(sum, moves[j]); });
+    }
+
+    // Bars j and j + 1.
+    void AddTwo(DirectionalBlock& block, std::size_t j) {
+        ForEachLine(block, [&](double* moves, double& sum) {
+            moves[j] = smoothing_.Advance(sum, moves[j], moves[j + 1]);
+            moves[j + 1] = sum;
+        });
+    }
+
+private:
+    template <typename Step>
+    void ForEachLine(DirectionalBlock& block, Step step) {
+        step(block.range, sums_[0]);
+        step(block.plus, sums_[1]);
+        step(block.minus, sums_[2]);
+    }
+
+    Smoothing smoothing_;
+    double sums_[3];
+};
+
+// ADX: the mean of the DX values so far up to the first n, and Wilder's average of DX seeded with that mean after
+// them. The first bar has no DX and an ADX of 0.
+class AverageDirectionalIndex {
+public:
+    AverageDirectionalIndex(std::size_t period, std::size_t size)
+        : smoothing_(1.0 / static_cast<double>(period)), seeded_(std::min(period + 1, size)) {}
+
+    // The ADX of bar i (from 1 on, one bar after the other) with its DX.
+    float Add(std::size_t i, double dx) {
+        if (i >= seeded_) return AddSeeded(dx);
+        dxSum_ += dx;
+        average_ = dxSum_ / static_cast<double>(i);
+        return static_cast<float>(average_);
+    }
+
+    // The same for bars j and j + 1, both at or after Seeded().
+    void AddTwoSeeded(const double* dx, float* out, std::size_t j) {
+        out[j] = static_cast<float>(smoothing_.Advance(average_, dx[j], dx[j + 1]));
+        out[j + 1] = static_cast<float>(average_);
+    }
+
+    float AddSeeded(double dx) {
+        average_ = smoothing_.Next(average_, dx);
+        return static_cast<float>(average_);
+    }
+
+    // The first bar of Wilder's average.
+    [[nodiscard]] std::size_t Seeded() const { return seeded_; }
+
+private:
+    Smoothing smoothing_;
+    std::size_t seeded_;
+    double dxSum_ = 0;
+    double average_ = 0;
+};
+
+// Both DI of the block's `count` bars into the lines from `first` on, and their DX into the block. The true range
+// cancels out of DX, and one reciprocal of the product of both divisors serves all three divisions of a bar; where it
+// is 0, either no move or no range, both DI and DX are 0.
+void BlockIndexes(std::size_t first, std::size_t count, DirectionalBlock& block, float* plusDi, float* minusDi) {
+    ForEachVector<2>(count, [&](std::size_t j, auto lanes) {
+        const DoublePair zero{};
+        const DoublePair hundred{100, 100};
+        const DoublePair range = LoadLanes<DoublePair>(&block.range[j], lanes);
+        const DoublePair plus = LoadLanes<DoublePair>(&block.plus[j], lanes);
+        const DoublePair minus = LoadLanes<DoublePair>(&block.minus[j], lanes);
+        const DoublePair sum = plus + minus;
+        const DoublePair product = range * sum;
+        const DoublePair reciprocal = product != zero ? hundred / product : zero;
+        const DoublePair diScale = sum * reciprocal;
+        StoreLanes(&plusDi[first + j], __builtin_convertvector(diScale * plus, FloatPair), lanes);
+        StoreLanes(&minusDi[first + j], __builtin_convertvector(diScale * minus, FloatPair), lanes);
+        StoreLanes(&block.dx[j], range * reciprocal * Magnitude(plus - minus), lanes);
+    });
 }
 
 }  // namespace
 
-// One pass: the moves, their Wilder averages, both DI and ADX of each bar. The true range cancels out of DX,
-// and one reciprocal of the product of both divisors serves all three divisions of a bar; where it is 0, either no
-// move or no range, both DI and DX are 0.
+// The bars go through the steps in blocks: the moves and the indexes of the bars, which take no part in the chains from
+// bar to bar, are worked out several bars at a time, and the chain of the ADX runs one block behind those of the sums,
+// in the same loop, so that the two overlap as they would in one loop over the bars.
 DirectionalLines DirectionalMovement(Values high, Values low, Values close, int n) {
     const std::size_t size = close.size();
     DirectionalLines lines{Series(size), Series(size), Series(size)};
     if (size == 0) return lines;
     const std::size_t period = Period(n);
-    const double weight = 1.0 / static_cast<double>(period);
-    const double keep = 1 - weight;
-    float* const plusDi = lines.plusDi.data();
-    float* const minusDi = lines.minusDi.data();
-    float* const adxOut = lines.adx.data();
-    // The averages are kept as sums, each n times its average (Wilder's own form): DI and DX are ratios of them, in
-    // which the factor cancels, and a sum needs one multiply less each bar than the average.
-    double range = (static_cast<double>(high[0]) - low[0]) * static_cast<double>(period);
-    double plus = 0;
-    double minus = 0;
-    // The first bar has no move, hence no DX: its DI and ADX are 0. The first n DX values are averaged as they come,
-    // and Wilder's average carries on from the mean of the first n.
-    double dxSum = 0;
-    double adx = 0;
-    const std::size_t seeded = std::min(period + 1, size);
-    for (std::size_t i = 1; i < size; ++i) {
-        const Moves moves = MovesOf(high[i], low[i], high[i - 1], low[i - 1], close[i - 1]);
-        range = keep * range + moves.trueRange;
-        plus = keep * plus + moves.plus;
-        minus = keep * minus + moves.minus;
-        const double sum = plus + minus;
-        const double product = range * sum;
-        const double reciprocal = product != 0 ? 100.0 / product : 0.0;
-        const double diScale = sum * reciprocal;
-        plusDi[i] = static_cast<float>(diScale * plus);
-        minusDi[i] = static_cast<float>(diScale * minus);
-        const double dx = range * reciprocal * std::abs(plus - minus);
-        if (i < seeded) {
-            dxSum += dx;
-            adx = dxSum / static_cast<double>(i);
+    const double keep = 1 - 1.0 / static_cast<double>(period);
+    DirectionalSums sums(keep, (static_cast<double>(high[0]) - low[0]) * static_cast<double>(period));
+    AverageDirectionalIndex adx(period, size);
+    DirectionalBlock blocks[2];
+    std::size_t behind = 0;  // the first bar of the block whose ADX is still to come, 0 for none
+    for (std::size_t first = 1; first < size; first += kDirectionalBlock) {
+        DirectionalBlock& block = blocks[(first / kDirectionalBlock) % 2];
+        const std::size_t count = std::min(kDirectionalBlock, size - first);
+        BlockMoves(high, low, close, first, count, block);
+        // Two bars a step, so that each chain waits for one multiply and one add per two bars.
+        std::size_t j = 0;
+        if (behind == 0) {
+            for (; j + 1 < count; j += 2) sums.AddTwo(block, j);
         } else {
-            adx = keep * adx + weight * dx;
+            // The block behind is whole, so it is at least as long as this one, and even.
+            const double* const dx = blocks[(first / kDirectionalBlock + 1) % 2].dx;
+            float* const adxOut = &lines.adx[behind];
+            const auto averageTwo = [&](std::size_t from) {
+                if (behind + from >= adx.Seeded()) return adx.AddTwoSeeded(dx, adxOut, from);
+                for (std::size_t k = from; k < from + 2; ++k) adxOut[k] = adx.Add(behind + k, dx[k]);
+            };
+            for (; j + 1 < count; j += 2) {
+                sums.AddTwo(block, j);
+                averageTwo(j);
+            }
+            for (std::size_t k = j; k < kDirectionalBlock; k += 2) averageTwo(k);
         }
-        adxOut[i] = static_cast<float>(adx);
+        if (j < count) sums.Add(block, j);
+        BlockIndexes(first, count, block, lines.plusDi.data(), lines.minusDi.data());
+        behind = first;
+    }
+    if (behind != 0) {
+        const DirectionalBlock& last = blocks[(behind / kDirectionalBlock) % 2];
+        for (std::size_t i = behind; i < size; ++i) lines.adx[i] = adx.Add(i, last.dx[i - behind]);
     }
     return lines;
 }

@@ -36,6 +36,8 @@ void Band(Values x, int n, float width, Series& out, Series& deviation);
 [[nodiscard]] Series Lowest(Values x, int n);
 void Highest(Values x, int n, Series& out);
 void Lowest(Values x, int n, Series& out);
+// Both at once, in one pass.
+void HighestAndLowest(Values x, int n, Series& highest, Series& lowest);
 [[nodiscard]] Series WindowSum(Values x, int n);
 [[nodiscard]] Series RunningSum(Values x);
 void RunningSum(Values x, Series& out);
@@ -60,6 +62,9 @@ void SignedVolume(Values close, Values volume, Series& out);
 void CloseLocation(Values high, Values low, Values close, Series& out);
 // CLV x V, the money flow of each bar.
 void MoneyFlowVolume(Values high, Values low, Values close, Values volume, Series& out);
+// The running sums of MoneyFlowVolume and of SignedVolume, each in one pass.
+void MoneyFlowVolumeSum(Values high, Values low, Values close, Values volume, Series& out);
+void SignedVolumeSum(Values close, Values volume, Series& out);
 // max(H, previous C) - min(L, previous C); H - L for the first bar.
 [[nodiscard]] Series TrueRange(Values high, Values low, Values close);
 

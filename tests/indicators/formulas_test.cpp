@@ -82,6 +82,10 @@ TEST_F(FormulasOnWalk, WindowsMatchTheirDefinitions) {
         ExpectClose(SampleStdDev(close, n), sample, 2e-3);
         ExpectClose(Highest(close, n), high, 0);
         ExpectClose(Lowest(close, n), low, 0);
+        Series highest, lowest;
+        HighestAndLowest(close, n, highest, lowest);
+        ExpectClose(highest, high, 0);
+        ExpectClose(lowest, low, 0);
     }
 }
 
@@ -108,11 +112,12 @@ TEST_F(FormulasOnWalk, StochasticAndMoneyFlowMatchTheirDefinitions) {
     EXPECT_EQ(StochasticK(high, low, close, 14)[219], 50);
 }
 
-TEST_F(FormulasOnWalk, DirectionalMovementMatchesItsDefinition) {
-    const Values high = bars.High(), low = bars.Low();
-    const int n = 14;
+// The first `size` bars against Wilder's definition, with averages rather than sums.
+void ExpectDirectionalMovementDefinition(const BarSeries& bars, std::size_t size, int n) {
+    const Values high = bars.High().first(size), low = bars.Low().first(size), close = bars.Close().first(size);
     double tr = high[0] - low[0], plus = 0, minus = 0, adx = 0, dxSum = 0;
     const DirectionalLines lines = DirectionalMovement(high, low, close, n);
+    ASSERT_EQ(lines.adx.size(), size);
     for (std::size_t i = 0; i < close.size(); ++i) {
         double up = 0, down = 0, range = high[0] - low[0];
         if (i > 0) {
@@ -139,6 +144,16 @@ TEST_F(FormulasOnWalk, DirectionalMovementMatchesItsDefinition) {
         ASSERT_NEAR(lines.plusDi[i], pdi, 1e-3) << i;
         ASSERT_NEAR(lines.minusDi[i], mdi, 1e-3) << i;
         ASSERT_NEAR(lines.adx[i], adx, 1e-3) << i;
+    }
+}
+
+// Short and long periods, on series of odd and even lengths, a few bars long or hundreds.
+TEST_F(FormulasOnWalk, DirectionalMovementMatchesItsDefinition) {
+    for (const int n : {1, 14, 400}) {
+        for (const std::size_t size : {1, 2, 3, 4, 5, 129, 130, 257, 258, 700}) {
+            SCOPED_TRACE(testing::Message() << size << " bars, period " << n);
+            ExpectDirectionalMovementDefinition(bars, size, n);
+        }
     }
 }
 
