@@ -84,11 +84,17 @@ std::string Encode(const Delivery& delivery) {
     DeliveryType type = DeliveryType::Message;
     std::uint8_t kind = 0;
     std::string_view body;
+    std::string arguments;  // each ended by a NUL
     if (const auto* message = std::get_if<QORMessage>(&delivery)) {
         kind = static_cast<std::uint8_t>(message->kind);
         body = message->text;
-    } else if (std::holds_alternative<ActivateRequest>(delivery)) {
+    } else if (const auto* activate = std::get_if<ActivateRequest>(&delivery)) {
         type = DeliveryType::Activate;
+        for (const std::string& argument : activate->arguments) {
+            arguments += argument;
+            arguments += '\0';
+        }
+        body = arguments;
     } else if (std::holds_alternative<CloseRequest>(delivery)) {
         type = DeliveryType::Close;
     } else {
@@ -114,8 +120,12 @@ std::optional<Delivery> Decode(ByteView datagram) {
                               .text = body,
                               .sender = Load<std::int32_t>(datagram, kSenderOffset)};
         }
-        case DeliveryType::Activate:
-            return ActivateRequest{};
+        case DeliveryType::Activate: {
+            ActivateRequest request;
+            for (std::size_t start = 0, end = 0; (end = body.find('\0', start)) != std::string::npos; start = end + 1)
+                request.arguments.push_back(body.substr(start, end - start));
+            return request;
+        }
         case DeliveryType::Close:
             return CloseRequest{};
         case DeliveryType::Copy:

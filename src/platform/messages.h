@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/home.h"
 
@@ -40,7 +41,10 @@ struct QORMessage {
 [[nodiscard]] bool IsMessageMine(const QORMessage& message);
 
 // Requests to one program.
-struct ActivateRequest {};
+// A second start of the program asks the running copy to come forward, handing it its arguments.
+struct ActivateRequest {
+    std::vector<std::string> arguments;
+};
 struct CloseRequest {};
 struct CopyData {
     std::string bytes;  // a record whose layout the receiver defines

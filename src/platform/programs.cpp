@@ -237,8 +237,8 @@ bool ExecApplication(std::string_view program, const Arguments& arguments, const
     return true;
 }
 
-bool ActivateApplication(std::string_view program) {
-    return SendToProgram(program, ActivateRequest{});
+bool ActivateApplication(std::string_view program, const Arguments& arguments) {
+    return SendToProgram(program, ActivateRequest{.arguments = arguments});
 }
 
 namespace {

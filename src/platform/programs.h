@@ -91,8 +91,8 @@ private:
 [[nodiscard]] bool ExecApplication(std::string_view program, const Arguments& arguments = {},
                                    const IdleHandler& idle = {});
 
-// Asks `program` to bring its window to the front; false if it does not listen.
-[[nodiscard]] bool ActivateApplication(std::string_view program);
+// Asks `program` to bring its window to the front, handing it `arguments`; false if it does not listen.
+[[nodiscard]] bool ActivateApplication(std::string_view program, const Arguments& arguments = {});
 
 // Asks every copy of `program` that has a window to close, and ends by force those that still run ten seconds later,
 // so that on return none of them holds its files. False if one could not be ended. `idle` cannot end this wait.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/core/model/chart_document.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -74,6 +76,34 @@ TEST_F(DocumentTest, ATickerWithoutBarsLeavesNoIndicatorValuesBehind) {
     EXPECT_FALSE(document.LoadTicker("NOSUCH", ChartPeriod::Daily));
     EXPECT_FALSE(document.HasTicker());
     EXPECT_EQ(document.Title(), "NOSUCH");
+}
+
+TEST(MarketChart, FeedsTheMarketsBreadthToTheAdvanceDeclineIndicators) {
+    test::TestHome home;
+    test::MarketBuilder market;
+    const BusinessDay monday = Day(1, 3, 2010);
+    market.Index("DJIA", monday, {100, 101, 102});
+    {
+        auto nyse = marketdb::GetTicker("NYSE", platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(nyse);
+        auto& breadth = dynamic_cast<marketdb::Market&>(*nyse).Breadth();
+        const std::array<std::pair<std::int16_t, std::int16_t>, 3> days{{{700, 200}, {300, 400}, {100, 100}}};
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            breadth[monday + static_cast<int>(i)].advancing = days[i].first;
+            breadth[monday + static_cast<int>(i)].declining = days[i].second;
+        }
+        ASSERT_TRUE(nyse->SetLastDate(monday + 2));
+        ASSERT_TRUE(nyse->SetLastInterdayDate(monday + 2));
+    }
+    ChartDocument document{"NYSE"};
+    ASSERT_TRUE(document.LoadTicker("NYSE", ChartPeriod::Daily));
+    constexpr int kAdLine = 5;
+    const indicators::Indicator* line = document.Library().GetIndicator(kAdLine);
+    ASSERT_NE(line, nullptr);
+    // The running sum of advances less declines: 500, then 500 - 100, then unchanged.
+    EXPECT_FLOAT_EQ(line->Value(monday), 500);
+    EXPECT_FLOAT_EQ(line->Value(monday + 1), 400);
+    EXPECT_FLOAT_EQ(line->Value(monday + 2), 400);
 }
 
 }  // namespace

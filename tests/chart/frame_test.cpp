@@ -1,9 +1,13 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
+#include "chart/core/model/tag_list.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/ini_file.h"
@@ -130,6 +134,89 @@ TEST_F(FrameTest, AnUnknownTickerClosesTheChartItWasToReplace) {
     ASSERT_EQ(told.size(), 2U);
     EXPECT_NE(told[0].find("TOOLONGSYM"), std::string::npos);
     EXPECT_NE(told[1].find("NOSUCH"), std::string::npos);
+}
+
+QAction* FrameAction(QWidget& frame, const QString& text) {
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
+    for (const char* symbol : {"A", "B", "C"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+    market.List("L", {{"L", "A"}, {"L", "B"}, {"L", "C"}});
+    PostFromPeer(platform::QORMSG_EXPLORELIST, "L");
+    frame->RequestCharts("A", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && program.Settings().exploreList == "L"; }));
+    QAction* right = FrameAction(*frame, "&Right");
+    ASSERT_NE(right, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        const std::string before = Chart()->Document().Symbol();
+        ASSERT_TRUE(right->isEnabled());
+        right->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Document().Symbol() != before; }));
+        shown.push_back(Chart()->Document().Symbol());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A"}));
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(FrameTest, CancellingTheTagListQuestionTagsNothing) {
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    program.Settings().tagList = "PICKS";
+    program.Settings().confirmTag = true;
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    FrameAction(*frame, "&Tag")->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = false}));
+}
+
+TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
+    for (const char* symbol : {"A", "B"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+    market.List("L", {{"L", "B"}, {"L", "A"}});
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QComboBox* lists = nullptr;
+    for (auto* box : frame->findChildren<QComboBox*>())
+        if (box->toolTip() == "Explore list") lists = box;
+    ASSERT_NE(lists, nullptr);
+    lists->showPopup();  // as the user opens it
+    lists->hidePopup();
+    ASSERT_NE(lists->findText("L"), -1) << "the box offers the lists made since the frame opened";
+    emit lists->textActivated("L");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Symbol() == "B"; }));
+    EXPECT_EQ(program.Settings().exploreList, "L");
+    EXPECT_EQ(frame->GetChartCount(), 1);
+    EXPECT_TRUE(FrameAction(*frame, "&Right")->isEnabled());
+}
+
+TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
+    EXPECT_TRUE(Chart()->View().HasData());
+}
+
+TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
+    program.Settings().confirmTag = false;
+    program.Settings().tagList = "PICKS";
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_FALSE(tag->isEnabled()) << "the tag list's file is missing";
+
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    PostFromPeer(platform::QORMSG_LISTCHANGED, "PICKS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->isEnabled(); }));
+    tag->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
+    EXPECT_FALSE(tag->isEnabled());
+    EXPECT_TRUE(FrameAction(*frame, "&Untag")->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "chart/app/chart_program.h"
 #include "chart/app/h_slider.h"
 #include "chart/core/model/chart_document.h"
+#include "chart/core/model/explore_state.h"
+#include "chart/core/model/tag_list.h"
 #include "chart/core/view/chart_host.h"
 #include "chart/core/view/historical_plot.h"
 
@@ -29,7 +31,12 @@ public:
     // What the main window asks of the chart, whatever its kind.
     [[nodiscard]] ChartView& View() { return *plot_; }
     [[nodiscard]] ChartDocument& Document() { return *document_; }
+    // The symbol the chart was opened for, by which the main window finds it; empty without a ticker.
+    [[nodiscard]] std::string ChartName() const { return document_->HasTicker() ? document_->Symbol() : std::string(); }
     [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
+    // Where the explore commands lead from this chart, and whether its ticker may be tagged.
+    [[nodiscard]] ExploreState& Explore() { return explore_; }
+    [[nodiscard]] TagState& Tags() { return tags_; }
 
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
@@ -68,6 +75,8 @@ private:
     QAction* stepRight_ = nullptr;
     QAction* scanLeft_ = nullptr;
     QAction* scanRight_ = nullptr;
+    ExploreState explore_;
+    TagState tags_;
 };
 
 }  // namespace tickvane::chart

@@ -42,5 +42,11 @@ int main(int argc, char** argv) {
                                                     frame.get(), &chart::CMainFrame::EndSession);
                                    return frame;
                                },
+                               .takeArguments =
+                                   [](QMainWindow& window, const platform::Arguments& arguments) {
+                                       // A second start charts its tickers here, as a first start would.
+                                       if (auto* frame = qobject_cast<chart::CMainFrame*>(&window))
+                                           frame->RequestCharts(TickersOf(arguments), true);
+                                   },
                                .prepareHome = [] { return firststart::PrepareHome() && chart::ShipSettings(); }});
 }

@@ -105,7 +105,15 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
 }
 
 CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
-    : program_(program), messages_(messages), mdi_(new QMdiArea(this)) {
+    : program_(program),
+      messages_(messages),
+      mdi_(new QMdiArea(this)),
+      explore_(new ExploreCommands(
+          *this, program_,
+          {.activeChart = [this] { return ActiveChart(); },
+           .chart = [this](const std::string& symbol) { RequestCharts(symbol, false); },
+           .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
+           .tagListChanged = [this] { UpdatePanes(); }})) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
@@ -168,7 +176,7 @@ QAction* CMainFrame::ChartCommand(const QString& text, const QKeySequence& key,
     QAction* action = Command(
         text, key,
         [this, run] {
-            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->Document().HasData()) run(*chart);
+            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->View().HasData()) run(*chart);
         },
         tip);
     chartActions_.push_back(action);
@@ -337,13 +345,16 @@ void CMainFrame::BuildMenus() {
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
     AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
+    view->addAction(&explore_->ViewTreeAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
     QMenu* draw = bar->addMenu(tr("&Draw"));
     drawing_->AddTo(*draw);
     connect(draw, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     QMenu* explore = bar->addMenu(tr("&Explore"));
+    explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
+    explore_->AddTagMenu(*tags);
     // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
     // chart commands grey on their own.
     chartMenus_ = {draw, explore, tags};
@@ -429,6 +440,7 @@ void CMainFrame::BuildToolBar() {
         actions_[name]->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
         toolbar->addAction(actions_[name]);
     }
+    explore_->AddToToolBar(*toolbar);
     toolbar->addSeparator();
     actions_["quickLaunch"]->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
     toolbar->addAction(actions_["quickLaunch"]);
@@ -473,7 +485,7 @@ void CMainFrame::BuildEmptyHint() {
 void CMainFrame::UpdateCommands() {
     emptyHint_->setVisible(GetChartCount() == 0);
     CGraphonMDIWnd* chart = ActiveChart();
-    const bool data = chart != nullptr && chart->Document().HasData();
+    const bool data = chart != nullptr && chart->View().HasData();
     for (QAction* action : chartActions_) action->setEnabled(data);
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
@@ -504,6 +516,7 @@ void CMainFrame::UpdateCommands() {
     }
     actions_["autoArrange"]->setText(arrange);
     actions_["autoArrange"]->setChecked(s.autoArrange);
+    explore_->UpdateCommands();
 }
 
 int CMainFrame::GetChartCount() const {
@@ -525,7 +538,7 @@ std::vector<CGraphonMDIWnd*> CMainFrame::Charts() const {
 CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
     const std::string key = ChartKey(symbol);
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker() && ChartKey(chart->Document().Symbol()) == key) return chart;
+        if (!chart->ChartName().empty() && ChartKey(chart->ChartName()) == key) return chart;
     return nullptr;
 }
 
@@ -557,10 +570,11 @@ void CMainFrame::ProcessRequests() {
 void CMainFrame::OpenCharts(const Request& request) {
     const ChartsState state{
         .count = GetChartCount(),
-        .activeKind = ActiveChart() ? std::optional(ChartType::Historical) : std::nullopt,
+        .activeKind = ActiveChart() ? std::optional(ActiveChart()->View().Kind()) : std::nullopt,
         .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
-    // Realtime charts are not offered yet, so every request charts historically.
-    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, ChartType::Historical, state);
+    // A kind that the program does not offer charts historically.
+    const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
+    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
     busy_ = request.tickers.size() > 1;
     bool limit = false;
     for (const OpenStep& step : steps) {
@@ -572,7 +586,7 @@ void CMainFrame::OpenCharts(const Request& request) {
                 if (CGraphonMDIWnd* existing = FindChart(step.symbol))
                     Activate(*existing);
                 else
-                    OpenChart(step.symbol);
+                    OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
                 Activate(*FindChart(step.symbol));
@@ -615,10 +629,12 @@ void CMainFrame::ShowLimitMessage() {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
 }
 
-CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
+CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (GetChartCount() >= kMaxCharts) return nullptr;
     statusBar()->showMessage(tr("Loading ticker %1").arg(Text(symbol)));
-    auto* chart = new CGraphonMDIWnd(program_, symbol);
+    std::unique_ptr<CGraphonMDIWnd> made = factory_.Make(type, program_, symbol);
+    if (made == nullptr) return nullptr;
+    CGraphonMDIWnd* chart = made.release();  // the sub-window owns it
     connect(chart, &CGraphonMDIWnd::statusText, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -655,13 +671,14 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol) {
     connect(chart, &QObject::destroyed, this, [this, key] { ChartClosed(key); });
     window->show();
     mdi_->setActiveSubWindow(window);
-    AddRecentTicker(chart->Document().Symbol());
+    AddRecentTicker(chart->ChartName());
+    explore_->Refresh(*chart);
     return chart;
 }
 
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     CGraphonMDIWnd* chart = ActiveChart();
-    if (chart == nullptr) return OpenChart(symbol) != nullptr;
+    if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
@@ -670,7 +687,8 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     }
     active_ = nullptr;
     SetActivePlot(chart);
-    AddRecentTicker(chart->Document().Symbol());
+    AddRecentTicker(chart->ChartName());
+    explore_->Refresh(*chart);
     return true;
 }
 
@@ -718,7 +736,7 @@ void CMainFrame::RefreshAllCharts() {
 
 void CMainFrame::ReloadAllCharts() {
     for (CGraphonMDIWnd* chart : Charts())
-        if (chart->Document().HasTicker()) (void)chart->View().Reload(program_.Period());
+        if (!chart->ChartName().empty()) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
 
@@ -805,8 +823,10 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             break;
         case platform::QORMSG_EXPLORELIST: {
             const auto tokens = platform::qortok(text);
-            if (!tokens.empty() && platform::IsSafeFileName(tokens.front()))
+            if (!tokens.empty() && platform::IsSafeFileName(tokens.front())) {
                 program_.Settings().exploreList = tokens.front();
+                explore_->ExploreListChanged();
+            }
             break;
         }
         case platform::QORMSG_SETDATE: {
@@ -828,8 +848,8 @@ void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
         const auto tickers = TickerList(text);
         for (CGraphonMDIWnd* chart : Charts()) {
-            if (!chart->Document().HasTicker()) continue;
-            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->Document().Symbol())) == 0) continue;
+            if (chart->ChartName().empty()) continue;
+            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->ChartName())) == 0) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
         }
         UpdateCommands();
@@ -848,6 +868,7 @@ void CMainFrame::OnListChanged(const std::string& text) {
     if (same(name, s.exploreList) && missing) s.exploreList.clear();
     if (same(name, s.tagList)) s.tagList = missing ? std::string() : name;
     UpdatePanes();
+    explore_->ExploreListChanged();
 }
 
 void CMainFrame::OnCopyData(const std::string& bytes) {
@@ -889,14 +910,15 @@ void CMainFrame::OnClipboardChanged() {
 void CMainFrame::ChartTicker() {
     CGraphonMDIWnd* active = ActiveChart();
     CInputDialog dialog(this, TickerHistory(), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
-                        active ? std::optional(ChartType::Historical) : std::nullopt, false);
+                        active ? std::optional(active->View().Kind()) : std::nullopt,
+                        factory_.Offers(ChartType::Realtime));
     if (dialog.exec() != QDialog::Accepted) return;
     const CInputDialog::Choice choice = dialog.Result();
     if (choice.text.isEmpty()) return;
     program_.Settings().openMode = static_cast<int>(choice.openAs);
     SaveTickerHistory(choice.text);
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
-    RequestCharts(Std(choice.text), newWindows);
+    RequestCharts(Std(choice.text), newWindows, choice.type);
 }
 
 void CMainFrame::MarketChart() {

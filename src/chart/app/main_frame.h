@@ -9,9 +9,11 @@
 #include <map>
 #include <optional>
 
+#include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/drawing/drawing_command_set.h"
+#include "chart/app/explore_commands.h"
 #include "chart/app/panel/control_panel.h"
 #include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
@@ -112,7 +114,7 @@ private:
     void UpdateCommands();
 
     void OpenCharts(const Request& request);
-    CGraphonMDIWnd* OpenChart(const std::string& symbol);
+    CGraphonMDIWnd* OpenChart(const std::string& symbol, ChartType type);
     bool ChangeActiveTicker(const std::string& symbol);
     void Activate(CGraphonMDIWnd& chart);
     void SetActivePlot(CGraphonMDIWnd* chart);
@@ -161,6 +163,8 @@ private:
     ChartProgram& program_;
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
+    ExploreCommands* explore_ = nullptr;  // the frame's child
+    ChartFactory factory_ = ProgramChartFactory();
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     std::deque<Request> requests_;

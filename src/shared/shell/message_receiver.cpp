@@ -79,7 +79,7 @@ void MessageReceiver::Deliver() {
 void MessageReceiver::Emit(const platform::Delivery& delivery) {
     std::visit(Overloaded{
                    [this](const platform::QORMessage& message) { emit QORMessageReceived(message); },
-                   [this](const platform::ActivateRequest&) { emit ActivateRequested(); },
+                   [this](const platform::ActivateRequest& request) { emit ActivateRequested(request.arguments); },
                    [this](const platform::CloseRequest&) { emit CloseRequested(); },
                    [this](const platform::CopyData& data) { emit CopyDataReceived(data.bytes); },
                },

@@ -39,7 +39,8 @@ public:
 signals:
     // Also the messages that this program posted; IsMessageMine tells them apart.
     void QORMessageReceived(const tickvane::platform::QORMessage& message);
-    void ActivateRequested();
+    // A second start of the program, with its arguments.
+    void ActivateRequested(const std::vector<std::string>& arguments);
     void CloseRequested();
     void CopyDataReceived(const std::string& bytes);
 

@@ -45,6 +45,10 @@ struct ProgramDescription {
     // The main window. The shell adds Help, the status bar and the stored placement, and shows it.
     std::function<std::unique_ptr<QMainWindow>(ProgramContext&)> makeMainWindow;
 
+    // What the running copy does with the arguments of a second start that brought it forward; unset, they are
+    // dropped.
+    std::function<void(QMainWindow&, const platform::Arguments&)> takeArguments;
+
     // Runs once the window shows, for what a program does at its first start.
     std::function<void(QMainWindow&)> firstRun;
 

@@ -90,10 +90,11 @@ int RunUnattended(const ProgramDescription& program, const platform::Arguments& 
 }
 
 // Whether a copy of the program with a window runs, and came forward when asked.
-bool ActivatedRunningCopy(const ProgramDescription& program) {
+bool ActivatedRunningCopy(const ProgramDescription& program, const platform::Arguments& arguments) {
     if (!program.singleWindow) return false;
     const std::optional<platform::WinApp> running = platform::GetAppObject(program.name);
-    return running && running->Mode() == platform::RunMode::Interactive && platform::ActivateApplication(program.name);
+    return running && running->Mode() == platform::RunMode::Interactive &&
+           platform::ActivateApplication(program.name, arguments);
 }
 
 void BringForward(QMainWindow& window) {
@@ -128,7 +129,7 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
         // at once the later finds the earlier. Without it, after a wait, the start goes on unguarded.
         const platform::LockFile starting(platform::InRunDirectory(fmt::format("{}{}", kStartLockPrefix, program.name)),
                                           platform::LockKind::Exclusive, kStartPatience);
-        if (ActivatedRunningCopy(program)) return 0;
+        if (ActivatedRunningCopy(program, arguments)) return 0;
         if (program.listens && !messages.Listen(program.name, program.logChanges)) {
             platform::LogStringMessage("%s cannot receive messages from the other programs.",
                                        std::string(program.name));
@@ -143,7 +144,10 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
     AddHelpMenu(*window, program.name);
     InstallStatusPrompts(*window);
     QObject::connect(&messages, &MessageReceiver::ActivateRequested, window.get(),
-                     [&window] { BringForward(*window); });
+                     [&window, &program](const std::vector<std::string>& given) {
+                         BringForward(*window);
+                         if (program.takeArguments && !given.empty()) program.takeArguments(*window, given);
+                     });
     QObject::connect(&messages, &MessageReceiver::CloseRequested, window.get(), [&window] { CloseOnRequest(*window); });
     if (program.placement) {
         RestorePlacement(*window, *program.placement);

@@ -160,7 +160,7 @@ TEST(MessageReceiver, RequestsToComeForwardOrCloseDoNotWaitForAModalDialog) {
     QDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "IBM");
-        ASSERT_TRUE(platform::SendToProgram("kittest", platform::ActivateRequest{}));
+        ASSERT_TRUE(platform::SendToProgram("kittest", platform::ActivateRequest{{"IBM;MSFT", "", "two words"}}));
         ASSERT_TRUE(platform::SendToProgram("kittest", platform::CloseRequest{}));
     });
     QTimer::singleShot(5000, &dialog, &QDialog::reject);  // the requests were lost
@@ -170,7 +170,10 @@ TEST(MessageReceiver, RequestsToComeForwardOrCloseDoNotWaitForAModalDialog) {
         dialog.accept();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-    EXPECT_EQ(activated.count(), 1);
+    ASSERT_EQ(activated.count(), 1);
+    // A second start's arguments arrive whole, an empty one too.
+    EXPECT_EQ(activated.at(0).at(0).value<std::vector<std::string>>(),
+              (std::vector<std::string>{"IBM;MSFT", "", "two words"}));
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(messagesWhileShown, 0);  // the suite's message waits for the dialog
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);

@@ -2,7 +2,9 @@
 
 #include <fmt/printf.h>
 
+#include "indicators/ticker_bars.h"
 #include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
 
 namespace tickvane::chart {
 namespace {
@@ -83,8 +85,11 @@ ChartDocument::~ChartDocument() = default;
 
 void ChartDocument::Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary& library, LibraryIndicators& view) {
     const PriceSeries series = ReadSeries(ticker);
+    // A market's bars carry its breadth, which the advance-decline indicators read.
+    const bool market = dynamic_cast<marketdb::Market*>(&ticker) != nullptr;
     if (series.HasData())
-        library.SetBars(ToBarSeries(series), {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated});
+        library.SetBars(market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
+                        {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated});
     else
         library.Reset();
     view.Refresh();

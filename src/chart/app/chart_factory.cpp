@@ -1,0 +1,22 @@
+#include "chart/app/chart_factory.h"
+
+#include "chart/app/chart_frame.h"
+
+namespace tickvane::chart {
+
+std::unique_ptr<CGraphonMDIWnd> ChartFactory::Make(ChartType type, ChartProgram& program,
+                                                   const std::string& symbol) const {
+    const auto maker = makers_.find(type);
+    if (maker == makers_.end()) return nullptr;
+    return maker->second(program, symbol);
+}
+
+ChartFactory ProgramChartFactory() {
+    ChartFactory factory;
+    factory.Register(ChartType::Historical, [](ChartProgram& program, const std::string& symbol) {
+        return std::make_unique<CGraphonMDIWnd>(program, symbol);
+    });
+    return factory;
+}
+
+}  // namespace tickvane::chart

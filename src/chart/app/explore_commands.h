@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QObject>
+#include <QToolBar>
+#include <functional>
+#include <string>
+
+#include "chart/app/chart_program.h"
+#include "chart/app/lists/heir_list.h"
+#include "chart/app/lists/list_combo.h"
+#include "chart/core/model/explore_state.h"
+
+// The commands that move a chart through the explore list and keep the tag list: Right, Left, Up, Down, Tag, Untag
+// and Set Tag List, the explore list's box on the toolbar, the tag button, and the tree of the explore list.
+namespace tickvane::chart {
+
+class CGraphonMDIWnd;
+
+class ExploreCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // What the commands ask of the main window.
+    struct Frame {
+        std::function<CGraphonMDIWnd*()> activeChart;
+        // Charts the symbol in place of the active chart's ticker.
+        std::function<void(const std::string& symbol)> chart;
+        std::function<void(const std::string& tickers, bool newWindows)> chartMany;
+        // The tag list changed: its status pane shows it.
+        std::function<void()> tagListChanged;
+    };
+
+    // `program` must outlive the commands; their actions and widgets are children of `parent`.
+    ExploreCommands(QWidget& parent, ChartProgram& program, Frame frame);
+
+    void AddExploreMenu(QMenu& menu);
+    void AddTagMenu(QMenu& menu);
+    void AddToToolBar(QToolBar& toolbar);
+    [[nodiscard]] QAction& ViewTreeAction() { return *viewTree_; }
+    // The tree of the explore list, for the window that shows it.
+    [[nodiscard]] CHeirList& Tree() { return *tree_; }
+
+    // Recomputes the chart's neighbours and tag state, as after every change of its ticker.
+    void Refresh(CGraphonMDIWnd& chart);
+    // Enables the commands for the active chart.
+    void UpdateCommands();
+    // The explore list named in the settings changed.
+    void ExploreListChanged();
+
+private:
+    void BuildActions();
+    void BuildListBox();
+    void BuildTree();
+    void Move(ExploreDirection direction);
+    void Tag();
+    void Untag();
+    void SetTagList();
+    void ChooseExploreList(const QString& name);
+    QAction* Add(const QString& text, const QKeySequence& key, const QString& tip, const std::function<void()>& run);
+
+    QWidget& parent_;
+    ChartProgram& program_;
+    Frame frame_;
+    QAction* right_;
+    QAction* left_;
+    QAction* up_;
+    QAction* down_;
+    QAction* tag_;
+    QAction* untag_;
+    QAction* setTagList_;
+    QAction* tagButton_;
+    QAction* viewTree_;
+    ListCombo* lists_;
+    QDockWidget* dock_;
+    CHeirList* tree_;
+};
+
+}  // namespace tickvane::chart

@@ -1,0 +1,17 @@
+#include "chart/app/lists/list_combo.h"
+
+#include "chart/app/lists/tag_list_dialogs.h"
+
+namespace tickvane::chart {
+
+void ListCombo::Show(const std::string& name) {
+    const QSignalBlocker quiet(this);
+    FillListCombo(*this, name);
+}
+
+void ListCombo::showPopup() {
+    Show(currentText().toStdString());
+    QComboBox::showPopup();
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,119 @@
+#include "chart/app/lists/tag_list_dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "chart/core/model/chart_settings.h"
+#include "chart/core/model/tag_list.h"
+#include "marketdb/lists/user_list.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr int kComboTextLimit = 17;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void FillListCombo(QComboBox& box, const std::string& selected) {
+    box.clear();
+    box.addItem(QString());
+    for (const std::string& name : marketdb::AllListNames()) box.addItem(Text(name));
+    box.setCurrentIndex(std::max(box.findText(Text(selected), Qt::MatchFixedString), 0));
+}
+
+CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
+    setWindowTitle(tr("New Tag List"));
+    name_->setMaxLength(kMaxNewListName);
+    // Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
+    QFont bold = font();
+    bold.setBold(true);
+    constexpr int kTitleButtonsRoom = 120;
+    const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Name:"), name_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    name_->setFocus();
+}
+
+void CNewListDlg::accept() {
+    const NewListOutcome outcome = CreateUserList(name_->text().trimmed().toStdString());
+    if (outcome != NewListOutcome::Created) {
+        QApplication::beep();
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(NewListMessage(outcome)));
+        name_->setFocus();
+        name_->selectAll();
+        return;
+    }
+    name_->setText(name_->text().trimmed());
+    QDialog::accept();
+}
+
+CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confirmTag)
+    : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(tr("&Confirm Tag List"), this)) {
+    setWindowTitle(tr("Set Tag List"));
+    names_->setEditable(true);
+    names_->lineEdit()->setMaxLength(kComboTextLimit);
+    names_->setMinimumContentsLength(kComboTextLimit);
+    FillListCombo(*names_, tagList);
+    confirm_->setChecked(confirmTag);
+    auto* current = new QLabel(Text(tagList), this);
+    auto* newList = new QPushButton(tr("&New..."), this);
+    newList->setAutoDefault(false);
+    connect(newList, &QPushButton::clicked, this, &CTagListDlg::NewList);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("Current Tag List:"), current);
+    auto* row = new QHBoxLayout;
+    row->addWidget(names_, 1);
+    row->addWidget(newList);
+    auto* label = new QLabel(tr("&Tag List:"), this);
+    label->setBuddy(names_);
+    form->addRow(label, row);
+    form->addRow(QString(), confirm_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        // A list name is at most 8 characters.
+        if (names_->currentText().trimmed().size() > kMaxListName) {
+            QApplication::beep();
+            QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                                 tr("Enter no more than %1 characters.").arg(kMaxListName));
+            names_->setFocus();
+            return;
+        }
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    names_->setFocus();
+}
+
+std::string CTagListDlg::TagList() const {
+    return names_->currentText().trimmed().toStdString();
+}
+
+void CTagListDlg::NewList() {
+    CNewListDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    names_->addItem(dialog.Name());
+    names_->setCurrentIndex(names_->count() - 1);
+}
+
+}  // namespace tickvane::chart

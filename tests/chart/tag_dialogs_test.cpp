@@ -1,0 +1,38 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "chart/app/lists/tag_list_dialogs.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+TEST(NewTagList, MakingTheListAgainSaysSoAndLeavesTheFileAlone) {
+    test::TestHome home;
+    CNewListDlg first(nullptr);
+    first.findChild<QLineEdit*>()->setText("Picks");
+    first.accept();
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    const std::string made = test::ReadFile(home / "Picks.lis");
+    ASSERT_FALSE(made.empty());
+
+    CNewListDlg again(nullptr);
+    again.findChild<QLineEdit*>()->setText("PICKS");
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    again.accept();
+    EXPECT_EQ(told, "List already exists.");
+    EXPECT_NE(again.result(), QDialog::Accepted) << "the dialog stays open";
+    EXPECT_EQ(test::ReadFile(home / "Picks.lis"), made);
+}
+
+}  // namespace
+}  // namespace tickvane::chart
