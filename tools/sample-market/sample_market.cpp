@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -227,11 +228,36 @@ std::vector<SampleTicker> MakeIndices(Dice& dice, const std::vector<SampleTicker
     return indices;
 }
 
+// Counts the days on which a stock closes above every close of the year before, and below: each window's highest
+// and lowest closes stay at the fronts of two queues, so that every day costs the same whatever the window.
+void CountNewHighsAndLows(std::span<const SampleBar> bars, std::vector<std::int64_t>& highs,
+                          std::vector<std::int64_t>& lows) {
+    constexpr auto kWindow = static_cast<std::size_t>(kHighLowWindow);
+    std::deque<std::size_t> highest;  // days of the window whose closes fall from the front
+    std::deque<std::size_t> lowest;   // and rise
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double close = bars[i].close;
+        if (i >= kWindow) {
+            if (close > bars[highest.front()].close) ++highs[i];
+            if (close < bars[lowest.front()].close) ++lows[i];
+        }
+        while (!highest.empty() && bars[highest.back()].close <= close) highest.pop_back();
+        while (!lowest.empty() && bars[lowest.back()].close >= close) lowest.pop_back();
+        highest.push_back(i);
+        lowest.push_back(i);
+        if (highest.front() + kWindow <= i) highest.pop_front();
+        if (lowest.front() + kWindow <= i) lowest.pop_front();
+    }
+}
+
 // Advancing, declining and unchanged issues and their volumes, the total volume, and new highs and lows of the
 // last year, as the import reads the breadth of the market with the code NY. Days with a value of 0 are left out.
 std::vector<BreadthSeries> MakeBreadth(const std::vector<SampleTicker>& stocks, const std::vector<CalendarDay>& days) {
     constexpr std::array kNames{"NYADVI", "NYDECI", "NYUNCI",  "NYAVOL", "NYDVOL",
                                 "NYUVOL", "NYTVOL", "NYHIGHS", "NYLOWS"};
+    std::vector<std::int64_t> highs(days.size());
+    std::vector<std::int64_t> lows(days.size());
+    for (const SampleTicker& stock : stocks) CountNewHighsAndLows(stock.bars, highs, lows);
     std::vector<BreadthSeries> series;
     for (const char* name : kNames) series.push_back({name, {}});
     for (std::size_t i = 1; i < days.size(); ++i) {
@@ -243,11 +269,9 @@ std::vector<BreadthSeries> MakeBreadth(const std::vector<SampleTicker>& stocks, 
             ++value[side];
             value[3 + side] += bar.volume;
             value[6] += bar.volume;
-            if (i < kHighLowWindow) continue;
-            const auto window = std::span(stock.bars).subspan(i - kHighLowWindow, kHighLowWindow);
-            if (bar.close > std::ranges::max(window, {}, &SampleBar::close).close) ++value[7];
-            if (bar.close < std::ranges::min(window, {}, &SampleBar::close).close) ++value[8];
         }
+        value[7] = highs[i];
+        value[8] = lows[i];
         for (std::size_t s = 0; s < series.size(); ++s) {
             if (value[s] > 0) series[s].values.emplace_back(days[i], value[s]);
         }

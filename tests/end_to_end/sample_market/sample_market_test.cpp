@@ -152,6 +152,36 @@ TEST(SampleMarket, SpreadsTheStocksOverTheGroupsAsked) {
     }
 }
 
+// A new high closes above every close of the 250 days before it, a new low below.
+TEST(SampleMarket, BreadthCountsTheNewHighsAndLowsOfTheYearBefore) {
+    constexpr std::size_t kWindow = 250;
+    test::TestHome home;
+    sample::SampleOptions options{.stocks = 40, .funds = 0, .years = 3, .seed = 9};
+    options.lastDay = marketdb::ctbday(marketdb::dmy_to_j(31, 12, 2014));
+    const sample::SampleMarket market = sample::MakeSampleMarket(options);
+    std::map<std::string, std::map<marketdb::CalendarDay, std::int64_t>> counted;
+    for (std::size_t i = kWindow; i < market.days.size(); ++i) {
+        for (const sample::SampleTicker& stock : market.stocks) {
+            const double close = stock.bars[i].close;
+            bool high = true;
+            bool low = true;
+            for (std::size_t before = i - kWindow; before < i; ++before) {
+                high = high && close > stock.bars[before].close;
+                low = low && close < stock.bars[before].close;
+            }
+            if (high) ++counted["NYHIGHS"][market.days[i]];
+            if (low) ++counted["NYLOWS"][market.days[i]];
+        }
+    }
+    for (const sample::BreadthSeries& series : market.breadth) {
+        if (!counted.contains(series.symbol)) continue;
+        const std::map<marketdb::CalendarDay, std::int64_t> values(series.values.begin(), series.values.end());
+        EXPECT_EQ(values, counted[series.symbol]) << series.symbol;
+        EXPECT_GT(values.size(), 10U) << series.symbol;
+    }
+    EXPECT_THAT(counted, SizeIs(2));
+}
+
 TEST(SampleMarket, RefusesBadArgumentsAndAHomeWithoutTheFiles) {
     test::TestHome home;
     const std::string tool = test::ToolPath("sample-market");
