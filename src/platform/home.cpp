@@ -1,12 +1,19 @@
 #include "platform/home.h"
 
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/device_names.h"
 #include "platform/home_key.h"
@@ -24,49 +31,146 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// The names in one directory by their folded case, as they were when the directory last changed.
+// The names in one directory by their folded case. A listing that a watch keeps current holds until the watch
+// reports what it cannot follow; one without a watch holds while the directory's time stays as it was listed.
 struct Listing {
     std::filesystem::file_time_type modified;
     std::filesystem::file_time_type taken;
     std::unordered_map<std::string, std::string> names;
+    int watch = -1;
+    bool current = true;  // of a watched listing: no change was missed
+    bool twins = false;   // two names differ only in case, so the map holds one of them
 };
 
 // A directory changed so shortly before it was listed that a later change could carry the same time is listed again.
 constexpr std::chrono::seconds kTimestampSlack{2};
 constexpr std::size_t kMostListings = 64;
+constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t kLostEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+constexpr std::size_t kEventBuffer = 16 * 1024;
 
+// Local directories are watched, so that the names that this or any other process adds or removes reach the listing
+// without listing the directory again; the kernel queues each change before the call that made it returns. Where
+// there is no watch (a network drive, or the system refuses one) the directory's time decides.
 class ListingCache {
 public:
+    ListingCache() : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ListingCache(const ListingCache&) = delete;
+    ListingCache& operator=(const ListingCache&) = delete;
+    ~ListingCache() {
+        if (notify_ >= 0) close(notify_);
+    }
+
     // The name in `directory` that equals `wanted` but for case, if there is one.
     std::optional<std::string> Find(const Path& directory, std::string_view wanted) {
-        std::error_code error;
-        const auto modified = std::filesystem::last_write_time(directory, error);
-        if (error) return std::nullopt;
         const std::lock_guard guard(mutex_);
+        TakeEvents();
         auto found = listings_.find(directory.native());
-        if (found == listings_.end() || found->second.modified != modified ||
-            found->second.taken - found->second.modified < kTimestampSlack) {
-            if (listings_.size() >= kMostListings) listings_.clear();
-            found = listings_.insert_or_assign(directory.native(), List(directory, modified)).first;
-        }
+        if (found == listings_.end() || !Holds(directory, found->second)) found = Relist(directory);
+        if (found == listings_.end()) return std::nullopt;
         const auto name = found->second.names.find(ToLower(wanted));
         if (name == found->second.names.end()) return std::nullopt;
         return name->second;
     }
 
 private:
-    static Listing List(const Path& directory, std::filesystem::file_time_type modified) {
-        Listing listing{.modified = modified, .taken = std::filesystem::file_time_type::clock::now(), .names = {}};
+    static bool Holds(const Path& directory, const Listing& listing) {
+        if (listing.watch >= 0) return listing.current;
         std::error_code error;
+        const auto modified = std::filesystem::last_write_time(directory, error);
+        return !error && listing.modified == modified && listing.taken - listing.modified >= kTimestampSlack;
+    }
+
+    std::unordered_map<std::string, Listing>::iterator Relist(const Path& directory) {
+        if (const auto old = listings_.find(directory.native()); old != listings_.end()) Forget(old);
+        if (listings_.size() >= kMostListings) ForgetAll();
+        // The watch starts before the listing, so that no change falls between them.
+        const int watch = notify_ >= 0 && !IsNetworkDrive(directory)
+                              ? inotify_add_watch(notify_, directory.c_str(), kNameEvents | kLostEvents | IN_ONLYDIR)
+                              : -1;
+        std::error_code error;
+        Listing listing{.modified = std::filesystem::last_write_time(directory, error),
+                        .taken = std::filesystem::file_time_type::clock::now(),
+                        .names = {},
+                        .watch = watch};
+        if (error) {
+            if (watch >= 0) ReleaseWatch(watch);
+            return listings_.end();
+        }
         for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
             std::string name = it->path().filename().string();
-            listing.names.try_emplace(ToLower(name), std::move(name));
+            if (!listing.names.try_emplace(ToLower(name), std::move(name)).second) listing.twins = true;
         }
-        return listing;
+        if (watch >= 0) watched_[watch].push_back(directory.native());
+        return listings_.insert_or_assign(directory.native(), std::move(listing)).first;
+    }
+
+    void Forget(std::unordered_map<std::string, Listing>::iterator listing) {
+        if (const int watch = listing->second.watch; watch >= 0) {
+            std::erase(watched_[watch], listing->first);
+            if (watched_[watch].empty()) ReleaseWatch(watch);
+        }
+        listings_.erase(listing);
+    }
+
+    void ForgetAll() {
+        for (const auto& [watch, directories] : watched_) inotify_rm_watch(notify_, watch);
+        watched_.clear();
+        listings_.clear();
+    }
+
+    void ReleaseWatch(int watch) {
+        watched_.erase(watch);
+        inotify_rm_watch(notify_, watch);
+    }
+
+    // Brings every watched listing up to date with the changes queued for it.
+    void TakeEvents() {
+        if (notify_ < 0 || watched_.empty()) return;
+        alignas(inotify_event) std::array<char, kEventBuffer> events;  // filled by read
+        for (;;) {
+            const ssize_t size = read(notify_, events.data(), events.size());
+            if (size < 0 && errno == EINTR) continue;
+            if (size <= 0) return;
+            for (std::size_t offset = 0; offset < static_cast<std::size_t>(size);) {
+                inotify_event event{};
+                std::memcpy(&event, events.data() + offset, sizeof event);
+                const char* name = events.data() + offset + sizeof event;
+                TakeEvent(event, event.len > 0 ? std::string_view(name, strnlen(name, event.len)) : "");
+                offset += sizeof event + event.len;
+            }
+            // A read that did not fill the buffer took all that was queued.
+            if (static_cast<std::size_t>(size) + sizeof(inotify_event) + NAME_MAX + 1 <= events.size()) return;
+        }
+    }
+
+    void TakeEvent(const inotify_event& event, std::string_view name) {
+        if ((event.mask & IN_Q_OVERFLOW) != 0) {
+            for (auto& [directory, listing] : listings_) listing.current = false;
+            return;
+        }
+        const auto directories = watched_.find(event.wd);
+        if (directories == watched_.end()) return;
+        for (const std::string& directory : directories->second) {
+            Listing& listing = listings_.at(directory);
+            if ((event.mask & kLostEvents) != 0) {
+                listing.current = false;
+            } else if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+                // Of twins, the listing decides which one is found, as it would have without the watch.
+                if (!listing.names.try_emplace(ToLower(name), name).second) listing.current = false;
+            } else if (const auto known = listing.names.find(ToLower(name));
+                       known != listing.names.end() && known->second == name) {
+                // With twins the other one may remain, and only a listing finds it.
+                if (listing.twins) listing.current = false;
+                listing.names.erase(known);
+            }
+        }
     }
 
     std::mutex mutex_;
+    int notify_;
     std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<int, std::vector<std::string>> watched_;  // the listings that each watch keeps
 };
 
 ListingCache& Listings() {

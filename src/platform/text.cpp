@@ -11,10 +11,6 @@ constexpr char ToLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 constexpr bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -45,12 +41,6 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && EqualsIgnoringCase(text.substr(text.size() - ending.size()), ending);
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 std::string_view Truncate(std::string_view text, std::size_t bytes) {

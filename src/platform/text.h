@@ -24,8 +24,16 @@ namespace tickvane::platform {
 [[nodiscard]] bool LessIgnoringCase(std::string_view a, std::string_view b);
 [[nodiscard]] bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
 
-// Without leading and trailing blanks and tabs.
-[[nodiscard]] std::string_view Trim(std::string_view text);
+[[nodiscard]] constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Without leading and trailing blanks and tabs. Inline, as readers of large files call it for every field.
+[[nodiscard]] constexpr std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // At most `bytes` bytes of `text`, never ending inside a UTF-8 character.
 [[nodiscard]] std::string_view Truncate(std::string_view text, std::size_t bytes);

@@ -54,6 +54,32 @@ TEST_F(Home, NamesFoundWithoutRegardToCaseFollowTheDirectory) {
     EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "ibm.dta");
 }
 
+// Right after a change, when the directory's time cannot tell one change from the next.
+TEST_F(Home, NamesFoundWithoutRegardToCaseFollowEveryChangeAtOnce) {
+    const Path directory = home_ / "TDATA";
+    WriteFile(directory / "IBM.DTA", "");
+    EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "IBM.DTA");
+    WriteFile(directory / "Msft.dta", "");
+    EXPECT_EQ(ResolveName(directory, "MSFT.DTA"), directory / "Msft.dta");
+    std::filesystem::rename(directory / "Msft.dta", directory / "MSFT.tmp");
+    EXPECT_EQ(ResolveName(directory, "msft.dta"), directory / "msft.dta");
+    EXPECT_EQ(ResolveName(directory, "msft.TMP"), directory / "MSFT.tmp");
+    // Of two names that differ only in case, the one that stays is found.
+    WriteFile(directory / "Aapl.dta", "");
+    WriteFile(directory / "AAPL.dta", "");
+    EXPECT_EQ(ResolveName(directory, "aapl.DTA").parent_path(), directory);
+    std::filesystem::remove(directory / "Aapl.dta");
+    EXPECT_EQ(ResolveName(directory, "aapl.dta"), directory / "AAPL.dta");
+    WriteFile(directory / "Aapl.dta", "");
+    std::filesystem::remove(directory / "AAPL.dta");
+    EXPECT_EQ(ResolveName(directory, "aapl.dta"), directory / "Aapl.dta");
+    // A directory made anew under the same name.
+    std::filesystem::remove_all(directory);
+    WriteFile(directory / "Orcl.dta", "");
+    EXPECT_EQ(ResolveName(directory, "ORCL.DTA"), directory / "Orcl.dta");
+    EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "ibm.dta");
+}
+
 TEST_F(Home, DirectoriesInTheHomeAreStoredRelativeToIt) {
     EXPECT_EQ(StoredDirectory(home_ / "TDATA"), "TDATA/");
     EXPECT_EQ(StoredDirectory(home_.GetPath()), "./");

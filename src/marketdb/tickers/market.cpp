@@ -249,6 +249,7 @@ bool Market::CloseMarket() {
 
 bool Market::Close() {
     if (!file_.IsOpen() && !data_.IsOpen()) return true;
+    updateLock_.reset();
     const bool written = CloseMarket();
     index_.reset();
     breadth_.Discard();

@@ -310,12 +310,20 @@ bool Ticker::WriteBack() {
 
 bool Ticker::Close() {
     if (!IsOpen()) return true;
+    // Released first: the write-back takes the master list's lock, and no lock is ever waited for under another.
+    updateLock_.reset();
     const bool written = WriteBack();
     prices_.Discard();
     creating_.reset();
     (void)platform::QOR_Close(file_);
     file_ = {};
     return written;
+}
+
+void Ticker::HoldLockedUntilClose() {
+    if (bad_ || mode_ != OpenMode::ReadWrite || creating_ || !file_.IsOpen() || updateLock_) return;
+    updateLock_.emplace(file_, platform::LockKind::Exclusive);
+    if (!*updateLock_) updateLock_.reset();
 }
 
 SymDesc Ticker::ToSymDesc() const {

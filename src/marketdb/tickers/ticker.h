@@ -56,6 +56,11 @@ public:
     // for the file among it; the log says what.
     virtual bool Close();
 
+    // ReadWrite mode: holds the price file locked against every other reader and writer until Close, so that a run
+    // of updates takes no lock for each read and write. Where the lock cannot be had, each one locks as before. Take
+    // no other lock meanwhile.
+    void HoldLockedUntilClose();
+
     [[nodiscard]] const platform::Path& GetDirectory() const { return directory_; }
     [[nodiscard]] platform::Path GetFilePath() const;
     [[nodiscard]] bool IsNetworkDrive() const { return networkDrive_; }
@@ -185,6 +190,7 @@ protected:
     bool splitChanged_ = false;
     bool barsRefused_ = false;  // since the last write-back
     VPriceDataArray prices_{*this};
+    std::optional<platform::FileLock> updateLock_;  // of file_, so destroyed before it
 };
 
 }  // namespace tickvane::marketdb

@@ -55,12 +55,13 @@ bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& opti
 ApplySummary StoreApplier::Apply() {
     std::int64_t done = 0;
     const std::int64_t total = store_.Count();
-    while (auto record = store_.Next()) {
-        if (record->ticker != symbol_) {
+    ResponseRecord record;
+    while (store_.Next(record)) {
+        if (record.ticker != symbol_) {
             CloseTicker();
-            OpenTicker(*record);
+            OpenTicker(record);
         }
-        if (ticker_) Merge(*record);
+        if (ticker_) Merge(record);
         if (++done % kProgressEvery == 0) {
             progress_.SetPosition(done, total);
             if (progress_.Canceled()) {
@@ -100,6 +101,7 @@ void StoreApplier::OpenTicker(const ResponseRecord& record) {
         return;
     }
     ++summary_.tickers;
+    ticker_->HoldLockedUntilClose();
     TakeDescription(record);
     progress_.SetLine1(fmt::format("Importing {}...", ticker_->GetSymbol()));
 }

@@ -27,13 +27,45 @@ enum Present : std::uint16_t {
 constexpr std::size_t kFixedSize = 6;
 constexpr std::size_t kMaxText = 255;
 
-void PutVarint(std::uint64_t value, std::string& out) {
-    while (value >= 0x80) {
-        out += static_cast<char>(value | 0x80);
-        value >>= 7;
+// The most bytes that a varint of 64 bits takes.
+constexpr std::size_t kMaxVarint = 10;
+constexpr std::size_t kMaxEncoded = kFixedSize + 4 * (1 + kMaxText) + (1 + 5) * kMaxVarint + 4 * sizeof(float);
+
+// Collects one encoded record, so that the output grows once for it.
+class Writer {
+public:
+    void Bytes(std::span<const std::byte> bytes) {
+        std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
     }
-    out += static_cast<char>(value);
-}
+
+    void Varint(std::uint64_t value) {
+        while (value >= 0x80) {
+            bytes_[size_++] = static_cast<char>(value | 0x80);
+            value >>= 7;
+        }
+        bytes_[size_++] = static_cast<char>(value);
+    }
+
+    void Text(std::string_view text) {
+        const std::size_t size = std::min(text.size(), kMaxText);
+        bytes_[size_++] = static_cast<char>(size);
+        std::memcpy(bytes_.data() + size_, text.data(), size);
+        size_ += size;
+    }
+
+    void Float(float value) {
+        std::array<std::byte, sizeof(float)> bytes{};
+        platform::Store<float>(bytes, 0, value);
+        Bytes(bytes);
+    }
+
+    void AppendTo(std::string& out) const { out.append(bytes_.data(), size_); }
+
+private:
+    std::array<char, kMaxEncoded> bytes_;
+    std::size_t size_ = 0;
+};
 
 std::uint64_t ZigZag(std::int64_t value) {
     return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
@@ -41,18 +73,6 @@ std::uint64_t ZigZag(std::int64_t value) {
 
 std::int64_t UnZigZag(std::uint64_t value) {
     return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
-}
-
-void PutText(const std::string& text, std::string& out) {
-    const std::size_t size = std::min(text.size(), kMaxText);
-    out += static_cast<char>(size);
-    out.append(text, 0, size);
-}
-
-void PutFloat(float value, std::string& out) {
-    std::array<std::byte, sizeof(float)> bytes{};
-    platform::Store<float>(bytes, 0, value);
-    out.append(platform::AsText(bytes));
 }
 
 // Reads forward through a record, and remembers when it ran past the end of the bytes.
@@ -82,12 +102,16 @@ public:
         return value;
     }
 
-    std::string Text() {
+    // Into `text`, whose buffer is kept.
+    void Text(std::string& text) {
         const auto size = Fixed<std::uint8_t>();
-        if (short_ || position_ + size > bytes_.size()) return Fail<std::string>();
-        std::string text(platform::AsText(bytes_.subspan(position_, size)));
+        if (short_ || position_ + size > bytes_.size()) {
+            text.clear();
+            (void)Fail<std::uint8_t>();
+            return;
+        }
+        text.assign(platform::AsText(bytes_.subspan(position_, size)));
         position_ += size;
-        return text;
     }
 
 private:
@@ -121,22 +145,24 @@ void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& 
     platform::Store<std::uint8_t>(fixed, 1, static_cast<std::uint8_t>(r.series));
     platform::Store<std::int16_t>(fixed, 2, r.date.Number());
     platform::Store<std::uint16_t>(fixed, 4, present);
-    out.append(platform::AsText(fixed));
-    PutText(r.ticker, out);
-    PutVarint(sequence, out);
+    Writer writer;
+    writer.Bytes(fixed);
+    writer.Text(r.ticker);
+    writer.Varint(sequence);
     for (const auto& [bit, value] : {std::pair{kOpen, r.open}, {kHigh, r.high}, {kLow, r.low}, {kClose, r.close}}) {
-        if ((present & bit) != 0) PutFloat(value, out);
+        if ((present & bit) != 0) writer.Float(value);
     }
     for (const auto& [bit, value] : {std::pair{kVolume, r.volume},
                                      {kOpenInterest, r.openInterest},
                                      {kPreviousOpenInterest, r.previousOpenInterest},
                                      {kDistribution, r.distribution},
                                      {kBreadthValue, r.breadthValue}}) {
-        if ((present & bit) != 0) PutVarint(ZigZag(value), out);
+        if ((present & bit) != 0) writer.Varint(ZigZag(value));
     }
-    if ((present & kMarketCode) != 0) PutText(r.marketCode, out);
-    if ((present & kSourceSymbol) != 0) PutText(r.sourceSymbol, out);
-    if ((present & kDescription) != 0) PutText(r.description, out);
+    if ((present & kMarketCode) != 0) writer.Text(r.marketCode);
+    if ((present & kSourceSymbol) != 0) writer.Text(r.sourceSymbol);
+    if ((present & kDescription) != 0) writer.Text(r.description);
+    writer.AppendTo(out);
 }
 
 std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& r, std::uint64_t& sequence) {
@@ -145,11 +171,17 @@ std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord
     r.series = static_cast<BreadthSeries>(in.Fixed<std::uint8_t>());
     r.date = marketdb::CalendarDay(in.Fixed<std::int16_t>());
     const auto present = in.Fixed<std::uint16_t>();
-    r.ticker = in.Text();
+    in.Text(r.ticker);
     sequence = in.Varint();
     const auto floatIf = [&](Present bit) { return (present & bit) != 0 ? in.Fixed<float>() : 0.0F; };
     const auto countIf = [&](Present bit) { return (present & bit) != 0 ? UnZigZag(in.Varint()) : 0; };
-    const auto textIf = [&](Present bit) { return (present & bit) != 0 ? in.Text() : std::string(); };
+    const auto textIf = [&](Present bit, std::string& text) {
+        if ((present & bit) != 0) {
+            in.Text(text);
+        } else {
+            text.clear();
+        }
+    };
     r.open = floatIf(kOpen);
     r.high = floatIf(kHigh);
     r.low = floatIf(kLow);
@@ -159,9 +191,9 @@ std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord
     r.previousOpenInterest = countIf(kPreviousOpenInterest);
     r.distribution = countIf(kDistribution);
     r.breadthValue = countIf(kBreadthValue);
-    r.marketCode = textIf(kMarketCode);
-    r.sourceSymbol = textIf(kSourceSymbol);
-    r.description = textIf(kDescription);
+    textIf(kMarketCode, r.marketCode);
+    textIf(kSourceSymbol, r.sourceSymbol);
+    textIf(kDescription, r.description);
     if (in.Short()) return std::nullopt;
     return in.Position();
 }

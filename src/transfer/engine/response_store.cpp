@@ -79,17 +79,17 @@ public:
         }
     }
 
-    [[nodiscard]] std::optional<ResponseRecord> Next() {
+    [[nodiscard]] bool Next(ResponseRecord& record) {
         while (!heap_.empty() && !failed_) {
             const std::size_t index = heap_.top();
             heap_.pop();
-            ResponseRecord record = std::move(readers_[index].Head());
+            std::swap(record, readers_[index].Head());
             if (readers_[index].Advance(failed_)) heap_.push(index);
             // A later record with the same key replaces this one.
             if (!heap_.empty() && SameStoreKey(readers_[heap_.top()].Head(), record)) continue;
-            return record;
+            return true;
         }
-        return std::nullopt;
+        return false;
     }
 
     [[nodiscard]] bool Failed() const { return failed_; }
@@ -126,12 +126,12 @@ bool KeyPrecedes(const auto& a, const auto& b) {
 }
 
 bool SameKey(const auto& a, const auto& b) {
-    return !KeyPrecedes(a, b) && !KeyPrecedes(b, a);
+    return a.date == b.date && a.kind == b.kind && a.series == b.series && a.ticker == b.ticker;
 }
 
 }  // namespace
 
-bool ResponseStore::Add(ResponseRecord record) {
+bool ResponseStore::Add(const ResponseRecord& record) {
     if (failed_ || reading_) return false;
     if (buffer_.capacity() == 0) {
         // Made once at full size, so that growing never holds twice the budget.
@@ -152,11 +152,9 @@ bool ResponseStore::Add(ResponseRecord record) {
     return !failed_;
 }
 
-ResponseRecord ResponseStore::DecodeAt(const Key& key) const {
-    ResponseRecord record;
+void ResponseStore::DecodeAt(const Key& key, ResponseRecord& record) const {
     std::uint64_t sequence = 0;
     (void)DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
-    return record;
 }
 
 // Files mostly come in ticker and date order, which needs no sorting. Within a key, the order added stays.
@@ -189,9 +187,13 @@ bool ResponseStore::SpillBuffer() {
     } else {
         std::string block;
         block.reserve(kWriteBlock + 1024);
+        ResponseRecord record;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
-            if (!replaced) EncodeRecord(DecodeAt(keys_[i]), keys_[i].sequence, block);
+            if (!replaced) {
+                DecodeAt(keys_[i], record);
+                EncodeRecord(record, keys_[i].sequence, block);
+            }
             if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
                 if (!write(block)) return false;
                 block.clear();
@@ -223,24 +225,25 @@ bool ResponseStore::StartReading() {
     return !failed_;
 }
 
-std::optional<ResponseRecord> ResponseStore::Next() {
-    if (!reading_ || failed_) return std::nullopt;
-    return merger_ ? NextFromRuns() : NextFromMemory();
+bool ResponseStore::Next(ResponseRecord& record) {
+    if (!reading_ || failed_) return false;
+    return merger_ ? NextFromRuns(record) : NextFromMemory(record);
 }
 
-std::optional<ResponseRecord> ResponseStore::NextFromMemory() {
+bool ResponseStore::NextFromMemory(ResponseRecord& record) {
     while (memoryPosition_ < keys_.size()) {
         const std::size_t i = memoryPosition_++;
         if (i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1])) continue;
-        return DecodeAt(keys_[i]);
+        DecodeAt(keys_[i], record);
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<ResponseRecord> ResponseStore::NextFromRuns() {
-    auto record = merger_->Next();
+bool ResponseStore::NextFromRuns(ResponseRecord& record) {
+    const bool found = merger_->Next(record);
     if (merger_->Failed()) failed_ = true;
-    return failed_ ? std::nullopt : record;
+    return found && !failed_;
 }
 
 }  // namespace tickvane::transfer

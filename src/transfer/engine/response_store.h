@@ -30,7 +30,7 @@ public:
     static constexpr std::size_t kMaxTicker = 16;
 
     // False once the scratch file could not be written; the store is then of no use.
-    [[nodiscard]] bool Add(ResponseRecord record);
+    [[nodiscard]] bool Add(const ResponseRecord& record);
 
     // The records added, replaced ones included.
     [[nodiscard]] std::int64_t Count() const { return added_; }
@@ -38,8 +38,9 @@ public:
     // Ends adding and starts reading from the first record. False if the scratch file failed.
     [[nodiscard]] bool StartReading();
 
-    // The next record in key order, or nothing at the end or when the scratch file could not be read (see Failed).
-    [[nodiscard]] std::optional<ResponseRecord> Next();
+    // The next record in key order, into `record`, whose buffers are reused. False at the end or when the scratch
+    // file could not be read (see Failed).
+    [[nodiscard]] bool Next(ResponseRecord& record);
 
     [[nodiscard]] bool Failed() const { return failed_; }
 
@@ -63,9 +64,9 @@ private:
     [[nodiscard]] bool SpillBuffer();
     // True if the keys were in order already, without a key twice.
     bool SortKeys();
-    [[nodiscard]] ResponseRecord DecodeAt(const Key& key) const;
-    [[nodiscard]] std::optional<ResponseRecord> NextFromMemory();
-    [[nodiscard]] std::optional<ResponseRecord> NextFromRuns();
+    void DecodeAt(const Key& key, ResponseRecord& record) const;
+    [[nodiscard]] bool NextFromMemory(ResponseRecord& record);
+    [[nodiscard]] bool NextFromRuns(ResponseRecord& record);
 
     platform::Path scratchDirectory_;
     std::size_t memoryBudget_;

@@ -134,7 +134,7 @@ bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDe
                           std::int64_t& errors) {
     if (builder_.Build(fields, defaults, record_)) {
         ShowError(false);
-        if (!store_.Add(std::move(record_))) {
+        if (!store_.Add(record_)) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
             summary_.failed = summary_.storeFailed = true;
             return false;

@@ -34,7 +34,7 @@ bool RecordBuilder::Build(std::span<const std::string_view> fields, const LineDe
     for (std::size_t i = 0; i < count; ++i) {
         if (!TakeField(spec_.letters[i], fields[i], factor, record)) return false;
     }
-    if (spec_.Has('D')) {
+    if (hasDate_) {
         if (!dateSeen_ || record.date > defaults.today) return false;
     } else if (defaults.date) {
         record.date = *defaults.date;
@@ -43,24 +43,25 @@ bool RecordBuilder::Build(std::span<const std::string_view> fields, const LineDe
     }
     if (record.kind == RecordKind::Breadth) return record.breadthValue > 0;
     if (record.close > 0) return HoldsClose(record);
-    if (!spec_.Has('N')) return false;
+    if (!hasDescription_) return false;
     record.kind = RecordKind::Description;
     return true;
 }
 
 bool RecordBuilder::TakeSymbol(std::span<const std::string_view> fields, const LineDefaults& defaults,
                                ResponseRecord& record, int& factor) {
-    std::optional<ResolvedSymbol> resolved;
-    const auto field = spec_.letters.find('S');
-    if (field == std::string::npos) {
-        resolved = defaults.symbol;
-    } else if (field < fields.size()) {
-        const std::string_view symbol = TrimSymbol(fields[field]);
-        if (!symbol.empty()) resolved = resolver_.Resolve(symbol);
+    std::optional<ResolvedSymbol> fromLine;
+    const ResolvedSymbol* resolved = nullptr;
+    if (symbolField_ == std::string::npos) {
+        if (defaults.symbol) resolved = &*defaults.symbol;
+    } else if (symbolField_ < fields.size()) {
+        const std::string_view symbol = TrimSymbol(fields[symbolField_]);
+        if (!symbol.empty()) fromLine = resolver_.Resolve(symbol);
+        if (fromLine) resolved = &*fromLine;
     }
-    if (!resolved) return false;
-    record.ticker = std::move(resolved->ticker);
-    record.sourceSymbol = std::move(resolved->sourceSymbol);
+    if (resolved == nullptr) return false;
+    record.ticker = resolved->ticker;
+    record.sourceSymbol = resolved->sourceSymbol;
     factor = resolved->factor;
     if (resolved->breadth) {
         record.kind = RecordKind::Breadth;

@@ -41,8 +41,13 @@ struct LineDefaults {
 // is its close updates the description.
 class RecordBuilder {
 public:
-    // Both must outlive this object.
-    RecordBuilder(const FieldSpec& spec, SymbolResolver& resolver) : spec_(spec), resolver_(resolver) {}
+    // Both must outlive this object, and the specification stays as it is meanwhile.
+    RecordBuilder(const FieldSpec& spec, SymbolResolver& resolver)
+        : spec_(spec),
+          resolver_(resolver),
+          symbolField_(spec.letters.find('S')),
+          hasDate_(spec.Has('D')),
+          hasDescription_(spec.Has('N')) {}
 
     // False for a bad line; `record` is then of no use.
     [[nodiscard]] bool Build(std::span<const std::string_view> fields, const LineDefaults& defaults,
@@ -58,6 +63,10 @@ private:
 
     const FieldSpec& spec_;
     SymbolResolver& resolver_;
+    // Asked of every line, so found once.
+    std::size_t symbolField_;
+    bool hasDate_;
+    bool hasDescription_;
     bool dateSeen_ = false;
 };
 

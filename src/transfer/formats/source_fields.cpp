@@ -10,13 +10,13 @@ DelimiterSet DelimiterSet::Standard() {
 
 void SplitFields(std::string_view line, const DelimiterSet& delimiters, std::vector<std::string_view>& fields) {
     fields.clear();
-    std::size_t position = 0;
-    const std::size_t size = line.size();
-    while (position < size) {
-        while (position < size && delimiters.Contains(line[position])) ++position;
-        const std::size_t start = position;
-        while (position < size && !delimiters.Contains(line[position])) ++position;
-        if (position > start) fields.push_back(line.substr(start, position - start));
+    const char* position = line.data();
+    const char* const end = position + line.size();
+    while (position < end) {
+        while (position < end && delimiters.Contains(*position)) ++position;
+        const char* const start = position;
+        while (position < end && !delimiters.Contains(*position)) ++position;
+        if (position > start) fields.emplace_back(start, static_cast<std::size_t>(position - start));
     }
 }
 

@@ -22,11 +22,11 @@ struct DayMonthYear {
 // A field of digits only; the year field may have 1, 2 or 4 of them.
 std::optional<int> DigitsValue(std::string_view text, std::size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    int value = 0;
     for (const char c : text) {
         if (!platform::IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -61,18 +61,21 @@ std::optional<DayMonthYear> Arrange(Order order, std::string_view first, std::st
     return DayMonthYear{*day, *month, *year};
 }
 
+bool IsDateSeparator(char c) {
+    return c == '/' || c == '-';
+}
+
+// The position of the first separator from `from` on, or the size of the text.
+std::size_t NextSeparator(std::string_view text, std::size_t from) {
+    while (from < text.size() && !IsDateSeparator(text[from])) ++from;
+    return from;
+}
+
 std::optional<DayMonthYear> SplitSeparated(Order order, std::string_view text) {
-    std::array<std::string_view, 3> parts;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '/' && text[i] != '-') continue;
-        if (count == parts.size()) return std::nullopt;
-        parts[count++] = text.substr(start, i - start);
-        start = i + 1;
-    }
-    if (count != parts.size()) return std::nullopt;
-    return Arrange(order, parts[0], parts[1], parts[2]);
+    const std::size_t first = NextSeparator(text, 0);
+    const std::size_t second = first < text.size() ? NextSeparator(text, first + 1) : text.size();
+    if (second >= text.size() || NextSeparator(text, second + 1) != text.size()) return std::nullopt;
+    return Arrange(order, text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1));
 }
 
 // MMDDYY, MMDDYYYY and the like: the year has four digits when the text has eight.
@@ -96,27 +99,34 @@ bool StartsLikeANumber(std::string_view text) {
     return platform::IsDigit(c) || c == '.';
 }
 
+constexpr int kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kPowersOfTen{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Adds the digits that `text` begins with to `value`; the count of them.
+std::size_t TakeDigits(std::string_view text, std::uint64_t& value) {
+    std::size_t i = 0;
+    while (i < text.size() && platform::IsDigit(text[i])) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        ++i;
+    }
+    return i;
+}
+
 // Digits with at most one point, as most price files write them. Both parts are exact in a double, so their
 // quotient is the correctly rounded value, as from_chars gives it.
 std::optional<double> PlainDecimal(std::string_view text) {
-    constexpr std::array<double, 16> kPowers{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (const char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else if (platform::IsDigit(c) && count < 15) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            if (decimals >= 0) ++decimals;
-        } else {
-            return std::nullopt;
-        }
+    const std::size_t whole = TakeDigits(text, digits);
+    std::size_t decimals = 0;
+    if (whole < text.size()) {
+        if (text[whole] != '.') return std::nullopt;
+        decimals = TakeDigits(text.substr(whole + 1), digits);
+        if (whole + 1 + decimals != text.size()) return std::nullopt;
     }
-    if (count == 0) return std::nullopt;
-    return static_cast<double>(digits) / kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+    const std::size_t count = whole + decimals;
+    if (count == 0 || count > kExactDigits) return std::nullopt;
+    return static_cast<double>(digits) / kPowersOfTen[decimals];
 }
 
 std::optional<double> WholeDecimal(std::string_view text) {

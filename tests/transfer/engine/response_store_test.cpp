@@ -22,7 +22,8 @@ ResponseRecord Record(RecordKind kind, std::string ticker, int day, float close,
 std::vector<ResponseRecord> ReadAll(ResponseStore& store) {
     EXPECT_TRUE(store.StartReading());
     std::vector<ResponseRecord> records;
-    while (auto record = store.Next()) records.push_back(std::move(*record));
+    ResponseRecord record;
+    while (store.Next(record)) records.push_back(record);
     EXPECT_FALSE(store.Failed());
     return records;
 }
