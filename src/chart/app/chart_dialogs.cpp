@@ -19,6 +19,7 @@
 #include "chart/app/settings/palette_editor.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/shell/help_menu.h"
@@ -43,16 +44,6 @@ shared::CFmtNumberEdit* AmountEdit(double low, double high, QWidget* parent) {
     edit->SetRange(low, high);
     edit->SetValue(0);
     return edit;
-}
-
-// Wide enough that the window manager, which adds the program's name and its buttons, need not clip the caption.
-void FitCaption(QDialog& dialog) {
-    QFont font = dialog.font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const QString caption = dialog.windowTitle() + QStringLiteral(" - ") + QApplication::applicationDisplayName();
-    const int frameButtons = 8 * metrics.height();  // menu, minimise, maximise and close, with room around them
-    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), metrics.horizontalAdvance(caption) + frameButtons));
 }
 
 // The Help button shows the program's help page, as its Help menu does.
@@ -205,7 +196,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Split Ticker"));
-    FitCaption(*this);
+    shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     split_->setChecked(true);
@@ -279,7 +270,7 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Mutual Fund Distribution"));
-    FitCaption(*this);
+    shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     auto* form = new QFormLayout;

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 
 #include "chart/app/drawing/drawing_property_dialogs.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -30,7 +31,7 @@ CToolbox::CToolbox(QWidget* owner, ToolKind current)
     setWindowTitle(tr("Tools"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // One pixel right and below the cells, as a frame; wider where the title bar needs it for the caption.
-    setFixedSize(std::max(kToolboxCells * kToolboxCellPixels + 1, CaptionWidth(*this)), kToolboxCellPixels + 1);
+    setFixedSize(std::max(kToolboxCells * kToolboxCellPixels + 1, shared::CaptionWidth(*this)), kToolboxCellPixels + 1);
     setMouseTracking(true);
 }
 

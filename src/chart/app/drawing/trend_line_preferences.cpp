@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/drawing/drawing_property_dialogs.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 
@@ -22,7 +23,7 @@ CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAuto
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    buttons->setMinimumWidth(CaptionWidth(*this));
+    buttons->setMinimumWidth(shared::CaptionWidth(*this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
