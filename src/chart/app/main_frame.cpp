@@ -958,6 +958,7 @@ void CMainFrame::BuildPrintCommands() {
         CDlgIndSelect dialog(this, indicators::Selection::Printing);
         (void)dialog.exec();
     });
+    printHost_->SetToolbox([this]() -> QWidget* { return drawing_ ? drawing_->Toolbox() : nullptr; });
     printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
     actions_["print"] = Command(
         tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
