@@ -81,6 +81,25 @@ TEST_F(MarketLog, ATurnUpAndATurnDownFillTheirOwnColumns) {
     EXPECT_EQ(Log(columns), "0101");
 }
 
+// The breadth tables are read for the row; one that cannot be read fails the market log instead of leaving its
+// columns out.
+TEST(MarketLogBreadth, ATableThatCannotBeReadFailsTheRun) {
+    for (const char* table : {"WALstats", "GSstats"}) {
+        test::ReportFixture broken;
+        broken.market.Index("DOW", kFirst, Line(8000, 2));
+        broken.LoadParameters(db::Period::Daily);
+        broken.context.Criteria().mktList = "DOW";
+        broken.context.Databases().CloseAll();
+        {
+            SQLite::Database daily(db::GetReportDbPath(ReportFile::Daily).string(), SQLite::OPEN_READWRITE);
+            daily.exec(std::string("DROP TABLE ") + table);
+        }
+        EXPECT_EQ(GenerateMarketLog(broken.context, kReportDay), db::Status::Failed) << table;
+        EXPECT_EQ(broken.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "0") << table;
+        EXPECT_NE(broken.home.Log().find(table), std::string::npos) << table;
+    }
+}
+
 TEST_F(MarketLog, AMissingMarketTickerIsLoggedAndFailsTheRunWithoutEndingIt) {
     fixture.context.Criteria().mktList = "NOSUCH";
     EXPECT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);
