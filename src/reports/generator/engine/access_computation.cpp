@@ -109,8 +109,7 @@ void AccessComputation::AddTicker(const PriceHistory& prices, indicators::Indica
 void AccessComputation::CountBar(const PriceHistory& prices, indicators::IndicatorLibrary& library, std::size_t bar,
                                  std::size_t day) {
     const BusinessDay u = prices.Day(bar);
-    const auto& lib = library;
-    const auto ind = [&](int number) -> const indicators::Indicator& { return *lib.GetIndicator(number); };
+    const auto ind = [&](int number) -> const indicators::Indicator& { return Required(library, number); };
     const float close = prices.Close(bar);
     const std::array<bool, 13> conditions = {
         ValueSlope(prices, ind(14), bar, false) > 0,
