@@ -305,7 +305,7 @@ TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
 namespace tickvane::reports::generator {
 namespace {
 
-TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
+TEST(OverrideConstants, PutsInEveryConstantWithinTheIndicatorsBounds) {
     indicators::IndicatorLibrary library{indicators::PreferenceSource::BuiltIn};
     auto& three = Required(library, 14);
     const auto valuesOf = [](const indicators::Indicator& indicator) {
@@ -316,15 +316,20 @@ TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
     ASSERT_GE(before.size(), 3U);
     const std::array<ConstantOverride, 2> table = {{{14, {152, 153, 154}}, {8, {155, 0, 0}}}};
     const std::map<int, int> runConstants = {{152, 0}, {153, before[1] + 7}, {154, before[2] + 9}, {155, -1}};
-    const auto eightBefore = valuesOf(Required(library, 8));
+    auto& eight = Required(library, 8);
+    const auto eightBefore = valuesOf(eight);
     {
         const auto tuned = OverrideConstants(library, table, [&](int n) { return runConstants.at(n); });
         const auto during = valuesOf(three);
-        EXPECT_EQ(during[0], before[0]);
+        EXPECT_EQ(during[0], three.GetParameterSet()[0].low) << "0 goes in as the lowest value the slot allows";
         EXPECT_EQ(during[1], before[1] + 7) << "constant 153 belongs in the second slot";
         EXPECT_EQ(during[2], before[2] + 9);
-        EXPECT_EQ(valuesOf(Required(library, 8)), eightBefore);
+        auto eightDuring = valuesOf(eight);
+        EXPECT_EQ(eightDuring[0], eight.GetParameterSet()[0].low);
+        eightDuring[0] = eightBefore[0];
+        EXPECT_EQ(eightDuring, eightBefore) << "the other slots keep their values";
     }
+    EXPECT_EQ(valuesOf(eight), eightBefore);
     EXPECT_EQ(valuesOf(three), before) << "the old values come back";
 }
 
