@@ -172,17 +172,19 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
             }
         }
     }
-    // A level line at 45 that BREAK's close falls through on the report day.
+    // A level line at 45 that the close of the stock BREAK and of the group BREAKG falls through on the report day.
     std::vector<double> breaking(kBars, 50);
     breaking.back() = 40;
-    fixture.market.Stock("BREAK", kFirst, breaking);
-    {
-        drawings::TickerAttributes drawn("BREAK");
+    fixture.market.Stock("BREAK", kFirst, breaking)
+        .Ticker("BREAKG", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, breaking));
+    links.push_back({"SEC0", "BREAKG"});
+    for (const char* symbol : {"BREAK", "BREAKG"}) {
+        drawings::TickerAttributes drawn(symbol);
         auto line = drawings::Attribute::Line({kReportDay - 30, 0, 45}, {kReportDay - 20, 0, 45});
         line.SetAutoExtend(true);
         drawn.AddAttribute(line);
         drawn.SetChanged();
-        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written);
+        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written) << symbol;
     }
     // Closes and averages that cross on the report day, for each class and period: daily the close against its
     // average of 21 and that against the one of 100; weekly of 10 and 40.
@@ -292,9 +294,13 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
     EXPECT_EQ(listed(ReportFile::Daily, "70u", "GroupID", "XS0"), "1") << "the close above its average";
     EXPECT_EQ(listed(ReportFile::Daily, "88l", "GroupID", "XG3"), "1") << "the averages crossing down";
     EXPECT_EQ(listed(ReportFile::Weekly, "109u", "Ticker", "XF6"), "1") << "the weekly averages crossing up";
+    // A stock's price is shown in its own display type, whole dollars here; a group's with two decimals.
     EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT TicType FROM \"14u\" WHERE TickerID = 'BREAK'"), "S");
-    EXPECT_DOUBLE_EQ(std::stod(fixture.Query(ReportFile::Daily, "SELECT Price FROM \"14u\" WHERE TickerID = 'BREAK'")),
-                     40);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT Price FROM \"14u\" WHERE TickerID = 'BREAK'"), "40");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily,
+                            "SELECT TicType || ' ' || Price FROM TrendlineBreakout "
+                            "WHERE TickerID = 'BREAKG'"),
+              "G 40.00");
 }
 
 }  // namespace
