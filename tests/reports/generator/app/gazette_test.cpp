@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
+#include "reports/db/report_databases.h"
 #include "reports/db/report_settings.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
@@ -94,6 +95,16 @@ TEST_F(Gazette, KilledMidRunLeavesTheTablesOfTheRunBefore) {
     }
     EXPECT_EQ(Run({"03/13/98", "S"}).status, 0);
     EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2");
+}
+
+TEST_F(Gazette, ARebuildLeavesADatabaseThatAnotherProgramHolds) {
+    ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
+    db::CRptDatabases viewer(db::Period::Daily, platform::Show::No);
+    ASSERT_TRUE(viewer.GetReportDb().IsOpen());
+    const auto result = Run({"X", "03/13/98"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(home.Log().find("drpts.mdb could not be reset from its clean copy"), std::string::npos) << home.Log();
+    EXPECT_NE(home.Log().find("in use by another program"), std::string::npos) << home.Log();
 }
 
 TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {

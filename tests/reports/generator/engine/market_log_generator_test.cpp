@@ -81,6 +81,22 @@ TEST_F(MarketLog, ATurnUpAndATurnDownFillTheirOwnColumns) {
     EXPECT_EQ(Log(columns), "0101");
 }
 
+// The stock run of a later day replaces the breadth tables; the market log of the earlier day then keeps the
+// breadth its own stock run stored.
+TEST_F(MarketLog, ARunForAnEarlierDayKeepsTheBreadthStoredThen) {
+    const auto earlier = [&](const std::string& column) {
+        return fixture.Query(ReportFile::MarketLog, "SELECT " + column + " FROM MarketLog WHERE Date = '1998-03-12'");
+    };
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay - 1), db::Status::Ok);
+    const std::string breadth = "A_DBcount || ' ' || ifnull(WAL, '-') || ' ' || ifnull(US, '-')";
+    const std::string stored = earlier(breadth);
+    ASSERT_EQ(stored.substr(0, 2), "1 ");
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay - 1), db::Status::Ok);
+    EXPECT_EQ(earlier(breadth), stored);
+    EXPECT_EQ(earlier("DJIA"), std::to_string(8000 + 2 * (kBars - 2)) + ".0") << "the market's own columns are made";
+}
+
 // The breadth tables are read for the row; one that cannot be read fails the market log instead of leaving its
 // columns out.
 TEST(MarketLogBreadth, ATableThatCannotBeReadFailsTheRun) {
