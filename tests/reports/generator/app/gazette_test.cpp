@@ -179,18 +179,26 @@ struct GazetteHome : Gazette {
 
     // Every stored table the run writes, as text.
     std::string Tables() {
-        std::string all;
+        std::vector<std::pair<ReportFile, std::string>> tables;
         for (const auto file : {ReportFile::Daily, ReportFile::Weekly}) {
-            for (const std::string table : {"StockRpts", "GroupRpt", "GroupRptSub", "GSstats", "MutualFundData"}) {
-                all += table + ": " +
-                       Query(file, "SELECT group_concat(r, '|') FROM (SELECT quote(" + Columns(file, table) +
-                                       ") AS r FROM " + table + " ORDER BY 1)") +
-                       "\n";
+            for (const std::string table : {"StockRpts", "ActionLists", "SignalReview", "TrendlineBreakout", "WALstats",
+                                            "GroupRpt", "GroupRptSub", "GSstats", "MutualFundData"}) {
+                tables.emplace_back(file, table);
             }
         }
-        all += "MarketLog: " + Query(ReportFile::MarketLog, "SELECT group_concat(r, '|') FROM (SELECT quote(" +
-                                                                Columns(ReportFile::MarketLog, "MarketLog") +
-                                                                ") AS r FROM MarketLog ORDER BY 1)");
+        for (const std::string table : {"MarketLog", "SectorRotation"})
+            tables.emplace_back(ReportFile::MarketLog, table);
+        for (const std::string table : {"ReportDate", "GlobalCriteria"})
+            tables.emplace_back(ReportFile::Catalog, table);
+        std::string all;
+        for (const auto& [file, table] : tables) {
+            const std::string columns = Columns(file, table);
+            EXPECT_FALSE(columns.empty()) << table;
+            all += table + ": " +
+                   Query(file, "SELECT group_concat(r, '|') FROM (SELECT quote(" + columns + ") AS r FROM " + table +
+                                   " ORDER BY 1)") +
+                   "\n";
+        }
         return all;
     }
 
@@ -233,6 +241,7 @@ TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTabl
 
     const std::string first = Tables();
     ASSERT_NE(first.find("COMPUTER"), std::string::npos) << first;
+    ASSERT_NE(first.find("SectorRotation: '1998-03-13,TECH"), std::string::npos) << first;
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
     EXPECT_EQ(Tables(), first);
 }
