@@ -251,6 +251,10 @@ struct GoodFridayEve : GazetteHome {
     GoodFridayEve() : GazetteHome(marketdb::ctbday(marketdb::dmy_to_j(9, 4, 1998))) {}
 };
 
+// IBM closes at 50 + 0.1 i on business day i, so the week of the last day, 9 April (i = 299), closes at 79.9 and
+// a Monday's open is that day's close. Weekly, the relative strengths sum four quarters of 13 or 52 weeks, each
+// from the open of its first week to the close of its last, at weights 0.4, 0.2, 0.2, 0.2; and the close of a
+// rising stock is the high of its range.
 TEST_F(GoodFridayEve, RunsTheWeeklyPass) {
     const auto result = Run({"04/09/98"});
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -258,7 +262,20 @@ TEST_F(GoodFridayEve, RunsTheWeeklyPass) {
                     "SELECT group_concat(Database, '') FROM (SELECT Database FROM ReportDate "
                     "WHERE Period = 'W' AND Date = '1998-04-09' ORDER BY 1)"),
               "GMS");
-    EXPECT_NE(Query(ReportFile::Weekly, "SELECT PrChgST FROM StockRpts WHERE StockID = 'IBM'"), "0.0");
+    const auto close = [](int i) { return 50 + 0.1 * i; };
+    const auto change = [&](int openDay, int closeDay) { return (close(closeDay) / close(openDay) - 1) * 100; };
+    // 13 weeks: quarters of 4, 3, 3 and 3 weeks, each starting 20 or 15 business days before the last.
+    const double shortStrength =
+        0.4 * change(281, 299) + 0.2 * change(266, 280) + 0.2 * change(251, 265) + 0.2 * change(236, 250);
+    // 52 weeks: four quarters of 13 weeks.
+    const double longStrength =
+        0.4 * change(236, 299) + 0.2 * change(171, 235) + 0.2 * change(106, 170) + 0.2 * change(41, 105);
+    const auto stored = [&](const std::string& column) {
+        return std::stod(Query(ReportFile::Weekly, "SELECT " + column + " FROM StockRpts WHERE StockID = 'IBM'"));
+    };
+    EXPECT_NEAR(stored("RsrST"), shortStrength, 1e-4);
+    EXPECT_NEAR(stored("RsrLT"), longStrength, 1e-4);
+    EXPECT_EQ(Query(ReportFile::Weekly, "SELECT HiLo FROM StockRpts WHERE StockID = 'IBM'"), "H");
 }
 
 }  // namespace
