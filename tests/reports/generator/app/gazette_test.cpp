@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -244,6 +245,35 @@ TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTabl
     ASSERT_NE(first.find("SectorRotation: '1998-03-13,TECH"), std::string::npos) << first;
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
     EXPECT_EQ(Tables(), first);
+}
+
+// Kills a rebuild at ever later moments until a kill has fallen inside a write of the daily and of the weekly pass,
+// which leaves a journal to roll back. After each kill every database (the market log's and the catalogue too) opens
+// whole, and the next run makes the tables of a run that was never killed.
+TEST_F(GazetteHome, KilledInsideAnyWriteLeavesDatabasesThatOpenAndTheNextRunIsWhole) {
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    const std::string whole = Tables();
+    const std::vector<ReportFile> written = {ReportFile::Daily, ReportFile::Weekly};
+    constexpr int kAttempts = 300;
+    constexpr int kStepMicroseconds = 1700;
+    std::set<std::string> caught;
+    for (int attempt = 0; caught.size() < written.size() && attempt < kAttempts; ++attempt) {
+        test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
+        std::this_thread::sleep_for(std::chrono::microseconds(kStepMicroseconds * attempt));
+        run.Kill();
+        for (const auto file : written) {
+            const std::string journal = db::GetReportDbPath(file).string() + "-journal";
+            if (std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0) {
+                caught.insert(db::GetReportDbPath(file).filename().string());
+            }
+        }
+        for (const auto file : {ReportFile::Daily, ReportFile::Weekly, ReportFile::MarketLog, ReportFile::Catalog}) {
+            ASSERT_EQ(Query(file, "PRAGMA integrity_check"), "ok") << attempt;
+        }
+    }
+    EXPECT_EQ(caught.size(), written.size()) << ::testing::PrintToString(caught);
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    EXPECT_EQ(Tables(), whole);
 }
 
 // Good Friday 1998 fell on 10 April: the Thursday ends the week.
