@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,13 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
             links.push_back({"PG" + id, "PK" + id});
         }
     }
+    // Steady volumes of 1000 with a last bar of 5000 (SPIKE), or five last bars of 3000 (SWELL).
+    for (const auto& [symbol, loud] : {std::pair{"SPIKE", 1}, std::pair{"SWELL", 5}}) {
+        auto bars = tickvane::test::BarsFromCloses(kFirst, std::vector<double>(kBars, 40), 1000);
+        for (int i = 1; i <= loud; ++i)
+            bars[bars.size() - static_cast<std::size_t>(i)].volume = loud == 1 ? 5000 : 3000;
+        fixture.market.Ticker(symbol, ClassType::Stock, bars);
+    }
     fixture.market.List("SECTORS", links);
     for (int f = 0; f < 52; ++f) {
         fixture.market.Fund("FND" + std::to_string(f), kFirst, walks.Closes(10, (f % 3 - 1) * 0.0005, 0.03, f % 13));
@@ -276,6 +284,31 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
         {ReportFile::Weekly, "122u", "Ticker", "PF2", 14},
     };
     for (const auto& c : changes) EXPECT_NEAR(value(c.file, c.list, c.key, c.symbol), c.percent, 1e-3) << c.list;
+    // The stocks' own measures, on the daily run. Averages are exponential, with weight 2 / 22 for 21 bars.
+    const auto stock = [&](std::string_view column, std::string_view symbol) {
+        return fixture.Query(ReportFile::Daily,
+                             fmt::format("SELECT {} FROM StockRpts WHERE StockID = '{}'", column, symbol));
+    };
+    const double weight = 2.0 / 22;
+    // The volume against its average: 5000 / (1000 + 4000 w); five bars of 3000 against 1000 + 2000 (1 - (1 - w)^5).
+    EXPECT_EQ(stock("VolSpike", "SPIKE"), std::to_string(static_cast<int>(5000 / (1000 + 4000 * weight) * 100)));
+    EXPECT_EQ(stock("VolTrend", "SWELL"),
+              std::to_string(static_cast<int>(3000 / (1000 + 2000 * (1 - std::pow(1 - weight, 5))) * 100)));
+    // The breakout stocks close at the high (PK0) and the low (PK1) of their range.
+    EXPECT_EQ(stock("HiLo", "PK0"), "H");
+    EXPECT_EQ(stock("HiLo", "PK1"), "L");
+    // Relative strength over 65 bars: only the newest quarter, from 50 to 57 or 43, moves, at weight 0.4.
+    EXPECT_NEAR(std::stod(stock("RsrST", "PK0")), 0.4 * 14, 1e-3);
+    EXPECT_NEAR(std::stod(stock("RsrST", "PK1")), -0.4 * 14, 1e-3);
+    // The close against its 21-bar average, which follows 50, 55, 51, 54 and 57 (or their mirror); the close
+    // never crossed it.
+    for (const double sign : {1.0, -1.0}) {
+        double average = 50;
+        for (const double move : {5, 1, 4, 7}) average += weight * (50 + sign * move - average);
+        const std::string_view symbol = sign > 0 ? "PK0" : "PK1";
+        EXPECT_EQ(stock("MvsST", symbol), "S") << symbol;
+        EXPECT_NEAR(std::stod(stock("MASPctST", symbol)), (50 + sign * 7 - average) / average * 100, 1e-3) << symbol;
+    }
     // The funds' ranking by the change of the last bar: 54 to 57, a day or a week.
     const auto weekChange = [&](ReportFile file, std::string_view list, std::string_view fund) {
         return std::stod(
