@@ -309,6 +309,11 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
         EXPECT_EQ(stock("MvsST", symbol), "S") << symbol;
         EXPECT_NEAR(std::stod(stock("MASPctST", symbol)), (50 + sign * 7 - average) / average * 100, 1e-3) << symbol;
     }
+    // STK4 rises over its last 80 bars closing near its highs, STK5 falls closing near its lows: every one of the 64
+    // values of accumulation and on-balance volume read is above 0 (below 0), so the persistence is 0.5 x 100 +
+    // 0.5 x 100, past the 80 that counts.
+    EXPECT_EQ(stock("MFPersistence", "STK4"), "100.0");
+    EXPECT_EQ(stock("MFPersistence", "STK5"), "-100.0");
     // The funds' ranking by the change of the last bar: 54 to 57, a day or a week.
     const auto weekChange = [&](ReportFile file, std::string_view list, std::string_view fund) {
         return std::stod(
