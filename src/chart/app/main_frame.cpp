@@ -137,7 +137,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
                                       .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
                                       .saveSettings = [this] { (void)program_.Save(); },
-                                      .chartMenu = [this] { return ChartMenuItems(); }});
+                                      .chartMenu = [this] { return ChartMenuItems(); },
+                                      .passKeyToPanel = [this](int key) { PassKeyToPanel(key); }});
     BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
@@ -704,6 +705,13 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
 void CMainFrame::Activate(CGraphonMDIWnd& chart) {
     SetActivePlot(&chart);
     if (auto* window = qobject_cast<QMdiSubWindow*>(chart.parentWidget())) mdi_->setActiveSubWindow(window);
+}
+
+void CMainFrame::PassKeyToPanel(int key) {
+    // The explore list takes the keys while it is shown, else the panel's indicator list.
+    QWidget* list = explore_->Tree().isVisible() ? static_cast<QWidget*>(&explore_->Tree()) : &panel_->PaneList();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
 }
 
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {

@@ -1,5 +1,6 @@
 #include "chart/app/drawing/drawing_property_dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,10 +15,18 @@ namespace {
 
 constexpr std::string_view kProgram = "plotwise";
 constexpr auto kPriceFormat = marketdb::PriceFormat::FourDecimals;
-constexpr int kCaptionRoom = 180;  // the title bar's icon and buttons
+constexpr int kTitleButtonHeights = 8;  // the title bar's icon and buttons, with room around them
 const char* const kEmptyDate = "Enter a date: a drawing cannot do without one.";
 
 }  // namespace
+
+int CaptionWidth(const QWidget& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString caption = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    return metrics.horizontalAdvance(caption) + kTitleButtonHeights * metrics.height();
+}
 
 DrawingPropertyDialog::DrawingPropertyDialog(drawings::Attribute& drawing, const QString& caption, QWidget* parent)
     : QDialog(parent), drawing_(drawing) {
@@ -70,7 +79,7 @@ void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(box, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kProgram); });
     // Room for the caption, which the window's title bar would otherwise cut.
-    box->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
+    box->setMinimumWidth(CaptionWidth(*this));
     layout()->addWidget(box);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

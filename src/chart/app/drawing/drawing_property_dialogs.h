@@ -14,6 +14,10 @@
 // and stores; Cancel changes nothing. A date left empty is refused.
 namespace tickvane::chart {
 
+// How wide a dialog must be for the window's title bar to show its caption, with the program's name that the window
+// manager adds, whole.
+[[nodiscard]] int CaptionWidth(const QWidget& dialog);
+
 // A date and a price field with their labels, side by side in a form.
 struct PointFields {
     shared::CFmtDateEdit* date = nullptr;
