@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -384,7 +386,9 @@ TEST_F(FrameTest, ATagThatCannotBeWrittenSaysSo) {
 
 TEST_F(FrameTest, ADockThatShowsRefitsTheCharts) {
     auto* area = frame->findChild<QMdiArea*>();
-    QAction& tree = *FrameAction(*frame, "View E&xplore List");
+    auto* dock = frame->findChild<QDockWidget*>();
+    ASSERT_NE(dock, nullptr);
+    dock->hide();
     const auto fits = [area] { return area->viewport()->rect().contains(area->subWindowList().front()->geometry()); };
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && area->subWindowList().front()->isVisible(); }));
@@ -393,12 +397,52 @@ TEST_F(FrameTest, ADockThatShowsRefitsTheCharts) {
         program.Settings().autoArrange = arranged;
         const int wide = area->viewport()->width();
         area->subWindowList().front()->setGeometry(area->viewport()->rect());
-        tree.trigger();
+        dock->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() < wide; }));
         EXPECT_TRUE(QTest::qWaitFor(fits));
-        tree.trigger();
+        dock->hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() == wide; }));
     }
+}
+
+// Notes each time a widget is hidden or shown.
+class Visibility : public QObject {
+public:
+    explicit Visibility(QWidget& widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) changes += 'h';
+        if (event->type() == QEvent::Show) changes += 's';
+        return false;
+    }
+
+    std::string changes;
+};
+
+TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+    platform::IniFile settings(home / "plotwise.ini");
+    ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    QAction* quickPrint = FrameAction(*frame, "&Quick Print");
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(quickPrint, nullptr);
+    toolbox->trigger();
+    QWidget* box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const Visibility seen(*box);
+    quickPrint->trigger();
+    EXPECT_EQ(seen.changes, "hs");  // once for the loop, not once a chart
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Outside()), {}), 2);
+
+    toolbox->trigger();  // closed, it stays closed
+    quickPrint->trigger();
+    for (const CToolbox* closed : frame->findChildren<CToolbox*>()) EXPECT_FALSE(closed->isVisible());
 }
 
 }  // namespace

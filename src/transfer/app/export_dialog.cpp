@@ -158,7 +158,8 @@ void ExportDialog::ShowRange() {
     to_->setEnabled(range);
 }
 
-// A package's directories stand in for the file, and it is brought up to date rather than written anew.
+// A package's directories stand in for the file, and it is brought up to date rather than written anew. Each
+// destination starts from a new specification.
 void ExportDialog::ShowDestination() {
     const bool package = PackageDialogFor(ChosenDestination()).has_value();
     for (QAbstractButton* button : modes_->buttons()) button->setEnabled(!package);
@@ -167,14 +168,15 @@ void ExportDialog::ShowDestination() {
     const int updateOnly = static_cast<int>(ExportRange::UpdateOnly);
     updateOnly_->setEnabled(package);
     // The packages keep no breadth.
+    const bool breadth = !package && ChosenDestination() != Destination::SuperCharts;
     QAbstractButton* markets = classes_->button(static_cast<int>(kClasses.size()) - 1);
-    markets->setEnabled(!package);
-    if (package && markets->isChecked()) classes_->button(0)->setChecked(true);
+    markets->setEnabled(breadth);
+    if (!breadth && markets->isChecked()) classes_->button(0)->setChecked(true);
     if (package && !wasPackage_) updateOnly_->setChecked(true);
     if (!package && wasPackage_ && ranges_->checkedId() == updateOnly) {
         ranges_->button(static_cast<int>(ExportRange::AllDates))->setChecked(true);
     }
-    if (package != wasPackage_) specs_->setCurrentIndex(0);
+    specs_->setCurrentIndex(0);
     wasPackage_ = package;
     ShowRange();
     FillSpecs();

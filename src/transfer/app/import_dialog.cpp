@@ -95,7 +95,11 @@ QWidget* ImportDialog::MakeSource() {
     defaultDate_->SetDate(marketdb::kNoDate);
     form->addRow("Default Da&te:", defaultDate_);
 
-    connect(types_, &QButtonGroup::idClicked, this, &ImportDialog::FillSpecs);
+    // Each type starts from a new specification.
+    connect(types_, &QButtonGroup::idClicked, this, [this] {
+        specs_->setCurrentIndex(0);
+        FillSpecs();
+    });
     browse_ = browse;
     connect(browse, &QPushButton::clicked, this, &ImportDialog::Browse);
     connect(chooser.edit, &QPushButton::clicked, this, &ImportDialog::EditSpec);

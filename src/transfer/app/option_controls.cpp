@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <functional>
 
 #include "transfer/app/qt_text.h"
@@ -80,7 +81,7 @@ void FillSpecBox(QComboBox* box, std::string_view extension) {
     box->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension)) box->addItem(ToQString(name));
     const int found = box->findText(current);
-    box->setCurrentIndex(found > 0 ? found : (box->count() > 1 ? 1 : 0));
+    box->setCurrentIndex(std::max(found, 0));
 }
 
 void SelectSpec(QComboBox* box, const std::string& name) {

@@ -52,8 +52,8 @@ struct SpecChooser {
 };
 [[nodiscard]] SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form);
 
-// "{new}" and then the saved specifications of `extension`; the entry shown stays when it is among them, else the
-// first saved one is shown.
+// "{new}" and then the saved specifications of `extension`; the entry shown stays when it is among them, else
+// "{new}" is shown.
 void FillSpecBox(QComboBox* box, std::string_view extension);
 
 // Shows the specification of that name.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "marketdb/lists/user_list.h"
@@ -55,7 +56,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
 }
 
 QWidget* PackageOptionsDialog::MakeDirectories() {
-    auto* box = new QGroupBox("Directories", this);
+    auto* box = new QGroupBox(dialog_.isImport ? "Source" : "Destination", this);
     auto* layout = new QVBoxLayout(box);
     auto* browseRow = new QHBoxLayout;
     directory_ = new QLineEdit(box);
@@ -83,13 +84,14 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
         auto* group = RadioRow(box, showRow, {"D&irectories", "Securi&ties"});
         showRow->addStretch();
         layout->addLayout(showRow);
-        securities_ = new QListWidget(box);
+        securities_ = new QTreeWidget(box);
         securities_->setObjectName("securities");
         securities_->setSelectionMode(QAbstractItemView::MultiSelection);
-        securities_->setFont(QFont("Monospace"));
+        securities_->setRootIsDecorated(false);
+        securities_->setHeaderLabels({"Symbol", "Name", "Dates"});
         lists_->addWidget(securities_);
         connect(group, &QButtonGroup::idClicked, this, [this](int id) { ShowSecurities(id == 1); });
-        connect(securities_, &QListWidget::itemSelectionChanged, this, &PackageOptionsDialog::TakeChosenSecurities);
+        connect(securities_, &QTreeWidget::itemSelectionChanged, this, &PackageOptionsDialog::TakeChosenSecurities);
     }
     layout->addWidget(listLabel_);
     layout->addWidget(lists_);
@@ -279,23 +281,26 @@ void PackageOptionsDialog::ShowSecurities(bool securities) {
     listLabel_->setText(securities ? "Se&lected Securities" : "Se&lected Directories");
     listLabel_->setBuddy(lists_->currentWidget());
     if (!securities) return;
+    keptSymbols_ = symbols_->text();
     const QListWidgetItem* chosen = directories_->currentItem();
     const std::string directory = ToText(chosen ? chosen->text() : directory_->text().trimmed());
     const QSignalBlocker quiet(securities_);
     securities_->clear();
     for (const ListedSecurity& security : ListMetaStockSecurities(directory)) {
-        auto* item = new QListWidgetItem(ToQString(security.text), securities_);
-        item->setData(Qt::UserRole, ToQString(security.symbol));
+        new QTreeWidgetItem(securities_,
+                            {ToQString(security.symbol), ToQString(security.name), ToQString(security.dates)});
     }
+    for (int column = 0; column < securities_->columnCount(); ++column) securities_->resizeColumnToContents(column);
 }
 
 void PackageOptionsDialog::TakeChosenSecurities() {
     std::vector<std::string> chosen;
-    for (const QListWidgetItem* item : securities_->selectedItems()) {
-        chosen.push_back(ToText(item->data(Qt::UserRole).toString()));
+    for (int row = 0; row < securities_->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = securities_->topLevelItem(row);
+        if (item->isSelected()) chosen.push_back(ToText(item->text(0)));
     }
     selection_->button(static_cast<int>(PackageSelection::SelectedSymbols))->setChecked(true);
-    symbols_->setText(ToQString(AppendSymbols(ToText(symbols_->text()), chosen)));
+    symbols_->setText(ToQString(AppendSymbols(ToText(keptSymbols_), chosen)));
     EnableChoices();
 }
 

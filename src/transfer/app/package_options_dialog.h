@@ -10,6 +10,7 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QStackedWidget;
 class QLabel;
@@ -51,10 +52,11 @@ private:
 
     const PackageDialogDescription& dialog_;
     std::string specName_;
-    QString takenText_;  // of the specification box, when it was last taken
+    QString takenText_;    // of the specification box, when it was last taken
+    QString keptSymbols_;  // the symbols text when the securities were shown, which the chosen ones join
     QLineEdit* directory_ = nullptr;
     QListWidget* directories_ = nullptr;
-    QListWidget* securities_ = nullptr;
+    QTreeWidget* securities_ = nullptr;
     QStackedWidget* lists_ = nullptr;
     QLabel* listLabel_ = nullptr;
     QButtonGroup* selection_ = nullptr;

@@ -176,10 +176,46 @@ std::optional<SecurityFile> ReadSecurityFile(const platform::Path& path, std::st
 
 }  // namespace
 
+class LastRead {
+public:
+    // The security file at `path`, read only when it is not the one read last; null when it cannot be read.
+    std::shared_ptr<const SecurityFile> Read(const platform::Path& path, std::string_view symbol) {
+        if (!held_ || path != path_ || symbol != symbol_) {
+            file_ = ReadShared(path, symbol);
+            path_ = path;
+            symbol_ = symbol;
+            held_ = true;
+        }
+        return file_;
+    }
+
+    static std::shared_ptr<const SecurityFile> ReadShared(const platform::Path& path, std::string_view symbol) {
+        auto read = ReadSecurityFile(path, symbol);
+        return read ? std::make_shared<const SecurityFile>(std::move(*read)) : nullptr;
+    }
+
+private:
+    platform::Path path_;
+    std::string symbol_;
+    std::shared_ptr<const SecurityFile> file_;
+    bool held_ = false;
+};
+
+namespace {
+
+// Through the block's memory of the file read last, when it has one.
+std::shared_ptr<const SecurityFile> ReadThrough(const std::shared_ptr<LastRead>& lastRead, const platform::Path& path,
+                                                std::string_view symbol) {
+    return lastRead ? lastRead->Read(path, symbol) : LastRead::ReadShared(path, symbol);
+}
+
+}  // namespace
+
 class HeaderFile {
 public:
     std::string directory;
     std::vector<std::string> symbols;
+    std::shared_ptr<LastRead> lastRead;
 };
 
 class DataFile {
@@ -225,14 +261,16 @@ bool IsInstalled() {
     return !program.empty() && std::filesystem::is_directory(platform::Path(program), error);
 }
 
-std::int32_t ORDM_OPENHEADERFILE(const DirectoryBlock& directory, HeaderHandle& header) {
+std::int32_t ORDM_OPENHEADERFILE(DirectoryBlock& directory, HeaderHandle& header) {
     header = MakeHandle<HeaderHandle>();
     header->directory = directory.path;
+    if (!directory.lastRead) directory.lastRead = std::make_shared<LastRead>();
+    header->lastRead = directory.lastRead;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(platform::Path(directory.path), error)) {
         const std::string name = entry.path().filename().string();
         if (name.size() <= kExtension.size() || !entry.is_regular_file(error)) continue;
-        if (platform::ToUpper(name.substr(name.size() - kExtension.size())) != kExtension) continue;
+        if (!platform::EndsWithIgnoringCase(name, kExtension)) continue;
         header->symbols.push_back(platform::ToUpper(name.substr(0, name.size() - kExtension.size())));
     }
     std::ranges::sort(header->symbols);
@@ -241,8 +279,13 @@ std::int32_t ORDM_OPENHEADERFILE(const DirectoryBlock& directory, HeaderHandle& 
 
 std::int32_t ORDM_READHEADER(HeaderFile& header, std::int32_t index, SecurityRecord& security) {
     if (index < 0 || static_cast<std::size_t>(index) >= header.symbols.size()) return -1;
-    return ORDM_SEARCHSECURITY(header.directory, header.symbols[static_cast<std::size_t>(index)], security) == 0 ? 0
-                                                                                                                 : -1;
+    const std::string& symbol = header.symbols[static_cast<std::size_t>(index)];
+    const auto path = SecurityPath(header.directory, symbol);
+    if (!path) return -1;
+    const auto read = ReadThrough(header.lastRead, *path, symbol);
+    if (!read) return -1;
+    security = read->record;
+    return 0;
 }
 
 void ORDM_CLOSEHEADERFILE(HeaderHandle& header) {
@@ -255,7 +298,7 @@ std::int32_t ORDM_GETDATERANGE(const DirectoryBlock& directory, std::string_view
     if (!std::filesystem::is_directory(platform::Path(directory.path), error)) return 1;
     const auto path = SecurityPath(directory.path, symbol);
     if (!path) return -1;
-    const auto file = ReadSecurityFile(*path, symbol);
+    const auto file = ReadThrough(directory.lastRead, *path, symbol);
     if (!file) return 1;
     if (file->days.empty()) return 0;
     range = {.hasData = 1, .first = ToFmgrDate(file->days.front().day), .last = ToFmgrDate(file->days.back().day)};
@@ -277,7 +320,7 @@ std::int32_t ORDM_OPENDATAFILE(const DirectoryBlock& directory, std::string_view
     const auto first = FromFmgrDate(from);
     const auto last = FromFmgrDate(to);
     if (!path || !first || !last) return -1;
-    const auto file = ReadSecurityFile(*path, symbol);
+    const auto file = ReadThrough(directory.lastRead, *path, symbol);
     if (!file) return 1;
     data = MakeHandle<DataHandle>();
     for (const Day& day : file->days) {

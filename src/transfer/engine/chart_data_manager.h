@@ -26,11 +26,15 @@ struct FmgrDate {
 // Years below 50 are of this century. Nothing for an impossible date.
 [[nodiscard]] std::optional<marketdb::CalendarDay> FromFmgrDate(const FmgrDate& date);
 
-// What the import hands the manager for one directory.
+// The security file the manager read last for a directory, which its next calls for that security reuse.
+class LastRead;
+
+// What the import hands the manager for one directory. Copies share what the manager read last.
 struct DirectoryBlock {
     std::string path;
     std::string symbol;
     int index = -1;
+    std::shared_ptr<LastRead> lastRead;  // set by ORDM_OPENHEADERFILE
 };
 
 struct DateRangeRecord {
@@ -77,8 +81,9 @@ using DataHandle = std::unique_ptr<DataFile, DataFileDeleter>;
 // Whether omega.ini names the package's program directory.
 [[nodiscard]] bool IsInstalled();
 
-// The number of securities of the directory (0 when it cannot be read); their indexes run from 0.
-std::int32_t ORDM_OPENHEADERFILE(const DirectoryBlock& directory, HeaderHandle& header);
+// The number of securities of the directory (0 when it cannot be read); their indexes run from 0. The security that
+// ORDM_READHEADER reads is kept in the block, so that ORDM_GETDATERANGE and ORDM_OPENDATAFILE for it read it no more.
+std::int32_t ORDM_OPENHEADERFILE(DirectoryBlock& directory, HeaderHandle& header);
 // 0 and the record filled, or -1.
 std::int32_t ORDM_READHEADER(HeaderFile& header, std::int32_t index, SecurityRecord& security);
 void ORDM_CLOSEHEADERFILE(HeaderHandle& header);

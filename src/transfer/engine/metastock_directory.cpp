@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/bytes.h"
 #include "platform/file.h"
+#include "platform/log.h"
 #include "platform/replacement_file.h"
 
 namespace tickvane::transfer {
@@ -11,14 +13,6 @@ namespace {
 constexpr std::string_view kMaster = "MASTER";
 constexpr std::string_view kEmaster = "EMASTER";
 constexpr std::size_t kMaxSecurities = 255;
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-std::string_view Text(const std::vector<std::uint8_t>& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
 
 }  // namespace
 
@@ -38,8 +32,8 @@ std::optional<MetaStockDirectory> MetaStockDirectory::Open(const platform::Path&
     if (!master || !emaster || master->size() < kMasterRecordSize || emaster->size() < kEmasterRecordSize) {
         return std::nullopt;
     }
-    opened.master_ = Bytes(*master);
-    opened.emaster_ = Bytes(*emaster);
+    opened.master_.assign(master->begin(), master->end());
+    opened.emaster_.assign(emaster->begin(), emaster->end());
     const DirectoryHeader header = DecodeHeader(opened.emaster_);
     const auto held = std::min(opened.master_.size() / kMasterRecordSize, opened.emaster_.size() / kEmasterRecordSize);
     opened.count_ = std::min(header.count, static_cast<int>(held) - 1);
@@ -74,9 +68,9 @@ std::optional<Security> MetaStockDirectory::ReadSecurity(int index) const {
     return security;
 }
 
-bool MetaStockDirectory::SetDates(int index, float firstDate, float lastDate) {
+bool MetaStockDirectory::SetNameAndDates(int index, const Security& security) {
     if (index < 2 || index > count_ + 1) return false;
-    if (!EncodeSecurityDates(firstDate, lastDate, MasterRecord(index), EmasterRecord(index))) return false;
+    if (!EncodeSecurityNameAndDates(security, MasterRecord(index), EmasterRecord(index))) return false;
     changed_ = true;
     return true;
 }
@@ -100,11 +94,23 @@ bool MetaStockDirectory::AddSecurity(const Security& security) {
     return true;
 }
 
+// Both files are written before either is renamed. MASTER goes first: should EMASTER then fail, its header still
+// counts only the securities both files hold, so the directory stays usable.
 bool MetaStockDirectory::Save() {
     if (!changed_) return true;
-    if (!platform::ReplaceFile(emasterPath_, Text(emaster_)) || !platform::ReplaceFile(masterPath_, Text(master_))) {
+    platform::ReplacementFile master(masterPath_);
+    platform::ReplacementFile emaster(emasterPath_);
+    master.Append(platform::AsText(std::as_bytes(std::span(master_))));
+    emaster.Append(platform::AsText(std::as_bytes(std::span(emaster_))));
+    const auto failed = [](const platform::Path& file, std::string_view outcome) {
+        platform::LogStringMessage("%s could not be written; %s.", file.string(), outcome);
         return false;
-    }
+    };
+    constexpr std::string_view kBothKept = "both MetaStock index files were left as they were";
+    if (!master) return failed(masterPath_, kBothKept);
+    if (!emaster) return failed(emasterPath_, kBothKept);
+    if (!master.Commit()) return failed(masterPath_, kBothKept);
+    if (!emaster.Commit()) return failed(emasterPath_, "MASTER was replaced, and EMASTER keeps its old securities");
     changed_ = false;
     return true;
 }
@@ -155,7 +161,7 @@ bool WriteDataFile(const platform::Path& path, int fields, std::span<const Store
         if (!encoded) return false;
         bytes.insert(bytes.end(), encoded->begin(), encoded->end());
     }
-    return platform::ReplaceFile(path, Text(bytes));
+    return platform::ReplaceFile(path, platform::AsText(std::as_bytes(std::span(bytes))));
 }
 
 }  // namespace tickvane::transfer

@@ -33,13 +33,14 @@ public:
     // Nothing when the index lies outside the directory. The dates are those of EMASTER where it has them.
     [[nodiscard]] std::optional<Security> ReadSecurity(int index) const;
 
-    // New dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
-    [[nodiscard]] bool SetDates(int index, float firstDate, float lastDate);
+    // A new name and new dates for the security at `index`; its other bytes stay. False when a date cannot be stored.
+    [[nodiscard]] bool SetNameAndDates(int index, const Security& security);
 
     // Adds a security after the last one. False when a date cannot be stored.
     [[nodiscard]] bool AddSecurity(const Security& security);
 
-    // Writes the index files if they changed. False, with the old files kept, when a write fails.
+    // Writes the index files if they changed. False when a write fails, which is logged with the file's name; the
+    // old files are kept unless only the second rename failed.
     [[nodiscard]] bool Save();
 
     [[nodiscard]] platform::Path DataFilePath(int fileNumber) const;

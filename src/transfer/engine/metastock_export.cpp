@@ -82,10 +82,7 @@ bool MetaStockExport::Run() {
         }
         ++opened;
         UpdateDirectory(*directory);
-        if (!directory->Save()) {
-            platform::LogStringMessage("%s: the MetaStock master files could not be written.", listed);
-            failed_ = true;
-        }
+        if (!directory->Save()) failed_ = true;
     }
     if (spec_.notFound == NotFoundAction::Create) {
         if (!canceled_) CreateMissing();
@@ -126,7 +123,7 @@ void MetaStockExport::UpdateDirectory(MetaStockDirectory& directory) {
         found_.insert(ticker);
         if (!desc->second.active) continue;
         if (ExportSecurity(desc->second, *security, false, directory) != Outcome::Written) continue;
-        if (!directory.SetDates(index, security->firstDate, security->lastDate)) failed_ = true;
+        if (!directory.SetNameAndDates(index, *security)) failed_ = true;
     }
 }
 
@@ -184,11 +181,7 @@ MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Se
 bool MetaStockExport::CloseCurrent() {
     if (!current_) return true;
     const bool saved = current_->Save();
-    if (!saved) {
-        platform::LogStringMessage("%s: the MetaStock master files could not be written.",
-                                   current_->Directory().string());
-        failed_ = true;
-    }
+    if (!saved) failed_ = true;
     current_.reset();
     return saved;
 }

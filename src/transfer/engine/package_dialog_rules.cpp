@@ -154,7 +154,9 @@ std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription&
     if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
         const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
         const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());
-        const auto earliest = marketdb::CheckedDay(std::min(today.day, 28), today.month, today.year - years);
+        // The same day that many years back; 29 February becomes the 28th in a year without it.
+        auto earliest = marketdb::CheckedDay(today.day, today.month, today.year - years);
+        if (!earliest) earliest = marketdb::CheckedDay(today.day - 1, today.month, today.year - years);
         if (earliest && values.import.from && marketdb::cfbday(*values.import.from) < *earliest) {
             return PackageRefusal{
                 fmt::format("The From date range cannot be before {}", marketdb::jdate2str(*earliest)),
@@ -255,8 +257,9 @@ std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory) 
         const auto security = opened->ReadSecurity(index);
         if (!security || security->timeFrame != kDailyTimeFrame) continue;
         listed.push_back(
-            {security->symbol, fmt::format("{:<14} {:<16} {} - {}", security->symbol, security->name,
-                                           MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
+            {.symbol = security->symbol,
+             .name = security->name,
+             .dates = fmt::format("{} - {}", MonthDayYear(security->firstDate), MonthDayYear(security->lastDate))});
     }
     return listed;
 }

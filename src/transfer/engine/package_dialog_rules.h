@@ -80,10 +80,11 @@ struct TypedSpecName {
 // A directory added to the list, unless the list holds that path already.
 void AddPackageDirectory(std::vector<std::string>& directories, std::string_view directory);
 
-// The daily securities of a MetaStock directory, as "SYMBOL  name  first - last" rows, and their symbols.
+// The daily securities of a MetaStock directory, each with its dates as "first - last".
 struct ListedSecurity {
     std::string symbol;
-    std::string text;
+    std::string name;
+    std::string dates;
 };
 [[nodiscard]] std::vector<ListedSecurity> ListMetaStockSecurities(std::string_view directory);
 

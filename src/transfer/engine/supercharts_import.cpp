@@ -40,13 +40,16 @@ public:
         // A symbol is taken from the first directory that holds days for it.
         std::set<std::string> found;
         for (std::size_t d = 0; d < directories_.size(); ++d) {
-            const fmgr::DirectoryBlock block{.path = directories_[d], .index = static_cast<int>(d)};
+            fmgr::DirectoryBlock block{.path = directories_[d], .index = static_cast<int>(d)};
             fmgr::HeaderHandle header;
             const std::int32_t count = fmgr::ORDM_OPENHEADERFILE(block, header);
             std::error_code error;
             if (count == 0 && !std::filesystem::is_directory(platform::Path(block.path), error)) {
                 platform::LogStringMessage("%s: the SuperCharts directory cannot be read; it was skipped.", block.path);
                 Fail();
+            } else if (count == 0) {
+                platform::LogStringMessage(
+                    "%s: the SuperCharts directory holds no .csv file; nothing was imported from it.", block.path);
             }
             for (std::int32_t index = 0; header && index < count; ++index) {
                 fmgr::SecurityRecord record;

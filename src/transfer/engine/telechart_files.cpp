@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
@@ -16,12 +17,7 @@ constexpr std::string_view kExtension = ".ndx";
 constexpr std::string_view kBasename = "basename";
 
 std::string_view Text(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view ending) {
-    return text.size() > ending.size() && platform::ToUpper(std::string(text.substr(text.size() - ending.size()))) ==
-                                              platform::ToUpper(std::string(ending));
+    return platform::AsText(std::as_bytes(bytes));
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ std::vector<TeleChartSymbolFile> ListTeleChartFiles(const platform::Path& direct
         std::vector<TeleChartSymbolFile> inFolder;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file(error) || !EndsWithNoCase(name, kExtension)) continue;
+            if (!entry.is_regular_file(error) || !platform::EndsWithIgnoringCase(name, kExtension)) continue;
             std::string symbol = platform::ToUpper(name.substr(0, name.find('.')));
             if (!IsAcceptableTicker(symbol)) continue;
             inFolder.push_back({std::move(symbol), entry.path()});

@@ -81,7 +81,8 @@ void TeleChartExport::UpdateDirectory(const platform::Path& directory) {
         const auto desc = source_.find(ticker);
         if (desc == source_.end()) continue;
         found_.insert(ticker);
-        if (desc->second.active && !ExportTicker(desc->second, file.path, false)) failed_ = true;
+        if (!desc->second.active || !PassesFilter(desc->second.type, run_.classFilter)) continue;
+        if (!ExportTicker(desc->second, file.path, false)) failed_ = true;
     }
 }
 
@@ -93,7 +94,8 @@ void TeleChartExport::CreateMissing(const platform::Path& directory) {
     for (const std::string& ticker : order_) {
         if (Canceled()) return;
         progress_.SetPosition(++done, static_cast<std::int64_t>(order_.size()));
-        if (found_.contains(ticker)) continue;
+        const SymDesc& desc = source_.at(ticker);
+        if (found_.contains(ticker) || !PassesFilter(desc.type, run_.classFilter)) continue;
         const std::string symbol = translation.ToOutside(ticker);
         const auto path = TeleChartFilePath(directory, symbol);
         if (!path) {
@@ -101,14 +103,20 @@ void TeleChartExport::CreateMissing(const platform::Path& directory) {
             failed_ = true;
             continue;
         }
-        if (!platform::MakeDirectory(path->parent_path()) || !ExportTicker(source_.at(ticker), *path, true)) {
+        std::error_code error;
+        if (std::filesystem::exists(*path, error) || error) {
+            // Another ticker's file, whose symbol the translation table gives: it is never written over.
+            platform::LogStringMessage("%s: the TeleChart 2000 file %s already exists; it was left as it was.", ticker,
+                                       path->string());
             failed_ = true;
+            continue;
         }
+        if (!platform::MakeDirectory(path->parent_path()) || !ExportTicker(desc, *path, true)) failed_ = true;
     }
 }
 
+// The caller has applied the class filter.
 bool TeleChartExport::ExportTicker(const SymDesc& desc, const platform::Path& path, bool isNew) {
-    if (!PassesFilter(desc.type, run_.classFilter)) return true;
     progress_.SetLine1((isNew ? "Creating " : "Updating ") + desc.ticker + "...");
     const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
     if (!ticker) return false;

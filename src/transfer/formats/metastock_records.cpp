@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "marketdb/calendar/date_text.h"
+#include "platform/bytes.h"
 #include "transfer/formats/mbf_real.h"
 
 namespace tickvane::transfer {
@@ -47,15 +48,13 @@ constexpr std::size_t kLastDate = 72;
 constexpr int kCenturyPivot = 50;
 constexpr int kBaseYear = 1900;
 
-void PutText(std::span<std::uint8_t> record, std::size_t offset, std::size_t length, std::string_view text) {
-    std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), length, std::uint8_t{0});
-    std::copy_n(text.begin(), std::min(length, text.size()), record.begin() + static_cast<std::ptrdiff_t>(offset));
+// The stored-field helpers take bytes; these records are kept as unsigned chars.
+platform::ByteSpan Writable(std::span<std::uint8_t> record) {
+    return std::as_writable_bytes(record);
 }
 
-std::string GetText(std::span<const std::uint8_t> record, std::size_t offset, std::size_t length) {
-    std::string text(reinterpret_cast<const char*>(record.data() + offset), length);
-    text.resize(std::min(text.find('\0'), text.size()));
-    return text;
+platform::ByteView Readable(std::span<const std::uint8_t> record) {
+    return std::as_bytes(record);
 }
 
 void PutMbf(std::span<std::uint8_t> record, std::size_t offset, const MbfBytes& bytes) {
@@ -66,22 +65,6 @@ float GetMbf(std::span<const std::uint8_t> record, std::size_t offset) {
     MbfBytes bytes{};
     std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
     return FromMbf(bytes);
-}
-
-void PutIeee(std::span<std::uint8_t> record, std::size_t offset, float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-float GetIeee(std::span<const std::uint8_t> record, std::size_t offset) {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(record[offset + i]) << (8 * i);
-    return std::bit_cast<float>(bits);
-}
-
-void PutWord(std::span<std::uint8_t> record, std::size_t offset, std::uint16_t value) {
-    record[offset] = static_cast<std::uint8_t>(value);
-    record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 }  // namespace
@@ -123,29 +106,33 @@ std::optional<std::vector<std::uint8_t>> EncodeMasterRecord(const Security& secu
     if (!first || !last) return std::nullopt;
     std::vector<std::uint8_t> record(kMasterRecordSize, ' ');
     record[master::kFileNumber] = static_cast<std::uint8_t>(security.fileNumber);
-    PutWord(record, master::kFileType, master::kFileTypeValue);
+    platform::Store<std::uint16_t>(Writable(record), master::kFileType, master::kFileTypeValue);
     record[master::kRecordLength] = static_cast<std::uint8_t>(security.fields * kFieldSize);
     record[master::kFields] = static_cast<std::uint8_t>(security.fields);
-    PutWord(record, master::kZero1, 0);
-    PutText(record, master::kName, kNameLength, security.name);
-    PutWord(record, master::kZero2, 0);
+    platform::Store<std::uint16_t>(Writable(record), master::kZero1, 0);
+    platform::StoreText(Writable(record), master::kName, kNameLength, security.name);
+    platform::Store<std::uint16_t>(Writable(record), master::kZero2, 0);
     PutMbf(record, master::kFirstDate, *first);
     PutMbf(record, master::kLastDate, *last);
     record[master::kTimeFrame] = static_cast<std::uint8_t>(security.timeFrame);
-    PutText(record, master::kSymbol, kSymbolLength, security.symbol);
+    platform::StoreText(Writable(record), master::kSymbol, kSymbolLength, security.symbol);
     record[master::kZero3] = 0;
     return record;
 }
 
-bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,
-                         std::span<std::uint8_t> emasterRecord) {
+bool EncodeSecurityNameAndDates(const Security& security, std::span<std::uint8_t> masterRecord,
+                                std::span<std::uint8_t> emasterRecord) {
+    const float firstDate = security.firstDate;
+    const float lastDate = security.lastDate;
     const auto first = ToMbf(firstDate);
     const auto last = ToMbf(lastDate);
     if (!first || !last) return false;
+    platform::StoreText(Writable(masterRecord), master::kName, kNameLength, security.name);
+    platform::StoreText(Writable(emasterRecord), emaster::kName, kNameLength, security.name);
     PutMbf(masterRecord, master::kFirstDate, *first);
     PutMbf(masterRecord, master::kLastDate, *last);
-    PutIeee(emasterRecord, emaster::kFirstDate, firstDate);
-    PutIeee(emasterRecord, emaster::kLastDate, lastDate);
+    platform::Store<float>(Writable(emasterRecord), emaster::kFirstDate, firstDate);
+    platform::Store<float>(Writable(emasterRecord), emaster::kLastDate, lastDate);
     return true;
 }
 
@@ -154,11 +141,11 @@ std::vector<std::uint8_t> EncodeEmasterRecord(const Security& security) {
     record[emaster::kFileNumber] = static_cast<std::uint8_t>(security.fileNumber);
     record[emaster::kFields] = static_cast<std::uint8_t>(security.fields);
     record[emaster::kFieldFlags] = emaster::kAllFields;
-    PutText(record, emaster::kSymbol, kSymbolLength, security.symbol);
-    PutText(record, emaster::kName, kNameLength, security.name);
+    platform::StoreText(Writable(record), emaster::kSymbol, kSymbolLength, security.symbol);
+    platform::StoreText(Writable(record), emaster::kName, kNameLength, security.name);
     record[emaster::kTimeFrame] = static_cast<std::uint8_t>(security.timeFrame);
-    PutIeee(record, emaster::kFirstDate, security.firstDate);
-    PutIeee(record, emaster::kLastDate, security.lastDate);
+    platform::Store<float>(Writable(record), emaster::kFirstDate, security.firstDate);
+    platform::Store<float>(Writable(record), emaster::kLastDate, security.lastDate);
     return record;
 }
 
@@ -166,8 +153,8 @@ Security DecodeMasterRecord(std::span<const std::uint8_t> record) {
     if (record.size() < kMasterRecordSize) return {.fileNumber = 0, .fields = 0};
     return {.fileNumber = record[master::kFileNumber],
             .fields = record[master::kFields],
-            .name = GetText(record, master::kName, kNameLength),
-            .symbol = GetText(record, master::kSymbol, kSymbolLength),
+            .name = platform::LoadText(Readable(record), master::kName, kNameLength),
+            .symbol = platform::LoadText(Readable(record), master::kSymbol, kSymbolLength),
             .firstDate = GetMbf(record, master::kFirstDate),
             .lastDate = GetMbf(record, master::kLastDate),
             .timeFrame = static_cast<char>(record[master::kTimeFrame])};
@@ -208,7 +195,7 @@ DataRecord DecodeDataRecord(std::span<const std::uint8_t> bytes, int fields) {
 
 std::vector<std::uint8_t> EncodeDataHeader(int lastRecord, int fields) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fields) * kFieldSize, 0);
-    PutWord(bytes, kDataHeaderLastRecord, static_cast<std::uint16_t>(lastRecord));
+    platform::Store<std::uint16_t>(Writable(bytes), kDataHeaderLastRecord, static_cast<std::uint16_t>(lastRecord));
     return bytes;
 }
 
@@ -225,7 +212,8 @@ float OpenWithinRange(float open, float low, float high) {
 
 SecurityDates DecodeEmasterDates(std::span<const std::uint8_t> emasterRecord) {
     if (emasterRecord.size() < kEmasterRecordSize) return {};
-    return {.first = GetIeee(emasterRecord, emaster::kFirstDate), .last = GetIeee(emasterRecord, emaster::kLastDate)};
+    return {.first = platform::Load<float>(Readable(emasterRecord), emaster::kFirstDate),
+            .last = platform::Load<float>(Readable(emasterRecord), emaster::kLastDate)};
 }
 
 }  // namespace tickvane::transfer

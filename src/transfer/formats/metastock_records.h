@@ -61,10 +61,10 @@ struct SecurityDates {
     float last = 0;
 };
 [[nodiscard]] SecurityDates DecodeEmasterDates(std::span<const std::uint8_t> emasterRecord);
-// New dates in a security's two index records, their other bytes kept. False, with nothing changed, when a date
-// does not convert.
-[[nodiscard]] bool EncodeSecurityDates(float firstDate, float lastDate, std::span<std::uint8_t> masterRecord,
-                                       std::span<std::uint8_t> emasterRecord);
+// The security's name and dates in its two index records, their other bytes kept. False, with nothing changed,
+// when a date does not convert.
+[[nodiscard]] bool EncodeSecurityNameAndDates(const Security& security, std::span<std::uint8_t> masterRecord,
+                                              std::span<std::uint8_t> emasterRecord);
 // From the MASTER record, the record length and dates checked; the EMASTER record is not needed to read prices.
 [[nodiscard]] Security DecodeMasterRecord(std::span<const std::uint8_t> record);
 

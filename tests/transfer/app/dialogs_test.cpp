@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,6 +121,46 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
 }
 
+// A destination or type chosen starts a new specification, whatever specifications it already has; only the text
+// destinations keep market breadth.
+TEST_F(Dialogs, EachDestinationAndTypeStartsFromANewSpecification) {
+    for (const char* name : {"MS.MSE", "TC.TCE", "MS.MSI", "SC.SCI", "TC.TCI", "OHLCV.XLE", "OHLCV.XLI"}) {
+        WriteFile(home_ / "PVK" / name, Lines("0"));
+    }
+    const auto click = [](QDialog& dialog, const QString& text) {
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == text) button->click();
+        }
+    };
+    ExportDialog exporting(nullptr);
+    auto* specs = Child<QComboBox>(exporting, "specification");
+    for (const auto& [destination, breadth] : {std::pair{"MetaSto&ck", false},
+                                               {"TeleC&hart 2000", false},
+                                               {"S&uperCharts", false},
+                                               {"E&xcel", true},
+                                               {"&ASCII", true},
+                                               {"MetaSto&ck", false}}) {
+        SCOPED_TRACE(destination);
+        click(exporting, destination);
+        EXPECT_EQ(specs->currentText().toStdString(), "{new}");
+        EXPECT_GT(specs->count(), 1);
+        const QRadioButton* markets = nullptr;
+        for (const QRadioButton* button : exporting.findChildren<QRadioButton*>()) {
+            if (button->text() == "Mar&kets") markets = button;
+        }
+        ASSERT_NE(markets, nullptr);
+        EXPECT_EQ(markets->isEnabled(), breadth);
+    }
+    ImportDialog importing(nullptr);
+    specs = Child<QComboBox>(importing, "specification");
+    for (const char* type : {"MetaStoc&k", "S&uperCharts", "TeleC&hart 2000", "E&xcel", "&ASCII"}) {
+        SCOPED_TRACE(type);
+        click(importing, type);
+        EXPECT_EQ(specs->currentText().toStdString(), "{new}");
+        EXPECT_GT(specs->count(), 1);
+    }
+}
+
 // A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
 TEST_F(Dialogs, ATypedSpecificationNameIsAddedLoadedOrRefused) {
     WriteFile(home_ / "PVK/SAVED.TCI", Lines("2|ZZZ;|0|||"));
@@ -220,20 +262,32 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
             if (button->text() == "Securi&ties") button->click();
         }
-        auto* securities = Child<QListWidget>(dialog, "securities");
-        ASSERT_EQ(securities->count(), 0);  // no directory chosen in the list, and none typed
+        auto* securities = Child<QTreeWidget>(dialog, "securities");
+        ASSERT_EQ(securities->topLevelItemCount(), 0);  // no directory chosen in the list, and none typed
         Child<QLineEdit>(dialog, "directory")->setText(QString::fromStdString(parent + "/QOR2"));
+        Child<QLineEdit>(dialog, "symbols")->setText("IBM");
         for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
             if (button->text() == "Securi&ties") button->click();
         }
-        ASSERT_EQ(securities->count(), 1);
-        securities->item(0)->setSelected(true);
-        EXPECT_EQ(Child<QLineEdit>(dialog, "symbols")->text(), "AAA");
+        ASSERT_EQ(securities->topLevelItemCount(), 1);
+        EXPECT_EQ(securities->headerItem()->text(1), "Name");
+        EXPECT_THAT(securities->topLevelItem(0)->text(2).toStdString(), testing::EndsWith(" - 12/31/14"));
+        for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+            for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+                EXPECT_NE(QString(button->text()).remove('&'), box->title());
+            }
+        }
+        // The chosen securities join the text the edit held when they were shown, and leave it when deselected.
+        auto* symbols = Child<QLineEdit>(dialog, "symbols");
+        for (const auto& [selected, text] : {std::pair{true, "IBM;AAA"}, {false, "IBM"}, {true, "IBM;AAA"}}) {
+            securities->topLevelItem(0)->setSelected(selected);
+            EXPECT_EQ(symbols->text(), text);
+        }
         Child<QComboBox>(dialog, "specification")->setEditText("back");
         dialog.accept();
         EXPECT_EQ(dialog.SpecName(), "BACK.MSI");
     }
-    EXPECT_EQ(ReadFile(home_ / "PVK/BACK.MSI"), Lines("2|AAA;|0|||" + parent + "/QOR1"));
+    EXPECT_EQ(ReadFile(home_ / "PVK/BACK.MSI"), Lines("2|IBM;AAA;|0|||" + parent + "/QOR1"));
     ASSERT_EQ(boxes.shown.size(), 1U) << boxes.shown.back();
 }
 
@@ -242,6 +296,8 @@ TEST_F(Dialogs, TheImportRefusesWhatItCannotRun) {
     ImportDialog dialog(nullptr);
     Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "none.csv").string()));
     Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
     dialog.accept();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_THAT(boxes.shown.front(), HasSubstr("none.csv does not exist"));

@@ -159,9 +159,22 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
 
     PackageDialogValues early = import({bare}, "old");
     early.import.range = PackageRange::DateRange;
+    // BeginDate reaches back 30 years from today, 31 December 2014, to the very day; 29 February to the 28th.
+    const auto from = [&](int day, int month, int year) {
+        PackageDialogValues values = early;
+        values.import.from = marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+        values.import.to = values.import.from;
+        return check(PackageDialogKind::TeleChartImport, values);
+    };
+    EXPECT_EQ(from(28, 12, 1984), "The From date range cannot be before 12/31/84");
+    EXPECT_EQ(from(31, 12, 1984), "saved as OLD.TCI");
+    {
+        const tickvane::test::ScopedEnvironment leapDay("TICKVANE_NOW", "2016-02-29T20:00");
+        EXPECT_EQ(from(27, 2, 1986), "The From date range cannot be before 02/28/86");
+        EXPECT_EQ(from(28, 2, 1986), "saved as OLD.TCI");
+    }
     early.import.from = marketdb::ctbday(marketdb::dmy_to_j(4, 1, 1982));
     early.import.to = early.import.from;
-    EXPECT_THAT(check(PackageDialogKind::TeleChartImport, early), HasSubstr("The From date range cannot be before"));
     EXPECT_EQ(check(PackageDialogKind::MetaStockImport,
                     [&] {
                         PackageDialogValues v = early;

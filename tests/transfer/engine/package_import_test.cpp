@@ -4,6 +4,7 @@
 
 #include "marketdb/calendar/days.h"
 #include "platform/progress.h"
+#include "transfer/engine/chart_data_manager.h"
 #include "transfer_home.h"
 
 namespace tickvane::transfer {
@@ -34,6 +35,31 @@ TEST(PackageImport, ANewTickerIsMadeOnlyForTheClassOfNewTickers) {
     EXPECT_EQ(home.Bars("STK").size(), 1U);
     EXPECT_TRUE(home.Bars("FUT").empty());
     EXPECT_TRUE(home.Bars("ODD").empty());
+}
+
+// A security's file is read once for its header, its dates and its days: a change made after the header was read
+// shows in none of them.
+TEST(SuperChartsManager, ReadsEachSecurityFileOnce) {
+    test::TransferHome home;
+    const platform::Path directory = home.Outside("sc");
+    test::WriteFile(directory / "AAA.csv", "\"TICKER\",\"DATE\",\"CLOSE\"\nAAA,06/27/14,1\nAAA,06/30/14,2\n");
+    fmgr::DirectoryBlock block{.path = directory.string()};
+    fmgr::HeaderHandle header;
+    ASSERT_EQ(fmgr::ORDM_OPENHEADERFILE(block, header), 1);
+    fmgr::SecurityRecord record;
+    ASSERT_EQ(fmgr::ORDM_READHEADER(*header, 0, record), 0);
+    test::WriteFile(directory / "AAA.csv", "\"TICKER\",\"DATE\",\"CLOSE\"\nAAA,07/01/14,3\n");
+    fmgr::DateRangeRecord range;
+    ASSERT_EQ(fmgr::ORDM_GETDATERANGE(block, record.symbol, range), 0);
+    EXPECT_EQ(range.first.day, 27);
+    EXPECT_EQ(range.last.day, 30);
+    fmgr::DataHandle data;
+    ASSERT_EQ(fmgr::ORDM_OPENDATAFILE(block, record.symbol, range.first, range.last, data), 0);
+    std::vector<float> closes;
+    for (fmgr::Bar bar; fmgr::ORDM_READDATA(*data, bar, 1) == 1;) closes.push_back(bar.close);
+    EXPECT_EQ(closes, (std::vector<float>{1, 2}));
+    fmgr::ORDM_CLOSEDATAFILE(data);
+    fmgr::ORDM_CLOSEHEADERFILE(header);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
 #include "transfer/engine/export_spec_defaults.h"
+#include "transfer/engine/metastock_directory.h"
 #include "transfer/engine/package_dialog_rules.h"
+#include "transfer/engine/telechart_files.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/metastock_records.h"
 #include "transfer_home.h"
@@ -95,6 +98,15 @@ private:
     tickvane::test::ScopedEnvironment now_{"TICKVANE_NOW", "2026-12-31T20:00"};
 };
 
+// The MetaStock directory that an export of these rows from a home of their own writes.
+Files ExportedToMetaStock(std::string_view rows) {
+    PackageHome home;
+    home.ImportText(rows);
+    home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+    EXPECT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    return ReadDirectory(home->Outside("ms/QOR1"));
+}
+
 TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
@@ -132,14 +144,7 @@ TEST(MetaStockPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
 }
 
 TEST(MetaStockPackage, AnUpdateOnlyImportTakesTheDaysAfterEachTickersLast) {
-    Files exported;
-    {
-        PackageHome home;
-        home.ImportText(PriceRows("AAA", 0));
-        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
-        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-        exported = ReadDirectory(home->Outside("ms/QOR1"));
-    }
+    const Files exported = ExportedToMetaStock(PriceRows("AAA", 0));
     PackageHome fresh;
     fresh.ImportText("AAA,1999-03-01,99,99,99,99,100\nAAA,1999-03-05,99,99,99,99,100\n");
     WriteDirectory(fresh->Outside("ms"), exported);
@@ -212,6 +217,19 @@ TEST(MetaStockPackage, ADateRangeWhoseDatesCannotBeReadImportsNothingAndFails) {
     EXPECT_THAT(home->Log(), HasSubstr("MS.MSI: the dates of the range cannot be read"));
 }
 
+// A specification written by hand may reach past today; the days after it stay out.
+TEST(MetaStockPackage, ADateRangeEndsToday) {
+    const Files exported = ExportedToMetaStock(PriceRows("AAA", 0));
+    PackageHome fresh;
+    const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "2026-06-29T20:00");
+    WriteDirectory(fresh->Outside("ms"), exported);
+    fresh->Spec("MS.MSI", fmt::format("0||2|01/01/05|12/31/26|{}", fresh->Outside("ms").string()));
+    ASSERT_TRUE(fresh->Import("3|1||MS.MSI|||00000")) << fresh->Log();
+    const auto bars = fresh->Bars("AAA");
+    ASSERT_EQ(bars.size(), 4U);
+    EXPECT_EQ(bars.back().day, marketdb::dmy_to_j(29, 6, 2026));
+}
+
 TEST(TeleChartPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     Files exported;
     std::vector<marketdb::tagPriceData> aaa;
@@ -281,6 +299,50 @@ TEST(SuperChartsPackage, ExportThenImportIntoAFreshHomeGivesTheSameBars) {
     EXPECT_TRUE(fresh->Bars("FUT").empty());
     EXPECT_EQ(FirstDate("AAA"), kFirstPriceDay);
     EXPECT_EQ(ReadDirectory(directory).size(), exported.size() + 1);
+}
+
+// A ticker the class filter skips gets nothing, not even a check of its symbol or a letter folder.
+TEST(TeleChartPackage, TheCreatePassWritesOnlyTickersOfTheFilteredClass) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0) + PriceRows("3M", 1));
+    home->Settings("[NewFile]|BeginDate=30|StorageType=4|Class=IndexClass");
+    home.ImportText(PriceRows("NDX", 2));
+    const platform::Path directory = home->Outside("tc");
+    std::filesystem::create_directories(directory);
+    home->Spec("TC.TCE", fmt::format("1|{}", directory.string()));
+    ASSERT_TRUE(home->Export("0||0|||2|5|0||TC.TCE")) << home->Log();
+    std::set<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        made.insert(std::filesystem::relative(entry.path(), directory).string());
+    }
+    EXPECT_THAT(made, testing::ElementsAre("basename", "n", "n/NDX.ndx"));
+}
+
+// IBM goes out as XIBM; the ticker XIBM, which no file stands for, must not write over IBM's file.
+TEST(TeleChartPackage, ACreatedFileNeverReplacesOneThatExists) {
+    PackageHome home;
+    home.ImportText(PriceRows("IBM", 0) + PriceRows("XIBM", 1));
+    home->Settings("[NewFile]|BeginDate=30|StorageType=4|[Symbols]|IBM=XIBM");
+    const platform::Path directory = home->Outside("tc");
+    std::filesystem::create_directories(directory);
+    home->Spec("TC.TCE", fmt::format("1|{}", directory.string()));
+    EXPECT_FALSE(home->Export("0||0|||0|5|0||TC.TCE"));
+    EXPECT_THAT(home->Log(), HasSubstr("XIBM: the TeleChart 2000 file"));
+    const auto file = ReadTeleChartFile(directory / "x/XIBM.ndx");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->records.size(), 8U);
+    EXPECT_EQ(file->records[0].close, 10.375F);
+}
+
+TEST(SuperChartsPackage, ADirectoryWithoutSecurityFilesIsLogged) {
+    PackageHome home;
+    test::WriteFile(home->Outside("sc") / "AAA.TXT", "\"TICKER\",\"DATE\",\"CLOSE\"\nAAA,06/30/26,1\n");
+    test::WriteFile(home->Home() / "omega.ini", test::Lines("[Main]|Prog=" + home->Outside("").string()));
+    home->Spec("SC.SCI", fmt::format("0||0|||{}", home->Outside("sc").string()));
+    EXPECT_TRUE(home->Import("4|1||SC.SCI|||00000"));
+    EXPECT_THAT(home->Log(),
+                HasSubstr(home->Outside("sc").string() + ": the SuperCharts directory holds no .csv file"));
+    EXPECT_TRUE(home->Bars("AAA").empty());
 }
 
 // A list opened only for reading would leave its tickers as they were. The list names data files, whose symbols
@@ -424,6 +486,34 @@ TEST(PackageUpdates, UpdateAndDateRangeExportsLeaveTheOtherRecordsAsTheyWere) {
     EXPECT_EQ(security.lastDate, 1260702.0F);
 }
 
+// An all-dates export refills a security as a new one, with the name the database gives.
+TEST(PackageUpdates, AnAllDatesExportTakesTheNameFromTheDatabase) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    const platform::Path metastock = parent / "QOR1";
+    const auto setName = [&](std::string_view file, std::size_t record, std::size_t offset, std::string_view name) {
+        std::string contents = test::ReadFile(metastock / file);
+        contents.replace(record + offset, name.size(), name);
+        test::WriteFile(metastock / file, contents);
+    };
+    setName("MASTER", kMasterRecordSize, 7, "OLD NAME");
+    setName("EMASTER", kEmasterRecordSize, 32, "OLD NAME");
+    {
+        auto ticker = marketdb::GetTicker("AAA", marketdb::OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker && !ticker->isBad());
+        ticker->SetDescription("Triple A Corp");
+    }
+    home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    const std::string master = test::ReadFile(metastock / "MASTER");
+    const std::string emaster = test::ReadFile(metastock / "EMASTER");
+    EXPECT_EQ(master.substr(kMasterRecordSize + 7, kNameLength), std::string("Triple A Corp\0\0\0", 16));
+    EXPECT_EQ(emaster.substr(kEmasterRecordSize + 32, kNameLength), std::string("Triple A Corp\0\0\0", 16));
+}
+
 // A data file that has lost its records takes up again from the last date of the index, not from the first day.
 // The last date of the first security that EMASTER keeps, in single precision; MASTER keeps its own.
 void SetExtendedLastDate(const platform::Path& directory, float date) {
@@ -446,7 +536,7 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheExtendedIndexsLastDate)
     SetExtendedLastDate(metastock, 1260629.0F);
     const auto listed = ListMetaStockSecurities(metastock.string());
     ASSERT_EQ(listed.size(), 1U);
-    EXPECT_THAT(listed[0].text, testing::EndsWith("03/01/99 - 06/29/26"));
+    EXPECT_EQ(listed[0].dates, "03/01/99 - 06/29/26");
     home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
 
     ASSERT_TRUE(home->Export("0||1|||0|3|0||MS.MSE")) << home->Log();
@@ -499,6 +589,21 @@ TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {
     EXPECT_EQ(counts["listed"], 3);
     EXPECT_EQ(counts["QOR1"], 254);
     EXPECT_EQ(counts["QOR2"], 43);
+}
+
+// Neither index file is replaced until both are written, and the log names the one that failed.
+TEST(PackageDamage, AnIndexFileThatCannotBeWrittenIsNamedAndTheOtherIsKept) {
+    PackageHome home;
+    const platform::Path directory = home->Outside("ms");
+    std::filesystem::create_directories(directory);
+    auto opened = MetaStockDirectory::Open(directory, MetaStockDirectory::Access::Write, true);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(
+        opened->AddSecurity({.fileNumber = 1, .name = "A", .symbol = "A", .firstDate = 1050103, .lastDate = 1050103}));
+    std::filesystem::create_directories(directory / "MASTER");  // a rename cannot replace it
+    EXPECT_FALSE(opened->Save());
+    EXPECT_FALSE(std::filesystem::exists(directory / "EMASTER"));
+    EXPECT_THAT(home->Log(), HasSubstr((directory / "MASTER").string() + " could not be written"));
 }
 
 // A directory of another case is the same directory: a new one takes the next number.

@@ -13,6 +13,7 @@
 #include "chart/core/model/chart_settings.h"
 #include "chart/core/model/tag_list.h"
 #include "marketdb/lists/user_list.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -21,15 +22,6 @@ constexpr int kComboTextLimit = 17;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
-void FitTitle(QDialog& dialog) {
-    QFont bold = dialog.font();
-    bold.setBold(true);
-    constexpr int kTitleButtonsRoom = 120;
-    const QString title = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    dialog.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
 }
 
 }  // namespace
@@ -44,7 +36,7 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
     name_->setMaxLength(kMaxNewListName);
-    FitTitle(*this);
+    shared::FitCaption(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -72,7 +64,7 @@ void CNewListDlg::accept() {
 CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confirmTag)
     : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(tr("&Confirm Tag List"), this)) {
     setWindowTitle(tr("Set Tag List"));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     names_->setEditable(true);
     // Inline completion takes the first Enter for itself while the name is selected, as it is when the dialog
     // opens; a popup leaves Enter to OK.
