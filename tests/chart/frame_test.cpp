@@ -70,6 +70,15 @@ protected:
 
     [[nodiscard]] CGraphonMDIWnd* Chart() const { return frame->ActiveChart(); }
 
+    // A chart of ORCX, with the empty tag list PICKS.
+    void OpenWithTagList(bool confirm) {
+        ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+        program.Settings().tagList = "PICKS";
+        program.Settings().confirmTag = confirm;
+        frame->RequestCharts("ORCX", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    }
+
     test::TestHome home;
     test::MarketBuilder market;
     shared::MessageReceiver messages;
@@ -169,17 +178,23 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
-TEST_F(FrameTest, CancellingTheTagListQuestionTagsNothing) {
-    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
-    program.Settings().tagList = "PICKS";
-    program.Settings().confirmTag = true;
-    frame->RequestCharts("ORCX", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-    });
+TEST_F(FrameTest, TheTagListQuestionTagsOnEnterAndNothingOnEscape) {
+    OpenWithTagList(true);
+    const auto answer = [](Qt::Key key) {
+        QTimer::singleShot(0, [key] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClick(dialog->focusWidget(), key);
+            // Should Enter not reach OK, the next Escape cancels, as the user would press it.
+            if (QApplication::activeModalWidget() == dialog) QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        });
+    };
+    answer(Qt::Key_Escape);
     FrameAction(*frame, "&Tag")->trigger();
     EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = false}));
+    answer(Qt::Key_Return);
+    FrameAction(*frame, "&Tag")->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
 }
 
 TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
@@ -337,23 +352,6 @@ TEST_F(ExploreTest, DownToATickerThatCannotBeOverlaidChangesNothing) {
     DownOnOverlay("Z", "B", 1);
 }
 
-TEST_F(FrameTest, EnterInTheTagListQuestionTags) {
-    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
-    program.Settings().tagList = "PICKS";
-    program.Settings().confirmTag = true;
-    frame->RequestCharts("ORCX", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    QTimer::singleShot(0, [] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-        // Should Enter not reach OK, the next Escape cancels, as the user would press it.
-        if (QApplication::activeModalWidget() == dialog) QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
-    });
-    FrameAction(*frame, "&Tag")->trigger();
-    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
-}
-
 TEST_F(FrameTest, TheTagListCanBeSetBeforeAnyChartHasData) {
     QMenu* tags = nullptr;
     for (auto* menu : frame->findChildren<QMenu*>())
@@ -365,11 +363,7 @@ TEST_F(FrameTest, TheTagListCanBeSetBeforeAnyChartHasData) {
 }
 
 TEST_F(FrameTest, ATagThatCannotBeWrittenSaysSo) {
-    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
-    program.Settings().tagList = "PICKS";
-    program.Settings().confirmTag = false;
-    frame->RequestCharts("ORCX", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    OpenWithTagList(false);
     QAction* tag = FrameAction(*frame, "&Tag");
     ASSERT_TRUE(tag->isEnabled());
     test::WriteFile(home / "PICKS.lis", "damaged");
