@@ -723,8 +723,8 @@ void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
     panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
-    if (chart != nullptr && !busy_ && chart->Document().HasTicker())
-        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
+    if (chart != nullptr && !busy_ && !chart->ChartName().empty())
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
     explore_->FollowActiveChart();
     UpdateCommands();
     UpdatePanes();
