@@ -25,12 +25,22 @@ drawings::Attribute* DrawingTracker::Drawing() const {
     return Alive() ? surface_->DrawingAt(index_) : nullptr;
 }
 
+CChartTracker* DrawingTracker::MarkFrame() const {
+    const auto placed = Placement();
+    if (!placed || placed->IsLine()) return nullptr;
+    if (!markFrame_) markFrame_ = MakeMarkTracker(placed->kind, placed->box);
+    markFrame_->SetFromDrawing(placed->box);
+    return markFrame_.get();
+}
+
 Grip DrawingTracker::GripAt(QPoint point) const {
     const auto placed = Placement();
     return placed ? chart::GripAt(*placed, point.x(), point.y(), handleSize_) : Grip::None;
 }
 
 Qt::CursorShape DrawingTracker::CursorAt(QPoint point) const {
+    if (const CChartTracker* frame = MarkFrame())
+        return frame->CursorAt(point).value_or(QCursor(Qt::ArrowCursor)).shape();
     const auto placed = Placement();
     switch (GripAt(point)) {
         case Grip::None:
@@ -51,16 +61,27 @@ bool DrawingTracker::BeginDrag(QPoint point) {
     const auto placed = Placement();
     const Grip grip = GripAt(point);
     if (!placed || grip == Grip::None) return false;
+    const Rect limit = surface_->DrawingLimit(placed->pane);
+    if (CChartTracker* frame = MarkFrame(); frame && !frame->Track({point.x(), point.y()}, true, limit)) return false;
     drag_ = Drag{.grip = grip,
                  .from = *placed,
                  .start = {point.x(), point.y()},
                  .now = {placed->first, placed->second},
-                 .limit = surface_->DrawingLimit(placed->pane)};
+                 .limit = limit};
     return true;
 }
 
 void DrawingTracker::DragTo(QPoint point) {
     if (!drag_) return;
+    if (markFrame_ && markFrame_->Dragging()) {
+        markFrame_->DragTo({point.x(), point.y()});
+        const int dx = markFrame_->GetRect().left - drag_->from.box.left;
+        const int dy = markFrame_->GetRect().top - drag_->from.box.top;
+        drag_->now = {{drag_->from.first.x + dx, drag_->from.first.y + dy},
+                      {drag_->from.second.x + dx, drag_->from.second.y + dy}};
+        surface_->UpdateOverlay();
+        return;
+    }
     drag_->now = chart::Drag(drag_->from, drag_->grip, drag_->start, {point.x(), point.y()}, drag_->limit);
     surface_->UpdateOverlay();
 }
@@ -70,6 +91,7 @@ bool DrawingTracker::EndDrag(QPoint point) {
     DragTo(point);
     const Drag drag = *drag_;
     drag_.reset();
+    if (markFrame_) markFrame_->CancelDrag();  // the frame takes the drawing's new box at the next paint
     const bool moved = drag.now != DraggedPoints{drag.from.first, drag.from.second};
     if (moved && Alive()) Commit(drag);
     return moved;
@@ -78,6 +100,7 @@ bool DrawingTracker::EndDrag(QPoint point) {
 void DrawingTracker::CancelDrag() {
     if (!drag_) return;
     drag_.reset();
+    if (markFrame_) markFrame_->CancelDrag();
     if (Alive()) surface_->UpdateOverlay();
 }
 
@@ -98,17 +121,15 @@ void DrawingTracker::Paint(QPainter& painter) const {
     const auto placed = Placement();
     if (!placed) return;
     const QColor color = surface_->Look().text;
+    if (const CChartTracker* frame = MarkFrame()) {
+        frame->DrawSelection(painter, color);
+        return;
+    }
     painter.save();
     if (drag_)
         PaintDragFrame(painter, *drag_, color);
-    else if (placed->IsLine())
+    else
         PaintHandles(painter, *placed, color);
-    else {
-        painter.setPen(QPen(color, 0));
-        painter.setBrush(Qt::NoBrush);
-        const Rect& box = placed->box;
-        painter.drawRect(box.left - 1, box.top - 1, box.Width() + 1, box.Height() + 1);
-    }
     painter.restore();
 }
 
@@ -120,15 +141,7 @@ void DrawingTracker::PaintHandles(QPainter& painter, const PlacedDrawing& placed
 
 void DrawingTracker::PaintDragFrame(QPainter& painter, const Drag& drag, const QColor& color) {
     painter.setPen(QPen(color, 0, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    if (drag.from.IsLine()) {
-        painter.drawLine(drag.now.first.x, drag.now.first.y, drag.now.second.x, drag.now.second.y);
-        return;
-    }
-    const int dx = drag.now.first.x - drag.from.first.x;
-    const int dy = drag.now.first.y - drag.from.first.y;
-    const Rect& box = drag.from.box;
-    painter.drawRect(box.left + dx - 1, box.top + dy - 1, box.Width() + 1, box.Height() + 1);
+    painter.drawLine(drag.now.first.x, drag.now.first.y, drag.now.second.x, drag.now.second.y);
 }
 
 }  // namespace tickvane::chart

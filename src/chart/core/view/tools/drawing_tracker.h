@@ -2,10 +2,12 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "chart/core/model/drawing_drag.h"
 #include "chart/core/view/chart_view.h"
+#include "chart/core/view/tools/chart_tracker.h"
 
 // The selection frame of one drawing on a chart surface, and the drag of it. It knows the drawing by its place in
 // the surface's drawings and takes the drawing's geometry from the surface's last paint.
@@ -47,8 +49,11 @@ private:
         Rect limit;
     };
 
+    // The rectangle tracker of a mark, its rectangle on the mark's box; null for a line or a drawing not shown.
+    [[nodiscard]] CChartTracker* MarkFrame() const;
     void Commit(const Drag& drag) const;
     void PaintHandles(QPainter& painter, const PlacedDrawing& placed, const QColor& color) const;
+    // A trend line's dragged line.
     static void PaintDragFrame(QPainter& painter, const Drag& drag, const QColor& color);
 
     ChartSurface* surface_;
@@ -56,6 +61,7 @@ private:
     std::size_t index_;
     int handleSize_;
     std::optional<Drag> drag_;
+    mutable std::unique_ptr<CChartTracker> markFrame_;
 };
 
 }  // namespace tickvane::chart
