@@ -453,6 +453,44 @@ TEST_F(DrawingToolsTest, APressOnAnUnselectedDrawingDragsIt) {
     EXPECT_EQ(after[0].Date(0), kFirst + 35);
 }
 
+TEST_F(DrawingToolsTest, ASelectedTextIsFramedAndMovesWholeByItsCornerButNotOutOfItsPane) {
+    Commands().Choose(ToolKind::Text);
+    Click(At(kFirst + 30, 15));
+    QTest::keyClicks(&Plot(), "tops");
+    QTest::keyClick(&Plot(), Qt::Key_Return);
+    Commands().Choose(ToolKind::Selection);
+    Paint();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), 1U);
+    const Rect box = Plot().PlacedDrawings().front().box;
+    const QPoint corner(box.right - 1, box.bottom - 1);
+
+    Click(corner);
+    ASSERT_TRUE(Commands().Tool().Tracking());
+    const QImage shown = Plot().grab().toImage();
+    const qreal scale = shown.devicePixelRatio();
+    EXPECT_EQ(shown.pixelColor(QPoint(box.left - 1, box.top - 1) * scale), Plot().Look().text);
+    QTest::mouseMove(&Plot(), corner);
+    EXPECT_EQ(Plot().cursor().shape(), Qt::SizeAllCursor);  // a move, never a resize
+
+    DragFromTo(corner, corner + (At(kFirst + 35, 15) - At(kFirst + 30, 15)));
+    std::vector<Attribute> after = Stored();
+    ASSERT_EQ(after.size(), 1U);
+    EXPECT_EQ(after[0].Date(0), kFirst + 35);
+    Paint();
+    const Rect moved = Plot().PlacedDrawings().front().box;
+    EXPECT_EQ(moved.Width(), box.Width());
+    EXPECT_EQ(moved.Height(), box.Height());
+
+    // Far past the pane's right edge the text stops with all of it inside.
+    const QPoint inside((moved.left + moved.right) / 2, (moved.top + moved.bottom) / 2);
+    DragFromTo(inside, {Plot().width() * 3, inside.y()});
+    Paint();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), 1U);
+    const Rect pane = Plot().DrawingLimit(kPricePaneId);
+    EXPECT_LE(Plot().PlacedDrawings().front().box.right, pane.right);
+    EXPECT_GT(Stored()[0].Date(0), kFirst + 35);
+}
+
 TEST_F(DrawingToolsTest, DeleteAfterADragNeverTakesAnotherDrawing) {
     {
         drawings::TickerAttributes set("ORCX");
