@@ -2,8 +2,11 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_program.h"
@@ -258,6 +261,76 @@ TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
     toolbox->trigger();  // closed, it stays closed
     quickPrint->trigger();
     for (const CToolbox* closed : frame->findChildren<CToolbox*>()) EXPECT_FALSE(closed->isVisible());
+}
+
+TEST_F(FrameTest, TheToolbarHoldsEveryButtonInItsPlaceEachWithAPictureAndTips) {
+    const auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    std::vector<std::string> seen;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) {
+            seen.emplace_back("|");
+        } else if (qobject_cast<QWidgetAction*>(action) != nullptr) {
+            seen.emplace_back("[lists]");
+        } else {
+            seen.push_back(action->toolTip().toStdString());
+            EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+            EXPECT_FALSE(action->statusTip().isEmpty()) << action->toolTip().toStdString();
+        }
+    }
+    const std::vector<std::string> expected{"Chart Ticker",
+                                            "Market Chart",
+                                            "Quick Print",
+                                            "|",
+                                            "Daily/Weekly",
+                                            "High-Low Bars",
+                                            "Candlesticks",
+                                            "Close Only",
+                                            "Wider Bars",
+                                            "Narrower Bars",
+                                            "|",
+                                            "Drawing tools",
+                                            "|",
+                                            "ER Rules",
+                                            "Notes",
+                                            "Fundamentals",
+                                            "|",
+                                            "Explore Right",
+                                            "Explore Left",
+                                            "Explore Up",
+                                            "Explore Down",
+                                            "|",
+                                            "[lists]",
+                                            "|",
+                                            "Tag",
+                                            "Quick Launch Menu"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(FrameTest, TheToolboxOpensNextRunWhereItStoodWhenTheProgramEnded) {
+    frame->RequestCharts("ORCX", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    ASSERT_NE(toolbox, nullptr);
+    toolbox->trigger();
+    auto* box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    box->move(140, 90);
+    const QRect stood = box->frameGeometry();
+    frame->close();
+    const platform::IniFile settings(home / "plotwise.ini");
+    EXPECT_EQ(settings.Get("GRAPHONS", "TOOLBOXPOS"),
+              fmt::format("{},{},{},{}", stood.left(), stood.left() + stood.width(), stood.top(),
+                          stood.top() + stood.height()));
+
+    frame = std::make_unique<CMainFrame>(program, messages);
+    frame->show();
+    frame->RequestCharts("ORCX", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    FrameAction(*frame, "&Show Toolbox")->trigger();
+    box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->frameGeometry().topLeft(), stood.topLeft());
 }
 
 }  // namespace
