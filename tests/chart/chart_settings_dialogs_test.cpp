@@ -19,6 +19,7 @@
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
@@ -31,6 +32,9 @@
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/scrolled_edit.h"
+#include "shared/controls/caption_width.h"
+#include "shared/controls/ctech_support.h"
+#include "shared/controls/cver_about.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/shell/message_receiver.h"
@@ -473,6 +477,26 @@ TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
         bold.setBold(true);
         const QString caption = dialog->windowTitle() + " - " + QApplication::applicationDisplayName();
         EXPECT_GT(dialog->minimumWidth(), QFontMetrics(bold).horizontalAdvance(caption)) << caption.toStdString();
+    }
+    QApplication::setApplicationDisplayName(name);
+}
+
+TEST(EntryDialogs, ShownDialogsAreWideEnoughForTheirWholeCaption) {
+    tickvane::test::TestHome home;
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName("Tickvane Historical and Realtime Charts");
+    ChartSettings settings;
+    CERScanDlg scan(nullptr, settings);
+    CDateDlg date(nullptr, Day(15, 6, 2001));
+    CMktIndicesDlg indices(nullptr, "DJIA", 8);
+    CDlgIndSelect library(nullptr, indicators::Selection::Printing);
+    shared::CTechSupport support;
+    shared::CVerAbout about;
+    // Some keep the size of their layout, so only the shown width tells.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&scan, &date, &indices, &library, &support, &about}) {
+        dialog->show();
+        EXPECT_GE(dialog->width(), shared::CaptionWidth(*dialog)) << dialog->windowTitle().toStdString();
+        dialog->hide();
     }
     QApplication::setApplicationDisplayName(name);
 }

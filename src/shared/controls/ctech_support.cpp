@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/controls/url_button.h"
 #include "shared/printing/qt_text.h"
@@ -63,6 +64,8 @@ CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons, 9, 0, 1, 3);
+    // The box keeps its layout's size, so the buttons' row carries the caption's width.
+    buttons->setMinimumWidth(CaptionWidth(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(fontMetrics().averageCharWidth() * kMinimumWidthInCharacters);
     CentreOnOwner(*this, parent);

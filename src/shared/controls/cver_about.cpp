@@ -8,6 +8,7 @@
 
 #include "platform/system.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/printing/qt_text.h"
 
@@ -48,6 +49,8 @@ CVerAbout::CVerAbout(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->setRowMinimumHeight(6, fontMetrics().height());
     layout->addWidget(buttons, 7, 0, 1, 2);
+    // The box keeps its layout's size, so the buttons' row carries the caption's width.
+    buttons->setMinimumWidth(CaptionWidth(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     CentreOnOwner(*this, parent);
 }

@@ -12,6 +12,7 @@
 #include "chart/core/model/chart_settings.h"
 #include "chart/core/model/tag_list.h"
 #include "marketdb/lists/user_list.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -33,6 +34,7 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
+    shared::FitCaption(*this);
     name_->setMaxLength(kMaxNewListName);
     // Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
     QFont bold = font();
@@ -67,6 +69,7 @@ void CNewListDlg::accept() {
 CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confirmTag)
     : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(tr("&Confirm Tag List"), this)) {
     setWindowTitle(tr("Set Tag List"));
+    shared::FitCaption(*this);
     names_->setEditable(true);
     names_->lineEdit()->setMaxLength(kComboTextLimit);
     names_->setMinimumContentsLength(kComboTextLimit);
