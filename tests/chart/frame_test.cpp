@@ -1,5 +1,7 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -14,9 +16,11 @@
 #include "chart/core/model/tag_list.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/note_editor.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -331,6 +335,44 @@ TEST_F(FrameTest, TheToolboxOpensNextRunWhereItStoodWhenTheProgramEnded) {
     box = frame->findChild<CToolbox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->frameGeometry().topLeft(), stood.topLeft());
+}
+
+TEST(NotesWindow, EscapeClosesItAndAltDDiscardsTheUnsavedChanges) {
+    test::TestHome home;
+    const platform::Path file = home / "ORCX.txt";
+    ASSERT_TRUE(platform::ReplaceFile(file, "kept"));
+    const auto openNotes = [&] {
+        shared::NotepadHandle editor = shared::StartNotepad(file);
+        EXPECT_TRUE(editor);
+        if (editor) {
+            editor->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+        }
+        return editor;
+    };
+    shared::NotepadHandle unchanged = openNotes();
+    ASSERT_TRUE(unchanged);
+    QTest::keyClick(&unchanged->Editor(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unchanged.isNull(); }));
+
+    shared::NotepadHandle changed = openNotes();
+    ASSERT_TRUE(changed);
+    changed->Editor().insertPlainText("thrown away ");
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        asked = question != nullptr;
+        if (!asked) return;
+        // The button that Alt+D presses.
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+            if (button->shortcut() == QKeySequence(Qt::ALT | Qt::Key_D)) return button->click();
+        }
+        question->done(QMessageBox::Cancel);
+    });
+    QTest::keyClick(&changed->Editor(), Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changed.isNull(); }));
+    EXPECT_EQ(platform::ReadWholeFile(file), "kept");
 }
 
 }  // namespace
