@@ -1,11 +1,18 @@
 #include "shared/controls/box_placement.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace tickvane::shared {
+namespace {
+
+// Room for the title bar's icon and its three buttons, in lines of the caption's font.
+constexpr int kTitleBarControlsInLines = 6;
+
+}  // namespace
 
 int KeepSpanWithin(int first, int extent, int low, int high) {
     return std::max(std::min(first, high - extent), low);
@@ -16,6 +23,16 @@ QRect CentredWithin(QRect box, QRect around, QRect screen) {
     box.moveLeft(KeepSpanWithin(box.left(), box.width(), screen.left(), screen.left() + screen.width()));
     box.moveTop(KeepSpanWithin(box.top(), box.height(), screen.top(), screen.top() + screen.height()));
     return box;
+}
+
+int CaptionWidth(const QWidget& box) {
+    QString caption = box.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && caption != program) caption += QStringLiteral(" \u2014 ") + program;
+    QFont font = box.font();
+    font.setBold(true);  // as most title bars write it
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + kTitleBarControlsInLines * metrics.height();
 }
 
 void CentreOnOwner(QWidget& box, const QWidget* owner) {
