@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -212,6 +213,24 @@ TEST_F(Dialogs, TheTeleChartAndSuperChartsDialogsSaveTheirSpecifications) {
         EXPECT_EQ(dialog.SpecName(), c.saved);
         EXPECT_EQ(ReadFile(home_ / "PVK" / c.saved), c.contents);
     }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+}
+
+TEST_F(Dialogs, EnterInTheDirectoryBoxAddsTheDirectory) {
+    Boxes boxes;
+    const std::string directory = (home_.Outside() / "pkg").string();
+    std::filesystem::create_directories(directory);
+    PackageOptionsDialog dialog(PackageDialogKind::TeleChartExport, "{new}");
+    dialog.show();
+    auto* typed = Child<QLineEdit>(dialog, "directory");
+    typed->setText(QString::fromStdString(directory));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_EQ(Child<QListWidget>(dialog, "directories")->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(dialog, "directories")->item(0)->text().toStdString(), directory);
+    EXPECT_TRUE(dialog.isVisible());
+    typed->clear();
+    QTest::keyClick(typed, Qt::Key_Return);  // with nothing typed, Enter is OK
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
 }
 
