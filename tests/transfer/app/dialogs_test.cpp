@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +122,20 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
     EXPECT_EQ(ReadFile(home_.Outside() / "out/AAA.csv"),
               "\"DATE\",\"OPEN\",\"HIGH\",\"LOW\",\"CLOSE\",\"VOLUME\"\n2014-12-30,110.0000,111.0000,109.0000,110.5000,"
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
+}
+
+TEST_F(Dialogs, TheWindowSaysWhenARunIsDone) {
+    Boxes boxes;
+    QMainWindow frame;
+    ImportDialog dialog(&frame);
+    Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "in/AAA.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
+    Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+    Child<QRadioButton>(dialog, "create")->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_THAT(frame.statusBar()->currentMessage().toStdString(), HasSubstr("import is done"));
 }
 
 // A destination or type chosen starts a new specification, whatever specifications it already has; only the text
