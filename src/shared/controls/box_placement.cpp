@@ -9,8 +9,8 @@
 namespace tickvane::shared {
 namespace {
 
-// Room for the title bar's icon and its three buttons, in lines of the caption's font.
-constexpr int kTitleBarControlsInLines = 6;
+// Room for the title bar's icon, its three buttons and their margins, in lines of the caption's font.
+constexpr int kTitleBarControlsInLines = 8;
 
 }  // namespace
 
