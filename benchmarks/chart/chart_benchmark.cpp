@@ -2,7 +2,6 @@
 #include <QImage>
 #include <QPainter>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -13,8 +12,7 @@
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/render/chart_renderer.h"
 #include "shared/shell/message_receiver.h"
-#include "support/market/market_builder.h"
-#include "support/test_home.h"
+#include "support/sample/sample_home.h"
 
 namespace tickvane::chart {
 namespace {
@@ -23,28 +21,18 @@ using marketdb::BusinessDay;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kYears = 20;
-constexpr int kBarsPerYear = 261;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
-
-// A home with two stocks of twenty years of daily bars, a random walk each.
+// A home with two stocks of twenty years of daily bars, and the indices of the market.
 struct Market {
     Market() {
-        for (const char* symbol : {"WALK", "STROLL"}) {
-            std::vector<double> closes;
-            double close = 20;
-            for (int i = 0; i < kYears * kBarsPerYear; ++i) {
-                close *= 1.0 + 0.02 * std::sin(i * 0.37 + symbol[0]) * std::cos(i * 0.011);
-                closes.push_back(std::max(close, 1.0));
-            }
-            builder.Stock(symbol, Day(3, 1, 2000), closes);
-        }
+        const auto stocks = home.Symbols(marketdb::ClassType::Stock);
+        if (stocks.size() < 2) throw std::runtime_error("the sample market has too few stocks");
+        charted = stocks[0];
+        other = stocks[1];
     }
-    test::TestHome home;
-    test::MarketBuilder builder;
+    test::SampleHome home{{.stocks = 2, .funds = 0, .years = 20}};
+    std::string charted;
+    std::string other;
 };
 
 Market& TheMarket() {
@@ -54,9 +42,8 @@ Market& TheMarket() {
 
 // A chart as a user sees it full screen: the price pane with a moving average, and three indicator panes.
 struct ChartFixture {
-    ChartFixture() : document("WALK") {
-        (void)TheMarket();
-        if (!document.LoadTicker("WALK", ChartPeriod::Daily)) throw std::runtime_error("no WALK");
+    ChartFixture() : document(TheMarket().charted) {
+        if (!document.LoadTicker(TheMarket().charted, ChartPeriod::Daily)) throw std::runtime_error("no chart");
         const ChartIndicators& indicators = *document.Chart().MainIndicators();
         std::vector<int> ids;
         for (const int number : {14, 31, 25, 11}) ids.push_back(indicators.IdOf(number));
@@ -108,7 +95,7 @@ BENCHMARK(CursorMove)->Unit(benchmark::kMicrosecond);
 // Another ticker in the same window: read its file, compute its indicators, paint it.
 void ChangeTicker(benchmark::State& state) {
     ChartFixture chart;
-    const std::array<const char*, 2> symbols{"STROLL", "WALK"};
+    const std::array<std::string, 2> symbols{TheMarket().other, TheMarket().charted};
     std::size_t next = 0;
     for (auto _ : state) {
         if (!chart.document.LoadTicker(symbols[next], ChartPeriod::Daily)) state.SkipWithError("cannot load");
@@ -121,7 +108,7 @@ BENCHMARK(ChangeTicker)->Unit(benchmark::kMillisecond);
 
 // From the program's settings to the first chart painted in its window.
 void StartToFirstChart(benchmark::State& state) {
-    (void)TheMarket();
+    const std::string& charted = TheMarket().charted;
     for (auto _ : state) {
         shared::MessageReceiver messages;
         ChartProgram program;
@@ -129,7 +116,7 @@ void StartToFirstChart(benchmark::State& state) {
         CMainFrame frame(program, messages);
         frame.resize(kWidth, kHeight);
         frame.show();
-        frame.RequestCharts("WALK", true);
+        frame.RequestCharts(charted, true);
         while (frame.ActiveChart() == nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         frame.ActiveChart()->Plot().repaint();
         state.PauseTiming();

@@ -3,6 +3,9 @@
 //   benchmarks/transfer_benchmarks --benchmark_filter=Import
 //
 // TICKVANE_FULL_BENCHMARK=1 adds the full size: 5,000 files of 20 years, 25 million rows.
+//
+// The home is laid out (profile, data directories, report databases) before the clock starts, as sqlite3's
+// database is created before its clock: the timed run pays only for the import.
 
 #include <sys/resource.h>
 
@@ -59,6 +62,11 @@ std::int64_t WriteFiles(const platform::Path& directory, int files, int rows) {
     return std::int64_t{files} * rows;
 }
 
+// A first start lays out the home; writing the (empty) symbol list is the cheapest run that makes one.
+bool LayOutHome(const platform::Path& work) {
+    return tickvane::test::RunCommand({tickvane::test::ProgramPath("ferrex"), "l", "symbols.txt"}, work).status == 0;
+}
+
 double ChildrenPeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -95,6 +103,10 @@ void BM_ImportFiles(benchmark::State& state) {
     WriteFile(home / "PVK/OHLCV.PVI", Lines("DOHLCV|2|0"));
     WriteFile(work / "imp.run", Lines("0|1|in/*.csv|OHLCV.PVI|*||00000"));
     const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "2014-12-31T20:00");
+    if (!LayOutHome(work)) {
+        state.SkipWithError("the home could not be laid out");
+        return;
+    }
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

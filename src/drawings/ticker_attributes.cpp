@@ -71,6 +71,14 @@ Attribute* TickerAttributes::GetNextAttribute(AttributeCursor& cursor) {
     return nullptr;
 }
 
+std::vector<Attribute*> TickerAttributes::All() {
+    std::vector<Attribute*> all;
+    all.reserve(attributes_.size());
+    for (const std::unique_ptr<Attribute>& attribute : attributes_)
+        if (attribute != nullptr) all.push_back(attribute.get());
+    return all;
+}
+
 bool TickerAttributes::IsEmpty() const {
     return Count() == 0;
 }

@@ -48,6 +48,8 @@ public:
     // In the order of addition; null at the end. A drawing deleted during a walk is skipped.
     [[nodiscard]] Attribute* GetFirstAttribute(AttributeCursor& cursor);
     [[nodiscard]] Attribute* GetNextAttribute(AttributeCursor& cursor);
+    // Every drawing, in the order of addition. The pointers hold until the next DelAttribute or Write.
+    [[nodiscard]] std::vector<Attribute*> All();
     [[nodiscard]] bool IsEmpty() const;
     [[nodiscard]] std::size_t Count() const;
 

@@ -1,6 +1,7 @@
 #include "platform/lock_file.h"
 
 #include <cerrno>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,12 @@ std::uint64_t HashOf(std::string_view text) {
     return hash;
 }
 
+bool IsPrivateDirectory(const Path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & 0077) == 0;
+}
+
 // A directory that this user owns and only this user can enter.
 bool MakePrivateDirectory(const Path& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -50,10 +57,7 @@ bool MakePrivateDirectory(const Path& path) {
     return true;
 }
 
-Path RunDirectory() {
-    const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
-    const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
-    const Path home = GetProjectPath().lexically_normal();
+Path MakeRunDirectory(const Path& base, const Path& home) {
     Path directory = base / fmt::format("{:016x}", HashOf(home.string()));
     if (MakePrivateDirectory(base) && MakePrivateDirectory(directory)) return directory;
     // Someone else holds that name. The home is the user's own, though its longer paths may not fit every socket.
@@ -63,6 +67,27 @@ Path RunDirectory() {
                                          directory.string(), fallback.string()));
     }
     return fallback;
+}
+
+// Every lock and every log line asks for the directory, so it is made once for each base and home; later calls
+// only check that it is still there and still private (it may have been removed, or replaced by someone else's).
+Path RunDirectory() {
+    const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
+    const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
+    const Path home = GetProjectPath().lexically_normal();
+    static std::mutex mutex;
+    static Path madeBase;
+    static Path madeHome;
+    static Path made;
+    const std::lock_guard guard(mutex);
+    const bool stillMade =
+        !made.empty() && base == madeBase && home == madeHome && IsPrivateDirectory(base) && IsPrivateDirectory(made);
+    if (!stillMade) {
+        made = MakeRunDirectory(base, home);
+        madeBase = base;
+        madeHome = home;
+    }
+    return made;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -59,14 +62,63 @@ std::optional<Receiver> ParseSocketName(const Path& path) {
                     .followsLog = parts[3][0] == kFollowsLog};
 }
 
-std::vector<Receiver> Receivers() {
+std::vector<Receiver> ListReceivers(const Path& directory) {
     std::vector<Receiver> receivers;
     std::error_code error;
-    const Path directory = InRunDirectory("").parent_path();
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         if (auto receiver = ParseSocketName(it->path())) receivers.push_back(std::move(*receiver));
     }
     return receivers;
+}
+
+std::optional<timespec> ModificationTime(const Path& directory) {
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) != 0) return std::nullopt;
+    return status.st_mtim;
+}
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A program that logs line after line would otherwise list the run directory for each. The last listing serves
+// while the directory's modification time stays as it was, which any socket made or removed since changes. A time
+// that is only a few clock ticks old could still be shared by a change that follows the listing, so a listing made
+// that soon after a change is not reused.
+class ReceiverListing {
+public:
+    std::vector<Receiver> Receivers() {
+        const Path directory = InRunDirectory("").parent_path();
+        const auto modified = ModificationTime(directory);
+        const std::lock_guard guard(mutex_);
+        if (modified && settled_ && directory == directory_ && *modified == modified_) return receivers_;
+        receivers_ = ListReceivers(directory);
+        directory_ = directory;
+        settled_ = modified && IsSettled(*modified);
+        if (modified) modified_ = *modified;
+        return receivers_;
+    }
+
+private:
+    static bool IsSettled(const timespec& modified) {
+        timespec now{};
+        if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+        constexpr std::int64_t kNanoseconds = 1'000'000'000;
+        constexpr std::int64_t kSettledAfter = 100'000'000;  // far longer than a file-time tick
+        const std::int64_t age = (now.tv_sec - modified.tv_sec) * kNanoseconds + (now.tv_nsec - modified.tv_nsec);
+        return age > kSettledAfter;
+    }
+
+    std::mutex mutex_;
+    Path directory_;
+    timespec modified_{};
+    bool settled_ = false;
+    std::vector<Receiver> receivers_;
+};
+
+std::vector<Receiver> Receivers() {
+    static ReceiverListing listing;
+    return listing.Receivers();
 }
 
 std::optional<sockaddr_un> AddressOf(const Path& path) {

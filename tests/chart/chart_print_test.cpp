@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/core/render/chart_renderer.h"
 #include "chart/core/render/print/chart_pages.h"
 #include "chart/core/render/print/page_header.h"
 #include "chart/core/render/print/page_plan.h"
@@ -112,6 +113,20 @@ TEST(PageHeaderTest, SecondLineNamesTheRatingOnlyForRatedTickers) {
     lines = HeaderText(facts);
     EXPECT_EQ(lines.dates, "QOR Charts - 12/01/14 to 12/31/14 - Weekly");
     EXPECT_EQ(lines.ticker, "Oracle Corp - ER 75-0 - Closing Price 42.50");
+}
+
+// Tickers imported from files often have no description; nothing dangles where it would be.
+TEST(PageHeaderTest, ATickerWithoutADescriptionReadsCleanly) {
+    HeaderFacts facts{.close = "44.9700"};
+    EXPECT_EQ(HeaderText(facts).ticker, "Closing Price 44.9700");
+    facts.rating = HeaderRating{0, 50};
+    EXPECT_EQ(HeaderText(facts).ticker, "ER 0-50 - Closing Price 44.9700");
+
+    const TickerFacts bare{.symbol = "AAA"};
+    const TickerFacts named{.symbol = "ORCL", .description = "Oracle Corp"};
+    EXPECT_EQ(PrintedPriceTitle(bare, nullptr, "Daily"), "AAA (Daily)");
+    EXPECT_EQ(PrintedPriceTitle(named, nullptr, "Weekly"), "ORCL - Oracle Corp (Weekly)");
+    EXPECT_EQ(PrintedPriceTitle(bare, &named, "Daily"), "AAA (Overlay: ORCL) (Daily)");
 }
 
 class ChartPagesTest : public testing::Test {

@@ -1,10 +1,17 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -12,8 +19,10 @@
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/ind_const_dlg.h"
@@ -56,10 +65,24 @@ QAction* CommandNamed(QWidget& frame, const QString& text) {
     return nullptr;
 }
 
+// Sixty days up, then a steep fall: the expert rating has something to say on the last bar.
+std::vector<double> RisingThenFalling() {
+    std::vector<double> closes;
+    for (int i = 0; i < 60; ++i) closes.push_back(20.0 + 0.5 * i);
+    for (int i = 0; i < 12; ++i) closes.push_back(closes.back() * 0.93);
+    return closes;
+}
+
 class ChartSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         market.Stock("ORCX", first, std::vector<double>(30, 10.0)).Stock("MSFX", first, std::vector<double>(30, 20.0));
+        market.Stock("RATEX", first, RisingThenFalling())
+            .Index("INDX", first, std::vector<double>(30, 300.0))
+            .Fund("FUNDX", first, std::vector<double>(30, 12.0))
+            .List("WATCH", {{"WATCH", "ORCX"}, {"WATCH", "INDX"}})
+            .Ticker("FUTX", marketdb::ClassType::Futures,
+                    tickvane::test::BarsFromCloses(first, std::vector<double>(30, 90.0)));
         ASSERT_TRUE(messages.Listen(kProgramName, platform::LogChanges::Ignore));
         program.Load();
         frame = std::make_unique<CMainFrame>(program, messages);
@@ -189,6 +212,141 @@ TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads)
     EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Document().Chart().Main().Find(split - 1)->close, 20);
 }
 
+TEST_F(ChartSettingsTest, SplitIsOfferedForStocksIndicesAndFundsOnly) {
+    frame->RequestCharts("INDX;FUNDX;FUTX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 5; }));
+    QAction* split = CommandNamed(*frame, "Sp&lit...");
+    ASSERT_NE(split, nullptr);
+    for (const auto& [symbol, offered] :
+         {std::pair{"ORCX", true}, std::pair{"INDX", true}, std::pair{"FUNDX", true}, std::pair{"FUTX", false}}) {
+        ActivateChart(symbol);
+        EXPECT_EQ(split->isEnabled(), offered) << symbol;
+    }
+}
+
+TEST_F(ChartSettingsTest, TheCaptionOffersTheFramesPanelCommands) {
+    panel->Float();
+    QWidget* caption = panel->titleBarWidget();
+    ASSERT_NE(caption, nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions()) offered << action->text() + "\t" + action->shortcut().toString();
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), caption->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(caption, &click);
+    EXPECT_EQ(offered, (QStringList{"&Show\tF10", "Align &Right\t", "Align &Left\t"}));
+    // Its commands are the frame's own.
+    offered.clear();
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    QApplication::sendEvent(caption, &click);
+    EXPECT_FALSE(panel->isFloating());
+    EXPECT_EQ(frame->dockWidgetArea(panel), Qt::RightDockWidgetArea);
+}
+
+TEST_F(ChartSettingsTest, TheExploreListTakesThePlaceOfTheIndicatorListsAndCtrlClickOpensAChart) {
+    program.Settings().exploreList = "WATCH";
+    ActivateChart("ORCX");
+    auto* tree = panel->findChild<CHeirList*>();
+    ASSERT_NE(tree, nullptr) << "the tree lives in the panel";
+    EXPECT_FALSE(tree->isVisibleTo(panel));
+    QAction* view = CommandNamed(*frame, "View E&xplore List");
+    ASSERT_NE(view, nullptr);
+    view->trigger();
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_TRUE(tree->isVisibleTo(panel));
+    EXPECT_FALSE(panel->PriceList().isVisibleTo(panel));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_TRUE(tree->currentItem()->text().contains("ORCX")) << "the active chart's ticker is selected";
+
+    QListWidgetItem* index = nullptr;
+    for (int row = 0; row < tree->count(); ++row)
+        if (tree->item(row)->text().contains("INDX")) index = tree->item(row);
+    ASSERT_NE(index, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(index).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; })) << "Ctrl opens a new window";
+    EXPECT_NE(frame->FindChart("ORCX"), nullptr);
+
+    view->trigger();
+    EXPECT_FALSE(tree->isVisibleTo(panel));
+    EXPECT_TRUE(panel->PriceList().isVisibleTo(panel));
+}
+
+TEST_F(ChartSettingsTest, ArrangedChartsMakeRoomWhenThePanelDocks) {
+    program.Settings().autoArrange = true;
+    auto* mdi = frame->findChild<QMdiArea*>();
+    const auto fits = [&] {
+        return std::ranges::all_of(mdi->subWindowList(), [&](const QMdiSubWindow* window) {
+            return mdi->viewport()->rect().contains(window->geometry());
+        });
+    };
+    panel->Float();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fits() && mdi->subWindowList()[0]->geometry().right() > 1000; }))
+        << "the charts take the whole width while the panel floats";
+    CommandNamed(*frame, "Align &Right")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(fits));
+}
+
+TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {
+    const auto closeIsBold = [&] {
+        const QString close = panel->QuoteFieldTexts()[0];
+        for (const QLabel* label : panel->findChildren<QLabel*>())
+            if (label->text() == close) return label->font().bold();
+        ADD_FAILURE() << "no field shows " << close.toStdString();
+        return false;
+    };
+    ActivateChart("ORCX");
+    EXPECT_TRUE(closeIsBold());
+    // The field keeps the width it was made with, so a text three times as large no longer fits.
+    QFont large = panel->font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    panel->setFont(large);
+    panel->ShowQuote();
+    EXPECT_FALSE(closeIsBold());
+}
+
+TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
+    frame->RequestCharts("RATEX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));
+    ActivateChart("RATEX");
+    const auto rating = frame->ActiveChart()->Document().Rating();
+    ASSERT_TRUE(rating);
+    ASSERT_GT(rating->up, 0);
+    ASSERT_LT(rating->up, 100);
+    const auto blue = [&] {
+        return std::ranges::count_if(panel->findChildren<QLabel*>(), [](const QLabel* label) {
+                   return label->styleSheet().contains("rgb(0, 0, 255)");
+               }) == 2;
+    };
+    ASSERT_FALSE(blue());
+    WhenOpen<QDialog>([&](QDialog& dialog) {
+        const QList<QSpinBox*> thresholds = dialog.findChildren<QSpinBox*>();  // up, then down
+        ASSERT_EQ(thresholds.size(), 2);
+        thresholds[0]->setValue(rating->up);
+        dialog.accept();
+    });
+    CommandNamed(*frame, "&ER Scan Criteria...")->trigger();
+    EXPECT_TRUE(blue()) << "up reached";
+
+    // The property sheet's page counts as soon as the sheet closes.
+    WhenOpen<CPlotPropertySheet>([&](CPlotPropertySheet& sheet) {
+        sheet.SetCurrentPage(2);
+        const QList<QSpinBox*> thresholds = sheet.CurrentPage()->findChildren<QSpinBox*>();
+        ASSERT_EQ(thresholds.size(), 2);
+        thresholds[0]->setValue(rating->up + 1);
+        sheet.accept();
+    });
+    CommandNamed(*frame, "&Properties...")->trigger();
+    EXPECT_FALSE(blue()) << "up no longer reached";
+}
+
 class PlotSheetTest : public testing::Test {
 protected:
     tickvane::test::TestHome home;
@@ -215,6 +373,20 @@ TEST_F(PlotSheetTest, AChangeOfSpacingEnablesApplyAndCancelPutsItBack) {
     EXPECT_GE(refreshed, 2);
 }
 
+TEST_F(PlotSheetTest, AStoredEventBarOutlivesOkWithoutNews) {
+    settings.eventBar = true;
+    CPlotPropertySheet sheet(settings, false, refresh, nullptr);
+    sheet.show();
+    QCheckBox* events = nullptr;
+    for (QCheckBox* box : sheet.findChildren<QCheckBox*>())
+        if (box->text() == "&Events") events = box;
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(events->isEnabled());
+    EXPECT_TRUE(events->isChecked());
+    sheet.accept();
+    EXPECT_TRUE(settings.eventBar);
+}
+
 TEST_F(PlotSheetTest, CancelAfterApplyOnTheColourPageRestoresEveryItem) {
     const int trendlines = platform::GetQORSysColorIndex(ColorItem::Trendlines);
     const int wanted = trendlines == 5 ? 6 : 5;
@@ -236,17 +408,73 @@ TEST(EntryDialogs, EnterDoesNotConfirmASplitAndADateChangeKeepsTheDistribution) 
     const BusinessDay today = Day(15, 6, 2001);
     CSplitInfoDlg split(nullptr, "ORCX", today, today);
     split.show();
-    QTest::keyClick(&split, Qt::Key_Return);
-    EXPECT_TRUE(split.isVisible());
-    EXPECT_EQ(split.result(), QDialog::Rejected);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&split));
+    for (QWidget* field : std::initializer_list<QWidget*>{split.findChild<shared::CFmtDateEdit*>(), &split.Factor()}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(split.isVisible());
+        EXPECT_EQ(split.result(), QDialog::Rejected);
+    }
 
     CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
     fund.show();
     fund.Amount().SetValue(0.75);
-    fund.Date().SetDate(today - 2);
+    shared::CFmtDateEdit shown;
+    shown.SetDate(today - 2);
+    fund.Date().setFocus();
+    fund.Date().selectAll();
+    QTest::keyClicks(&fund.Date(), shown.text());
     fund.accept();
     EXPECT_EQ(fund.Result().day, today - 2);
     EXPECT_DOUBLE_EQ(fund.Result().value, 0.75);
+}
+
+QPushButton* ButtonNamed(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().remove('&') == text) return button;
+    return nullptr;
+}
+
+TEST(OverlayDialog, ColoursAreChosenInTheProgramsPaletteEditor) {
+    COverlayDlg dialog(nullptr, {{"HiLo Bars", 1, 1}, {"Opens", 2, 2}, {"Closes", 3, 3}}, "", OverlayScales::Separate);
+    auto* editor = dialog.findChild<PaletteEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->List().count(), 3);
+    EXPECT_EQ(editor->HighlightedIndex(), 1) << "the first entry is chosen";
+    editor->List().setCurrentRow(1);
+    QTest::mouseClick(&editor->Button(9), Qt::LeftButton);
+    EXPECT_EQ(dialog.Entries()[1].current, 9);
+    EXPECT_TRUE(editor->Button(9).IsHighlighted());
+    EXPECT_FALSE(ButtonNamed(dialog, "Remove Overlay")->isEnabled()) << "no overlay to remove";
+}
+
+TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
+    tickvane::test::TestHome home;
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName("Tickvane Historical and Realtime Charts");
+    const BusinessDay today = Day(15, 6, 2001);
+    CSplitInfoDlg split(nullptr, "ORCX", today, today);
+    CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
+    CDlgIndSelect library(nullptr, indicators::Selection::Charting);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library}) {
+        const std::string title = dialog->windowTitle().toStdString();
+        QPushButton* help = ButtonNamed(*dialog, "Help");
+        ASSERT_NE(help, nullptr) << title;
+        bool shown = false;
+        WhenOpen<QDialog>([&](QDialog& page) {
+            shown = page.windowTitle().endsWith("Help");
+            page.reject();
+        });
+        help->click();
+        EXPECT_TRUE(shown) << title;
+    }
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund}) {
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const QString caption = dialog->windowTitle() + " - " + QApplication::applicationDisplayName();
+        EXPECT_GT(dialog->minimumWidth(), QFontMetrics(bold).horizontalAdvance(caption)) << caption.toStdString();
+    }
+    QApplication::setApplicationDisplayName(name);
 }
 
 }  // namespace
@@ -284,6 +512,41 @@ TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
 namespace tickvane::chart {
 namespace {
 
+TEST(IndicatorSheet, ATypedConstantSurvivesAVisitToTheColoursAndABadOneKeepsThePage) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    const indicators::IndConstant period = average.GetConstants()[0];
+    const int wanted = period.value == period.low ? period.low + 1 : period.low;
+    const ChartRefresh refresh;
+    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    sheet.show();
+    auto* page = sheet.findChild<CIndConstPage*>();
+    CScrolledEdit& value = page->Editor().ValueEdit();
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(wanted));
+    sheet.SetCurrentPage(1);
+    sheet.SetCurrentPage(0);
+    EXPECT_EQ(value.text(), QString::number(wanted));
+    EXPECT_TRUE(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled());
+
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(period.high + 1));
+    bool warned = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        warned = true;
+        box.accept();
+    });
+    sheet.SetCurrentPage(1);
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.CurrentPage() == page; }));
+    value.selectAll();
+    QTest::keyClicks(&value, QString::number(wanted));
+    sheet.accept();
+    EXPECT_EQ(average.ConstantValues()[0], wanted);
+}
+
 TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     ConstantsEditor editor(nullptr);
     indicators::ConstantArray constants{};
@@ -301,6 +564,61 @@ TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     EXPECT_TRUE(editor.Save());
     EXPECT_TRUE(editor.Changed());
     EXPECT_EQ(editor.Constants()[0].value, 4);
+
+    // An indicator's properties page runs on round the range instead.
+    editor.SetWrapping(true);
+    value.setText("5");
+    QTest::keyClick(&value, Qt::Key_Up);
+    EXPECT_EQ(value.text(), "2");
+    QTest::keyClick(&value, Qt::Key_Down);
+    EXPECT_EQ(value.text(), "5");
+}
+
+TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
+    tickvane::test::TestHome home;
+    const ChartSettings settings;
+    const ChartRefresh refresh;
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    frame.resize(900, 700);
+    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+    const QRect where(120, 60, 220, 420);
+    PlacePanel(frame, *panel,
+               {.shown = true, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480});
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isFloating() && panel->isVisible(); }));
+    EXPECT_EQ(panel->geometry(), where);
+    EXPECT_EQ(panel->minimumWidth(), panel->maximumWidth()) << "only the height can change while floating";
+
+    panel->setFloating(false);
+    EXPECT_EQ(
+        PanelPlacementOf(frame, *panel),
+        (PanelPlacement{.shown = true, .dock = PanelDock::Right, .left = 120, .right = 340, .top = 60, .bottom = 480}));
+    EXPECT_LT(panel->minimumWidth(), panel->maximumWidth());
+    panel->Float();
+    EXPECT_EQ(panel->geometry(), where);
+}
+
+TEST(IndicatorLibraryDialog, OpensOnTheSelectedListWhenNothingIsLeftToChoose) {
+    tickvane::test::TestHome home;
+    CDlgIndSelect dialog(nullptr, indicators::Selection::Charting);
+    ASSERT_EQ(dialog.Available(0).count(), 0) << "every indicator over the prices is charted by default";
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.Selected(0));
+}
+
+TEST(IndicatorConstantsDialog, ColorsIsNotBetweenOkAndCancel) {
+    tickvane::test::TestHome home;
+    indicators::IndicatorLibrary library;
+    library.SetBars({}, {.type = "STOCK"});
+    CIndConstDlg dialog(nullptr, library, -1);
+    dialog.show();
+    const auto left = [&](const char* text) { return ButtonNamed(dialog, text)->mapTo(&dialog, QPoint()).x(); };
+    const int ok = left("OK");
+    const int cancel = left("Cancel");
+    const int colors = left("Colors...");
+    EXPECT_FALSE(colors > std::min(ok, cancel) && colors < std::max(ok, cancel));
 }
 
 TEST(IndicatorLibraryDialog, AnUnchangedSelectionEndsWithCancel) {

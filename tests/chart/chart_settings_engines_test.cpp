@@ -37,6 +37,13 @@ TEST(QuoteText, ChangesShowTheirSizeInParenthesesWhereTheFormatDoesNotMarkThem) 
     for (const Case& c : cases) EXPECT_EQ(ChangeText(c.change, c.format), c.text) << c.change;
 }
 
+TEST(QuoteText, AValueThatRoundsToZeroHasNoSign) {
+    EXPECT_EQ(ValueText(-0.3, PriceFormat::Whole), "0");
+    EXPECT_EQ(ValueText(-0.001, PriceFormat::TwoDecimals), "0.00");
+    EXPECT_EQ(ValueText(-0.6, PriceFormat::Whole), "-1");
+    EXPECT_EQ(ValueText(-0.25, PriceFormat::TwoDecimals), "(0.25)");
+}
+
 TEST(QuoteText, ADailyFundShowsOnlyItsCloseAgainstTheBarBeforeTheGap) {
     // Thursday 6 and Monday 10 September 2001, with the Friday empty.
     const PriceSeries daily = test::Series({{Day(6, 9, 2001), 10}, {Day(10, 9, 2001), 12}});
@@ -64,11 +71,38 @@ TEST(PaneSelection, TheListsAddAndDropOnlyTheirOwnIndicatorsPanes) {
     chart.AddIndicatorPanes(std::vector{2});
 
     const std::vector listed{0, 1};
-    EXPECT_TRUE(ShowIndicatorPanes(chart, listed, std::vector{1}));
+    const PanelList list = PanelList::OwnPanes;
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{1}));
     EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 1}));
-    EXPECT_FALSE(ShowIndicatorPanes(chart, listed, std::vector{1})) << "nothing to change";
-    EXPECT_TRUE(ShowIndicatorPanes(chart, listed, std::vector{0}));
+    EXPECT_FALSE(ShowIndicatorPanes(chart, list, listed, std::vector{1})) << "nothing to change";
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{0}));
     EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 0})) << "pane 2 is not listed and stays";
+}
+
+TEST(PaneSelection, InZoomModeTheOnlySelectedPaneIsZoomedAndARemovalOfSeveralEndsIt) {
+    test::FixedIndicators indicators;
+    for (int i = 0; i < 3; ++i) indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
+    chart.AddIndicatorPanes(std::vector{0});
+    chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
+    ASSERT_TRUE(chart.ToggleZoom(10, 250));
+    const auto zoomed = [&] {
+        std::vector<int> ids;
+        for (const Pane& pane : chart.Panes())
+            if (pane.zoomed) ids.push_back(pane.indicatorId);
+        return ids;
+    };
+    const std::vector listed{0, 1, 2};
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{1}));
+    EXPECT_TRUE(chart.ZoomMode()) << "one selected: zoom is kept";
+    EXPECT_EQ(zoomed(), (std::vector{1}));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1}));
+    EXPECT_EQ(zoomed(), (std::vector{1})) << "a pane added beside another is not zoomed";
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1, 2}));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 2}));
+    EXPECT_FALSE(chart.ZoomMode()) << "two left selected: zoom ends";
+    EXPECT_TRUE(zoomed().empty());
 }
 
 TEST(IndicatorSelection, SeveralInsertedItemsLandReversedBeforeTheCaret) {
@@ -180,13 +214,16 @@ TEST_F(StoredBars, ASplitAndADistributionChangeOnlyTheEarlierBars) {
     ASSERT_TRUE(ApplyPriceAdjustment("ORCX", {AdjustmentKind::Distribution, first + 3, 1.0, false}).applied);
     EXPECT_EQ(Closes("ORCX"), (std::vector<float>{4, 4, 19, 20}));
 
+    // 0.80 paid out of 8.80: earlier prices are worth 8 / 8.8 of what they were, 7.2727.
     ASSERT_TRUE(ApplyPriceAdjustment("FUNDX", {AdjustmentKind::FundDistribution, first + 2, 0.8, false}).applied);
-    const std::vector<float> fund = Closes("FUNDX");
-    ASSERT_EQ(fund.size(), 4U);
-    EXPECT_LT(fund[0], 8);
-    EXPECT_LT(fund[1], 8);
-    EXPECT_FLOAT_EQ(fund[2], 8);
-    EXPECT_FLOAT_EQ(fund[3], 8);
+    marketdb::Ticker fund("FUNDX", platform::OpenMode::Read);
+    const auto bars = fund.ReadBars(first, first + 3);
+    ASSERT_EQ(bars.size(), 4U);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_NEAR(bars[i].close, i < 2 ? 7.27 : 8, 1e-4) << i;  // stored to the cent
+        EXPECT_FLOAT_EQ(bars[i].high, 8) << "the price as paid stays in high";
+        EXPECT_EQ(bars[i].volume, i == 2 ? 800U : 0U) << "the payout in thousandths, on its day only";
+    }
     EXPECT_FALSE(ApplyPriceAdjustment("NONE", {AdjustmentKind::Split, first, 2.0, false}).applied);
 }
 

@@ -114,7 +114,7 @@ protected:
 
 TEST_F(SettledDrawing, DatesMoveOntoTheDataAndTheLineIsNormalized) {
     Attribute line = Attribute::Line({.day = Day(5, 1, 2015), .price = 7}, {.day = Day(25, 12, 2014), .price = 3});
-    SettleEditedDrawing(line, chart);
+    SettleEditedDrawing(line, chart, chart.Shown());
     EXPECT_EQ(line.Date(0), Day(24, 12, 2014));  // the holiday gave way to the day before
     EXPECT_EQ(line.Price(0), 3);
     EXPECT_EQ(line.Date(1), Day(31, 12, 2014));  // no later than the last bar
@@ -123,7 +123,7 @@ TEST_F(SettledDrawing, DatesMoveOntoTheDataAndTheLineIsNormalized) {
     EXPECT_EQ(line.GetDataClass(), 1);
 
     Attribute early = Attribute::Arrow({.day = Day(1, 12, 2014), .price = 5}, drawings::ArrowDirection::Up);
-    SettleEditedDrawing(early, chart);
+    SettleEditedDrawing(early, chart, chart.Shown());
     EXPECT_EQ(early.Date(0), Day(15, 12, 2014));
     EXPECT_EQ(early.GetRefPrice(), 100);
 }

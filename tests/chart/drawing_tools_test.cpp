@@ -9,7 +9,9 @@
 #include "chart/app/drawing/attr_edit_dlg.h"
 #include "chart/app/drawing/drawing_command_set.h"
 #include "chart/app/drawing/drawing_property_dialogs.h"
+#include "chart/app/drawing/trend_line_preferences.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/panel/control_panel.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -125,10 +127,12 @@ TEST_F(DrawingToolsTest, ALineAnArrowAndATextKeepTheirValuesThroughScrollLogScal
     // A page printed at another size leaves what can be hit on the screen as it was.
     Paint();
     const std::vector<PlacedDrawing> onScreen(Plot().PlacedDrawings().begin(), Plot().PlacedDrawings().end());
+    const QPoint arrowAt = At(kFirst + 30, 12);
     QImage page(2400, 1800, QImage::Format_RGB32);
     QPainter printer(&page);
     Plot().PrintPage(printer, page.rect());
     printer.end();
+    EXPECT_EQ(Plot().DayAt(kPricePaneId, arrowAt.x()), kFirst + 30);  // before the screen paints again
     ASSERT_EQ(Plot().PlacedDrawings().size(), onScreen.size());
     for (std::size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(Plot().PlacedDrawings()[i].box, onScreen[i].box);
 
@@ -230,11 +234,13 @@ TEST_F(DrawingToolsTest, TheToolboxShowsTheToolAndItsPressedCellReturnsToSelecti
     Commands().Choose(ToolKind::TrendLines);
     EXPECT_EQ(Commands().Kind(), ToolKind::Selection);
     EXPECT_EQ(toolbox->CurrentCell(), 0);
-    // Closed and shown again, it stands where it stood.
+    // Closed and shown again, it stands where it stood; closing it leaves the tool chosen.
+    Commands().Choose(ToolKind::Text);
     toolbox->move(toolbox->pos() + QPoint(40, 30));
     const QPoint place = toolbox->pos();
     toolbox->close();
     EXPECT_EQ(Commands().Toolbox(), nullptr);
+    EXPECT_EQ(Commands().Kind(), ToolKind::Text);
     Commands().ToggleToolbox();
     ASSERT_NE(Commands().Toolbox(), nullptr);
     EXPECT_EQ(Commands().Toolbox()->pos(), place);
@@ -244,6 +250,8 @@ TEST_F(DrawingToolsTest, AClickOnTheDateStripMovesTheCursorAndARightClickScrolls
     const Pane& price = Plot().Document().Chart().Panes().front();
     const int stripY = (price.rects.bottomStrip.top + price.rects.bottomStrip.bottom) / 2;
     const BusinessDay current = Plot().Document().Chart().CurrentBar();
+    QTest::mouseMove(&Plot(), QPoint(At(kFirst + 25, 15).x(), stripY));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::BitmapCursor);  // the date strip's own
     QTest::mouseClick(&Plot(), Qt::LeftButton, {}, QPoint(At(kFirst + 25, 15).x(), stripY));
     EXPECT_EQ(Plot().CursorDate(), kFirst + 25);
     EXPECT_EQ(Plot().Document().Chart().CurrentBar(), current);
@@ -362,6 +370,178 @@ TEST_F(DrawingToolsTest, ATrendLineWithoutAnEndDateIsRefused) {
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(line, before);
+}
+
+// The readout rectangle of the price pane as the screen shows it.
+QImage ReadoutImage(HistoricalPlot& plot) {
+    const Rect area = plot.ReadoutRect(kPricePaneId);
+    return plot.grab(QRect(area.left, area.top, area.Width(), area.Height())).toImage();
+}
+
+TEST_F(DrawingToolsTest, ToolsFollowTheMouseWithoutAButton) {
+    Commands().Choose(ToolKind::TrendLines);
+    QTest::mouseMove(&Plot(), At(kFirst + 20, 15));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::BitmapCursor);  // the pencil
+    const QImage first = ReadoutImage(Plot());
+    QTest::mouseMove(&Plot(), At(kFirst + 40, 20));
+    EXPECT_NE(ReadoutImage(Plot()), first);  // the readout follows
+    const Pane& price = Plot().Document().Chart().Panes().front();
+    QTest::mouseMove(
+        &Plot(), QPoint((price.rects.rightScale.left + price.rects.rightScale.right) / 2, price.rects.plot.top + 5));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::ArrowCursor);
+
+    Commands().Choose(ToolKind::Text);
+    QTest::mouseMove(&Plot(), At(kFirst + 20, 15));
+    EXPECT_EQ(Plot().cursor().shape(), Qt::IBeamCursor);
+}
+
+// Counts the keys that reach a widget.
+class KeyCounter : public QObject {
+public:
+    std::vector<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+TEST_F(DrawingToolsTest, ListKeysGoToTheControlPanelAndEndTheSelection) {
+    Commands().Choose(ToolKind::DownArrows);
+    Click(At(kFirst + 30, 15));
+    Commands().Choose(ToolKind::Selection);
+    KeyCounter counter;
+    auto* panel = frame->findChild<CCtrlPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->PaneList().installEventFilter(&counter);
+    const std::vector<int> keys = {Qt::Key_Tab, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down};
+    for (const int key : keys) QTest::keyClick(&Plot(), static_cast<Qt::Key>(key));
+    Paint();  // the keys may have changed the panes
+    const Rect box = Plot().PlacedDrawings().front().box;
+    const QPoint on((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    Click(on);
+    ASSERT_TRUE(Commands().Tool().Tracking());
+    QTest::keyClick(&Plot(), Qt::Key_Down);
+    EXPECT_FALSE(Commands().Tool().Tracking());
+    std::vector<int> expected = keys;
+    expected.push_back(Qt::Key_Down);
+    EXPECT_EQ(counter.keys, expected);
+
+    // The trend-line tool passes them on and keeps the selection, which its right click makes.
+    Commands().Choose(ToolKind::TrendLines);
+    ChooseFromNextMenu(QStringLiteral("none"));
+    QTest::mouseClick(&Plot(), Qt::RightButton, {}, on);
+    ASSERT_TRUE(Commands().Tool().Tracking());
+    QTest::keyClick(&Plot(), Qt::Key_PageDown);
+    EXPECT_TRUE(Commands().Tool().Tracking());
+    EXPECT_EQ(counter.keys.back(), Qt::Key_PageDown);
+    QTest::keyClick(&Plot(), Qt::Key_Delete);
+    EXPECT_EQ(Stored().size(), 1U);
+}
+
+TEST_F(DrawingToolsTest, APressOnAnUnselectedDrawingDragsIt) {
+    Commands().Choose(ToolKind::DownArrows);
+    Click(At(kFirst + 30, 15));
+    Commands().Choose(ToolKind::Selection);
+    Paint();
+    const Rect box = Plot().PlacedDrawings().front().box;
+    const QPoint on((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    DragFromTo(on, on + (At(kFirst + 35, 15) - At(kFirst + 30, 15)));
+    const std::vector<Attribute> after = Stored();
+    ASSERT_EQ(after.size(), 1U);
+    EXPECT_EQ(after[0].Date(0), kFirst + 35);
+}
+
+TEST_F(DrawingToolsTest, DeleteAfterADragNeverTakesAnotherDrawing) {
+    {
+        drawings::TickerAttributes set("ORCX");
+        for (const int bar : {20, 30, 40})
+            set.AddAttribute(Attribute::Arrow({.day = kFirst + bar, .price = 15}, drawings::ArrowDirection::Up));
+        ASSERT_EQ(set.Write(), drawings::WriteResult::Written);
+    }
+    frame.reset();
+    Start();
+    ASSERT_EQ(Plot().PlacedDrawings().size(), 3U);
+    const Rect box = Plot().PlacedDrawings()[1].box;
+    const QPoint on((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    Click(on);
+    {
+        // Another chart of the ticker deletes the first arrow meanwhile.
+        drawings::TickerAttributes other("ORCX");
+        drawings::AttributeCursor cursor;
+        other.DelAttribute(other.GetFirstAttribute(cursor));
+        ASSERT_EQ(other.Write(), drawings::WriteResult::Written);
+    }
+    DragFromTo(on, on + (At(kFirst + 25, 15) - At(kFirst + 30, 15)));
+    QTest::keyClick(&Plot(), Qt::Key_Delete);
+    const std::vector<Attribute> stored = Stored();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[0].Date(0), kFirst + 25);
+    EXPECT_EQ(stored[1].Date(0), kFirst + 40);
+}
+
+TEST_F(DrawingToolsTest, EditsOnAWeeklyChartReadTheDailyBars) {
+    Plot().ToggleWeekly();
+    ASSERT_TRUE(Plot().IsWeekly());
+    // A Wednesday before the first Friday, and an end after the data.
+    Attribute line = Attribute::Line({.day = kFirst + 2, .price = 11}, {.day = kFirst + kBars + 10, .price = 12});
+    Plot().SettleEdited(line);
+    EXPECT_EQ(line.Date(0), kFirst + 2);
+    EXPECT_EQ(line.GetRefPrice(), 10 + 2 * 0.25F);  // that day's close, not its week's
+    EXPECT_EQ(line.Date(1), kFirst + kBars - 1);
+}
+
+TEST_F(DrawingToolsTest, CaptionsFitTheirTitleBars) {
+    Attribute line = Attribute::Line({.day = kFirst + 2, .price = 11}, {.day = kFirst + 9, .price = 12});
+    Attribute arrow = Attribute::Arrow({.day = kFirst + 4, .price = 11}, drawings::ArrowDirection::Up);
+    CTrendEditDlg trend(frame.get(), line);
+    CBitmapEditDlg graphic(frame.get(), arrow);
+    CPrefTLineDlg preferences(frame.get(), true, false);
+    Commands().ToggleToolbox();
+    for (QWidget* window : std::initializer_list<QWidget*>{&trend, &graphic, &preferences, Commands().Toolbox()}) {
+        window->adjustSize();
+        QFont bold = window->font();
+        bold.setBold(true);
+        const QString caption =
+            window->windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+        EXPECT_GT(window->sizeHint().expandedTo(window->minimumSize()).width(),
+                  QFontMetrics(bold).horizontalAdvance(caption))
+            << caption.toStdString();
+    }
+}
+
+// Properties that move a drawing's date on by ten bars, as if typed in its dialog.
+class LaterDate : public DrawingCommands {
+public:
+    bool EditDrawing(ChartSurface&, Attribute& drawing) override {
+        drawing.SetDate(0, drawing.Date(0) + 10);
+        return true;
+    }
+    void ShowChartMenu(ChartSurface&, QPoint) override {}
+    void EditTrendLinePreferences(QWidget&) override {}
+    void PassKeyToPanel(int) override {}
+};
+
+TEST_F(DrawingToolsTest, AnEditedRowKeepsItsPlace) {
+    {
+        drawings::TickerAttributes set("ORCX");
+        set.AddAttribute(Attribute::Arrow({.day = kFirst + 20, .price = 11}, drawings::ArrowDirection::Up));
+        set.AddAttribute(Attribute::Arrow({.day = kFirst + 25, .price = 11}, drawings::ArrowDirection::Up));
+        ASSERT_EQ(set.Write(), drawings::WriteResult::Written);
+    }
+    frame.reset();
+    Start();
+    LaterDate later;
+    CAttrEditDlg dialog(frame.get(), Plot(), later);
+    ASSERT_EQ(dialog.List().count(), 2);
+    const QString first = dialog.List().item(0)->text();
+    dialog.List().setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&Edit...")) button->click();
+    EXPECT_NE(dialog.List().item(0)->text(), first);  // the new date, on the same row
+    EXPECT_EQ(dialog.List().currentRow(), 0);
+    EXPECT_EQ(Stored()[0].Date(0), kFirst + 30);
 }
 
 }  // namespace

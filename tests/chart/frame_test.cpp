@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,46 @@ TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
     EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
     EXPECT_FALSE(tag->isEnabled());
     EXPECT_TRUE(FrameAction(*frame, "&Untag")->isEnabled());
+}
+
+// Notes each time a widget is hidden or shown.
+class Visibility : public QObject {
+public:
+    explicit Visibility(QWidget& widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) changes += 'h';
+        if (event->type() == QEvent::Show) changes += 's';
+        return false;
+    }
+
+    std::string changes;
+};
+
+TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+    platform::IniFile settings(home / "plotwise.ini");
+    ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    QAction* quickPrint = FrameAction(*frame, "&Quick Print");
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(quickPrint, nullptr);
+    toolbox->trigger();
+    QWidget* box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const Visibility seen(*box);
+    quickPrint->trigger();
+    EXPECT_EQ(seen.changes, "hs");  // once for the loop, not once a chart
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Outside()), {}), 2);
+
+    toolbox->trigger();  // closed, it stays closed
+    quickPrint->trigger();
+    for (const CToolbox* closed : frame->findChildren<CToolbox*>()) EXPECT_FALSE(closed->isVisible());
 }
 
 }  // namespace

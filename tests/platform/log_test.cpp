@@ -1,6 +1,8 @@
 #include "platform/log.h"
 
 #include <cerrno>
+#include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,6 +68,37 @@ TEST(Log, EachLineIsOneAppendWithDateAndTime) {
     }
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(chart.Receive(), std::nullopt);
+}
+
+int CountLogNotices(MessageListener& listener) {
+    int notices = 0;
+    while (const auto delivery = listener.Receive()) {
+        const auto* message = std::get_if<QORMessage>(&*delivery);
+        notices += message != nullptr && message->kind == QORMSG_LOGCHANGED ? 1 : 0;
+    }
+    return notices;
+}
+
+// The followers of the log are found without listing the run directory for each line; one that starts or stops
+// between two lines, long after the last change or at once after it, still counts from the next line on.
+TEST(Log, EachLineReachesTheFollowersOfThatMoment) {
+    const test::TestHome home;
+    std::this_thread::sleep_for(milliseconds(150));
+    EXPECT_TRUE(QOR_Log("nobody follows"));
+    EXPECT_TRUE(QOR_Log("still nobody"));
+    auto first = std::make_unique<MessageListener>("message_viewer", LogChanges::Follow);
+    EXPECT_TRUE(QOR_Log("one follower"));
+    MessageListener second("message_viewer", LogChanges::Follow);
+    EXPECT_TRUE(QOR_Log("two followers"));
+    EXPECT_EQ(CountLogNotices(*first), 2);
+    first.reset();
+    std::this_thread::sleep_for(milliseconds(150));
+    EXPECT_TRUE(QOR_Log("one follower again"));
+    EXPECT_TRUE(QOR_Log("and again"));
+    MessageListener third("message_viewer", LogChanges::Follow);
+    EXPECT_TRUE(QOR_Log("two again"));
+    EXPECT_EQ(CountLogNotices(second), 4);
+    EXPECT_EQ(CountLogNotices(third), 1);
 }
 
 TEST(Log, AFormatThatDoesNotFitItsArgumentsIsLoggedAsItStands) {

@@ -1,7 +1,8 @@
 // sample-market: a made-up market for demonstrations, tests and benchmarks.
 //
-//   sample-market write DIR [--stocks N] [--funds N] [--years N] [--seed N]
-//       writes the CSV files, field specifications and ferrex run files of the market into DIR
+//   sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N]
+//       writes the CSV files, field specifications and ferrex run files of the market into DIR; the stocks lie in
+//       24 groups of 8 sectors unless --groups says how many
 //   sample-market finish DIR
 //       in the home of TICKVANE_HOME, once ferrex has imported the files: groups, sectors, their list, report
 //       settings, trend lines and composites
@@ -21,7 +22,7 @@ namespace {
 using namespace tickvane;
 
 constexpr std::string_view kUsage =
-    "usage: sample-market write DIR [--stocks N] [--funds N] [--years N] [--seed N]\n"
+    "usage: sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N]\n"
     "       sample-market finish DIR\n";
 
 int Usage(std::string_view problem = {}) {
@@ -40,11 +41,15 @@ bool ParseNumber(std::string_view text, Number& value, Number lowest, Number hig
     return true;
 }
 
+// Numbered groups take three digits in their symbols.
+constexpr int kMostGroups = 999;
+
 // The range of years keeps every day within the market database's calendar.
 bool ParseOption(std::string_view name, std::string_view value, sample::SampleOptions& options) {
     if (name == "--stocks") return ParseNumber(value, options.stocks, 1, 5000);
     if (name == "--funds") return ParseNumber(value, options.funds, 0, 2000);
     if (name == "--years") return ParseNumber(value, options.years, 1, 40);
+    if (name == "--groups") return ParseNumber(value, options.groups, 1, kMostGroups);
     if (name == "--seed") return ParseNumber<std::uint64_t>(value, options.seed, 0, UINT64_MAX);
     return false;
 }

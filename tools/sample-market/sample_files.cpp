@@ -92,7 +92,8 @@ std::string CompositesCsv(const SampleMarket& market) {
 std::string Readme(const SampleMarket& market, const SampleOptions& options) {
     return fmt::format(
         "A MADE-UP MARKET. None of these prices, tickers or companies is real.\n\n"
-        "sample-market wrote it with --stocks {} --funds {} --years {} --seed {}: {} trading days from {} to {}.\n"
+        "sample-market wrote it with --stocks {} --funds {} --years {} --groups {} --seed {}: {} trading days from {}\n"
+        "to {}.\n"
         "The same arguments and last trading day give the same files.\n\n"
         "stocks/    one file a stock, Date,Open,High,Low,Close,Volume,Description (SAMPLE.PVI)\n"
         "funds/     one file a fund, with its yearly distribution per share (SAMPLEMF.PVI)\n"
@@ -103,8 +104,8 @@ std::string Readme(const SampleMarket& market, const SampleOptions& options) {
         "To load them, copy the .PVI files into PVK/ of the home and import each run file with ferrex, with\n"
         "[NewFile] Class in ferrex.ini set to StockClass for stocks.run and breadth.run, MutualFundClass for\n"
         "funds.run and IndexClass for indices.run, and BeginDate to at least {}. Then run sample-market finish.\n",
-        options.stocks, options.funds, options.years, options.seed, market.days.size(), IsoDate(market.days.front()),
-        IsoDate(market.days.back()), options.years + 1);
+        options.stocks, options.funds, options.years, options.groups, options.seed, market.days.size(),
+        IsoDate(market.days.front()), IsoDate(market.days.back()), options.years + 1);
 }
 
 bool WriteTickers(const platform::Path& folder, const std::vector<SampleTicker>& tickers,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -50,6 +51,33 @@ constexpr std::array kSectorPlans{
     SectorPlan{"UTILITY", "Utilities", 0.03, {{{"POWER", "Power"}, {"WATER", "Water"}, {"GASUTIL", "Gas"}}}},
     SectorPlan{"MATERIAL", "Materials", 0.04, {{{"CHEMICAL", "Chemicals"}, {"METALS", "Metals"}, {"PAPER", "Paper"}}}},
 };
+
+// A group as the market holds it: its symbol, and the name its description and its stocks' descriptions give.
+struct GroupPlace {
+    std::string symbol;
+    std::string name;
+};
+
+// The groups of each sector that has any, `groups` in all: a sector's groups of the plan first, then numbered ones
+// named for the sector ("TECHN004", "Technology 4"). The plan's count gives the plan.
+std::vector<std::vector<GroupPlace>> PlaceGroups(int groups) {
+    const int sectors = std::min(groups, static_cast<int>(kSectorPlans.size()));
+    std::vector<std::vector<GroupPlace>> places(static_cast<std::size_t>(sectors));
+    for (int s = 0; s < sectors; ++s) {
+        const SectorPlan& plan = kSectorPlans[static_cast<std::size_t>(s)];
+        const int count = groups / sectors + (s < groups % sectors ? 1 : 0);
+        for (int g = 0; g < count; ++g) {
+            if (g < static_cast<int>(plan.groups.size())) {
+                const auto& [symbol, name] = plan.groups[static_cast<std::size_t>(g)];
+                places[static_cast<std::size_t>(s)].push_back({std::string(symbol), std::string(name)});
+            } else {
+                places[static_cast<std::size_t>(s)].push_back(
+                    {fmt::format("{:.5}{:03}", plan.symbol, g + 1), fmt::format("{} {}", plan.name, g + 1)});
+            }
+        }
+    }
+    return places;
+}
 
 // The daily shocks that all stocks, or all of one sector, share.
 struct CommonMoves {
@@ -200,11 +228,36 @@ std::vector<SampleTicker> MakeIndices(Dice& dice, const std::vector<SampleTicker
     return indices;
 }
 
+// Counts the days on which a stock closes above every close of the year before, and below: each window's highest
+// and lowest closes stay at the fronts of two queues, so that every day costs the same whatever the window.
+void CountNewHighsAndLows(std::span<const SampleBar> bars, std::vector<std::int64_t>& highs,
+                          std::vector<std::int64_t>& lows) {
+    constexpr auto kWindow = static_cast<std::size_t>(kHighLowWindow);
+    std::deque<std::size_t> highest;  // days of the window whose closes fall from the front
+    std::deque<std::size_t> lowest;   // and rise
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double close = bars[i].close;
+        if (i >= kWindow) {
+            if (close > bars[highest.front()].close) ++highs[i];
+            if (close < bars[lowest.front()].close) ++lows[i];
+        }
+        while (!highest.empty() && bars[highest.back()].close <= close) highest.pop_back();
+        while (!lowest.empty() && bars[lowest.back()].close >= close) lowest.pop_back();
+        highest.push_back(i);
+        lowest.push_back(i);
+        if (highest.front() + kWindow <= i) highest.pop_front();
+        if (lowest.front() + kWindow <= i) lowest.pop_front();
+    }
+}
+
 // Advancing, declining and unchanged issues and their volumes, the total volume, and new highs and lows of the
 // last year, as the import reads the breadth of the market with the code NY. Days with a value of 0 are left out.
 std::vector<BreadthSeries> MakeBreadth(const std::vector<SampleTicker>& stocks, const std::vector<CalendarDay>& days) {
     constexpr std::array kNames{"NYADVI", "NYDECI", "NYUNCI",  "NYAVOL", "NYDVOL",
                                 "NYUVOL", "NYTVOL", "NYHIGHS", "NYLOWS"};
+    std::vector<std::int64_t> highs(days.size());
+    std::vector<std::int64_t> lows(days.size());
+    for (const SampleTicker& stock : stocks) CountNewHighsAndLows(stock.bars, highs, lows);
     std::vector<BreadthSeries> series;
     for (const char* name : kNames) series.push_back({name, {}});
     for (std::size_t i = 1; i < days.size(); ++i) {
@@ -216,11 +269,9 @@ std::vector<BreadthSeries> MakeBreadth(const std::vector<SampleTicker>& stocks, 
             ++value[side];
             value[3 + side] += bar.volume;
             value[6] += bar.volume;
-            if (i < kHighLowWindow) continue;
-            const auto window = std::span(stock.bars).subspan(i - kHighLowWindow, kHighLowWindow);
-            if (bar.close > std::ranges::max(window, {}, &SampleBar::close).close) ++value[7];
-            if (bar.close < std::ranges::min(window, {}, &SampleBar::close).close) ++value[8];
         }
+        value[7] = highs[i];
+        value[8] = lows[i];
         for (std::size_t s = 0; s < series.size(); ++s) {
             if (value[s] > 0) series[s].values.emplace_back(days[i], value[s]);
         }
@@ -241,32 +292,32 @@ std::vector<CalendarDay> TradingDays(BusinessDay last, int years) {
 }
 
 SampleMarket MakeSampleMarket(const SampleOptions& options) {
-    if (options.stocks < 1 || options.funds < 0 || options.years < 1) {
-        throw std::invalid_argument("a sample market needs at least one stock and one year");
+    if (options.stocks < 1 || options.funds < 0 || options.years < 1 || options.groups < 1) {
+        throw std::invalid_argument("a sample market needs at least one stock, one group and one year");
     }
     Dice dice(options.seed);
     SampleMarket market;
     market.days = TradingDays(options.lastDay, options.years);
     std::set<std::string> taken{"DJIA", "SPX", "NYSE"};
-    for (const SectorPlan& plan : kSectorPlans) {
+    const std::vector<std::vector<GroupPlace>> places = PlaceGroups(options.groups);
+    for (std::size_t sector = 0; sector < places.size(); ++sector) {
+        const SectorPlan& plan = kSectorPlans[sector];
         taken.emplace(plan.symbol);
         market.sectors.push_back({std::string(plan.symbol), fmt::format("{} sector ({})", kMadeUp, plan.name)});
-        for (const auto& [group, name] : plan.groups) {
-            taken.emplace(group);
+        for (const GroupPlace& group : places[sector]) {
+            taken.emplace(group.symbol);
             market.groups.push_back(
-                {std::string(group), std::string(plan.symbol), fmt::format("{} group ({})", kMadeUp, name)});
+                {group.symbol, std::string(plan.symbol), fmt::format("{} group ({})", kMadeUp, group.name)});
         }
     }
     const CommonMoves moves = MakeCommonMoves(dice, market.days.size());
     for (int i = 0; i < options.stocks; ++i) {
-        const std::size_t sector = static_cast<std::size_t>(i) % kSectorPlans.size();
-        const auto& [group, groupName] = kSectorPlans[sector].groups[static_cast<std::size_t>(dice.Below(3))];
-        SampleTicker stock{NewStockSymbol(dice, taken),
-                           {},
-                           std::string(kSectorPlans[sector].symbol),
-                           std::string(group),
+        const std::size_t sector = static_cast<std::size_t>(i) % places.size();
+        const std::vector<GroupPlace>& groups = places[sector];
+        const GroupPlace& group = groups[static_cast<std::size_t>(dice.Below(static_cast<int>(groups.size())))];
+        SampleTicker stock{NewStockSymbol(dice, taken), fmt::format("{} stock ({})", kMadeUp, group.name),
+                           std::string(kSectorPlans[sector].symbol), group.symbol,
                            WalkStock(dice, market.days, moves, sector)};
-        stock.description = fmt::format("{} stock ({})", kMadeUp, groupName);
         market.stocks.push_back(std::move(stock));
     }
     for (int i = 0; i < options.funds; ++i) {

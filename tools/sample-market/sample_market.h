@@ -10,10 +10,14 @@
 // stocks, and the breadth of those stocks. Everything follows from the options, so one seed gives one market.
 namespace tickvane::sample {
 
+// Three named groups in each of eight sectors. More groups add numbered ones to each sector.
+inline constexpr int kPlannedGroups = 24;
+
 struct SampleOptions {
     int stocks = 200;
     int funds = 20;
     int years = 10;
+    int groups = kPlannedGroups;  // spread over the sectors in turn; fewer than the sectors leaves some out
     std::uint64_t seed = 1;
     marketdb::BusinessDay lastDay;  // the last trading day of the market
 };

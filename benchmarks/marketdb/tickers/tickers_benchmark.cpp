@@ -1,58 +1,54 @@
 #include <benchmark/benchmark.h>
 
 #include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market_database.h"
 #include "marketdb/tickers/master_list.h"
-#include "support/market/market_builder.h"
+#include "support/sample/sample_home.h"
 #include "support/test_home.h"
 
 namespace tickvane::marketdb {
 namespace {
 
-constexpr int kTwentyYears = 20 * 261;
 const BusinessDay kFirst = ctbday(dmy_to_j(2, 1, 1995));
 
-std::vector<double> Closes(int count) {
-    std::vector<double> closes;
-    for (int i = 0; i < count; ++i) closes.push_back(20 + (i % 97) * 0.25);
-    return closes;
-}
+// A home with one stock of twenty years from the sample market.
+struct TwentyYears {
+    tickvane::test::SampleHome home{{.stocks = 1, .funds = 0, .years = 20}};
+    std::string symbol = home.Symbols(ClassType::Stock).at(0);
+};
 
 // Reading every bar of a 20-year ticker from a warm cache, in one span and day by day through the price array.
 void ReadAllBarsOfTwentyYears(benchmark::State& state) {
-    tickvane::test::TestHome home;
-    tickvane::test::MarketBuilder market;
-    market.Stock("LONG", kFirst, Closes(kTwentyYears));
-    auto ticker = GetTicker("LONG", OpenMode::Read);
+    const TwentyYears market;
+    auto ticker = GetTicker(market.symbol, OpenMode::Read);
+    const BusinessDay first = ticker->GetFirstDate();
     const BusinessDay last = ticker->GetLastDate();
     for (auto _ : state) {
-        auto bars = ticker->ReadBars(ticker->GetFirstDate(), last);
+        auto bars = ticker->ReadBars(first, last);
         benchmark::DoNotOptimize(bars.data());
     }
-    state.SetItemsProcessed(state.iterations() * kTwentyYears);
+    state.SetItemsProcessed(state.iterations() * (last - first + 1));
 }
 BENCHMARK(ReadAllBarsOfTwentyYears)->Unit(benchmark::kMicrosecond);
 
 void WalkAllBarsOfTwentyYears(benchmark::State& state) {
-    tickvane::test::TestHome home;
-    tickvane::test::MarketBuilder market;
-    market.Stock("LONG", kFirst, Closes(kTwentyYears));
-    auto ticker = GetTicker("LONG", OpenMode::Read);
+    const TwentyYears market;
+    auto ticker = GetTicker(market.symbol, OpenMode::Read);
+    const BusinessDay first = ticker->GetFirstDate();
     const BusinessDay last = ticker->GetLastDate();
     for (auto _ : state) {
         ticker->Prices().Flush();
         float sum = 0;
-        for (BusinessDay day = ticker->GetFirstDate(); day <= last; ++day) sum += ticker->Prices()[day].close;
+        for (BusinessDay day = first; day <= last; ++day) sum += ticker->Prices()[day].close;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kTwentyYears);
+    state.SetItemsProcessed(state.iterations() * (last - first + 1));
 }
 BENCHMARK(WalkAllBarsOfTwentyYears)->Unit(benchmark::kMicrosecond);
 
 // Opening a ticker by symbol from a master table of 100 or 10,000 tickers.
 void OpenTickerBySymbol(benchmark::State& state) {
-    tickvane::test::TestHome home;
-    tickvane::test::MarketBuilder market;
-    market.Stock("MIDDLE", kFirst, Closes(300));
+    const TwentyYears market;
     {
         MasterList master(OpenMode::ReadWrite);
         for (int n = 1; n < state.range(0); ++n) {
@@ -61,7 +57,7 @@ void OpenTickerBySymbol(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        auto ticker = GetTicker("MIDDLE", OpenMode::Read);
+        auto ticker = GetTicker(market.symbol, OpenMode::Read);
         benchmark::DoNotOptimize(ticker.get());
     }
 }
@@ -74,7 +70,7 @@ void CreateThreeThousandNewTickers(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<tickvane::test::TestHome>();
-        tickvane::test::MarketBuilder market;
+        if (!PrepareMarketDatabase()) state.SkipWithError("cannot prepare the market database");
         state.ResumeTiming();
         for (int n = 0; n < kTickers; ++n) {
             auto ticker = GetTicker(fmt::format("N{:05}", n), OpenMode::Create);

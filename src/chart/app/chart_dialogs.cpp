@@ -15,10 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/app/chart_program.h"
+#include "chart/app/settings/palette_editor.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
 namespace {
@@ -26,7 +30,6 @@ namespace {
 constexpr int kMaxOverlayTicker = 8;
 constexpr double kMaxSplitFactor = 100;
 constexpr double kMaxDistribution = 500;
-constexpr int kEntryDialogChars = 48;  // wide enough for the caption with the program's name
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
@@ -41,6 +44,13 @@ shared::CFmtNumberEdit* AmountEdit(double low, double high, QWidget* parent) {
     edit->SetRange(low, high);
     edit->SetValue(0);
     return edit;
+}
+
+// The Help button shows the program's help page, as its Help menu does.
+void AddHelp(QDialogButtonBox& buttons, QWidget* dialog, const QString& text) {
+    QPushButton* help = buttons.addButton(text, QDialogButtonBox::HelpRole);
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, dialog, [dialog] { shared::ShowHelpPage(dialog, kProgramName); });
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
@@ -132,14 +142,11 @@ CInputDialog::Choice CInputDialog::Result() const {
     return {symbols_->currentText().trimmed(), openAs_, type_};
 }
 
-COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales,
-                         const std::array<QColor, 16>& palette)
+COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales)
     : QDialog(parent),
-      entries_(std::move(entries)),
       ticker_(new QLineEdit(ticker.left(kMaxOverlayTicker), this)),
       both_(new QRadioButton(tr("&Left and Right"), this)),
-      right_(new QRadioButton(tr("&Right side only"), this)),
-      list_(new QListWidget(this)) {
+      right_(new QRadioButton(tr("&Right side only"), this)) {
     setWindowTitle(tr("Overlay Ticker"));
     ticker_->setMaxLength(kMaxOverlayTicker);
     auto* tickerGroup = new QGroupBox(tr("&Ticker"), this);
@@ -153,30 +160,9 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
 
     auto* colorGroup = new QGroupBox(tr("&Colors"), this);
     auto* colorLayout = new QHBoxLayout(colorGroup);
-    for (const Entry& entry : entries_) list_->addItem(entry.name);
-    colorLayout->addWidget(list_);
-    auto* grid = new QGridLayout;
-    for (int i = 0; i < 16; ++i) {
-        auto* swatch = new QToolButton(colorGroup);
-        swatch->setFixedSize(22, 22);
-        swatch->setCheckable(true);
-        swatch->setAutoRaise(false);
-        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid black; }"
-                                             "QToolButton:checked { border: 4px solid black; }")
-                                  .arg(palette[static_cast<std::size_t>(i)].name()));
-        swatch->setToolTip(tr("Palette colour %1").arg(i));
-        connect(swatch, &QToolButton::clicked, this, [this, i] {
-            const int row = list_->currentRow();
-            if (row >= 0) entries_[static_cast<std::size_t>(row)].current = i;
-            Highlight(i);
-        });
-        grid->addWidget(swatch, i / 4, i % 4);
-        swatches_[static_cast<std::size_t>(i)] = swatch;
-    }
-    colorLayout->addLayout(grid);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) Highlight(entries_[static_cast<std::size_t>(row)].current);
-    });
+    // No defaults here, so the black-and-white item is never asked for.
+    editor_ = new PaletteEditor(std::move(entries), 0, false, colorGroup);
+    colorLayout->addWidget(editor_);
 
     auto* buttons = OkCancel(this);
     QPushButton* remove = buttons->addButton(tr("Remove &Overlay"), QDialogButtonBox::ActionRole);
@@ -190,15 +176,14 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
     layout->addWidget(scaleGroup);
     layout->addWidget(colorGroup);
     layout->addWidget(buttons);
-    if (!entries_.empty()) list_->setCurrentRow(0);
+}
+
+const std::vector<COverlayDlg::Entry>& COverlayDlg::Entries() const {
+    return editor_->Entries();
 }
 
 OverlayScales COverlayDlg::Scales() const {
     return right_->isChecked() ? OverlayScales::Shared : OverlayScales::Separate;
-}
-
-void COverlayDlg::Highlight(int index) {
-    for (int i = 0; i < 16; ++i) swatches_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay day, BusinessDay today)
@@ -211,7 +196,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Split Ticker"));
-    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     split_->setChecked(true);
@@ -234,6 +219,7 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
+    AddHelp(*buttons, this, tr("Help"));
     // Enter does not confirm: a split rewrites years of prices.
     ok->setAutoDefault(false);
     ok->setDefault(false);
@@ -284,7 +270,7 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
       recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
     setWindowTitle(tr("Mutual Fund Distribution"));
-    setMinimumWidth(fontMetrics().averageCharWidth() * kEntryDialogChars);
+    shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     auto* form = new QFormLayout;
@@ -294,7 +280,9 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recompute_);
-    layout->addWidget(OkCancel(this));
+    QDialogButtonBox* buttons = OkCancel(this);
+    AddHelp(*buttons, this, tr("&Help"));
+    layout->addWidget(buttons);
 }
 
 void CDistbnDlg::accept() {
@@ -315,13 +303,21 @@ void CDistbnDlg::accept() {
     QDialog::accept();
 }
 
+bool CanSplit(const ChartDocument& document) {
+    using marketdb::ClassType;
+    const marketdb::Ticker* ticker = document.ShownTicker();
+    if (ticker == nullptr || !document.HasData()) return false;
+    const ClassType type = ticker->GetClass();
+    return type == ClassType::Stock || type == ClassType::Index || type == ClassType::MutualFund;
+}
+
 bool SplitTicker(QWidget* parent, ChartDocument& document) {
-    marketdb::Ticker* ticker = document.MainTicker();
-    if (ticker == nullptr) return false;
+    if (!CanSplit(document)) return false;
+    const marketdb::Ticker* ticker = document.ShownTicker();
     using marketdb::ClassType;
     const ClassType type = ticker->GetClass();
-    if (type != ClassType::Stock && type != ClassType::Index && type != ClassType::MutualFund) return false;
-    const QString symbol = QString::fromStdString(document.Symbol());
+    const std::string shown = ticker->GetSymbol();
+    const QString symbol = QString::fromStdString(shown);
     const BusinessDay day = document.HasData() ? document.Chart().CursorBar() : marketdb::kNoDate;
     const BusinessDay today = marketdb::GetDosDate();
     std::optional<PriceAdjustment> entry;
@@ -337,12 +333,11 @@ bool SplitTicker(QWidget* parent, ChartDocument& document) {
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The chart's own reading of the file goes first, so that the rewritten file is read anew.
-        ticker->Prices().Discard();
-        outcome = ApplyPriceAdjustment(document.Symbol(), *entry);
+        document.MainTicker()->Prices().Discard();
+        outcome = ApplyPriceAdjustment(shown, *entry);
         QApplication::restoreOverrideCursor();
     }
-    platform::PostQORMessage(platform::QORMSG_DATACHANGED,
-                             outcome.groupsRecomputed ? std::string() : document.Symbol());
+    platform::PostQORMessage(platform::QORMSG_DATACHANGED, outcome.groupsRecomputed ? std::string() : shown);
     if (!outcome.applied)
         QMessageBox::warning(parent, symbol, QObject::tr("The prices of %1 could not be changed.").arg(symbol));
     return outcome.applied;

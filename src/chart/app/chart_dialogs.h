@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/app/chart_program.h"
+#include "chart/app/settings/color_entries.h"
 #include "chart/app/settings/price_adjustment.h"
 #include "chart/core/model/chart_document.h"
 
@@ -20,6 +21,8 @@ class QCheckBox;
 
 // The Chart Ticker entry, the overlay dialog, and the split and distribution dialogs.
 namespace tickvane::chart {
+
+class PaletteEditor;
 
 enum class OpenAs { NewChart = 0, ReplaceCurrent = 1 };
 
@@ -63,28 +66,20 @@ class COverlayDlg : public QDialog {
     Q_OBJECT
 
 public:
-    struct Entry {
-        QString name;
-        int current = 0;
-        int defaultIndex = 0;
-    };
+    using Entry = ChartColorEntry;
 
-    COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales,
-                const std::array<QColor, 16>& palette);
+    COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales);
 
     [[nodiscard]] QString Ticker() const { return ticker_->text().trimmed(); }
     [[nodiscard]] OverlayScales Scales() const;
-    [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
+    [[nodiscard]] const std::vector<Entry>& Entries() const;
+    [[nodiscard]] PaletteEditor& Editor() { return *editor_; }
 
 private:
-    void Highlight(int index);
-
-    std::vector<Entry> entries_;
     QLineEdit* ticker_;
     QRadioButton* both_;
     QRadioButton* right_;
-    QListWidget* list_;
-    std::array<class QToolButton*, 16> swatches_{};
+    PaletteEditor* editor_ = nullptr;
 };
 
 // "Split Ticker": a split or a distribution of a stock or an index. Only the OK button closes it, once the entry
@@ -116,6 +111,9 @@ private:
     QCheckBox* recompute_;
     PriceAdjustment result_;
 };
+
+// Whether the shown ticker's class takes splits or distributions: stocks, indices and mutual funds.
+[[nodiscard]] bool CanSplit(const ChartDocument& document);
 
 // The split or distribution of the chart's ticker, asked for in the dialog of its class and applied to its stored
 // bars. True when the bars changed; the other programs are told in any case after OK.

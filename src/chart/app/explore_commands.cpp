@@ -16,8 +16,7 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
       program_(program),
       frame_(std::move(frame)),
       lists_(new ListCombo(&parent)),
-      dock_(new QDockWidget(tr("Explore List"), &parent)),
-      tree_(new CHeirList(dock_)) {
+      tree_(new CHeirList(&parent)) {
     BuildActions();
     BuildListBox();
     BuildTree();
@@ -54,13 +53,11 @@ void ExploreCommands::BuildListBox() {
 }
 
 void ExploreCommands::BuildTree() {
-    dock_->setObjectName(QStringLiteral("exploreList"));
-    dock_->setWidget(tree_);
-    dock_->hide();
-    viewTree_ = dock_->toggleViewAction();
-    viewTree_->setText(tr("View E&xplore List"));
-    viewTree_->setStatusTip(tr("Show the explore list as a tree"));
-    if (auto* window = qobject_cast<QMainWindow*>(&parent_)) window->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+    // The control panel shows the tree in place of its indicator lists.
+    tree_->hide();
+    viewTree_ = new QAction(tr("View E&xplore List"), &parent_);
+    viewTree_->setCheckable(true);
+    viewTree_->setStatusTip(tr("Show the explore list in the control panel"));
     tree_->LoadList(program_.Settings().exploreList);
     connect(tree_, &CHeirList::tickersChosen, this,
             [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });

@@ -41,7 +41,7 @@ public:
     void AddTagMenu(QMenu& menu);
     void AddToToolBar(QToolBar& toolbar);
     [[nodiscard]] QAction& ViewTreeAction() { return *viewTree_; }
-    // The tree of the explore list, for the window that shows it.
+    // The tree of the explore list, for the window that shows it; ViewTreeAction, checkable, asks that window to.
     [[nodiscard]] CHeirList& Tree() { return *tree_; }
 
     // Recomputes the chart's neighbours and tag state, as after every change of its ticker.
@@ -75,7 +75,6 @@ private:
     QAction* tagButton_;
     QAction* viewTree_;
     ListCombo* lists_;
-    QDockWidget* dock_;
     CHeirList* tree_;
 };
 

@@ -43,4 +43,16 @@ std::vector<std::string> FramePrintHost::ListNames() {
     return marketdb::AllListNames();
 }
 
+void FramePrintHost::HideToolbox() {
+    QWidget* toolbox = toolbox_ ? toolbox_() : nullptr;
+    toolboxHidden_ = toolbox != nullptr && toolbox->isVisible();
+    if (toolboxHidden_) toolbox->hide();
+}
+
+void FramePrintHost::ShowToolbox() {
+    QWidget* toolbox = toolbox_ && toolboxHidden_ ? toolbox_() : nullptr;
+    if (toolbox != nullptr) toolbox->show();
+    toolboxHidden_ = false;
+}
+
 }  // namespace tickvane::chart

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QWidget>
 #include <functional>
 
 #include "chart/app/print/chart_printing.h"
@@ -19,6 +20,8 @@ public:
     // without it.
     void SetLibraryChooser(std::function<void()> choose) { chooseLibrary_ = std::move(choose); }
     [[nodiscard]] bool CanChooseLibrary() const override { return static_cast<bool>(chooseLibrary_); }
+    // The drawing toolbox, null while it is closed.
+    void SetToolbox(std::function<QWidget*()> toolbox) { toolbox_ = std::move(toolbox); }
 
     [[nodiscard]] std::vector<ChartDocument*> OpenCharts() override;
     [[nodiscard]] ChartDocument* ActiveChart() override;
@@ -27,11 +30,15 @@ public:
     [[nodiscard]] std::vector<int> NewChartIndicators(const ChartDocument& document) override;
     void ChooseLibraryPrinting() override;
     [[nodiscard]] std::vector<std::string> ListNames() override;
+    void HideToolbox() override;
+    void ShowToolbox() override;
 
 private:
     CMainFrame& frame_;
     ChartProgram& program_;
     std::function<void()> chooseLibrary_;
+    std::function<QWidget*()> toolbox_;
+    bool toolboxHidden_ = false;
 };
 
 }  // namespace tickvane::chart

@@ -123,13 +123,22 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     refresh_ = {.refreshAll = [this] { RefreshAllCharts(); },
                 .reloadIndicators = [this] { ReloadAllCharts(); },
                 .repaintPanel = [this] { panel_->ShowQuote(); }};
-    panel_ = new CCtrlPanel(refresh_, this);
+    panel_ = new CCtrlPanel(refresh_, program_.Settings(), this);
+    CHeirList& tree = explore_->Tree();
+    panel_->SetExploreList({.tree = &tree,
+                            .load = [&tree](const std::string& name) { tree.LoadList(name); },
+                            .select = [&tree](const std::string& symbol) { (void)tree.SelectTicker(symbol); }});
+    connect(&explore_->ViewTreeAction(), &QAction::triggered, panel_, [this] {
+        panel_->ToggleExploreList();
+        explore_->ViewTreeAction().setChecked(panel_->ExploreListShown());
+    });
     BuildActions();
     drawing_ = new DrawingCommandSet(*this, program_.Settings(),
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
                                       .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
                                       .saveSettings = [this] { (void)program_.Save(); },
-                                      .chartMenu = [this] { return ChartMenuItems(); }});
+                                      .chartMenu = [this] { return ChartMenuItems(); },
+                                      .passKeyToPanel = [this](int key) { PassKeyToPanel(key); }});
     BuildSettingsCommands();
     BuildEmptyHint();
     BuildToolBar();
@@ -500,6 +509,7 @@ void CMainFrame::UpdateCommands() {
     actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
     actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
     actions_["events"]->setEnabled(program_.NewsAvailable());
+    actions_["split"]->setEnabled(data && CanSplit(chart->Document()));
     actions_["switchPanes"]->setEnabled(data && chart->Document().Chart().Overlay() != nullptr);
     actions_["fundamentals"]->setEnabled(data &&
                                          chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
@@ -695,6 +705,13 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
 void CMainFrame::Activate(CGraphonMDIWnd& chart) {
     SetActivePlot(&chart);
     if (auto* window = qobject_cast<QMdiSubWindow*>(chart.parentWidget())) mdi_->setActiveSubWindow(window);
+}
+
+void CMainFrame::PassKeyToPanel(int key) {
+    // The explore list takes the keys while it is shown, else the panel's indicator list.
+    QWidget* list = explore_->Tree().isVisible() ? static_cast<QWidget*>(&explore_->Tree()) : &panel_->PaneList();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
 }
 
 void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
@@ -939,7 +956,7 @@ void CMainFrame::MarketIndices() {
 
 void CMainFrame::ErScanCriteria() {
     CERScanDlg dialog(this, program_.Settings());
-    (void)dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) panel_->ShowQuote();
 }
 
 void CMainFrame::GoToDateDialog() {
@@ -958,6 +975,7 @@ void CMainFrame::BuildPrintCommands() {
         CDlgIndSelect dialog(this, indicators::Selection::Printing);
         (void)dialog.exec();
     });
+    printHost_->SetToolbox([this]() -> QWidget* { return drawing_ ? drawing_->Toolbox() : nullptr; });
     printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
     actions_["print"] = Command(
         tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
@@ -981,15 +999,15 @@ void CMainFrame::ChartSettingsDialog() {
 void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     OverlaySettings overlay = chart.Plot().Document().Chart().OverlayLook(program_.Settings().overlay);
     using platform::ColorItem;
-    std::vector<COverlayDlg::Entry> entries{{Text(platform::GetQORSysColorName(ColorItem::HiLoBars)), overlay.hiLoColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::HiLoBars)},
-                                            {Text(platform::GetQORSysColorName(ColorItem::Opens)), overlay.openColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::Opens)},
-                                            {Text(platform::GetQORSysColorName(ColorItem::Closes)), overlay.closeColor,
-                                             platform::GetDefQORSysColorIndex(ColorItem::Closes)}};
+    const auto entry = [](ColorItem item, int current) {
+        return COverlayDlg::Entry{std::string(platform::GetQORSysColorName(item)), current,
+                                  platform::GetDefQORSysColorIndex(item)};
+    };
+    std::vector<COverlayDlg::Entry> entries{entry(ColorItem::HiLoBars, overlay.hiLoColor),
+                                            entry(ColorItem::Opens, overlay.openColor),
+                                            entry(ColorItem::Closes, overlay.closeColor)};
     const std::string& shown = chart.Document().OverlaySymbol();
-    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales,
-                       program_.Style().palette);
+    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales);
     if (dialog.exec() != QDialog::Accepted) return;
     overlay.ticker = Std(dialog.Ticker()).substr(0, 8);
     overlay.scales = dialog.Scales();
@@ -1007,7 +1025,7 @@ void CMainFrame::BuildSettingsCommands() {
         [this] {
             CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
             (void)sheet.exec();
-            panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
+            panel_->ShowQuote();
         },
         tr("Spacing, font, colours and scan thresholds of all charts"));
     actions_["colors"] = Command(
@@ -1042,7 +1060,6 @@ void CMainFrame::BuildSettingsCommands() {
             panel_->SetPlot(&chart.Plot());
         },
         tr("Apply a split or a distribution to the ticker's prices"));
-    panel_->SetScanThresholds(program_.Settings().erScanUp, program_.Settings().erScanDown);
 }
 
 void CMainFrame::SaveCurrentIndicators() {
@@ -1201,8 +1218,6 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
-    // With auto-arrange on, a new size arranges the charts again, unless one is maximised.
-    if (placed_ && program_.Settings().autoArrange) QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
 }
 
 void CMainFrame::Placed() {
@@ -1226,6 +1241,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // With auto-arrange on, a new size of the workspace, as when the panel docks, arranges the charts again.
+    if (watched == mdi_ && event->type() == QEvent::Resize && placed_ && program_.Settings().autoArrange)
+        QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
     // Letter keys are commands only while no text is typed.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

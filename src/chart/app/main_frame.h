@@ -118,6 +118,7 @@ private:
     bool ChangeActiveTicker(const std::string& symbol);
     void Activate(CGraphonMDIWnd& chart);
     void SetActivePlot(CGraphonMDIWnd* chart);
+    void PassKeyToPanel(int key);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.

@@ -166,6 +166,7 @@ void PageStore::MarkBad(std::string_view what) {
 void PageStore::LockTimedOut() {
     // Only this operation fails: the next one tries again.
     platform::LogMessage(platform::Show::No, "The index %s stayed locked by another program.", path_.string());
+    dataLock_.reset();
     lock_.reset();
 }
 
@@ -192,12 +193,21 @@ bool PageStore::Begin(LockKind kind) {
         lock_.reset();
         return false;
     }
+    LockData(kind);
     heldKind_ = kind;
     for (CachedPage& cached : cache_) cached.number = 0;
     sizeSaved_ = {};
     pagesSaved_.clear();
     depth_ = 1;
     return true;
+}
+
+void PageStore::LockData(LockKind kind) {
+    if (!data_) return;
+    if (!data_.IsWritable()) kind = LockKind::Shared;
+    dataLock_.emplace(data_, kind);
+    // Without it, each read and write still locks its own bytes.
+    if (!*dataLock_) dataLock_.reset();
 }
 
 bool PageStore::RecoverIfPending() {
@@ -271,6 +281,7 @@ void PageStore::End() {
             Fail("its journal could not be emptied");
         }
     }
+    dataLock_.reset();
     lock_.reset();
 }
 

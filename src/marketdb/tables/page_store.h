@@ -93,6 +93,7 @@ private:
     [[nodiscard]] bool Open(const std::optional<platform::Path>& dataPath);
     [[nodiscard]] bool Make(const std::optional<platform::Path>& dataPath);
     [[nodiscard]] bool ReadHeader();
+    void LockData(platform::LockKind kind);
     [[nodiscard]] bool RecoverIfPending();
     [[nodiscard]] bool SaveBefore(std::uint8_t id, platform::File& file, std::int64_t offset, std::size_t length);
     void Fail(std::string_view what);
@@ -113,6 +114,9 @@ private:
     bool failed_ = false;  // within the present operation
     int depth_ = 0;
     std::optional<platform::FileLock> lock_;
+    // The data file, locked with the index for the operation, so that its reads and writes take no locks of their
+    // own. Every reader and writer of the data file holds the index's lock first, so taking this one never waits.
+    std::optional<platform::FileLock> dataLock_;
     platform::LockKind heldKind_ = platform::LockKind::Shared;
     IndexHeader header_;
     IndexHeader headerAtBegin_;

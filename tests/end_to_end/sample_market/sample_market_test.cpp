@@ -1,3 +1,5 @@
+#include "sample_market.h"
+
 #include <cmath>
 
 #include <gmock/gmock.h>
@@ -120,12 +122,73 @@ TEST(SampleMarket, WrittenImportedAndFinishedGivesAHomeToStudy) {
     EXPECT_EQ(ChildSymbols(list, someGroup), itsMembers) << "finishing again changes nothing";
 }
 
+// Each stock lies in a group of its own sector, whatever the number of groups, and the seed alone decides the market.
+TEST(SampleMarket, SpreadsTheStocksOverTheGroupsAsked) {
+    test::TestHome home;
+    sample::SampleOptions options{.stocks = 600, .funds = 0, .years = 1, .seed = 3};
+    options.lastDay = marketdb::ctbday(marketdb::dmy_to_j(31, 12, 2014));
+    for (const auto& [groups, sectors] : {std::pair{sample::kPlannedGroups, 8}, {100, 8}, {3, 3}}) {
+        options.groups = groups;
+        const sample::SampleMarket market = sample::MakeSampleMarket(options);
+        EXPECT_THAT(market.sectors, SizeIs(sectors)) << groups;
+        std::map<std::string, std::string> sectorOf;
+        for (const sample::SampleGroup& group : market.groups) {
+            EXPECT_LE(group.symbol.size(), marketdb::kMaxSymbolLength) << group.symbol;
+            EXPECT_THAT(group.description, ::testing::StartsWith("Made-up group (")) << group.symbol;
+            EXPECT_TRUE(sectorOf.emplace(group.symbol, group.sector).second) << "one " << group.symbol;
+        }
+        EXPECT_THAT(sectorOf, SizeIs(groups));
+        std::set<std::string> used;
+        for (const sample::SampleTicker& stock : market.stocks) {
+            EXPECT_EQ(sectorOf[stock.group], stock.sector) << stock.symbol << " in " << stock.group;
+            used.insert(stock.group);
+        }
+        EXPECT_GT(used.size(), static_cast<std::size_t>(groups) * 9 / 10) << "the stocks spread over the groups";
+
+        const sample::SampleMarket again = sample::MakeSampleMarket(options);
+        ASSERT_THAT(again.stocks, SizeIs(market.stocks.size()));
+        EXPECT_EQ(again.stocks.back().symbol, market.stocks.back().symbol);
+        EXPECT_EQ(again.stocks.back().bars.back().close, market.stocks.back().bars.back().close);
+    }
+}
+
+// A new high closes above every close of the 250 days before it, a new low below.
+TEST(SampleMarket, BreadthCountsTheNewHighsAndLowsOfTheYearBefore) {
+    constexpr std::size_t kWindow = 250;
+    test::TestHome home;
+    sample::SampleOptions options{.stocks = 40, .funds = 0, .years = 3, .seed = 9};
+    options.lastDay = marketdb::ctbday(marketdb::dmy_to_j(31, 12, 2014));
+    const sample::SampleMarket market = sample::MakeSampleMarket(options);
+    std::map<std::string, std::map<marketdb::CalendarDay, std::int64_t>> counted;
+    for (std::size_t i = kWindow; i < market.days.size(); ++i) {
+        for (const sample::SampleTicker& stock : market.stocks) {
+            const double close = stock.bars[i].close;
+            bool high = true;
+            bool low = true;
+            for (std::size_t before = i - kWindow; before < i; ++before) {
+                high = high && close > stock.bars[before].close;
+                low = low && close < stock.bars[before].close;
+            }
+            if (high) ++counted["NYHIGHS"][market.days[i]];
+            if (low) ++counted["NYLOWS"][market.days[i]];
+        }
+    }
+    for (const sample::BreadthSeries& series : market.breadth) {
+        if (!counted.contains(series.symbol)) continue;
+        const std::map<marketdb::CalendarDay, std::int64_t> values(series.values.begin(), series.values.end());
+        EXPECT_EQ(values, counted[series.symbol]) << series.symbol;
+        EXPECT_GT(values.size(), 10U) << series.symbol;
+    }
+    EXPECT_THAT(counted, SizeIs(2));
+}
+
 TEST(SampleMarket, RefusesBadArgumentsAndAHomeWithoutTheFiles) {
     test::TestHome home;
     const std::string tool = test::ToolPath("sample-market");
     const std::string files = (home.Outside() / "files").string();
     for (const std::vector<std::string>& command : {std::vector<std::string>{tool, "write", files, "--stocks", "0"},
                                                     {tool, "write", files, "--years", "2x"},
+                                                    {tool, "write", files, "--groups", "0"},
                                                     {tool, "write", files, "--funds"},
                                                     {tool, "read", files},
                                                     {tool}}) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/dialogs/er_scan_limits.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 
 namespace tickvane::chart {
@@ -31,12 +32,6 @@ QDialogButtonBox* OkCancel(QDialog& dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
-}
-
-// Wide enough for the title bar to show the whole caption.
-void FitCaption(QDialog& dialog) {
-    constexpr int kTitleBarButtons = 160;
-    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarButtons);
 }
 
 QSpinBox* ThresholdEdit(QWidget* parent, int value) {
@@ -61,7 +56,7 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
     form->addRow(tr("&Down >="), down_);
     layout->addLayout(form);
     layout->addWidget(OkCancel(*this));
-    FitCaption(*this);
+    shared::FitCaption(*this);
 }
 
 bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
@@ -126,7 +121,7 @@ CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string&
         reject();
     });
     layout->addWidget(buttons);
-    FitCaption(*this);
+    shared::FitCaption(*this);
 }
 
 bool CErDlg::eventFilter(QObject* watched, QEvent* event) {

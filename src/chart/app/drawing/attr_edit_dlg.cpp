@@ -17,14 +17,6 @@ constexpr int kVisibleRows = 12;
 constexpr int kRowCharacters = 60;
 constexpr int kRowIndent = 3;
 
-std::vector<drawings::Attribute*> AllDrawings(drawings::TickerAttributes& set) {
-    std::vector<drawings::Attribute*> all;
-    drawings::AttributeCursor cursor;
-    for (drawings::Attribute* one = set.GetFirstAttribute(cursor); one; one = set.GetNextAttribute(cursor))
-        all.push_back(one);
-    return all;
-}
-
 }  // namespace
 
 bool CAttrEditDlg::CanOpen(HistoricalPlot& view) {
@@ -50,7 +42,8 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     headings->setBuddy(list_);
     list_->setFont(fixed);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSortingEnabled(true);
+    // Sorted as it is filled, so that an edited row can keep its place.
+    list_->setSortingEnabled(false);
     const QFontMetrics metrics(fixed);
     list_->setMinimumSize(metrics.horizontalAdvance(QString(kRowCharacters + 2, QLatin1Char('M'))),
                           metrics.height() * kVisibleRows);
@@ -79,10 +72,11 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     // Trend lines take the value of their start day as it is now.
     if (drawings::TickerAttributes* set = view_.Drawings()) {
         const HistoricalChart& chart = view_.Document().Chart();
-        for (drawings::Attribute* drawing : AllDrawings(*set))
+        const PriceSeries daily = view_.Document().ShownDaily();
+        for (drawings::Attribute* drawing : set->All())
             if (drawing->IsTrendLine())
                 if (const auto pane = PaneOf(chart, *drawing))
-                    drawing->SetRefPrice(AnchorOf(chart, *pane, drawing->Date(0)).refPrice);
+                    drawing->SetRefPrice(AnchorOn(chart, daily, *pane, drawing->Date(0)).refPrice);
     }
     Fill(nullptr);
 }
@@ -96,12 +90,13 @@ void CAttrEditDlg::Fill(const drawings::Attribute* keep) {
     drawings::TickerAttributes* set = view_.Drawings();
     if (set != nullptr) {
         const ChartIndicators* indicators = view_.Document().Chart().ShownIndicators();
-        for (drawings::Attribute* drawing : AllDrawings(*set)) {
+        for (drawings::Attribute* drawing : set->All()) {
             if (drawing->Kind() == drawings::AttributeKind::News) continue;
             auto* item = new QListWidgetItem(QString::fromStdString(DrawingRowText(*drawing, indicators)));
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(drawing)));
             list_->addItem(item);
         }
+        list_->sortItems();
     }
     QListWidgetItem* current = list_->count() > 0 ? list_->item(0) : nullptr;
     for (int row = 0; row < list_->count(); ++row)
@@ -135,9 +130,17 @@ void CAttrEditDlg::EditSelected() {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.size() != 1) return;
     drawings::Attribute* drawing = DrawingOf(selected.front());
+    const int row = list_->row(selected.front());
     if (!commands_.EditDrawing(view_, *drawing)) return;
     (void)view_.StoreDrawings();
+    // The rows are made anew, since the write may have taken drawings that others deleted; the edited one keeps
+    // its place.
     Fill(drawing);
+    const int now = list_->currentRow();
+    if (now < 0 || now == row || row >= list_->count()) return;
+    QListWidgetItem* item = list_->takeItem(now);
+    list_->insertItem(row, item);
+    list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace tickvane::chart

@@ -10,7 +10,7 @@ namespace tickvane::chart {
 DrawingCommandSet::DrawingCommandSet(QWidget& window, ChartSettings& settings, DrawingCommandHooks hooks)
     : QObject(&window),
       window_(window),
-      dialogs_(settings, hooks.saveSettings, hooks.chartMenu),
+      dialogs_(settings, hooks.saveSettings, hooks.chartMenu, hooks.passKeyToPanel),
       tools_({.settings = settings, .commands = &dialogs_}),
       hooks_(std::move(hooks)) {
     toolActions_[ToolKind::TrendLines] =
@@ -82,7 +82,6 @@ void DrawingCommandSet::OfferMousePosition() {
 void DrawingCommandSet::ToggleToolbox() {
     if (toolbox_) {
         CloseToolbox();
-        Choose(ToolKind::Selection);
         return;
     }
     toolbox_ = new CToolbox(&window_, tools_.Kind());
@@ -94,10 +93,8 @@ void DrawingCommandSet::ToggleToolbox() {
             Choose(kind);
         }
     });
-    connect(toolbox_, &CToolbox::CloseRequested, this, [this] {
-        CloseToolbox();
-        Choose(ToolKind::Selection);
-    });
+    // Closing the toolbox leaves the chosen tool as it is.
+    connect(toolbox_, &CToolbox::CloseRequested, this, [this] { CloseToolbox(); });
     if (toolboxPlace_)
         toolbox_->move(toolboxPlace_->topLeft());
     else

@@ -24,6 +24,8 @@ struct DrawingCommandHooks {
     std::function<void()> saveSettings;
     // What the chart's own menu offers.
     DrawingDialogs::ChartMenuItems chartMenu;
+    // Gives the control panel a key that moves through its lists.
+    std::function<void(int key)> passKeyToPanel;
 };
 
 class DrawingCommandSet : public QObject {

@@ -1,5 +1,6 @@
 #include "chart/app/drawing/drawing_property_dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -14,7 +16,6 @@ namespace {
 
 constexpr std::string_view kProgram = "plotwise";
 constexpr auto kPriceFormat = marketdb::PriceFormat::FourDecimals;
-constexpr int kCaptionRoom = 180;  // the title bar's icon and buttons
 const char* const kEmptyDate = "Enter a date: a drawing cannot do without one.";
 
 }  // namespace
@@ -70,7 +71,7 @@ void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(box, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kProgram); });
     // Room for the caption, which the window's title bar would otherwise cut.
-    box->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
+    box->setMinimumWidth(shared::CaptionWidth(*this));
     layout()->addWidget(box);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -7,10 +7,15 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include "chart/app/drawing/drawing_property_dialogs.h"
+#include "shared/controls/caption_width.h"
+
 namespace tickvane::chart {
 namespace {
 
 constexpr int kIconInset = 3;
+constexpr int kCurrentFillAlpha = 90;
+constexpr int kCurrentFrameWidth = 2;
 
 // The picture of each cell, left to right.
 constexpr std::array<const char*, kToolboxCells> kCellIcons{"draw-select", "draw-trendline", "draw-up-arrow",
@@ -25,8 +30,8 @@ CToolbox::CToolbox(QWidget* owner, ToolKind current)
       cell_(ToolboxCell(current)) {
     setWindowTitle(tr("Tools"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // One pixel right and below the cells, as a frame.
-    setFixedSize(kToolboxCells * kToolboxCellPixels + 1, kToolboxCellPixels + 1);
+    // One pixel right and below the cells, as a frame; wider where the title bar needs it for the caption.
+    setFixedSize(std::max(kToolboxCells * kToolboxCellPixels + 1, shared::CaptionWidth(*this)), kToolboxCellPixels + 1);
     setMouseTracking(true);
 }
 
@@ -56,6 +61,14 @@ void CToolbox::paintEvent(QPaintEvent*) {
         option.rect = square;
         option.state |= cell == cell_ ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+        if (cell == cell_) {
+            // The current tool stands out in the selection colour, not only as a pressed button.
+            QColor fill = palette().color(QPalette::Highlight);
+            fill.setAlpha(kCurrentFillAlpha);
+            painter.fillRect(square.adjusted(1, 1, -1, -1), fill);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), kCurrentFrameWidth));
+            painter.drawRect(square.adjusted(1, 1, -kCurrentFrameWidth, -kCurrentFrameWidth));
+        }
         const QRect picture = square.adjusted(kIconInset, kIconInset, -kIconInset, -kIconInset);
         const QRect shown = cell == cell_ ? picture.translated(1, 1) : picture;
         QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kCellIcons[static_cast<std::size_t>(cell)])))

@@ -4,6 +4,9 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "chart/app/drawing/drawing_property_dialogs.h"
+#include "shared/controls/caption_width.h"
+
 namespace tickvane::chart {
 
 CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAutoExtend)
@@ -20,6 +23,7 @@ CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAuto
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->setMinimumWidth(shared::CaptionWidth(*this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "chart/app/panel/control_panel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,7 +11,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "chart/app/panel/pane_selection.h"
@@ -28,6 +31,7 @@ constexpr std::uint16_t kOpenBit = 0x01;
 constexpr std::uint16_t kHighLowBit = 0x02;
 constexpr int kTextMargin = 2;
 constexpr std::array<const char*, 4> kQuoteNames{"Close:", "High:", "Low:", "Open:"};
+constexpr int kValueFieldUnits = 37;  // width of the value and change fields, in quarters of an average character
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -108,7 +112,7 @@ public:
                                            ? PriceFormat::Whole
                                            : PriceFormat::TwoDecimals;
             painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                              Text(marketdb::dbl2str(indicator->UserValue1(day), format, 16)));
+                              Text(ValueText(indicator->UserValue1(day), format)));
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -123,14 +127,42 @@ private:
     const QPointer<HistoricalPlot>& plot_;
 };
 
+// The panel's caption, drawn by the panel itself so that a right click on it reaches the panel also when it floats.
+// Presses it does not use go on to the dock, which moves and docks the panel as usual.
+class PanelCaption : public QWidget {
+public:
+    PanelCaption(QDockWidget& panel, QMenu& menu) : QWidget(&panel), menu_(menu) {
+        auto* title = new QLabel(panel.windowTitle(), this);
+        auto* close = new QToolButton(this);
+        close->setAutoRaise(true);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setToolTip(tr("Hide the control panel"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 1, 1, 1);
+        row->addWidget(title, 1);
+        row->addWidget(close);
+        connect(&panel, &QWidget::windowTitleChanged, title, &QLabel::setText);
+        connect(close, &QToolButton::clicked, &panel, &QWidget::hide);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { menu_.exec(event->globalPos()); }
+
+private:
+    QMenu& menu_;
+};
+
 }  // namespace
 
-CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, QWidget* parent)
-    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh) {
+CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent)
+    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings), captionMenu_(new QMenu(this)) {
+    setTitleBarWidget(new PanelCaption(*this, *captionMenu_));
     setObjectName(QStringLiteral("controlPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    fieldWidth_ = QFontMetrics(font()).averageCharWidth() * kValueFieldUnits / 4;
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
+    body_ = layout;
     layout->setContentsMargins(4, 4, 4, 4);
     BuildQuoteGroup(body);
     layout->addWidget(quote_);
@@ -158,6 +190,67 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, QWidget* parent)
     }
     setWidget(body);
     ClearQuote();
+    connect(this, &QDockWidget::topLevelChanged, this, &CCtrlPanel::FloatingChanged);
+}
+
+void CCtrlPanel::SetExploreList(ExploreList list) {
+    explore_ = std::move(list);
+    QWidget& tree = *explore_.tree;
+    tree.setParent(widget());
+    tree.setFont(lists_[0]->font());
+    tree.setVisible(exploreShown_);
+    tree.installEventFilter(this);
+    body_->addWidget(&tree, 3);
+}
+
+void CCtrlPanel::ToggleExploreList() {
+    exploreShown_ = explore_.tree != nullptr && !exploreShown_;
+    for (QListWidget* list : lists_) list->setVisible(!exploreShown_);
+    if (explore_.tree == nullptr) return;
+    explore_.tree->setVisible(exploreShown_);
+    if (exploreShown_) RefreshExploreList();
+}
+
+void CCtrlPanel::RefreshExploreList() {
+    if (explore_.tree == nullptr) return;
+    explore_.load(settings_.exploreList);
+    SelectChartInExploreList();
+}
+
+void CCtrlPanel::SelectChartInExploreList() {
+    if (explore_.tree != nullptr && plot_ != nullptr && plot_->Document().HasTicker())
+        explore_.select(plot_->Document().Symbol());
+}
+
+void CCtrlPanel::Float() {
+    const QRect rect = floatingRect_;
+    setFloating(true);
+    if (rect.isValid()) {
+        setFixedWidth(rect.width());
+        setGeometry(rect);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void CCtrlPanel::FloatingChanged(bool floating) {
+    if (floating) {
+        setFixedWidth(width());
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void CCtrlPanel::moveEvent(QMoveEvent* event) {
+    QDockWidget::moveEvent(event);
+    if (isFloating() && isVisible()) floatingRect_ = geometry();
+}
+
+void CCtrlPanel::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (isFloating() && isVisible()) floatingRect_ = geometry();
 }
 
 void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
@@ -176,9 +269,11 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
         auto* name = new QLabel(tr(kQuoteNames[static_cast<std::size_t>(row)]), quote_);
         name->setFont(bold);
         auto* value = new QLabel(quote_);
-        value->setFont(bold);
         auto* change = new QLabel(quote_);
-        for (QLabel* label : {value, change}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel* label : {value, change}) {
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setMinimumWidth(fieldWidth_);
+        }
         grid->addWidget(name, row + 1, 0);
         grid->addWidget(value, row + 1, 1);
         grid->addWidget(change, row + 1, 2);
@@ -197,15 +292,11 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     rating_->hide();
 }
 
-void CCtrlPanel::SetScanThresholds(int up, int down) {
-    scanUp_ = up;
-    scanDown_ = down;
-}
-
 void CCtrlPanel::SetPlot(HistoricalPlot* plot) {
     plot_ = plot;
     FillLists();
     ShowQuote();
+    if (exploreShown_) SelectChartInExploreList();
 }
 
 void CCtrlPanel::FillLists() {
@@ -259,20 +350,29 @@ void CCtrlPanel::ShowQuote() {
         date_->setText(QString::fromStdString(texts->date));
         const std::array<const QuoteLine*, 4> lines{&texts->close, &texts->high, &texts->low, &texts->open};
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            fields_[2 * i]->setText(QString::fromStdString(lines[i]->value));
-            fields_[2 * i + 1]->setText(QString::fromStdString(lines[i]->change));
+            ShowField(*fields_[2 * i], QString::fromStdString(lines[i]->value));
+            ShowField(*fields_[2 * i + 1], QString::fromStdString(lines[i]->change));
         }
     }
     const auto rating = series.Facts().rated ? document.Rating() : std::nullopt;
     up_->setText(rating ? QString::number(rating->up) : QString());
     down_->setText(rating ? QString::number(rating->down) : QString());
-    const QString color = !rating                     ? QString()
-                          : rating->up >= scanUp_     ? QStringLiteral("color: rgb(0, 0, 255);")
-                          : rating->down >= scanDown_ ? QStringLiteral("color: rgb(255, 0, 0);")
-                                                      : QString();
+    const QString color = !rating                                ? QString()
+                          : rating->up >= settings_.erScanUp     ? QStringLiteral("color: rgb(0, 0, 255);")
+                          : rating->down >= settings_.erScanDown ? QStringLiteral("color: rgb(255, 0, 0);")
+                                                                 : QString();
     up_->setStyleSheet(color);
     down_->setStyleSheet(color);
     for (QListWidget* list : lists_) list->viewport()->update();
+}
+
+void CCtrlPanel::ShowField(QLabel& field, const QString& text) {
+    // Bold only while it fits the field; a long price stays readable in the normal weight.
+    QFont bold = font();
+    bold.setBold(true);
+    const bool fits = QFontMetrics(bold).horizontalAdvance(text) <= fieldWidth_;
+    field.setFont(fits ? bold : font());
+    field.setText(text);
 }
 
 QString CCtrlPanel::DateText() const {
@@ -295,7 +395,8 @@ void CCtrlPanel::ListChanged(int which) {
         listed.push_back(id);
         if (list.item(row)->isSelected()) shown.push_back(id);
     }
-    if (ShowIndicatorPanes(plot_->Document().Chart(), listed, shown)) {
+    const PanelList kind = which == 0 ? PanelList::OverPrices : PanelList::OwnPanes;
+    if (ShowIndicatorPanes(plot_->Document().Chart(), kind, listed, shown)) {
         plot_->RefreshLayout();
         emit panesChanged();
     }
@@ -330,9 +431,9 @@ bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
         QApplication::sendEvent(plot_, &copy);
         return true;
     }
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list != nullptr) {
-        EditConstants(list->currentItem());
+    const auto indicators = std::ranges::find(lists_, watched);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && indicators != lists_.end()) {
+        EditConstants((*indicators)->currentItem());
         return true;
     }
     return QDockWidget::eventFilter(watched, event);
@@ -349,6 +450,7 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     const auto update = [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); };
     QObject::connect(&panel, &QDockWidget::visibilityChanged, show, update);
     QObject::connect(&menu, &QMenu::aboutToShow, show, update);
+    QObject::connect(&panel.CaptionMenu(), &QMenu::aboutToShow, show, update);
     frame.addAction(show);
     QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
         panel.setFloating(false);
@@ -362,10 +464,8 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
         panel.show();
     });
     left->setStatusTip(QObject::tr("Dock the control panel at the left edge"));
-    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] {
-        panel.setFloating(true);
-        panel.show();
-    });
+    panel.CaptionMenu().addActions({show, right, left});
+    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
     floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
 }
 

@@ -4,7 +4,21 @@
 
 namespace tickvane::chart {
 
-bool ShowIndicatorPanes(HistoricalChart& chart, std::span<const int> listed, std::span<const int> shown) {
+namespace {
+
+void FollowZoom(HistoricalChart& chart, std::span<const int> shown, bool dropped) {
+    if (!chart.ZoomMode()) return;
+    if (shown.size() == 1) {
+        for (Pane& pane : chart.Panes()) pane.zoomed = pane.indicatorId == shown.front();
+    } else if (dropped) {
+        (void)chart.ToggleZoom(0, 0);  // ends zoom mode wherever the point is
+    }
+}
+
+}  // namespace
+
+bool ShowIndicatorPanes(HistoricalChart& chart, PanelList list, std::span<const int> listed,
+                        std::span<const int> shown) {
     std::vector<Pane>& panes = chart.Panes();
     const std::size_t before = panes.size();
     const auto isShown = [&](int id) { return std::ranges::find(shown, id) != shown.end(); };
@@ -18,7 +32,9 @@ bool ShowIndicatorPanes(HistoricalChart& chart, std::span<const int> listed, std
     for (const int id : listed)
         if (isShown(id)) added.push_back(id);
     chart.AddIndicatorPanes(added);
-    return dropped || panes.size() != before;
+    const bool changed = dropped || chart.Panes().size() != before;
+    if (changed && list == PanelList::OwnPanes) FollowZoom(chart, shown, dropped);
+    return changed;
 }
 
 }  // namespace tickvane::chart

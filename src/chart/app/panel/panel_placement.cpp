@@ -1,6 +1,9 @@
 #include "chart/app/panel/panel_placement.h"
 
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <array>
 #include <charconv>
 
@@ -15,6 +18,25 @@ std::optional<long long> Number(std::string_view text) {
     if (error != std::errc{} || end == text.data()) return std::nullopt;
     return value;
 }
+
+// Floats the panel once, just after the frame first shows, then goes.
+class FloatWhenShown : public QObject {
+public:
+    FloatWhenShown(QMainWindow& frame, CCtrlPanel& panel) : QObject(&frame), panel_(&panel) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, panel_, [panel = panel_] {
+                if (panel != nullptr) panel->Float();
+            });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<CCtrlPanel> panel_;
+};
 
 }  // namespace
 
@@ -54,13 +76,18 @@ void WritePanelPlacement(const PanelPlacement& placement, platform::IniText& fil
 }
 
 void PlacePanel(QMainWindow& frame, CCtrlPanel& panel, const PanelPlacement& placement) {
-    const bool floating = placement.dock == PanelDock::Floating;
     frame.addDockWidget(placement.dock == PanelDock::Left ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, &panel);
-    panel.setFloating(floating);
-    if (floating && placement.right > placement.left)
-        panel.setGeometry(placement.left, placement.top, placement.right - placement.left,
-                          placement.bottom - placement.top);
-    panel.setVisible(placement.shown);
+    if (placement.right > placement.left)
+        panel.SetFloatingRect(
+            QRect(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top));
+    if (placement.dock != PanelDock::Floating || !placement.shown) {
+        panel.setVisible(placement.shown);
+        return;
+    }
+    if (frame.isVisible()) return panel.Float();
+    // A window made before the frame shows ends up behind it: float once the frame is on the screen.
+    panel.hide();
+    frame.installEventFilter(new FloatWhenShown(frame, panel));
 }
 
 PanelPlacement PanelPlacementOf(const QMainWindow& frame, const CCtrlPanel& panel) {
@@ -69,7 +96,7 @@ PanelPlacement PanelPlacementOf(const QMainWindow& frame, const CCtrlPanel& pane
         placement.dock = PanelDock::Floating;
     else if (frame.dockWidgetArea(const_cast<CCtrlPanel*>(&panel)) == Qt::LeftDockWidgetArea)
         placement.dock = PanelDock::Left;
-    const QRect where = panel.isFloating() ? panel.geometry() : QRect();
+    const QRect where = panel.isFloating() ? panel.geometry() : panel.FloatingRect();
     if (where.isValid()) {
         placement.left = where.left();
         placement.right = where.left() + where.width();

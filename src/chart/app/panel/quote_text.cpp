@@ -18,6 +18,13 @@ std::string ChangeText(double change, marketdb::PriceFormat format) {
     return "(" + marketdb::dbl2str(std::fabs(change), format, 16) + ")";
 }
 
+std::string ValueText(double value, marketdb::PriceFormat format) {
+    std::string text = marketdb::dbl2str(value, format, 16);
+    // A value that rounds to nothing carries no sign.
+    if (text.find_first_of("123456789") == std::string::npos) text = marketdb::dbl2str(0.0, format, 16);
+    return text;
+}
+
 std::optional<QuoteTexts> QuoteOf(const PriceSeries& series, BusinessDay day, QuoteFields fields) {
     const PriceBar* bar = series.Find(day);
     if (bar == nullptr || bar->gap) return std::nullopt;

@@ -17,6 +17,9 @@ inline constexpr std::string_view kUnchanged = "Unch";
 // shows its size in parentheses.
 [[nodiscard]] std::string ChangeText(double change, marketdb::PriceFormat format);
 
+// A value as the format shows it; one that rounds to zero shows as zero, without a sign.
+[[nodiscard]] std::string ValueText(double value, marketdb::PriceFormat format);
+
 struct QuoteLine {
     std::string value;
     std::string change;

@@ -83,6 +83,8 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
         if (!shared::HasRealPrinter()) {
             QMessageBox::warning(&window_, QString::fromStdString(name),
                                  QString::fromUtf8(kPrinterNotInstalled.data()));
+            // The printer went while a loop ran: the charts still to come have nowhere to go either.
+            stop_ = true;
             return {.error = std::string(kPrinterNotInstalled)};
         }
         printer = &shared::ProgramPrinter();

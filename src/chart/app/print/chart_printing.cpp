@@ -27,6 +27,23 @@ std::string PrinterText() {
     return printer.isNull() ? std::string(kPrinterNotInstalled) : printer.printerName().toStdString();
 }
 
+// Keeps the drawing toolbox hidden while it lives; a loop and the jobs within it hide it once.
+class ToolboxAway {
+public:
+    ToolboxAway(ChartPrintHost& host, int& depth) : host_(host), depth_(depth) {
+        if (depth_++ == 0) host_.HideToolbox();
+    }
+    ~ToolboxAway() {
+        if (--depth_ == 0) host_.ShowToolbox();
+    }
+    ToolboxAway(const ToolboxAway&) = delete;
+    ToolboxAway& operator=(const ToolboxAway&) = delete;
+
+private:
+    ChartPrintHost& host_;
+    int& depth_;
+};
+
 }  // namespace
 
 std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
@@ -41,32 +58,40 @@ std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
 ChartPrinting::ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host)
     : window_(window), settings_(settings), style_(style), host_(host), runner_(window) {}
 
-std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, bool monochrome) const {
-    ChartPrintOptions options{.monochrome = monochrome || !settings_.colorPrint};
+std::unique_ptr<ChartPages> ChartPrinting::PagesOf(ChartDocument& document, const QPrinter* target) const {
+    const bool twoColours = target != nullptr && target->colorMode() == QPrinter::GrayScale;
+    ChartPrintOptions options{.monochrome = twoColours || !settings_.colorPrint};
     const HistoricalChart& chart = document.Chart();
     if (IndicatorSourceOf(settings_) == IndicatorSource::Library && chart.MainIndicators() != nullptr)
         options.panes = PrintSelectionPanes(*chart.MainIndicators(), PrintSelection(document.Library()));
-    indicators::IndicatorLibrary& library = document.Library();
-    return std::make_unique<ChartPages>(chart, settings_, style_, std::move(options),
-                                        [&library](BusinessDay day) -> std::optional<HeaderRating> {
-                                            const indicators::ExpertRating rating = library.Expert_Rating(day);
-                                            return HeaderRating{rating.up, rating.down};
-                                        });
+    return std::make_unique<ChartPages>(chart, settings_, style_, std::move(options), HeaderRatingOf(document));
+}
+
+RatingOnDay HeaderRatingOf(ChartDocument& document) {
+    // The document's own library rates the main ticker; the overlay's has a library of its own.
+    const indicators::IndicatorLibrary& library = document.Library();
+    return [&library](BusinessDay day) -> std::optional<HeaderRating> {
+        const indicators::ExpertRating rating = library.Expert_Rating(day);
+        return HeaderRating{rating.up, rating.down};
+    };
+}
+
+bool ChartPrinting::HasDestination() {
+    if (runner_.HasDestination()) return true;
+    QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
+    return false;
 }
 
 void ChartPrinting::Print() {
-    if (!runner_.HasDestination()) {
-        QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
-        return;
-    }
+    if (!HasDestination()) return;
     ChartDocument* active = host_.ActiveChart();
     CQORPrintDlg::Pages pages;
     if (active != nullptr && active->HasData()) {
         const bool library = settings_.indPrintSource == 1;
         settings_.indPrintSource = 0;
-        pages.chart = PagesOf(*active, false)->PageCount();
+        pages.chart = PagesOf(*active, nullptr)->PageCount();
         settings_.indPrintSource = 1;
-        pages.library = PagesOf(*active, false)->PageCount();
+        pages.library = PagesOf(*active, nullptr)->PageCount();
         settings_.indPrintSource = library ? 1 : 0;
     }
     platform::IniFile file(platform::InHome(kSettingsFileName));
@@ -84,13 +109,13 @@ void ChartPrinting::Print() {
         PrintList();
         return;
     }
-    PrintChosen(active, dialog.Range(), nullptr);
+    PrintChosen(active, dialog.Range());
 }
 
-void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer) {
+void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range) {
     switch (PrintSourceOf(settings_)) {
         case PrintSource::ActiveChart:
-            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, printer, false);
+            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, false);
             return;
         case PrintSource::AllCharts:
             PrintAllCharts();
@@ -104,7 +129,7 @@ void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range, Q
 void ChartPrinting::PrintPreview() {
     ChartDocument* active = host_.ActiveChart();
     if (active == nullptr || !active->HasData()) return;
-    const std::unique_ptr<ChartPages> pages = PagesOf(*active, false);
+    const std::unique_ptr<ChartPages> pages = PagesOf(*active, nullptr);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shared::ProgramPrinter().pageLayout());
     QPrintPreviewDialog preview(&printer, &window_);
@@ -119,29 +144,31 @@ void ChartPrinting::PrintPreview() {
 void ChartPrinting::QuickPrint() {
     const platform::IniFile file(platform::InHome(kSettingsFileName));
     ReadPrintSettings(file, settings_);
-    PrintChosen(host_.ActiveChart(), {}, nullptr);
+    if (!HasDestination()) return;
+    PrintChosen(host_.ActiveChart(), {});
 }
 
-bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop) {
-    // A printer without colours prints the black-and-white set, whatever the colour setting says.
-    const QPrinter* target = printer ? printer : shared::HasRealPrinter() ? &shared::ProgramPrinter() : nullptr;
-    const bool gray =
-        AutomaticPrintFile(document.Title()).empty() && target != nullptr && target->colorMode() == QPrinter::GrayScale;
-    const std::unique_ptr<ChartPages> pages = PagesOf(document, gray);
-    const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, printer, loop);
+bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop) {
+    const bool toPrinter = AutomaticPrintFile(document.Title()).empty() && shared::HasRealPrinter();
+    const std::unique_ptr<ChartPages> pages = PagesOf(document, toPrinter ? &shared::ProgramPrinter() : nullptr);
+    const ToolboxAway away(host_, toolboxAway_);
+    const shared::PrintOutcome outcome = runner_.Run(document.Title(), *pages, range, nullptr, loop);
     return outcome.result == shared::PrintResult::Printed;
 }
 
 void ChartPrinting::PrintAllCharts() {
+    if (!HasDestination()) return;
     runner_.ClearStop();
+    const ToolboxAway away(host_, toolboxAway_);
     for (ChartDocument* document : host_.OpenCharts()) {
         if (runner_.StopRequested()) break;
-        if (document->HasData()) (void)PrintDocument(*document, {}, nullptr, true);
+        if (document->HasData()) (void)PrintDocument(*document, {}, true);
     }
     runner_.EndLoop();
 }
 
 void ChartPrinting::PrintList() {
+    if (!HasDestination()) return;
     runner_.ClearStop();
     const std::string name = settings_.printList.substr(0, kMaxListName);
     if (name.empty()) return;
@@ -150,6 +177,7 @@ void ChartPrinting::PrintList() {
         marketdb::UserList list(name, platform::OpenMode::Read, platform::GetProjectPath());
         symbols = ListPrintSymbols(list);
     }
+    const ToolboxAway away(host_, toolboxAway_);
     for (const std::string& symbol : symbols) {
         if (runner_.StopRequested()) break;
         (void)PrintTicker(symbol);
@@ -162,7 +190,7 @@ bool ChartPrinting::PrintTicker(const std::string& symbol) {
     if (ChartDocument* open = host_.FindOpenChart(symbol)) {
         const ChartPeriod shown = open->Period();
         const bool switched = shown != period && open->SetPeriod(period);
-        const bool printed = open->HasData() && PrintDocument(*open, {}, nullptr, true);
+        const bool printed = open->HasData() && PrintDocument(*open, {}, true);
         if (switched) (void)open->SetPeriod(shown);
         host_.ChartChanged(*open);
         return printed;
@@ -171,7 +199,7 @@ bool ChartPrinting::PrintTicker(const std::string& symbol) {
     ChartDocument hidden(symbol);
     if (!hidden.LoadTicker(symbol, period) || !hidden.HasData()) return false;
     hidden.Chart().AddIndicatorPanes(host_.NewChartIndicators(hidden));
-    return PrintDocument(hidden, {}, nullptr, true);
+    return PrintDocument(hidden, {}, true);
 }
 
 }  // namespace tickvane::chart

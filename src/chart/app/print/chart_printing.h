@@ -33,6 +33,9 @@ public:
     [[nodiscard]] virtual bool CanChooseLibrary() const = 0;
     virtual void ChooseLibraryPrinting() = 0;
     [[nodiscard]] virtual std::vector<std::string> ListNames() = 0;
+    // The drawing toolbox keeps out of the way of a print job, and comes back afterwards if it was shown.
+    virtual void HideToolbox() = 0;
+    virtual void ShowToolbox() = 0;
 };
 
 class ChartPrinting {
@@ -40,18 +43,22 @@ public:
     // All three must outlive this object.
     ChartPrinting(QWidget& window, ChartSettings& settings, const ChartStyle& style, ChartPrintHost& host);
 
+    // Without a printer the print commands say so once and print nothing.
     void Print();
     void PrintPreview();
     void QuickPrint();
     void PrintAllCharts();
     void PrintList();
 
-    // The pages of a chart as the settings print it.
-    [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, bool monochrome) const;
+    // The pages of a chart as the settings print it on `target`, null for a PDF file. A printer of two colours
+    // prints the black-and-white set, whatever the colour setting says.
+    [[nodiscard]] std::unique_ptr<ChartPages> PagesOf(ChartDocument& document, const QPrinter* target) const;
 
 private:
-    void PrintChosen(ChartDocument* active, shared::PageSpan range, QPrinter* printer);
-    bool PrintDocument(ChartDocument& document, shared::PageSpan range, QPrinter* printer, bool loop);
+    // False, after telling the user, when there is no printer to print on.
+    [[nodiscard]] bool HasDestination();
+    void PrintChosen(ChartDocument* active, shared::PageSpan range);
+    bool PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop);
     // Prints an open chart in the list's period, or opens the ticker for the job alone. False when it cannot open.
     bool PrintTicker(const std::string& symbol);
 
@@ -60,7 +67,12 @@ private:
     const ChartStyle& style_;
     ChartPrintHost& host_;
     ChartPrintRunner runner_;
+    int toolboxAway_ = 0;  // the jobs and loops under way that keep the toolbox hidden
 };
+
+// The rating that a printed page's header gives for a day: the main ticker's, also while the overlay's panes are
+// shown. `document` must outlive the result.
+[[nodiscard]] RatingOnDay HeaderRatingOf(ChartDocument& document);
 
 // The library's print selection as ids, in its print order.
 [[nodiscard]] std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library);

@@ -6,11 +6,15 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
 namespace {
 
+constexpr std::string_view kHelpPage = "plotwise";
 constexpr int kMaxListText = 17;
 constexpr int kMaxCopies = 99;
 
@@ -18,10 +22,14 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+int LastPage(int pages) {
+    return std::max(pages, 1);
+}
+
 }  // namespace
 
 CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOnly, Pages pages, Hooks hooks)
-    : QDialog(parent), settings_(settings), listOnly_(listOnly), pages_(pages), hooks_(std::move(hooks)) {
+    : QDialog(parent), settings_(settings), listOnly_(listOnly), hooks_(std::move(hooks)) {
     setWindowTitle(tr("Print"));
     auto* layout = new QVBoxLayout(this);
     auto* printer = new QHBoxLayout;
@@ -55,8 +63,16 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* setup = buttons->addButton(tr("&Setup..."), QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(tr("Save Settings"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Help)->setText(tr("&Help"));
+    // Where the style gives Cancel and Help their icons, the buttons of our own get the style's icons too.
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0) {
+        print->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+        setup->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, this));
+        save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, this));
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     connect(setup, &QPushButton::clicked, this, [this] {
         if (hooks_.setup) hooks_.setup();
     });
@@ -66,7 +82,11 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
             QMessageBox::warning(this, windowTitle(), tr("The print settings could not be saved."));
     });
     layout->addWidget(buttons);
-    ShowPageCount();
+    const bool library = IndicatorSourceOf(settings_) == IndicatorSource::Library;
+    const int shown = LastPage(library ? pages.library : pages.chart);
+    const int other = LastPage(library ? pages.chart : pages.library);
+    ShowRange({.max = shown, .to = shown});
+    heldBack_ = {.max = other, .to = other};
     UpdatePages();
 }
 
@@ -165,21 +185,25 @@ void CQORPrintDlg::ReadChoices() {
 void CQORPrintDlg::ChooseIndicators(IndicatorSource source) {
     if (static_cast<int>(source) == settings_.indPrintSource) return;
     ReadChoices();
+    const PageRange shown = ShownRange();
+    ShowRange(heldBack_);
+    heldBack_ = shown;
     settings_.indPrintSource = static_cast<int>(source);
-    ShowPageCount();
 }
 
-void CQORPrintDlg::ShowPageCount() {
-    const int last = IndicatorSourceOf(settings_) == IndicatorSource::Library ? pages_.library : pages_.chart;
+CQORPrintDlg::PageRange CQORPrintDlg::ShownRange() const {
+    return {.min = from_->minimum(), .max = from_->maximum(), .from = from_->value(), .to = to_->value()};
+}
+
+void CQORPrintDlg::ShowRange(const PageRange& range) {
     for (QSpinBox* edit : {from_, to_}) {
         const QSignalBlocker quiet(edit);
-        edit->setRange(1, std::max(last, 1));
+        edit->setRange(range.min, range.max);
     }
     const QSignalBlocker quietFrom(from_);
     const QSignalBlocker quietTo(to_);
-    from_->setValue(1);
-    to_->setValue(last);
-    all_->setChecked(true);
+    from_->setValue(range.from);
+    to_->setValue(range.to);
 }
 
 void CQORPrintDlg::UpdatePages() {

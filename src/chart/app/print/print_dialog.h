@@ -23,6 +23,7 @@ class CQORPrintDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // How many pages the active chart prints.
     struct Pages {
         int chart = 1;    // with the chart's own panes
         int library = 1;  // with the library's print selection
@@ -45,18 +46,28 @@ public:
     void accept() override;
 
 private:
+    // The pages that can print and the pages chosen, of one indicator source.
+    struct PageRange {
+        int min = 1;
+        int max = 1;
+        int from = 1;
+        int to = 1;
+    };
+
     QWidget* BuildRange();
     QWidget* BuildIndicators();
     QWidget* BuildSource();
     void ReadChoices();
+    // The other source's pages come in, and the range of this one waits until it is chosen again.
     void ChooseIndicators(IndicatorSource source);
-    void ShowPageCount();
+    [[nodiscard]] PageRange ShownRange() const;
+    void ShowRange(const PageRange& range);
     void UpdatePages();
 
     ChartSettings& settings_;
     bool listOnly_;
-    Pages pages_;
     Hooks hooks_;
+    PageRange heldBack_;  // of the source not chosen
     QRadioButton* all_ = nullptr;
     QRadioButton* someRange_ = nullptr;
     QSpinBox* from_ = nullptr;

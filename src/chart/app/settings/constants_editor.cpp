@@ -123,7 +123,12 @@ void ConstantsEditor::SelectionChanged(int row) {
 
 void ConstantsEditor::Step(int direction) {
     if (selected_ < 0) return;
-    if (direction > 0)
+    const int value = value_->Value().value_or(value_->Low());
+    if (wraps_ && direction > 0 && value >= value_->High())
+        value_->SetValue(value_->Low());
+    else if (wraps_ && direction < 0 && value <= value_->Low())
+        value_->SetValue(value_->High());
+    else if (direction > 0)
         value_->StepUp();
     else
         value_->StepDown();

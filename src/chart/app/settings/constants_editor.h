@@ -26,6 +26,9 @@ class ConstantsEditor : public QWidget {
 public:
     explicit ConstantsEditor(QWidget* parent);
 
+    // Whether the arrows run on from one end of the range to the other; they stop at the ends by default.
+    void SetWrapping(bool wraps) { wraps_ = wraps; }
+
     // Shows the first `count` constants, the constant `selected` (held to them) chosen; none: "No constants".
     void Load(const indicators::ConstantArray& constants, int count, int selected = 0);
     // Keeps the shown value. False, after the range message and with the focus on the value, when it is out of range.
@@ -53,6 +56,7 @@ private:
     int count_ = 0;
     int selected_ = -1;
     bool changed_ = false;
+    bool wraps_ = false;
     QListWidget* list_;
     QLabel* low_;
     QLabel* high_;

@@ -43,7 +43,9 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
     left->addWidget(indicatorsLabel);
     left->addWidget(list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* colors = buttons->addButton(tr("&Colors..."), QDialogButtonBox::ActionRole);
+    // Beside the constants it edits with, not between OK and Cancel.
+    auto* colors = new QPushButton(tr("&Colors..."), this);
+    colors->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &CIndConstDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CIndConstDlg::reject);
     connect(colors, &QPushButton::clicked, this, &CIndConstDlg::EditColors);
@@ -52,7 +54,10 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
     row->addWidget(editor_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(colors);
+    bottom->addWidget(buttons, 1);
+    layout->addLayout(bottom);
     connect(list_, &QListWidget::currentRowChanged, this, &CIndConstDlg::IndicatorChanged);
     LoadSelected();
 }

@@ -1,9 +1,12 @@
 #include "chart/app/settings/ind_const_sheet.h"
 
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/palette_editor.h"
+#include "chart/app/settings/scrolled_edit.h"
 
 namespace tickvane::chart {
 namespace {
@@ -27,14 +30,41 @@ CIndConstPage::CIndConstPage(indicators::Indicator& indicator, indicators::Indic
       editor_(new ConstantsEditor(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor_);
+    editor_->SetWrapping(true);
     editor_->Load(saved_, indicator_.GetNumConstants());
     connect(editor_, &ConstantsEditor::modified, this, [this] { SetModified(); });
 }
 
 void CIndConstPage::showEvent(QShowEvent* event) {
+    WatchLeaving();
     // The indicator may have changed while another page was shown.
     editor_->Load(indicator_.GetConstants(), indicator_.GetNumConstants(), std::max(editor_->Selected(), 0));
     PropertyPage::showEvent(event);
+}
+
+void CIndConstPage::WatchLeaving() {
+    if (tabs_ != nullptr) return;
+    for (QWidget* above = parentWidget(); above != nullptr && tabs_ == nullptr; above = above->parentWidget())
+        tabs_ = qobject_cast<QTabWidget*>(above);
+    if (tabs_ == nullptr) return;
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (shown_ && tabs_->currentWidget() != this) Leave();
+        shown_ = tabs_->currentWidget() == this;
+    });
+    shown_ = tabs_->currentWidget() == this;
+}
+
+void CIndConstPage::Leave() {
+    // A typed value goes to the indicator, so the other page and a return here see it; a bad one keeps the page.
+    if (editor_->Save()) {
+        indicator_.SetConstants(editor_->Constants());
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        tabs_->setCurrentWidget(this);
+        editor_->ValueEdit().setFocus();
+        editor_->ValueEdit().selectAll();
+    });
 }
 
 bool CIndConstPage::Apply() {

@@ -5,6 +5,8 @@
 #include "indicators/indicator_library.h"
 #include "shared/controls/property_sheet.h"
 
+class QTabWidget;
+
 // "%s indicator properties": the constants and the line colours of one indicator of a chart. Each page keeps what
 // the indicator had when the sheet was made; OK stores the page's values as the preferences of the chart's kind of
 // ticker, Cancel stores the kept ones again, and both reload the charts.
@@ -29,13 +31,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Store();
+    void WatchLeaving();
+    void Leave();
 
     indicators::Indicator& indicator_;
     indicators::IndicatorLibrary& library_;
     const ChartRefresh& refresh_;
     indicators::ConstantArray saved_;
     ConstantsEditor* editor_;
+    QTabWidget* tabs_ = nullptr;
+    bool shown_ = false;
 };
 
 class CIndColorPage : public shared::PropertyPage {

@@ -5,12 +5,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shared/shell/help_menu.h"
+
 namespace tickvane::chart {
 namespace {
+
+constexpr std::string_view kHelpPage = "plotwise";  // the chart program's own page
 
 // The last item of a selected list: where an insert goes with nothing chosen. Never moved or stored.
 const QString kEndMarker(32, QLatin1Char(' '));
@@ -61,10 +66,14 @@ CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
     }
     availableLabel->setBuddy(pairs_[0].available);
     selectedLabel->setBuddy(pairs_[0].selected);
-    pairs_[0].available->setFocus();
+    // An empty available list has nothing to choose: the selected list then takes the keys.
+    (pairs_[0].available->count() > 0 ? pairs_[0].available : pairs_[0].selected)->setFocus();
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* help = box->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    help->setAutoDefault(false);
     connect(box, &QDialogButtonBox::accepted, this, &CDlgIndSelect::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(box);

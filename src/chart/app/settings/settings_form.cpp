@@ -51,11 +51,7 @@ std::optional<DisplaySettings> ReadDisplaySettings(DisplaySettings values, std::
 }
 
 SettingsForm::SettingsForm(const DisplaySettings& values, bool newsAvailable, QWidget* parent)
-    : QWidget(parent),
-      font_(new QComboBox(this)),
-      spacing_(new QComboBox(this)),
-      newsAvailable_(newsAvailable),
-      fontShown_(values.font) {
+    : QWidget(parent), font_(new QComboBox(this)), spacing_(new QComboBox(this)), fontShown_(values.font) {
     const std::array<std::pair<QString, bool>, 5> flags{{{tr("&Vertical Scale"), values.vScale},
                                                          {tr("&Horizontal Scale"), values.hScale},
                                                          {tr("&Opens"), values.opens},
@@ -89,7 +85,7 @@ std::optional<DisplaySettings> SettingsForm::Read() {
                              .hScale = switches_[1]->isChecked(),
                              .opens = switches_[2]->isChecked(),
                              .grids = switches_[3]->isChecked(),
-                             .eventBar = newsAvailable_ && switches_[4]->isChecked(),
+                             .eventBar = switches_[4]->isChecked(),  // kept as stored while there is no news
                              .spacing = 0,
                              .font = fontShown_};
     const auto values =

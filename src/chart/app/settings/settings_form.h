@@ -52,7 +52,6 @@ private:
     std::array<QCheckBox*, 5> switches_{};
     QComboBox* font_;
     QComboBox* spacing_;
-    bool newsAvailable_;
     int fontShown_;  // kept when the box holds no valid size
 };
 

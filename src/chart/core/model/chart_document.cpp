@@ -33,9 +33,7 @@ std::string TypeName(ClassType type) {
 std::vector<drawings::Attribute> CopyOf(drawings::TickerAttributes* set) {
     std::vector<drawings::Attribute> copies;
     if (set == nullptr) return copies;
-    drawings::AttributeCursor cursor;
-    for (drawings::Attribute* one = set->GetFirstAttribute(cursor); one; one = set->GetNextAttribute(cursor))
-        copies.push_back(*one);
+    for (const drawings::Attribute* one : set->All()) copies.push_back(*one);
     return copies;
 }
 
@@ -190,6 +188,16 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
     RereadOverlay();
     RefreshDrawings();
     return outcome;
+}
+
+PriceSeries ChartDocument::ShownDaily() {
+    marketdb::Ticker* ticker = chart_.OverlayPanesUp() && overlay_ ? overlay_->ticker.get() : ticker_.get();
+    if (ticker == nullptr || !ticker->IsWeekly()) return chart_.Shown();
+    // Weekly mode is off for the read only.
+    (void)ticker->SetWeekly(false);
+    PriceSeries daily = ReadSeries(*ticker);
+    (void)ticker->SetWeekly(true);
+    return daily;
 }
 
 const marketdb::Ticker* ChartDocument::ShownTicker() const {

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] const HistoricalChart& Chart() const { return chart_; }
     [[nodiscard]] indicators::IndicatorLibrary& Library() { return library_; }
     [[nodiscard]] const std::string& OverlaySymbol() const { return overlaySymbol_; }
+    // The shown ticker's daily bars, read anew when the chart shows weeks.
+    [[nodiscard]] PriceSeries ShownDaily();
     // The drawings of the shown ticker; null without a ticker.
     [[nodiscard]] drawings::TickerAttributes* ShownAttributes();
     // After the drawings changed: the chart takes them again.

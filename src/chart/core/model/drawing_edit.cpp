@@ -39,11 +39,15 @@ BusinessDay TradingDayOnOrBefore(BusinessDay day) {
 }  // namespace
 
 DrawingAnchor AnchorOf(const HistoricalChart& chart, int paneId, BusinessDay day) {
+    return AnchorOn(chart, chart.Shown(), paneId, day);
+}
+
+DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, int paneId, BusinessDay day) {
     const ChartIndicators* indicators = chart.ShownIndicators();
     const ChartIndicator* indicator =
         paneId == kPricePaneId || indicators == nullptr ? nullptr : indicators->At(paneId);
     if (indicator == nullptr) {
-        const PriceBar* bar = BarOn(chart.Shown(), day);
+        const PriceBar* bar = BarOn(prices, day);
         return {.indicatorNumber = drawings::kPricePane, .refPrice = bar ? bar->close : 0, .dataClass = 1};
     }
     return {.indicatorNumber = indicator->Number(),
@@ -65,18 +69,31 @@ std::optional<int> PaneOf(const HistoricalChart& chart, const drawings::Attribut
     return id < 0 ? std::nullopt : std::optional(id);
 }
 
-void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart) {
+void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart, const PriceSeries& daily) {
     for (int i = 0; i < drawing.NumPoints(); ++i) drawing.SetDate(i, TradingDayOnOrBefore(drawing.Date(i)));
     // Normalized first, so that a start typed after the end is kept within the data as the end.
     if (drawing.IsTrendLine()) drawings::NormalizeTrendLine(drawing);
-    const PriceSeries& shown = chart.Shown();
-    if (shown.HasData()) {
-        if (drawing.Date(0) < shown.FirstDate()) drawing.SetDate(0, shown.FirstDate());
-        if (drawing.IsTrendLine() && drawing.Date(1) > shown.LastDate()) drawing.SetDate(1, shown.LastDate());
+    if (daily.HasData()) {
+        if (drawing.Date(0) < daily.FirstDate()) drawing.SetDate(0, daily.FirstDate());
+        if (drawing.IsTrendLine() && drawing.Date(1) > daily.LastDate()) drawing.SetDate(1, daily.LastDate());
     }
     if (drawing.IsTrendLine()) drawings::NormalizeTrendLine(drawing);  // both may have come to the same side
     // An indicator the library no longer knows keeps the reference price it had.
-    if (const auto pane = PaneOf(chart, drawing)) SetAnchor(drawing, AnchorOf(chart, *pane, drawing.Date(0)));
+    if (const auto pane = PaneOf(chart, drawing)) SetAnchor(drawing, AnchorOn(chart, daily, *pane, drawing.Date(0)));
+}
+
+bool ExtendToNewestBar(drawings::Attribute& line, const HistoricalChart& chart, const Pane& pane) {
+    if (!chart.HasData()) return false;
+    const ValueScale& scale = pane.main;
+    const bool log = pane.IsPrice() && chart.LogScale();
+    const auto fitted = drawings::FitTrendLine(line, chart.BarKeys(!chart.OverlayPanesUp()), line.Date(0),
+                                               chart.CurrentBar(), static_cast<float>(scale.maximum / scale.factor),
+                                               static_cast<float>(scale.minimum / scale.factor), true,
+                                               log ? drawings::PriceScale::Logarithmic : drawings::PriceScale::Linear);
+    if (!fitted) return false;
+    line.SetPoint(0, fitted->first);
+    line.SetPoint(1, fitted->second);
+    return true;
 }
 
 std::string ReadoutValue(double value, bool pricePane, bool wholeValues, StorageCode priceFormat) {

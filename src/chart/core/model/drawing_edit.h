@@ -19,13 +19,21 @@ struct DrawingAnchor {
 // For a drawing in pane `paneId` (kPricePaneId for prices) at `day`: the shown ticker's close, or the indicator's
 // first value, on the bar of that day.
 [[nodiscard]] DrawingAnchor AnchorOf(const HistoricalChart& chart, int paneId, BusinessDay day);
+// The same with the close taken from `prices`, the shown ticker's daily bars when the chart shows weeks.
+[[nodiscard]] DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, int paneId,
+                                     BusinessDay day);
 void SetAnchor(drawings::Attribute& drawing, const DrawingAnchor& anchor);
 // The pane id of the drawing's indicator: kPricePaneId for the price pane, nothing for one no longer known.
 [[nodiscard]] std::optional<int> PaneOf(const HistoricalChart& chart, const drawings::Attribute& drawing);
 
 // After its dates were typed: each date back to the nearest trading day, the start no earlier than the first bar, a
-// trend line's end no later than the last and the line normalized, then the reference price at the start.
-void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart);
+// trend line's end no later than the last and the line normalized, then the reference price at the start. `daily`
+// holds the shown ticker's daily bars, which the dates and the close are taken from also on a weekly chart.
+void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart, const PriceSeries& daily);
+
+// Refits a trend line from its start to the chart's newest shown bar, within the value range of `pane`, which shows
+// the line. False when there is nothing to fit over.
+bool ExtendToNewestBar(drawings::Attribute& line, const HistoricalChart& chart, const Pane& pane);
 
 // The live readout's value text. `pricePane` false for an indicator pane, whose values are whole numbers when
 // `wholeValues`. Price values get as many digits as the ticker's price format asks for.

@@ -169,6 +169,13 @@ double LinearY(const ValueScale& scale, const Rect& plot, double scaled) {
     return plot.bottom - (scaled - scale.minimum) * plot.Height() / span;
 }
 
+double ValueAtY(const ValueScale& scale, const Rect& plot, int y, bool log) {
+    if (plot.Height() <= 0) return 0;
+    const double fraction = static_cast<double>(plot.bottom - y) / plot.Height();
+    if (log) return std::exp2((fraction * kLogUnits - scale.logOffset) / scale.logMultiplier);
+    return (scale.minimum + fraction * (scale.maximum - scale.minimum)) / scale.factor;
+}
+
 double LogY(const ValueScale& scale, const Rect& plot, double price) {
     const double units = price > 0 ? std::log2(price) * scale.logMultiplier + scale.logOffset : 0.0;
     return plot.bottom - units * plot.Height() / kLogUnits;

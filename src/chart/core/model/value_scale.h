@@ -47,5 +47,7 @@ void SetLogNumbers(ValueScale& scale);
 // The y of a scaled value in a plot rectangle, and of a price on the log scale.
 [[nodiscard]] double LinearY(const ValueScale& scale, const Rect& plot, double scaled);
 [[nodiscard]] double LogY(const ValueScale& scale, const Rect& plot, double price);
+// The inverse of both: the value at pixel row `y` of the plot, divided by the scale's factor on a linear scale.
+[[nodiscard]] double ValueAtY(const ValueScale& scale, const Rect& plot, int y, bool log);
 
 }  // namespace tickvane::chart

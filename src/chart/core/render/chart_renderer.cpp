@@ -58,6 +58,13 @@ QColor Legible(const QColor& color, const QColor& background) {
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
     : chart_(chart), settings_(settings), style_(style) {}
 
+std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overlay, std::string_view period) {
+    std::string title = shown.symbol;
+    if (!shown.description.empty()) title += " - " + shown.description;
+    if (overlay != nullptr) title += fmt::sprintf(" (Overlay: %s)", overlay->symbol);
+    return title + fmt::sprintf(" (%s)", period);
+}
+
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
     return pane.indicatorId >= 0 && pane.indicatorId == chart_.Flags().pointAndFigureId;
 }
@@ -156,10 +163,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
     }
     const PriceSeries* overlay = chart_.Overlay();
     if (style_.printing) {
-        write(overlay ? fmt::sprintf("%s - %s (Overlay: %s) (%s)", shown.Facts().symbol, shown.Facts().description,
-                                     overlay->Facts().symbol, period)
-                      : fmt::sprintf("%s - %s (%s)", shown.Facts().symbol, shown.Facts().description, period),
-              text);
+        write(PrintedPriceTitle(shown.Facts(), overlay ? &overlay->Facts() : nullptr, period), text);
         return;
     }
     if (overlay != nullptr) {

@@ -42,6 +42,11 @@ private:
     std::vector<PlacedDrawing>* placed_ = nullptr;
 };
 
+// The price pane's title on paper, as "AAA - Alcoa Inc (Overlay: BBB) (Daily)"; a ticker without a description
+// reads "AAA (Daily)". `overlay` is null without an overlay.
+[[nodiscard]] std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overlay,
+                                            std::string_view period);
+
 // The y of a price in a pane's plot on a scale, linear or log.
 [[nodiscard]] int PriceY(const ValueScale& scale, const Rect& plot, double price, bool log);
 

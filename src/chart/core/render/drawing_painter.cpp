@@ -66,7 +66,7 @@ void PaintMark(QPainter& painter, const drawings::Attribute& mark, const Drawing
     if (mark.Kind() == AttributeKind::Bitmap) {
         const bool up = mark.GetDesc() == drawings::ArrowDirection::Up;
         const int tip = up ? corner.y() : corner.y() + kArrowHeight - 1;
-        const int base = up ? corner.y() + kArrowHeight / 2 : corner.y() + kArrowHeight / 2;
+        const int base = corner.y() + kArrowHeight / 2;
         const int tail = up ? corner.y() + kArrowHeight - 1 : corner.y();
         const int middle = corner.x() + kArrowWidth / 2;
         painter.setBrush(paint.color);

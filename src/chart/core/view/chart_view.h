@@ -60,6 +60,14 @@ struct SurfaceLook {
     QFont font;
 };
 
+// The parts of a chart's scales that take clicks of their own.
+enum class ScaleZone {
+    None,
+    DateStrip,    // moves the cursor bar
+    SwitchLeft,   // the left scale, which brings the main ticker's panes up
+    SwitchRight,  // the right scale, which brings the overlay's panes up
+};
+
 // The chart's geometry for drawing tools.
 class ChartSurface {
 public:
@@ -101,6 +109,8 @@ public:
     virtual bool ExtendTrendLine(drawings::Attribute& line) const = 0;
     // Whether the point lies on the date strip or on a price scale, which take clicks of their own.
     [[nodiscard]] virtual bool OnScales(QPoint point) const = 0;
+    // Which scale's click the point would make; None elsewhere.
+    [[nodiscard]] virtual ScaleZone ScaleZoneAt(QPoint point) const = 0;
     // Paints again what tools draw over the chart.
     virtual void UpdateOverlay() = 0;
 };
@@ -108,10 +118,8 @@ public:
 inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {
     drawings::TickerAttributes* set = Drawings();
     if (set == nullptr) return nullptr;
-    drawings::AttributeCursor cursor;
-    drawings::Attribute* drawing = set->GetFirstAttribute(cursor);
-    for (std::size_t i = 0; drawing != nullptr && i < index; ++i) drawing = set->GetNextAttribute(cursor);
-    return drawing;
+    const std::vector<drawings::Attribute*> all = set->All();
+    return index < all.size() ? all[index] : nullptr;
 }
 
 // A chart that can paint itself onto a page.

@@ -26,6 +26,8 @@ std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
 HistoricalPlot::HistoricalPlot(ChartDocument& document, ChartHost& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host) {
     setFocusPolicy(Qt::StrongFocus);
+    // Tools follow the mouse without a button: the readout, the tools' cursors, the selection's handles.
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 90);
 }
@@ -128,13 +130,8 @@ BusinessDay HistoricalPlot::DayAt(int pane, int x) const {
 
 double HistoricalPlot::ValueAt(int pane, int y) const {
     const Pane* found = FindPane(pane);
-    if (found == nullptr || found->rects.plot.Height() <= 0) return 0;
-    const ValueScale& scale = found->main;
-    const Rect& plot = found->rects.plot;
-    const double fraction = static_cast<double>(plot.bottom - y) / plot.Height();
-    if (found->IsPrice() && document_.Chart().LogScale())
-        return std::exp2((fraction * kLogUnits - scale.logOffset) / scale.logMultiplier);
-    return (scale.minimum + fraction * (scale.maximum - scale.minimum)) / scale.factor;
+    if (found == nullptr) return 0;
+    return ValueAtY(found->main, found->rects.plot, y, found->IsPrice() && document_.Chart().LogScale());
 }
 
 std::optional<int> HistoricalPlot::XOf(int pane, BusinessDay day) const {
@@ -153,6 +150,8 @@ bool HistoricalPlot::StoreDrawings() {
     if (set == nullptr) return false;
     set->SetChanged();
     const drawings::WriteResult result = set->Write();
+    // A Write takes in what other holders stored and deleted, so what a tool held may now stand elsewhere.
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     document_.RefreshDrawings();
     stale_ = true;
     update();
@@ -205,24 +204,14 @@ SurfaceLook HistoricalPlot::Look() const {
 }
 
 void HistoricalPlot::SettleEdited(drawings::Attribute& drawing) const {
-    SettleEditedDrawing(drawing, document_.Chart());
+    SettleEditedDrawing(drawing, document_.Chart(), document_.ShownDaily());
 }
 
 bool HistoricalPlot::ExtendTrendLine(drawings::Attribute& line) const {
     const HistoricalChart& chart = document_.Chart();
     const auto pane = PaneOf(chart, line);
     const Pane* found = pane ? FindPane(*pane) : nullptr;
-    if (found == nullptr || !chart.HasData()) return false;
-    const ValueScale& scale = found->main;
-    const bool log = found->IsPrice() && chart.LogScale();
-    const auto fitted = drawings::FitTrendLine(line, chart.BarKeys(!chart.OverlayPanesUp()), line.Date(0),
-                                               chart.CurrentBar(), static_cast<float>(scale.maximum / scale.factor),
-                                               static_cast<float>(scale.minimum / scale.factor), true,
-                                               log ? drawings::PriceScale::Logarithmic : drawings::PriceScale::Linear);
-    if (!fitted) return false;
-    line.SetPoint(0, fitted->first);
-    line.SetPoint(1, fitted->second);
-    return true;
+    return found != nullptr && ExtendToNewestBar(line, chart, *found);
 }
 
 void HistoricalPlot::Relayout() {
@@ -268,6 +257,11 @@ void HistoricalPlot::paintEvent(QPaintEvent*) {
 }
 
 bool HistoricalPlot::event(QEvent* event) {
+    // Tab moves through the control panel's lists, not through the window's focus chain.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
     if (event->type() == QEvent::ShortcutOverride) {
         const ChartTool* tool = host_.CurrentTool();
@@ -354,17 +348,26 @@ bool HistoricalPlot::ClickOnScales(QPoint point, bool right) {
         AfterMove(right ? Moved::Scrolled : Moved::Cursor);
         return true;
     }
+    const ScaleZone zone = ScaleZoneAt(point);
+    if (right || (zone != ScaleZone::SwitchLeft && zone != ScaleZone::SwitchRight)) return false;
+    SwitchShownPanes();
+    return true;
+}
+
+ScaleZone HistoricalPlot::ScaleZoneAt(QPoint point) const {
+    const HistoricalChart& chart = document_.Chart();
+    const Pane* pane = chart.CursorPane();
+    if (!chart.HasData() || pane == nullptr) return ScaleZone::None;
+    if (chart.Flags().hScale && pane->rects.bottomStrip.Contains(point.x(), point.y())) return ScaleZone::DateStrip;
     const Pane* price = FindPane(kPricePaneId);
-    if (right || chart.Overlay() == nullptr || price == nullptr) return false;
+    if (chart.Overlay() == nullptr || price == nullptr) return ScaleZone::None;
     // Each scale strip reaches from the plot's top to the bottom of the chart.
     const auto inStrip = [&](const Rect& strip) {
         return !strip.IsEmpty() && point.x() >= strip.left && point.x() < strip.right &&
                point.y() >= price->rects.plot.top;
     };
-    const bool overlayUp = chart.OverlayPanesUp();
-    if (!(overlayUp ? inStrip(price->rects.rightScale) : inStrip(price->rects.leftScale))) return false;
-    SwitchShownPanes();
-    return true;
+    if (chart.OverlayPanesUp()) return inStrip(price->rects.rightScale) ? ScaleZone::SwitchRight : ScaleZone::None;
+    return inStrip(price->rects.leftScale) ? ScaleZone::SwitchLeft : ScaleZone::None;
 }
 
 void HistoricalPlot::OpenNewsAt(QPoint point) {
@@ -438,7 +441,10 @@ void HistoricalPlot::PrintPage(QPainter& painter, const QRect& page) {
                  host_.Settings(), true);
     FitScales(chart);
     ChartRenderer(chart, host_.Settings(), style).Paint(painter);
-    Redraw();
+    // Back to the screen's geometry at once, so that tools keep working in it; what they hold stays.
+    Relayout();
+    stale_ = true;
+    update();
 }
 
 }  // namespace tickvane::chart

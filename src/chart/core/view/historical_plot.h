@@ -58,6 +58,7 @@ public:
     void SettleEdited(drawings::Attribute& drawing) const override;
     bool ExtendTrendLine(drawings::Attribute& line) const override;
     [[nodiscard]] bool OnScales(QPoint point) const override;
+    [[nodiscard]] ScaleZone ScaleZoneAt(QPoint point) const override;
     void UpdateOverlay() override { update(); }
 
     // Printable

@@ -45,9 +45,11 @@ HeaderLines HeaderText(const HeaderFacts& facts) {
     lines.dates = fmt::sprintf("QOR Charts - %s to %s - %s", marketdb::bdate2str(facts.from),
                                marketdb::bdate2str(facts.to), facts.weekly ? "Weekly" : "Daily");
     lines.page = fmt::sprintf("page %d", facts.page);
-    lines.ticker = facts.rating ? fmt::sprintf("%s - ER %d-%d - Closing Price %s", facts.description, facts.rating->up,
+    // A ticker without a description starts the line with what follows it.
+    const std::string name = facts.description.empty() ? std::string() : facts.description + " - ";
+    lines.ticker = facts.rating ? fmt::sprintf("%sER %d-%d - Closing Price %s", name, facts.rating->up,
                                                facts.rating->down, facts.close)
-                                : fmt::sprintf("%s - Closing Price %s", facts.description, facts.close);
+                                : fmt::sprintf("%sClosing Price %s", name, facts.close);
     return lines;
 }
 

@@ -19,8 +19,8 @@ struct HeaderFacts {
     BusinessDay from;
     BusinessDay to;
     bool weekly = false;
-    std::string description;
-    std::string close;  // as the ticker's price format writes it
+    std::string description;  // may be empty
+    std::string close;        // as the ticker's price format writes it
     std::optional<HeaderRating> rating;
     int page = 1;
 };

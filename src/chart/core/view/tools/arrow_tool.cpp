@@ -9,7 +9,7 @@ bool ArrowTool::MouseMoved(ChartSurface& surface, QPoint point) {
     if (DrawablePaneAt(surface, point))
         surface.SurfaceWidget().setCursor(ArrowToolCursor(direction_));
     else
-        surface.SurfaceWidget().unsetCursor();
+        ShowPlainCursor(surface, point);
     return true;
 }
 

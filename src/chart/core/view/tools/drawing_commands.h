@@ -19,6 +19,8 @@ public:
     virtual void ShowChartMenu(ChartSurface& surface, QPoint point) = 0;
     // Whether new trend lines extend themselves, in price and in indicator panes.
     virtual void EditTrendLinePreferences(QWidget& parent) = 0;
+    // Gives the control panel a key that moves through its lists (Tab, Page Up and Down, Up and Down).
+    virtual void PassKeyToPanel(int key) = 0;
 };
 
 }  // namespace tickvane::chart

@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "chart/core/view/tools/tool_cursors.h"
+
 namespace tickvane::chart {
 
 SelectionTool::~SelectionTool() {
@@ -58,9 +60,12 @@ bool SelectionTool::MousePressed(ChartSurface& surface, QPoint point, ToolButton
         EndSelection();
         return true;
     }
+    pressedAt_.reset();
     if (Tracking() && tracker_->IsOn(surface) && tracker_->BeginDrag(point)) return true;
     EndSelection();
-    return SelectAt(surface, point);
+    if (!SelectAt(surface, point)) return false;
+    pressedAt_ = point;
+    return true;
 }
 
 bool SelectionTool::MouseMoved(ChartSurface& surface, QPoint point) {
@@ -68,15 +73,38 @@ bool SelectionTool::MouseMoved(ChartSurface& surface, QPoint point) {
         tracker_->DragTo(point);
         return true;
     }
+    // The press that selected the drawing is still held: the drag starts where it went down.
+    if (pressedAt_ && Tracking() && tracker_->IsOn(surface) && tracker_->BeginDrag(*pressedAt_)) {
+        pressedAt_.reset();
+        tracker_->DragTo(point);
+        return true;
+    }
     if (Tracking() && tracker_->IsOn(surface)) {
         surface.SurfaceWidget().setCursor(tracker_->CursorAt(point));
         return true;
     }
+    if (Kind() == ToolKind::Selection) ShowPlainCursor(surface, point);
     return false;
+}
+
+void SelectionTool::ShowPlainCursor(ChartSurface& surface, QPoint point) {
+    switch (surface.ScaleZoneAt(point)) {
+        case ScaleZone::DateStrip:
+            surface.SurfaceWidget().setCursor(DateScaleCursor());
+            return;
+        case ScaleZone::SwitchLeft:
+        case ScaleZone::SwitchRight:
+            surface.SurfaceWidget().setCursor(ScaleSwitchCursor(surface.ScaleZoneAt(point) == ScaleZone::SwitchLeft));
+            return;
+        case ScaleZone::None:
+            surface.SurfaceWidget().unsetCursor();
+            return;
+    }
 }
 
 bool SelectionTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButton button) {
     if (button == ToolButton::Left) {
+        pressedAt_.reset();
         if (!Dragging()) return false;
         FinishDrag(surface, point);
         return true;
@@ -107,15 +135,13 @@ bool SelectionTool::KeyPressed(ChartSurface& surface, int key, QStringView) {
         }
         return true;
     }
+    if (IsPanelKey(key)) {
+        EndSelection();
+        PassKeyToPanel(key);
+        return true;
+    }
     if (!Tracking()) return false;
     switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            EndSelection();
-            return false;
         case Qt::Key_Delete:
             DeleteSelected(surface);
             return true;
@@ -125,6 +151,23 @@ bool SelectionTool::KeyPressed(ChartSurface& surface, int key, QStringView) {
         default:
             return false;
     }
+}
+
+bool SelectionTool::IsPanelKey(int key) {
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SelectionTool::PassKeyToPanel(int key) const {
+    if (context_.commands != nullptr) context_.commands->PassKeyToPanel(key);
 }
 
 void SelectionTool::PaintOver(ChartSurface& surface, QPainter& painter) {
@@ -174,11 +217,7 @@ void SelectionTool::DeleteAll(ChartSurface& surface) {
     if (set == nullptr) return;
     EndSelection();
     // News markers go too: the command says every item of the ticker.
-    std::vector<const drawings::Attribute*> all;
-    drawings::AttributeCursor cursor;
-    for (const drawings::Attribute* one = set->GetFirstAttribute(cursor); one; one = set->GetNextAttribute(cursor))
-        all.push_back(one);
-    for (const drawings::Attribute* one : all) set->DelAttribute(one);
+    for (const drawings::Attribute* one : set->All()) set->DelAttribute(one);
     (void)surface.StoreDrawings();
 }
 

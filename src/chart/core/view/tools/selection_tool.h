@@ -51,6 +51,11 @@ protected:
     [[nodiscard]] static drawings::AttributePoint PointAt(const ChartSurface& surface, int pane, QPoint point);
     // Adds the drawing to the shown ticker's and stores them.
     static bool AddDrawing(ChartSurface& surface, drawings::Attribute drawing, int pane);
+    // The cursor of a point that no tool takes: a scale's own, else the arrow.
+    static void ShowPlainCursor(ChartSurface& surface, QPoint point);
+    // Tab, Page Up, Page Down, Up and Down belong to the control panel's lists.
+    [[nodiscard]] static bool IsPanelKey(int key);
+    void PassKeyToPanel(int key) const;
 
 private:
     void FinishDrag(ChartSurface& surface, QPoint point);
@@ -62,6 +67,8 @@ private:
 
     ToolContext context_;
     std::unique_ptr<DrawingTracker> tracker_;
+    // Where the left button went down on a drawing it selected; a move with the button still down drags from there.
+    std::optional<QPoint> pressedAt_;
 };
 
 }  // namespace tickvane::chart

@@ -30,7 +30,7 @@ bool TextTool::MouseMoved(ChartSurface& surface, QPoint point) {
     if (DrawablePaneAt(surface, point))
         surface.SurfaceWidget().setCursor(Qt::IBeamCursor);
     else
-        surface.SurfaceWidget().unsetCursor();
+        ShowPlainCursor(surface, point);
     return true;
 }
 

@@ -57,4 +57,33 @@ QCursor ArrowToolCursor(drawings::ArrowDirection direction) {
     return QCursor(pixmap, kCursorSize / 2, up ? 1 : kCursorSize - 1);
 }
 
+QCursor DateScaleCursor() {
+    QPixmap pixmap = Blank();
+    {
+        QPainter painter(&pixmap);
+        // A bar with arrows to both sides: the cursor bar moves here.
+        Outline(painter, QPolygonF({QPointF(1, 10), QPointF(6, 5), QPointF(6, 8), QPointF(9, 8), QPointF(9, 2),
+                                    QPointF(11, 2), QPointF(11, 8), QPointF(14, 8), QPointF(14, 5), QPointF(19, 10),
+                                    QPointF(14, 15), QPointF(14, 12), QPointF(11, 12), QPointF(11, 18), QPointF(9, 18),
+                                    QPointF(9, 12), QPointF(6, 12), QPointF(6, 15)}));
+    }
+    return QCursor(pixmap, kCursorSize / 2, kCursorSize / 2);
+}
+
+QCursor ScaleSwitchCursor(bool left) {
+    QPixmap pixmap = Blank();
+    {
+        QPainter painter(&pixmap);
+        if (!left) {
+            painter.translate(kCursorSize, 0);
+            painter.scale(-1, 1);
+        }
+        // An arrow towards the scale, with the scale's line behind its tip.
+        Outline(painter, QPolygonF({QPointF(4, 10), QPointF(11, 3), QPointF(11, 7), QPointF(18, 7), QPointF(18, 13),
+                                    QPointF(11, 13), QPointF(11, 17)}));
+        painter.drawRect(QRectF(1, 2, 1.5, 16));
+    }
+    return QCursor(pixmap, left ? 4 : kCursorSize - 5, kCursorSize / 2);
+}
+
 }  // namespace tickvane::chart

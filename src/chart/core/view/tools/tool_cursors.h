@@ -9,5 +9,8 @@ namespace tickvane::chart {
 
 [[nodiscard]] QCursor PencilCursor();
 [[nodiscard]] QCursor ArrowToolCursor(drawings::ArrowDirection direction);
+// Over the date strip, and over a price scale whose click brings the other ticker's panes up.
+[[nodiscard]] QCursor DateScaleCursor();
+[[nodiscard]] QCursor ScaleSwitchCursor(bool left);
 
 }  // namespace tickvane::chart

@@ -64,7 +64,7 @@ void TrendLineTool::Hover(ChartSurface& surface, QPoint point) {
     const auto pane = DrawablePaneAt(surface, point);
     if (!pane) {
         if (TargetIsOn(surface)) DropTarget();
-        surface.SurfaceWidget().unsetCursor();
+        ShowPlainCursor(surface, point);
         return;
     }
     if (!TargetIsOn(surface) || target_->pane != *pane) {
@@ -99,7 +99,14 @@ void TrendLineTool::AddLine(ChartSurface& surface) {
 }
 
 bool TrendLineTool::KeyPressed(ChartSurface& surface, int key, QStringView text) {
-    if (!Drawing()) return SelectionTool::KeyPressed(surface, key, text);
+    if (!Drawing()) {
+        // The panel's keys leave a selection as it is, and Delete deletes nothing here.
+        if (IsPanelKey(key) && !Dragging()) {
+            PassKeyToPanel(key);
+            return true;
+        }
+        return key != Qt::Key_Delete && SelectionTool::KeyPressed(surface, key, text);
+    }
     // Keys are swallowed while the line is drawn; Escape drops it.
     if (key == Qt::Key_Escape) {
         target_->drawing = false;
@@ -125,13 +132,19 @@ void TrendLineTool::PaintReadout(ChartSurface& surface, QPainter& painter) const
     if (area.IsEmpty()) return;
     const auto [date, value] = surface.ReadoutAt(target_->pane, target_->end);
     const SurfaceLook look = surface.Look();
-    const QRect rect(area.left, area.top, area.Width(), area.Height());
+    const QString dateText = QString::fromStdString(date);
+    const QString valueText = QString::fromStdString(value);
+    // The date and the value keep two blanks between them; a narrow title line gives way to the left.
+    const QFontMetrics metrics(look.font);
+    const int needed = metrics.horizontalAdvance(dateText + QStringLiteral("  ") + valueText);
+    const int width = std::max(area.Width(), needed);
+    const QRect rect(area.right - width, area.top, width, area.Height());
     painter.save();
     painter.fillRect(rect, look.background);
     painter.setFont(look.font);
     painter.setPen(look.text);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(date));
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(value));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, dateText);
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, valueText);
     painter.restore();
 }
 
