@@ -13,10 +13,6 @@ namespace tickvane::shared {
 // `box` centred on `around`, then moved so that it lies within `screen` where it fits. Its size stays.
 [[nodiscard]] QRect CentredWithin(QRect box, QRect around, QRect screen);
 
-// The width that a top-level `box` needs for its whole caption: its title with the program's name, as the desktop
-// shows it, and the title bar's icon and buttons.
-[[nodiscard]] int CaptionWidth(const QWidget& box);
-
 // Centres a top-level `box` on `owner`'s window, or on the screen without one, wholly on the screen.
 void CentreOnOwner(QWidget& box, const QWidget* owner);
 

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/controls/url_button.h"
 #include "shared/printing/qt_text.h"

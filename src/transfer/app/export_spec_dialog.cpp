@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/spec_names.h"
@@ -38,7 +38,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     : QDialog(parent),
       extension_(destination == Destination::Excel ? kExcelExportSpecExtension : kTextExportSpecExtension) {
     setWindowTitle(ToQString(SpecCaption(filter)));
-    setMinimumWidth(shared::CaptionWidth(*this));  // else a long caption is cut short
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     names_ = new QComboBox(this);

@@ -19,7 +19,7 @@
 
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
-#include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
@@ -38,7 +38,7 @@ constexpr int kDirectoryWidth = 40;  // characters
 PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_view specName, QWidget* parent)
     : QDialog(parent), dialog_(DescribePackageDialog(kind)), specName_(specName) {
     setWindowTitle(ToQString(dialog_.title));
-    setMinimumWidth(shared::CaptionWidth(*this));  // else a long caption is cut short
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeDirectories());
     if (dialog_.isImport) {
