@@ -1,6 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -11,7 +14,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/core/model/tag_list.h"
 #include "marketdb/calendar/days.h"
@@ -70,6 +75,15 @@ protected:
     }
 
     [[nodiscard]] CGraphonMDIWnd* Chart() const { return frame->ActiveChart(); }
+
+    // A chart of ORCX, with the empty tag list PICKS.
+    void OpenWithTagList(bool confirm) {
+        ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+        program.Settings().tagList = "PICKS";
+        program.Settings().confirmTag = confirm;
+        frame->RequestCharts("ORCX", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    }
 
     test::TestHome home;
     test::MarketBuilder market;
@@ -170,17 +184,23 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
-TEST_F(FrameTest, CancellingTheTagListQuestionTagsNothing) {
-    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
-    program.Settings().tagList = "PICKS";
-    program.Settings().confirmTag = true;
-    frame->RequestCharts("ORCX", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-    });
+TEST_F(FrameTest, TheTagListQuestionTagsOnEnterAndNothingOnEscape) {
+    OpenWithTagList(true);
+    const auto answer = [](Qt::Key key) {
+        QTimer::singleShot(0, [key] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClick(dialog->focusWidget(), key);
+            // Should Enter not reach OK, the next Escape cancels, as the user would press it.
+            if (QApplication::activeModalWidget() == dialog) QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        });
+    };
+    answer(Qt::Key_Escape);
     FrameAction(*frame, "&Tag")->trigger();
     EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = false}));
+    answer(Qt::Key_Return);
+    FrameAction(*frame, "&Tag")->trigger();
+    EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
 }
 
 TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
@@ -225,6 +245,164 @@ TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
     EXPECT_EQ(ReadTagState("ORCX", "PICKS"), (TagState{.allowed = true, .tagged = true}));
     EXPECT_FALSE(tag->isEnabled());
     EXPECT_TRUE(FrameAction(*frame, "&Untag")->isEnabled());
+}
+
+CHeirList& Tree(CMainFrame& frame) {
+    return *frame.findChild<CHeirList*>();
+}
+
+// A chart of A in the explore list L, which holds A, B and the given links.
+class ExploreTest : public FrameTest {
+protected:
+    void Open(const std::vector<test::ListLink>& links, const std::string& symbols = "A", int charts = 1) {
+        for (const char* symbol : {"A", "B", "C"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
+        market.Stock("Z", Day(3, 9, 1990), std::vector<double>(5, 10.0));  // shares no date with the others
+        std::vector<test::ListLink> all = {{"L", "A"}, {"L", "B"}};
+        all.insert(all.end(), links.begin(), links.end());
+        market.List("L", all);
+        PostFromPeer(platform::QORMSG_EXPLORELIST, "L");
+        frame->RequestCharts(symbols, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return frame->GetChartCount() == charts && program.Settings().exploreList == "L" && Chart() != nullptr;
+        }));
+    }
+
+    [[nodiscard]] QString TreeShows() { return Tree(*frame).currentItem()->text(); }
+    void DownOnOverlay(const char* child, const char* overlay, std::size_t path);
+};
+
+TEST_F(ExploreTest, TheTreeFollowsTheActiveChart) {
+    Open({}, "A;B", 2);
+    ASSERT_EQ(TreeShows(), "B");
+    CGraphonMDIWnd* a = nullptr;
+    for (auto* chart : frame->findChildren<CGraphonMDIWnd*>())
+        if (chart->Document().Symbol() == "A") a = chart;
+    ASSERT_NE(a, nullptr);
+    frame->findChild<QMdiArea*>()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+    EXPECT_EQ(TreeShows(), "A");
+}
+
+TEST_F(ExploreTest, OnlyTheExploreListsOwnChangeReloadsTheTree) {
+    Open({{"L", "G", false}, {"G", "C"}}, "C");
+    ASSERT_EQ(Tree(*frame).count(), 5) << "L, A, B, G and C below it";
+    emit Tree(*frame).itemDoubleClicked(Tree(*frame).item(3));  // the user closes G
+    ASSERT_EQ(Tree(*frame).count(), 4);
+    ASSERT_EQ(CreateUserList("OTHER"), NewListOutcome::Created);
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    program.Settings().tagList = "PICKS";
+    PostFromPeer(platform::QORMSG_LISTCHANGED, "OTHER");
+    PostFromPeer(platform::QORMSG_LISTCHANGED, "PICKS");
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->isEnabled(); })) << "the tag list's change is taken";
+    EXPECT_EQ(Tree(*frame).count(), 4) << "G stays closed";
+    PostFromPeer(platform::QORMSG_LISTCHANGED, "L");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Tree(*frame).count() == 5; })) << "reloaded, showing C again";
+}
+
+TEST_F(ExploreTest, LeftAndRightInTheTreeMoveTheChartsCursor) {
+    Open({});
+    const BusinessDay last = Chart()->View().CursorDate();
+    QTest::keyClick(&Tree(*frame), Qt::Key_Left);
+    EXPECT_EQ(Chart()->View().CursorDate(), last - 1);
+    QTest::keyClick(&Tree(*frame), Qt::Key_Right);
+    EXPECT_EQ(Chart()->View().CursorDate(), last);
+}
+
+TEST_F(ExploreTest, ChoosingAListThatHoldsTheTickerKeepsItAndFindsItsNeighbours) {
+    market.List("M", {{"M", "B"}, {"M", "A"}});
+    Open({});
+    QComboBox* lists = nullptr;
+    for (auto* box : frame->findChildren<QComboBox*>())
+        if (box->toolTip() == "Explore list") lists = box;
+    ASSERT_NE(lists, nullptr);
+    emit lists->textActivated("M");
+    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Chart()->Explore().History(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Chart()->Explore().Neighbour(ExploreDirection::Left), "B");
+    EXPECT_TRUE(FrameAction(*frame, "&Left")->isEnabled());
+
+    emit lists->textActivated("GONE");  // offered once, its file since removed
+    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_FALSE(FrameAction(*frame, "&Left")->isEnabled());
+    EXPECT_FALSE(FrameAction(*frame, "&Right")->isEnabled());
+}
+
+// With the overlay's own panes up, Down moves the overlay, B, to A's child; a child that cannot be overlaid leaves
+// overlay and path as they were.
+void ExploreTest::DownOnOverlay(const char* child, const char* overlay, std::size_t path) {
+    Open({{"A", child}});
+    OverlaySettings look = Chart()->Document().Chart().OverlayLook(program.Settings().overlay);
+    look.ticker = "B";
+    look.scales = OverlayScales::Separate;
+    Chart()->Plot().ApplyOverlay(look);
+    Chart()->Plot().SwitchShownPanes();
+    ASSERT_TRUE(Chart()->Document().Chart().OverlayPanesUp());
+    QAction* down = FrameAction(*frame, "&Down");
+    ASSERT_TRUE(down->isEnabled());
+    QTimer answer;  // the user reads why the ticker cannot be overlaid
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    answer.start(10);
+    down->trigger();
+    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Chart()->Document().OverlaySymbol(), overlay);
+    EXPECT_EQ(Chart()->Explore().History().size(), path);
+}
+
+TEST_F(ExploreTest, DownOnTheOverlaysOwnPanesMovesTheOverlay) {
+    DownOnOverlay("C", "C", 2);
+}
+
+TEST_F(ExploreTest, DownToATickerThatCannotBeOverlaidChangesNothing) {
+    DownOnOverlay("Z", "B", 1);
+}
+
+TEST_F(FrameTest, TheTagListCanBeSetBeforeAnyChartHasData) {
+    QMenu* tags = nullptr;
+    for (auto* menu : frame->findChildren<QMenu*>())
+        if (menu->title() == "Tag&List") tags = menu;
+    ASSERT_NE(tags, nullptr);
+    EXPECT_TRUE(tags->isEnabled());
+    EXPECT_TRUE(FrameAction(*frame, "&Set Tag List...")->isEnabled());
+    EXPECT_FALSE(FrameAction(*frame, "&Tag")->isEnabled());
+}
+
+TEST_F(FrameTest, ATagThatCannotBeWrittenSaysSo) {
+    OpenWithTagList(false);
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_TRUE(tag->isEnabled());
+    test::WriteFile(home / "PICKS.lis", "damaged");
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    tag->trigger();
+    EXPECT_TRUE(told.contains("PICKS")) << told.toStdString();
+}
+
+TEST_F(FrameTest, ADockThatShowsRefitsTheCharts) {
+    auto* area = frame->findChild<QMdiArea*>();
+    auto* dock = frame->findChild<QDockWidget*>();
+    ASSERT_NE(dock, nullptr);
+    dock->hide();
+    const auto fits = [area] { return area->viewport()->rect().contains(area->subWindowList().front()->geometry()); };
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && area->subWindowList().front()->isVisible(); }));
+    for (const bool arranged : {true, false}) {
+        SCOPED_TRACE(arranged);
+        program.Settings().autoArrange = arranged;
+        const int wide = area->viewport()->width();
+        area->subWindowList().front()->setGeometry(area->viewport()->rect());
+        dock->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() < wide; }));
+        EXPECT_TRUE(QTest::qWaitFor(fits));
+        dock->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() == wide; }));
+    }
 }
 
 // Notes each time a widget is hidden or shown.

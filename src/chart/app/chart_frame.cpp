@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "chart/core/model/chart_requests.h"
 #include "marketdb/calendar/date_text.h"
 
 namespace tickvane::chart {
@@ -119,6 +120,17 @@ void CGraphonMDIWnd::ScanRatings(int direction) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     plot_->ScanRatings(direction);
     QApplication::restoreOverrideCursor();
+}
+
+bool CGraphonMDIWnd::ShowsOverlayPanes() const {
+    return document_->Chart().Overlay() != nullptr && document_->Chart().OverlayPanesUp();
+}
+
+bool CGraphonMDIWnd::MoveOverlay(const std::string& symbol) {
+    OverlaySettings look = document_->Chart().OverlayLook(program_.Settings().overlay);
+    look.ticker = symbol;
+    plot_->ApplyOverlay(look);
+    return document_->OverlaySymbol() == ChartKey(symbol);
 }
 
 }  // namespace tickvane::chart

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "chart/app/chart_program.h"
+#include "chart/app/chart_window.h"
 #include "chart/app/h_slider.h"
 #include "chart/core/model/chart_document.h"
 #include "chart/core/model/explore_state.h"
@@ -16,7 +17,7 @@
 // slider and the log scale button). It answers what the view asks of its host.
 namespace tickvane::chart {
 
-class CGraphonMDIWnd : public QWidget, public ChartHost {
+class CGraphonMDIWnd : public QWidget, public ChartHost, public ChartWindow {
     Q_OBJECT
 
 public:
@@ -29,14 +30,18 @@ public:
 
     [[nodiscard]] HistoricalPlot& Plot() { return *plot_; }
     // What the main window asks of the chart, whatever its kind.
-    [[nodiscard]] ChartView& View() { return *plot_; }
+    [[nodiscard]] ChartView& View() override { return *plot_; }
     [[nodiscard]] ChartDocument& Document() { return *document_; }
-    // The symbol the chart was opened for, by which the main window finds it; empty without a ticker.
-    [[nodiscard]] std::string ChartName() const { return document_->HasTicker() ? document_->Symbol() : std::string(); }
+    // By this name the main window finds the chart as well.
+    [[nodiscard]] std::string ChartName() const override {
+        return document_->HasTicker() ? document_->Symbol() : std::string();
+    }
     [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
-    // Where the explore commands lead from this chart, and whether its ticker may be tagged.
-    [[nodiscard]] ExploreState& Explore() { return explore_; }
-    [[nodiscard]] TagState& Tags() { return tags_; }
+    // ChartWindow
+    [[nodiscard]] ExploreState& Explore() override { return explore_; }
+    [[nodiscard]] TagState& Tags() override { return tags_; }
+    [[nodiscard]] bool ShowsOverlayPanes() const override;
+    [[nodiscard]] bool MoveOverlay(const std::string& symbol) override;
 
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }

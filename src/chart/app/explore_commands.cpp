@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <tuple>
 
-#include "chart/app/chart_frame.h"
 #include "chart/app/lists/tag_list_dialogs.h"
 #include "chart/core/model/tag_list.h"
 
@@ -43,7 +44,7 @@ void ExploreCommands::BuildActions() {
     setTagList_ = Add(tr("&Set Tag List..."), {}, tr("Choose the list that Tag adds to"), [this] { SetTagList(); });
     tagButton_ = new QAction(&parent_);
     connect(tagButton_, &QAction::triggered, this, [this] {
-        if (CGraphonMDIWnd* chart = frame_.activeChart(); chart != nullptr && chart->Tags().tagged)
+        if (ChartWindow* chart = frame_.activeChart(); chart != nullptr && chart->Tags().tagged)
             Untag();
         else
             Tag();
@@ -68,6 +69,12 @@ void ExploreCommands::BuildTree() {
     tree_->LoadList(program_.Settings().exploreList);
     connect(tree_, &CHeirList::tickersChosen, this,
             [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });
+    connect(tree_, &CHeirList::cursorKeyPressed, this, [this](const QKeyEvent& key) {
+        if (ChartWindow* chart = frame_.activeChart()) {
+            QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+            QApplication::sendEvent(&chart->View().Widget(), &copy);
+        }
+    });
 }
 
 QAction* ExploreCommands::Add(const QString& text, const QKeySequence& key, const QString& tip,
@@ -100,8 +107,8 @@ void ExploreCommands::AddToToolBar(QToolBar& toolbar) {
     toolbar.addAction(tagButton_);
 }
 
-void ExploreCommands::Refresh(CGraphonMDIWnd& chart) {
-    const std::string& name = chart.Document().Symbol();
+void ExploreCommands::Refresh(ChartWindow& chart) {
+    const std::string name = chart.ChartName();
     UpdateExploreNeighbours(chart.Explore(), name, program_.Settings().exploreList,
                             [this](std::string_view symbol) -> std::optional<std::string> {
                                 const ListTree& tree = tree_->Tree();
@@ -117,8 +124,8 @@ void ExploreCommands::Refresh(CGraphonMDIWnd& chart) {
 }
 
 void ExploreCommands::UpdateCommands() {
-    CGraphonMDIWnd* chart = frame_.activeChart();
-    const bool data = chart != nullptr && chart->Document().HasData();
+    ChartWindow* chart = frame_.activeChart();
+    const bool data = chart != nullptr && chart->View().HasData();
     const bool exploring = chart != nullptr && !program_.Settings().exploreList.empty();
     const auto can = [&](ExploreDirection d) { return exploring && !chart->Explore().Neighbour(d).empty(); };
     right_->setEnabled(can(ExploreDirection::Right));
@@ -134,35 +141,51 @@ void ExploreCommands::UpdateCommands() {
     tagButton_->setToolTip(tags.tagged ? tr("Untag") : tr("Tag"));
     tagButton_->setStatusTip(tags.tagged ? untag_->statusTip() : tag_->statusTip());
     tagButton_->setEnabled(data && tags.allowed);
-    setTagList_->setEnabled(chart != nullptr);
+}
+
+void ExploreCommands::FollowActiveChart() {
+    if (ChartWindow* chart = frame_.activeChart(); chart != nullptr && !chart->ChartName().empty())
+        tree_->SelectTicker(chart->ChartName());
+    UpdateCommands();
+}
+
+void ExploreCommands::TagListChanged() {
+    if (ChartWindow* chart = frame_.activeChart())
+        chart->Tags() = ReadTagState(chart->ChartName(), program_.Settings().tagList);
+    UpdateCommands();
 }
 
 void ExploreCommands::ExploreListChanged() {
     lists_->Show(program_.Settings().exploreList);
     tree_->LoadList(program_.Settings().exploreList);
-    if (CGraphonMDIWnd* chart = frame_.activeChart()) Refresh(*chart);
+    if (ChartWindow* chart = frame_.activeChart()) Refresh(*chart);
 }
 
 void ExploreCommands::Move(ExploreDirection direction) {
-    CGraphonMDIWnd* chart = frame_.activeChart();
+    ChartWindow* chart = frame_.activeChart();
     if (chart == nullptr) return;
-    const auto target = chart->Explore().Move(direction, chart->Document().Symbol());
+    const ExploreState before = chart->Explore();
+    const auto target = chart->Explore().Move(direction, chart->ChartName());
     if (!target) return;
     const bool vertical = direction == ExploreDirection::Up || direction == ExploreDirection::Down;
-    HistoricalChart& model = chart->Document().Chart();
-    if (vertical && model.Overlay() != nullptr && model.OverlayPanesUp()) {
-        // The overlay's own panes are shown: it is the overlay that moves.
-        OverlaySettings look = model.OverlayLook(program_.Settings().overlay);
-        look.ticker = *target;
-        chart->Plot().ApplyOverlay(look);
-        Refresh(*chart);
+    if (vertical && chart->ShowsOverlayPanes()) {
+        // The overlay's own panes are shown: it is the overlay that moves. A ticker that cannot be overlaid leaves
+        // the path where it was.
+        if (!SetOverlayAndRefresh(*chart, *target)) chart->Explore() = before;
         return;
     }
     frame_.chart(*target);
 }
 
+bool ExploreCommands::SetOverlayAndRefresh(ChartWindow& chart, const std::string& symbol) {
+    if (!chart.MoveOverlay(symbol)) return false;
+    frame_.chartChanged();
+    Refresh(chart);
+    return true;
+}
+
 void ExploreCommands::Tag() {
-    CGraphonMDIWnd* chart = frame_.activeChart();
+    ChartWindow* chart = frame_.activeChart();
     if (chart == nullptr) return;
     ChartSettings& settings = program_.Settings();
     if (settings.confirmTag) {
@@ -175,40 +198,55 @@ void ExploreCommands::Tag() {
     }
     const TagState state = chart->Tags();
     if (!state.allowed || state.tagged) return;
-    if (chart->Document().HasTicker()) (void)TagTicker(settings.tagList, chart->Document().Symbol());
-    ExploreListChanged();
+    if (const std::string name = chart->ChartName(); !name.empty() && !TagTicker(settings.tagList, name))
+        TellListNotChanged(settings.tagList);
+    AfterTagging(*chart);
 }
 
 void ExploreCommands::Untag() {
-    CGraphonMDIWnd* chart = frame_.activeChart();
+    ChartWindow* chart = frame_.activeChart();
     if (chart == nullptr) return;
     const TagState state = chart->Tags();
     if (!state.allowed || !state.tagged) return;
-    if (chart->Document().HasTicker()) (void)UntagTicker(program_.Settings().tagList, chart->Document().Symbol());
-    ExploreListChanged();
+    const std::string& tagList = program_.Settings().tagList;
+    if (const std::string name = chart->ChartName(); !name.empty() && !UntagTicker(tagList, name))
+        TellListNotChanged(tagList);
+    AfterTagging(*chart);
+}
+
+void ExploreCommands::AfterTagging(ChartWindow& chart) {
+    tree_->LoadList(program_.Settings().exploreList);
+    Refresh(chart);
+}
+
+void ExploreCommands::TellListNotChanged(const std::string& list) {
+    QApplication::beep();
+    QMessageBox::warning(
+        &parent_, QApplication::applicationDisplayName(),
+        tr("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
 }
 
 void ExploreCommands::SetTagList() {
-    if (frame_.activeChart() == nullptr) return;
     ChartSettings& settings = program_.Settings();
     CTagListDlg dialog(&parent_, settings.tagList, settings.confirmTag);
     if (dialog.exec() != QDialog::Accepted) return;
     settings.tagList = dialog.TagList();
     settings.confirmTag = dialog.ConfirmTag();
-    if (CGraphonMDIWnd* chart = frame_.activeChart()) Refresh(*chart);
+    if (ChartWindow* chart = frame_.activeChart()) Refresh(*chart);
     frame_.tagListChanged();
 }
 
 void ExploreCommands::ChooseExploreList(const QString& name) {
     program_.Settings().exploreList = name.toStdString();
     tree_->LoadList(program_.Settings().exploreList);
-    CGraphonMDIWnd* chart = frame_.activeChart();
+    ChartWindow* chart = frame_.activeChart();
     if (chart == nullptr) return;
     chart->Explore().ClearHistory();
-    const std::string& symbol = chart->Document().Symbol();
-    if (chart->Document().HasTicker() && !name.isEmpty()) {
+    const std::string symbol = chart->ChartName();
+    if (!symbol.empty() && !name.isEmpty()) {
         auto list = OpenNamedList(program_.Settings().exploreList, platform::OpenMode::Read);
-        if (list == nullptr) return;
+        // A list that does not open leaves no neighbours, so the commands must grey.
+        if (list == nullptr) return Refresh(*chart);
         marketdb::NODEKEEPER node;
         if (!list->FindSymbol(symbol, node) && list->FirstChild(program_.Settings().exploreList, node)) {
             const std::string first = node.symbol;

@@ -114,7 +114,12 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
           {.activeChart = [this] { return ActiveChart(); },
            .chart = [this](const std::string& symbol) { RequestCharts(symbol, false); },
            .chartMany = [this](const std::string& tickers, bool newWindows) { RequestCharts(tickers, newWindows); },
-           .tagListChanged = [this] { UpdatePanes(); }})) {
+           .tagListChanged = [this] { UpdatePanes(); },
+           .chartChanged =
+               [this] {
+                   panel_->SetPlot(ActiveChart() != nullptr ? &ActiveChart()->Plot() : nullptr);
+                   panel_->ShowQuote();
+               }})) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
@@ -365,9 +370,9 @@ void CMainFrame::BuildMenus() {
     explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
     explore_->AddTagMenu(*tags);
-    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on; its
-    // chart commands grey on their own.
-    chartMenus_ = {draw, explore, tags};
+    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on, and
+    // TagList, so that the tag list can be set before any chart has data; their chart commands grey on their own.
+    chartMenus_ = {draw, explore};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     for (const char* name : {"settings", "properties", "colors", "erScan", "constants"})
@@ -720,8 +725,9 @@ void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
     panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
-    if (chart != nullptr && !busy_ && chart->Document().HasTicker())
-        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->Document().Symbol());
+    if (chart != nullptr && !busy_ && !chart->ChartName().empty())
+        platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
+    explore_->FollowActiveChart();
     UpdateCommands();
     UpdatePanes();
 }
@@ -884,10 +890,16 @@ void CMainFrame::OnListChanged(const std::string& text) {
     const bool missing = !platform::QOR_Access(platform::ResolveName(platform::GetProjectPath(), name + ".lis"));
     ChartSettings& s = program_.Settings();
     const auto same = [](const std::string& a, const std::string& b) { return ChartKey(a) == ChartKey(b); };
-    if (same(name, s.exploreList) && missing) s.exploreList.clear();
-    if (same(name, s.tagList)) s.tagList = missing ? std::string() : name;
+    const bool explore = same(name, s.exploreList);
+    const bool tag = same(name, s.tagList);
+    if (explore && missing) s.exploreList.clear();
+    if (tag) s.tagList = missing ? std::string() : name;
     UpdatePanes();
-    explore_->ExploreListChanged();
+    // Any other list leaves the tree as the user opened it.
+    if (explore)
+        explore_->ExploreListChanged();
+    else if (tag)
+        explore_->TagListChanged();
 }
 
 void CMainFrame::OnCopyData(const std::string& bytes) {
@@ -1223,6 +1235,21 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (isVisible() && !placed_) QTimer::singleShot(0, this, &CMainFrame::Placed);
 }
 
+void CMainFrame::FitCharts() {
+    // With auto-arrange on, the charts are arranged again, unless one is maximised.
+    if (program_.Settings().autoArrange) return AutoArrange();
+    const QRect area = mdi_->viewport()->rect();
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (window->isMaximized() || window->isMinimized()) continue;
+        QRect fitted = window->geometry();
+        fitted.setSize(fitted.size().boundedTo(area.size()));
+        fitted.moveRight(std::min(fitted.right(), area.right()));
+        fitted.moveBottom(std::min(fitted.bottom(), area.bottom()));
+        fitted.moveTopLeft({std::max(fitted.left(), 0), std::max(fitted.top(), 0)});
+        if (fitted != window->geometry()) window->setGeometry(fitted);
+    }
+}
+
 void CMainFrame::Placed() {
     if (placed_) return;
     placed_ = true;
@@ -1244,9 +1271,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    // With auto-arrange on, a new size of the workspace, as when the panel docks, arranges the charts again.
-    if (watched == mdi_ && event->type() == QEvent::Resize && placed_ && program_.Settings().autoArrange)
-        QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
+    // Docks that show, hide or move change the charts' room, whatever the frame's size does.
+    if (watched == mdi_ && event->type() == QEvent::Resize && placed_)
+        QTimer::singleShot(0, this, &CMainFrame::FitCharts);
     // Letter keys are commands only while no text is typed.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -72,6 +72,8 @@ public:
     void RefreshAllCharts();
     void ReloadAllCharts();
     void AutoArrange();
+    // The chart area changed size: the charts are arranged again, or moved and shrunk into it.
+    void FitCharts();
     void Arrange(Arrangement arrangement);
 
     void SetFundamentalsViewer(TickerViewer viewer) { fundamentals_ = std::move(viewer); }

@@ -105,13 +105,12 @@ bool IsKnownType(std::uint16_t code) {
 // A public operation of the table: its lock, and the counts read afresh.
 class DBASE::Operation {
 public:
-    Operation(DBASE& table, LockKind kind) : table_(table), scope_(table, kind) {
+    Operation(DBASE& table, LockKind kind) : scope_(table, kind) {
         ok_ = scope_ && !table.bad_ && table.ReadCounts() && (table.SameDescriptions() || table.LoadDescriptions());
     }
     explicit operator bool() const { return ok_; }
 
 private:
-    DBASE& table_;
     Scope scope_;
     bool ok_ = false;
 };

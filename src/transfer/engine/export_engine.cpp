@@ -24,7 +24,6 @@ namespace tickvane::transfer {
 namespace {
 
 using marketdb::BusinessDay;
-using marketdb::ClassType;
 using marketdb::SymDesc;
 
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;

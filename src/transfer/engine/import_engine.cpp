@@ -19,8 +19,6 @@ namespace tickvane::transfer {
 namespace {
 
 constexpr std::string_view kImportLock = "ferrex.import";
-constexpr std::string_view kTypeNames[] = {"ASCII",          "PRN",  "DIF", "MetaStock", "SuperCharts",
-                                           "TeleChart 2000", "Excel"};
 
 std::vector<MarketTicker> MarketTickers() {
     const platform::QuietLibErrors quiet;

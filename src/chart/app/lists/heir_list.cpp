@@ -65,7 +65,8 @@ public:
         const QRect text(x, r.top(), r.right() - x + 1, r.height());
         const QColor background = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Button);
         QColor ink = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText);
-        // An entry that cannot be charted reads paler, as the box's own background would hide it.
+        // An entry that cannot be charted is drawn in the disabled text colour: the window colour, which would be
+        // the classic choice, is all but invisible on the button face that the rows are filled with.
         if (!selected && !item.active) ink = palette.color(QPalette::Disabled, QPalette::WindowText);
         painter->fillRect(text, background);
         painter->setPen(ink);
@@ -140,6 +141,15 @@ void CHeirList::OnItemDoubleClick(QListWidgetItem* clicked) {
     const int row = clicked != nullptr ? this->row(clicked) : -1;
     if (row < 0 || row >= static_cast<int>(tree_.Items().size())) return;
     if (!tree_.Items()[static_cast<std::size_t>(row)].active) ToggleItem(row);
+}
+
+void CHeirList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        emit cursorKeyPressed(*event);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void CHeirList::OnSelectionChanged() {

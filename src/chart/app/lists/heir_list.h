@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
 signals:
     // The user selected entries; `newWindows` when Ctrl was held.
     void tickersChosen(const QString& tickers, bool newWindows);
+    // Left or Right was pressed: they move the active chart's cursor, not the box.
+    void cursorKeyPressed(const QKeyEvent& key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Fill();

@@ -1,6 +1,7 @@
 #include "chart/app/lists/tag_list_dialogs.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,12 +37,7 @@ CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit
     setWindowTitle(tr("New Tag List"));
     shared::FitCaption(*this);
     name_->setMaxLength(kMaxNewListName);
-    // Wide enough for the title in the window manager's bold type beside its buttons, which cut it otherwise.
-    QFont bold = font();
-    bold.setBold(true);
-    constexpr int kTitleButtonsRoom = 120;
-    const QString title = windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + kTitleButtonsRoom);
+    shared::FitCaption(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -71,11 +67,14 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     setWindowTitle(tr("Set Tag List"));
     shared::FitCaption(*this);
     names_->setEditable(true);
+    // Inline completion takes the first Enter for itself while the name is selected, as it is when the dialog
+    // opens; a popup leaves Enter to OK.
+    names_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     names_->lineEdit()->setMaxLength(kComboTextLimit);
     names_->setMinimumContentsLength(kComboTextLimit);
     FillListCombo(*names_, tagList);
     confirm_->setChecked(confirmTag);
-    auto* current = new QLabel(Text(tagList), this);
+    auto* current = new QLabel(tagList.empty() ? tr("(none)") : Text(tagList), this);
     auto* newList = new QPushButton(tr("&New..."), this);
     newList->setAutoDefault(false);
     connect(newList, &QPushButton::clicked, this, &CTagListDlg::NewList);

@@ -1,23 +1,13 @@
-#include <QLabel>
-#include <QMainWindow>
-
 #include "reports/generator/app/generator_command.h"
+#include "reports/generator/app/generator_window.h"
 #include "shared/shell/program_shell.h"
 
 using namespace tickvane;
 
 namespace {
 
-// Without a command line there is nothing to do but say how to start a run.
 std::unique_ptr<QMainWindow> MakeMainWindow(shared::ProgramContext&) {
-    auto window = std::make_unique<QMainWindow>();
-    auto* hint =
-        new QLabel(QObject::tr("Reports are generated from the report viewer, or with a command line such "
-                               "as \"gazette X\"."));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setMargin(24);
-    window->setCentralWidget(hint);
-    return window;
+    return reports::generator::MakeGeneratorWindow();
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ void AccessComputation::AddTicker(const PriceHistory& prices, indicators::Indica
     const auto last = prices.BarAt(days_[kLast]);
     const auto end = last ? *last : (prices.Size() > 0 ? prices.Size() - 1 : 0);
     if (prices.Size() == 0) return;
+    // Bars are matched to the days by their date, not by their distance from the report day: a stock missing one
+    // day still counts on the days before it, as the walks over prices skip a day without data.
     std::size_t day = kLast;
     for (std::size_t bar = end + 1; bar-- > 0;) {
         const BusinessDay barDay = prices.Day(bar);
@@ -109,8 +111,7 @@ void AccessComputation::AddTicker(const PriceHistory& prices, indicators::Indica
 void AccessComputation::CountBar(const PriceHistory& prices, indicators::IndicatorLibrary& library, std::size_t bar,
                                  std::size_t day) {
     const BusinessDay u = prices.Day(bar);
-    const auto& lib = library;
-    const auto ind = [&](int number) -> const indicators::Indicator& { return *lib.GetIndicator(number); };
+    const auto ind = [&](int number) -> const indicators::Indicator& { return Required(library, number); };
     const float close = prices.Close(bar);
     const std::array<bool, 13> conditions = {
         ValueSlope(prices, ind(14), bar, false) > 0,

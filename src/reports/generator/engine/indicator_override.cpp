@@ -24,15 +24,9 @@ std::vector<std::unique_ptr<ScopedConstants>> OverrideConstants(indicators::Indi
     std::vector<std::unique_ptr<ScopedConstants>> tuned;
     for (const auto& entry : overrides) {
         auto& indicator = Required(library, entry.indicator);
-        const auto current = indicator.ConstantValues();
         std::vector<int> values;
         for (std::size_t slot = 0; slot < entry.constants.size() && entry.constants[slot] != 0; ++slot) {
-            const int value = constantOf(entry.constants[slot]);
-            if (value > 0) {
-                values.push_back(value);
-            } else if (slot < current.size()) {
-                values.push_back(current[slot]);
-            }
+            values.push_back(constantOf(entry.constants[slot]));
         }
         tuned.push_back(std::make_unique<ScopedConstants>(indicator, values));
     }

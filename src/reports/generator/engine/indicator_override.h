@@ -48,8 +48,8 @@ struct ConstantOverride {
 // The run constant of a number, as the caller stores them.
 using RunConstantOf = std::function<int(int)>;
 
-// Sets each listed indicator's constants from the run constants for the life of the result. A run constant that is
-// not positive leaves its own slot as it is; the slots after it keep their places.
+// Sets each listed indicator's constants from the run constants for the life of the result. The indicator holds each
+// value within its own bounds, so a run constant of 0 or less gives the lowest value the slot allows.
 [[nodiscard]] std::vector<std::unique_ptr<ScopedConstants>> OverrideConstants(
     indicators::IndicatorLibrary& library, std::span<const ConstantOverride> overrides,
     const RunConstantOf& constantOf);

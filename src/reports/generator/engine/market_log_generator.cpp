@@ -115,7 +115,7 @@ public:
         AddPhase("RS_bull", "RS_bear", TrendPhaseBySlope(Required(library_, kRelativeStrength), day_));
         if (stop_.IsStopped()) return db::Status::Failed;
         AddSecondaryIndex(previous);
-        AddBreadth();
+        if (AddBreadth() != db::Status::Ok) return db::Status::Failed;
 
         const auto status = db::Attempt(context_.Show(), "[MarketLog]",
                                         [&] { WriteMarketLogRow(context_.MarketLogDb(), day_, columns_); });
@@ -202,19 +202,29 @@ private:
         columns_.emplace_back("SP_change", change);
     }
 
-    // The breadth of the day's stock and group runs; a run of another day leaves what the row holds.
-    void AddBreadth() {
+    // The breadth of the day's stock and group runs; a run of another day leaves what the row holds. A table that
+    // cannot be read is reported and fails the market log, which is then not saved.
+    [[nodiscard]] db::Status AddBreadth() {
         auto& report = context_.ReportDb();
-        if (!report.IsOpen()) return;
+        if (!report.IsOpen()) return db::Status::Failed;
         const std::vector<Value> date = {marketdb::cfbday(day_)};
-        const auto read = [&](std::string_view sql, std::span<const db::Column> columns) {
-            std::vector<db::Row> rows;
-            (void)db::Try([&] { rows = db::ReadRows(report, sql, columns, date); });
-            return rows;
-        };
+        std::vector<db::Row> wal;
+        std::vector<db::Row> scores;
         constexpr std::array<db::Column, 3> kWal = {
             {{"WAL", db::ColumnKind::Short}, {"US", db::ColumnKind::Short}, {"DBcount", db::ColumnKind::Short}}};
-        const auto wal = read("SELECT WAL, US, DBcount FROM WALstats WHERE Date = ?", kWal);
+        constexpr std::array<db::Column, 2> kScores = {
+            {{"Score", db::ColumnKind::Short}, {"Delta", db::ColumnKind::Short}}};
+        if (db::Attempt(context_.Show(), "[WALstats]",
+                        [&] {
+                            wal = db::ReadRows(report, "SELECT WAL, US, DBcount FROM WALstats WHERE Date = ?", kWal,
+                                               date);
+                        }) != db::Status::Ok ||
+            db::Attempt(context_.Show(), "[GSstats]", [&] {
+                scores = db::ReadRows(report, "SELECT Score, Delta FROM GSstats WHERE Date = ? AND RecType = 'G'",
+                                      kScores, date);
+            }) != db::Status::Ok) {
+            return db::Status::Failed;
+        }
         if (!wal.empty()) {
             const int walValue = db::AsInt(wal[0][0]);
             const int us = db::AsInt(wal[0][1]);
@@ -224,9 +234,6 @@ private:
             columns_.emplace_back("US", us >= 0 ? Value{static_cast<std::int16_t>(us)} : Value{db::Null{}});
             columns_.emplace_back("A_DBcount", count > 0 ? Value{static_cast<std::int32_t>(count)} : Value{db::Null{}});
         }
-        constexpr std::array<db::Column, 2> kScores = {
-            {{"Score", db::ColumnKind::Short}, {"Delta", db::ColumnKind::Short}}};
-        const auto scores = read("SELECT Score, Delta FROM GSstats WHERE Date = ? AND RecType = 'G'", kScores);
         if (!scores.empty()) {
             const int score = db::AsInt(scores[0][0]);
             const int delta = db::AsInt(scores[0][1]);
@@ -235,6 +242,7 @@ private:
             columns_.emplace_back("GroupDeltaUp",
                                   delta >= 0 ? Value{static_cast<std::int16_t>(delta)} : Value{db::Null{}});
         }
+        return db::Status::Ok;
     }
 
     GenerationContext& context_;

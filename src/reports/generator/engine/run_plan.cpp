@@ -32,13 +32,16 @@ RunPlan PlanRun(const GeneratorCommandLine& line, const ReportLetters& letters, 
 
     RunPlan plan{.reportDay = end, .letters = letters};
     plan.daily = letters.HasDaily();
-    plan.weekly = letters.HasWeekly() && SpanEndsAWeek(start, end, endsWeek);
+    const bool weekEnds = letters.HasWeekly() && SpanEndsAWeek(start, end, endsWeek);
+    plan.weekly = weekEnds;
     if (!plan.daily && !plan.weekly) plan.weekly = letters.HasWeekly();
 
     if (rebuild) {
+        // A weekly pass that runs only because its letters stand alone, with no week's end in the span, goes on in
+        // wrpts.mdb as it is: the reset and the clearing of the report dates follow the week's end.
         plan.resetDaily = plan.daily;
-        plan.resetWeekly = plan.weekly;
-        plan.purgePeriods = plan.RunsAnything();
+        plan.resetWeekly = weekEnds;
+        plan.purgePeriods = plan.daily || weekEnds;
     } else {
         plan.purgeLetters = LettersOfPasses(letters, plan.daily, plan.weekly);
     }

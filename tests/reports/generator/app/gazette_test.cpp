@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "platform/profile.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
+#include "reports/db/report_databases.h"
 #include "reports/db/report_settings.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
@@ -96,6 +98,16 @@ TEST_F(Gazette, KilledMidRunLeavesTheTablesOfTheRunBefore) {
     EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2");
 }
 
+TEST_F(Gazette, ARebuildLeavesADatabaseThatAnotherProgramHolds) {
+    ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
+    db::CRptDatabases viewer(db::Period::Daily, platform::Show::No);
+    ASSERT_TRUE(viewer.GetReportDb().IsOpen());
+    const auto result = Run({"X", "03/13/98"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(home.Log().find("drpts.mdb could not be reset from its clean copy"), std::string::npos) << home.Log();
+    EXPECT_NE(home.Log().find("in use by another program"), std::string::npos) << home.Log();
+}
+
 TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
     {
@@ -168,18 +180,26 @@ struct GazetteHome : Gazette {
 
     // Every stored table the run writes, as text.
     std::string Tables() {
-        std::string all;
+        std::vector<std::pair<ReportFile, std::string>> tables;
         for (const auto file : {ReportFile::Daily, ReportFile::Weekly}) {
-            for (const std::string table : {"StockRpts", "GroupRpt", "GroupRptSub", "GSstats", "MutualFundData"}) {
-                all += table + ": " +
-                       Query(file, "SELECT group_concat(r, '|') FROM (SELECT quote(" + Columns(file, table) +
-                                       ") AS r FROM " + table + " ORDER BY 1)") +
-                       "\n";
+            for (const std::string table : {"StockRpts", "ActionLists", "SignalReview", "TrendlineBreakout", "WALstats",
+                                            "GroupRpt", "GroupRptSub", "GSstats", "MutualFundData"}) {
+                tables.emplace_back(file, table);
             }
         }
-        all += "MarketLog: " + Query(ReportFile::MarketLog, "SELECT group_concat(r, '|') FROM (SELECT quote(" +
-                                                                Columns(ReportFile::MarketLog, "MarketLog") +
-                                                                ") AS r FROM MarketLog ORDER BY 1)");
+        for (const std::string table : {"MarketLog", "SectorRotation"})
+            tables.emplace_back(ReportFile::MarketLog, table);
+        for (const std::string table : {"ReportDate", "GlobalCriteria"})
+            tables.emplace_back(ReportFile::Catalog, table);
+        std::string all;
+        for (const auto& [file, table] : tables) {
+            const std::string columns = Columns(file, table);
+            EXPECT_FALSE(columns.empty()) << table;
+            all += table + ": " +
+                   Query(file, "SELECT group_concat(r, '|') FROM (SELECT quote(" + columns + ") AS r FROM " + table +
+                                   " ORDER BY 1)") +
+                   "\n";
+        }
         return all;
     }
 
@@ -222,8 +242,38 @@ TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTabl
 
     const std::string first = Tables();
     ASSERT_NE(first.find("COMPUTER"), std::string::npos) << first;
+    ASSERT_NE(first.find("SectorRotation: '1998-03-13,TECH"), std::string::npos) << first;
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
     EXPECT_EQ(Tables(), first);
+}
+
+// Kills a rebuild at ever later moments until a kill has fallen inside a write of the daily and of the weekly pass,
+// which leaves a journal to roll back. After each kill every database (the market log's and the catalogue too) opens
+// whole, and the next run makes the tables of a run that was never killed.
+TEST_F(GazetteHome, KilledInsideAnyWriteLeavesDatabasesThatOpenAndTheNextRunIsWhole) {
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    const std::string whole = Tables();
+    const std::vector<ReportFile> written = {ReportFile::Daily, ReportFile::Weekly};
+    constexpr int kAttempts = 300;
+    constexpr int kStepMicroseconds = 1700;
+    std::set<std::string> caught;
+    for (int attempt = 0; caught.size() < written.size() && attempt < kAttempts; ++attempt) {
+        test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
+        std::this_thread::sleep_for(std::chrono::microseconds(kStepMicroseconds * attempt));
+        run.Kill();
+        for (const auto file : written) {
+            const std::string journal = db::GetReportDbPath(file).string() + "-journal";
+            if (std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0) {
+                caught.insert(db::GetReportDbPath(file).filename().string());
+            }
+        }
+        for (const auto file : {ReportFile::Daily, ReportFile::Weekly, ReportFile::MarketLog, ReportFile::Catalog}) {
+            ASSERT_EQ(Query(file, "PRAGMA integrity_check"), "ok") << attempt;
+        }
+    }
+    EXPECT_EQ(caught.size(), written.size()) << ::testing::PrintToString(caught);
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    EXPECT_EQ(Tables(), whole);
 }
 
 // Good Friday 1998 fell on 10 April: the Thursday ends the week.
@@ -231,6 +281,10 @@ struct GoodFridayEve : GazetteHome {
     GoodFridayEve() : GazetteHome(marketdb::ctbday(marketdb::dmy_to_j(9, 4, 1998))) {}
 };
 
+// IBM closes at 50 + 0.1 i on business day i, so the week of the last day, 9 April (i = 299), closes at 79.9 and
+// a Monday's open is that day's close. Weekly, the relative strengths sum four quarters of 13 or 52 weeks, each
+// from the open of its first week to the close of its last, at weights 0.4, 0.2, 0.2, 0.2; and the close of a
+// rising stock is the high of its range.
 TEST_F(GoodFridayEve, RunsTheWeeklyPass) {
     const auto result = Run({"04/09/98"});
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -238,7 +292,20 @@ TEST_F(GoodFridayEve, RunsTheWeeklyPass) {
                     "SELECT group_concat(Database, '') FROM (SELECT Database FROM ReportDate "
                     "WHERE Period = 'W' AND Date = '1998-04-09' ORDER BY 1)"),
               "GMS");
-    EXPECT_NE(Query(ReportFile::Weekly, "SELECT PrChgST FROM StockRpts WHERE StockID = 'IBM'"), "0.0");
+    const auto close = [](int i) { return 50 + 0.1 * i; };
+    const auto change = [&](int openDay, int closeDay) { return (close(closeDay) / close(openDay) - 1) * 100; };
+    // 13 weeks: quarters of 4, 3, 3 and 3 weeks, each starting 20 or 15 business days before the last.
+    const double shortStrength =
+        0.4 * change(281, 299) + 0.2 * change(266, 280) + 0.2 * change(251, 265) + 0.2 * change(236, 250);
+    // 52 weeks: four quarters of 13 weeks.
+    const double longStrength =
+        0.4 * change(236, 299) + 0.2 * change(171, 235) + 0.2 * change(106, 170) + 0.2 * change(41, 105);
+    const auto stored = [&](const std::string& column) {
+        return std::stod(Query(ReportFile::Weekly, "SELECT " + column + " FROM StockRpts WHERE StockID = 'IBM'"));
+    };
+    EXPECT_NEAR(stored("RsrST"), shortStrength, 1e-4);
+    EXPECT_NEAR(stored("RsrLT"), longStrength, 1e-4);
+    EXPECT_EQ(Query(ReportFile::Weekly, "SELECT HiLo FROM StockRpts WHERE StockID = 'IBM'"), "H");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -172,17 +173,19 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
             }
         }
     }
-    // A level line at 45 that BREAK's close falls through on the report day.
+    // A level line at 45 that the close of the stock BREAK and of the group BREAKG falls through on the report day.
     std::vector<double> breaking(kBars, 50);
     breaking.back() = 40;
-    fixture.market.Stock("BREAK", kFirst, breaking);
-    {
-        drawings::TickerAttributes drawn("BREAK");
+    fixture.market.Stock("BREAK", kFirst, breaking)
+        .Ticker("BREAKG", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, breaking));
+    links.push_back({"SEC0", "BREAKG"});
+    for (const char* symbol : {"BREAK", "BREAKG"}) {
+        drawings::TickerAttributes drawn(symbol);
         auto line = drawings::Attribute::Line({kReportDay - 30, 0, 45}, {kReportDay - 20, 0, 45});
         line.SetAutoExtend(true);
         drawn.AddAttribute(line);
         drawn.SetChanged();
-        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written);
+        ASSERT_EQ(drawn.Write(), drawings::WriteResult::Written) << symbol;
     }
     // Closes and averages that cross on the report day, for each class and period: daily the close against its
     // average of 21 and that against the one of 100; weekly of 10 and 40.
@@ -214,6 +217,13 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
             links.push_back({"SEC0", "PG" + id});
             links.push_back({"PG" + id, "PK" + id});
         }
+    }
+    // Steady volumes of 1000 with a last bar of 5000 (SPIKE), or five last bars of 3000 (SWELL).
+    for (const auto& [symbol, loud] : {std::pair{"SPIKE", 1}, std::pair{"SWELL", 5}}) {
+        auto bars = tickvane::test::BarsFromCloses(kFirst, std::vector<double>(kBars, 40), 1000);
+        for (int i = 1; i <= loud; ++i)
+            bars[bars.size() - static_cast<std::size_t>(i)].volume = loud == 1 ? 5000 : 3000;
+        fixture.market.Ticker(symbol, ClassType::Stock, bars);
     }
     fixture.market.List("SECTORS", links);
     for (int f = 0; f < 52; ++f) {
@@ -274,6 +284,36 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
         {ReportFile::Weekly, "122u", "Ticker", "PF2", 14},
     };
     for (const auto& c : changes) EXPECT_NEAR(value(c.file, c.list, c.key, c.symbol), c.percent, 1e-3) << c.list;
+    // The stocks' own measures, on the daily run. Averages are exponential, with weight 2 / 22 for 21 bars.
+    const auto stock = [&](std::string_view column, std::string_view symbol) {
+        return fixture.Query(ReportFile::Daily,
+                             fmt::format("SELECT {} FROM StockRpts WHERE StockID = '{}'", column, symbol));
+    };
+    const double weight = 2.0 / 22;
+    // The volume against its average: 5000 / (1000 + 4000 w); five bars of 3000 against 1000 + 2000 (1 - (1 - w)^5).
+    EXPECT_EQ(stock("VolSpike", "SPIKE"), std::to_string(static_cast<int>(5000 / (1000 + 4000 * weight) * 100)));
+    EXPECT_EQ(stock("VolTrend", "SWELL"),
+              std::to_string(static_cast<int>(3000 / (1000 + 2000 * (1 - std::pow(1 - weight, 5))) * 100)));
+    // The breakout stocks close at the high (PK0) and the low (PK1) of their range.
+    EXPECT_EQ(stock("HiLo", "PK0"), "H");
+    EXPECT_EQ(stock("HiLo", "PK1"), "L");
+    // Relative strength over 65 bars: only the newest quarter, from 50 to 57 or 43, moves, at weight 0.4.
+    EXPECT_NEAR(std::stod(stock("RsrST", "PK0")), 0.4 * 14, 1e-3);
+    EXPECT_NEAR(std::stod(stock("RsrST", "PK1")), -0.4 * 14, 1e-3);
+    // The close against its 21-bar average, which follows 50, 55, 51, 54 and 57 (or their mirror); the close
+    // never crossed it.
+    for (const double sign : {1.0, -1.0}) {
+        double average = 50;
+        for (const double move : {5, 1, 4, 7}) average += weight * (50 + sign * move - average);
+        const std::string_view symbol = sign > 0 ? "PK0" : "PK1";
+        EXPECT_EQ(stock("MvsST", symbol), "S") << symbol;
+        EXPECT_NEAR(std::stod(stock("MASPctST", symbol)), (50 + sign * 7 - average) / average * 100, 1e-3) << symbol;
+    }
+    // STK4 rises over its last 80 bars closing near its highs, STK5 falls closing near its lows: every one of the 64
+    // values of accumulation and on-balance volume read is above 0 (below 0), so the persistence is 0.5 x 100 +
+    // 0.5 x 100, past the 80 that counts.
+    EXPECT_EQ(stock("MFPersistence", "STK4"), "100.0");
+    EXPECT_EQ(stock("MFPersistence", "STK5"), "-100.0");
     // The funds' ranking by the change of the last bar: 54 to 57, a day or a week.
     const auto weekChange = [&](ReportFile file, std::string_view list, std::string_view fund) {
         return std::stod(
@@ -292,9 +332,13 @@ TEST(CatalogueRows, EveryReportHasRowsOnDataMadeToTriggerItsMeasures) {
     EXPECT_EQ(listed(ReportFile::Daily, "70u", "GroupID", "XS0"), "1") << "the close above its average";
     EXPECT_EQ(listed(ReportFile::Daily, "88l", "GroupID", "XG3"), "1") << "the averages crossing down";
     EXPECT_EQ(listed(ReportFile::Weekly, "109u", "Ticker", "XF6"), "1") << "the weekly averages crossing up";
+    // A stock's price is shown in its own display type, whole dollars here; a group's with two decimals.
     EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT TicType FROM \"14u\" WHERE TickerID = 'BREAK'"), "S");
-    EXPECT_DOUBLE_EQ(std::stod(fixture.Query(ReportFile::Daily, "SELECT Price FROM \"14u\" WHERE TickerID = 'BREAK'")),
-                     40);
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT Price FROM \"14u\" WHERE TickerID = 'BREAK'"), "40");
+    EXPECT_EQ(fixture.Query(ReportFile::Daily,
+                            "SELECT TicType || ' ' || Price FROM TrendlineBreakout "
+                            "WHERE TickerID = 'BREAKG'"),
+              "G 40.00");
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ TEST(RunPlan, DecidesResetsPurgesAndPasses) {
         {"X 03/11/98", "SGML", true, false, true, false, true, ""},
         {"X 03/09/98 03/13/98", "SGMLsgm", true, true, true, true, true, ""},
         {"X 03/11/98", "", false, false, false, false, false, ""},
+        // A rebuild with weekly letters alone and no week's end: the pass runs over wrpts.mdb as it is.
+        {"X 03/11/98", "sgm", false, true, false, false, false, ""},
         // Weekly letters off a week's end: that pass does not run, so its date row stays.
         {"03/11/98 SGs", "SGs", true, false, false, false, false, "SG"},
         {"03/13/98 SGs", "SGs", true, true, false, false, false, "SGs"},

@@ -141,5 +141,24 @@ TEST_F(GroupReports, TheSectorRotationKeepsFifteenDaysAndSurvivesAMistypedDate) 
     EXPECT_EQ(fixture.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM SectorRotation"), "16");
 }
 
+TEST_F(GroupReports, AListWithoutAnEntryOfItsOwnNameIsLoggedAndIsNoFailure) {
+    fixture.market.List("ROOTLESS", {{"TECH", "COMPUTER"}, {"COMPUTER", "IBM"}});
+    fixture.context.Criteria().groupList = "ROOTLESS";
+    EXPECT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
+    EXPECT_FALSE(fixture.context.HasFailures());
+    EXPECT_EQ(fixture.LogCount("The Daily Group Reports were not produced - no data."), 1) << fixture.home.Log();
+    EXPECT_EQ(Daily("SELECT COUNT(*) FROM GroupRpt"), "0");
+}
+
+TEST_F(GroupReports, AWeeklyRunMidweekCountsTheMembersOfThatWeek) {
+    fixture.LoadParameters(db::Period::Weekly);
+    fixture.context.Criteria().groupList = "SECTORS";
+    ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay - 2), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly,
+                            "SELECT group_concat(GroupID || Count_s, ' ') FROM "
+                            "(SELECT * FROM GroupRpt ORDER BY GroupID)"),
+              "COMPUTER2 EMPTY0 SOFT1 TECH3");
+}
+
 }  // namespace
 }  // namespace tickvane::reports::generator

@@ -81,6 +81,41 @@ TEST_F(MarketLog, ATurnUpAndATurnDownFillTheirOwnColumns) {
     EXPECT_EQ(Log(columns), "0101");
 }
 
+// The stock run of a later day replaces the breadth tables; the market log of the earlier day then keeps the
+// breadth its own stock run stored.
+TEST_F(MarketLog, ARunForAnEarlierDayKeepsTheBreadthStoredThen) {
+    const auto earlier = [&](const std::string& column) {
+        return fixture.Query(ReportFile::MarketLog, "SELECT " + column + " FROM MarketLog WHERE Date = '1998-03-12'");
+    };
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay - 1), db::Status::Ok);
+    const std::string breadth = "A_DBcount || ' ' || ifnull(WAL, '-') || ' ' || ifnull(US, '-')";
+    const std::string stored = earlier(breadth);
+    ASSERT_EQ(stored.substr(0, 2), "1 ");
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    ASSERT_EQ(GenerateMarketLog(fixture.context, kReportDay - 1), db::Status::Ok);
+    EXPECT_EQ(earlier(breadth), stored);
+    EXPECT_EQ(earlier("DJIA"), std::to_string(8000 + 2 * (kBars - 2)) + ".0") << "the market's own columns are made";
+}
+
+// The breadth tables are read for the row; one that cannot be read fails the market log instead of leaving its
+// columns out.
+TEST(MarketLogBreadth, ATableThatCannotBeReadFailsTheRun) {
+    for (const char* table : {"WALstats", "GSstats"}) {
+        test::ReportFixture broken;
+        broken.market.Index("DOW", kFirst, Line(8000, 2));
+        broken.LoadParameters(db::Period::Daily);
+        broken.context.Criteria().mktList = "DOW";
+        broken.context.Databases().CloseAll();
+        {
+            SQLite::Database daily(db::GetReportDbPath(ReportFile::Daily).string(), SQLite::OPEN_READWRITE);
+            daily.exec(std::string("DROP TABLE ") + table);
+        }
+        EXPECT_EQ(GenerateMarketLog(broken.context, kReportDay), db::Status::Failed) << table;
+        EXPECT_EQ(broken.Query(ReportFile::MarketLog, "SELECT COUNT(*) FROM MarketLog"), "0") << table;
+        EXPECT_NE(broken.home.Log().find(table), std::string::npos) << table;
+    }
+}
+
 TEST_F(MarketLog, AMissingMarketTickerIsLoggedAndFailsTheRunWithoutEndingIt) {
     fixture.context.Criteria().mktList = "NOSUCH";
     EXPECT_EQ(GenerateMarketLog(fixture.context, kReportDay), db::Status::Ok);

@@ -150,6 +150,92 @@ TEST(TrendPhaseBand, SlopesTellThePhaseOnlyStrictlyBetweenFifteenAndSeventyFive)
     }
 }
 
+// An indicator whose first line is the close and whose second is the open, so that a test sets what the
+// classifiers read.
+indicators::Lines CloseAndOpen(const indicators::ComputeInput& in) {
+    indicators::Lines lines;
+    lines[0].values.assign(in.bars.Close().begin(), in.bars.Close().end());
+    lines[1].values.assign(in.bars.Open().begin(), in.bars.Open().end());
+    return lines;
+}
+const indicators::IndicatorSpec kCloseAndOpen{.number = 99, .name = "close and open", .compute = CloseAndOpen};
+
+// The shapes of the last ten values: a straight rise (both slopes 1), a rise that turned down over the last five
+// (slopes 96 / 82.5 and -0.4), and a rise that flattened (slopes 130 / 82.5 and 1); and their mirrors.
+TEST(TrendPhaseClassifiers, ChooseTheSideBySlopeByValueOrBySignal) {
+    enum class By { Slope, Value, Signal };
+    const std::vector<float> rise = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<float> turn = {0, 2, 4, 6, 8, 10, 12, 11, 10, 9};
+    const std::vector<float> flat = {0, 2, 4, 6, 8, 10, 11, 12, 13, 14};
+    const auto mirror = [](std::vector<float> values) {
+        for (float& value : values) value = -value;
+        return values;
+    };
+    struct Case {
+        By by;
+        std::vector<float> last10;  // oldest first, the last at the day
+        float offset;               // added to every value
+        float openAbove;            // the day's second line less its first
+        std::size_t bars;           // the first value repeats before the ten
+        int phase;
+    };
+    const Case cases[] = {
+        {By::Slope, rise, 100, 0, 12, 2},
+        {By::Slope, turn, 100, 0, 12, 1},
+        {By::Slope, flat, 100, 0, 12, 3},
+        {By::Slope, mirror(rise), 100, 0, 12, 5},
+        {By::Slope, mirror(turn), 100, 0, 12, 4},
+        {By::Slope, mirror(flat), 100, 0, 12, 6},
+        // The side is the sign of the day's value, whatever the slopes; 0 counts as rising.
+        {By::Value, rise, -20, 0, 12, 4},
+        {By::Value, mirror(rise), 20, 0, 12, 1},
+        {By::Value, rise, -10, 0, 12, 2},
+        // The side is the first line against the second.
+        {By::Signal, rise, 100, 1, 12, 4},
+        {By::Signal, rise, 100, 0, 12, 2},
+        {By::Signal, turn, 100, -1, 12, 1},
+        {By::Signal, turn, 100, 1, 12, 5},
+        // Ten values all after the first bar are needed.
+        {By::Signal, rise, 100, 0, 11, 2},
+        {By::Signal, rise, 100, 0, 10, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<Price> prices(c.bars - c.last10.size(), {c.last10.front() + c.offset, c.last10.front() + c.offset});
+        for (const float value : c.last10) prices.push_back({value + c.offset, value + c.offset});
+        prices.back().open += c.openAbove;
+        Library fed(Bars(prices));
+        const indicators::Indicator indicator(kCloseAndOpen, fed.library);
+        const BusinessDay day = LastDay(fed.library.Bars());
+        const int phase = c.by == By::Slope   ? TrendPhaseBySlope(indicator, day)
+                          : c.by == By::Value ? TrendPhaseByValue(indicator, day)
+                                              : TrendPhaseBySignal(fed.prices, indicator, day);
+        EXPECT_EQ(phase, c.phase) << static_cast<int>(c.by) << " ending " << c.last10.back() + c.offset << " of "
+                                  << c.bars;
+    }
+}
+
+// The close (an average of one bar) against the long average of three, whose weight is 1 / 2: on 20 ... 10, 15 it
+// is 11.94 before the last bar and 13.47 on it, so the close crossed above; on 10 ... 20, 15 it is 18.06 and 16.53,
+// so the close crossed below. A walk of no bars finds no cross.
+TEST(MovingAverageCrossover, TellsWhichWayTheShortAverageCrossed) {
+    struct Case {
+        std::vector<float> closes;
+        int bars;
+        Cross cross;
+    };
+    const Case cases[] = {
+        {{20, 18, 16, 14, 12, 10, 15}, 3, Cross::Up},
+        {{10, 12, 14, 16, 18, 20, 15}, 3, Cross::Down},
+        {{20, 18, 16, 14, 12, 10, 15}, 0, Cross::None},
+        {{20, 18, 16, 14, 12, 10, 9}, 6, Cross::None},
+    };
+    for (const auto& c : cases) {
+        Library fed(Closes(c.closes));
+        EXPECT_EQ(MovingAverageCrossover(fed.prices, fed.library, 1, 3, c.bars, LastDay(fed.library.Bars())), c.cross)
+            << c.closes.back() << " " << c.bars;
+    }
+}
+
 TEST(MovingAverageCross, FindsTheLatestCrossWithinTheBars) {
     // The close falls below its average and crosses back above it between bars 5 and 6.
     Library up(Closes({20, 18, 16, 14, 12, 10, 15, 16, 17}));
@@ -305,7 +391,7 @@ TEST(ScaleToWeight, MapsTheRangeOntoOneToNinetyNine) {
 namespace tickvane::reports::generator {
 namespace {
 
-TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
+TEST(OverrideConstants, PutsInEveryConstantWithinTheIndicatorsBounds) {
     indicators::IndicatorLibrary library{indicators::PreferenceSource::BuiltIn};
     auto& three = Required(library, 14);
     const auto valuesOf = [](const indicators::Indicator& indicator) {
@@ -316,15 +402,20 @@ TEST(OverrideConstants, AConstantThatIsNotPositiveKeepsItsOwnSlotOnly) {
     ASSERT_GE(before.size(), 3U);
     const std::array<ConstantOverride, 2> table = {{{14, {152, 153, 154}}, {8, {155, 0, 0}}}};
     const std::map<int, int> runConstants = {{152, 0}, {153, before[1] + 7}, {154, before[2] + 9}, {155, -1}};
-    const auto eightBefore = valuesOf(Required(library, 8));
+    auto& eight = Required(library, 8);
+    const auto eightBefore = valuesOf(eight);
     {
         const auto tuned = OverrideConstants(library, table, [&](int n) { return runConstants.at(n); });
         const auto during = valuesOf(three);
-        EXPECT_EQ(during[0], before[0]);
+        EXPECT_EQ(during[0], three.GetParameterSet()[0].low) << "0 goes in as the lowest value the slot allows";
         EXPECT_EQ(during[1], before[1] + 7) << "constant 153 belongs in the second slot";
         EXPECT_EQ(during[2], before[2] + 9);
-        EXPECT_EQ(valuesOf(Required(library, 8)), eightBefore);
+        auto eightDuring = valuesOf(eight);
+        EXPECT_EQ(eightDuring[0], eight.GetParameterSet()[0].low);
+        eightDuring[0] = eightBefore[0];
+        EXPECT_EQ(eightDuring, eightBefore) << "the other slots keep their values";
     }
+    EXPECT_EQ(valuesOf(eight), eightBefore);
     EXPECT_EQ(valuesOf(three), before) << "the old values come back";
 }
 

@@ -118,5 +118,26 @@ TEST_F(FundReports, AFundListedTwiceCountsOnce) {
     EXPECT_NE(fixture.home.Log().find("UPFUND is a duplicate symbol in the list."), std::string::npos);
 }
 
+TEST_F(FundReports, AWeeklyRunMidweekAdmitsTheFundsOfThatWeek) {
+    fixture.LoadParameters(db::Period::Weekly);
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay - 2), db::Status::Ok);
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT COUNT(*) FROM MutualFundData"), "3");
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly, "SELECT Date FROM MutualFundData LIMIT 1"), "1998-03-13");
+}
+
+// 40, then 50, 60, a day without data, 80, 88 and 96.8: each change stands alone, over the bars that have data.
+TEST_F(FundReports, EachBarsChangeIsComputedAlone) {
+    fixture.LoadParameters(db::Period::Daily);
+    std::vector<double> closes(kBars - 6, 40);
+    closes.insert(closes.end(), {50, 60, 0, 80, 88, 96.8});
+    fixture.market.Fund("GAPFUND", kReportDay - (kBars - 1), closes);
+    ASSERT_EQ(GenerateMutualFundReports(fixture.context, kReportDay), db::Status::Ok);
+    const std::string changes = fixture.Query(
+        ReportFile::Daily,
+        "SELECT round(\"1WpChg\", 2) || ' ' || round(\"2WpChg\", 2) || ' ' || round(\"3WpChg\", 2) || ' ' || "
+        "round(\"4WpChg\", 2) || ' ' || round(\"5WpChg\", 2) FROM MutualFundData WHERE Ticker = 'GAPFUND'");
+    EXPECT_EQ(changes, "10.0 10.0 33.33 20.0 25.0");
+}
+
 }  // namespace
 }  // namespace tickvane::reports::generator
