@@ -15,8 +15,10 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "chart/app/panel/pane_selection.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/panel/quote_text.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_const_sheet.h"
@@ -467,6 +469,22 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     panel.CaptionMenu().addActions({show, right, left});
     QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
     floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
+    // The checks follow the panel however it moved: by these commands, the caption's menu or a drag.
+    const std::array<std::pair<QAction*, PanelDock>, 3> modes{
+        {{left, PanelDock::Left}, {right, PanelDock::Right}, {floating, PanelDock::Floating}}};
+    const auto check = [modes, &frame, &panel] {
+        const PanelDock mode = PanelPlacementOf(frame, panel).dock;
+        for (const auto& [action, itsMode] : modes) action->setChecked(mode == itsMode);
+    };
+    for (QAction* action : {left, right, floating}) {
+        action->setCheckable(true);
+        QObject::connect(action, &QAction::triggered, action, check);
+    }
+    QObject::connect(&panel, &QDockWidget::dockLocationChanged, left, check);
+    QObject::connect(&panel, &QDockWidget::topLevelChanged, left, check);
+    QObject::connect(&menu, &QMenu::aboutToShow, left, check);
+    QObject::connect(&panel.CaptionMenu(), &QMenu::aboutToShow, left, check);
+    check();
 }
 
 }  // namespace tickvane::chart
