@@ -354,6 +354,22 @@ TEST(PlotERPage, EachThresholdWrapsFromOneEndOfItsRangeToTheOther) {
     EXPECT_EQ(settings.erScanDown, 1);
 }
 
+TEST_F(ChartSettingsTest, ATickerWithoutPricesShowsNoDataUnderAnEmptyCaption) {
+    market.Group("BARX", marketdb::ClassType::Group, first);
+    frame->RequestCharts("BARX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->FindChart("BARX") != nullptr; }));
+    ActivateChart("BARX");
+    ASSERT_FALSE(frame->ActiveChart()->Document().HasData());
+    EXPECT_EQ(panel->DateText(), "No Data");
+    EXPECT_EQ(panel->Caption(), "");
+    for (const QString& field : panel->QuoteFieldTexts()) EXPECT_EQ(field, "");
+    // The labels are bold, as the values beside them.
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text().endsWith(':')) {
+            EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
+        }
+}
+
 TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
     frame->RequestCharts("RATEX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));

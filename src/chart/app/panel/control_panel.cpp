@@ -262,6 +262,7 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     QFont bold = font();
     bold.setBold(true);
     auto* dateLabel = new QLabel(tr("Date:"), quote_);
+    dateLabel->setFont(bold);
     date_ = new QLabel(quote_);
     date_->setAlignment(Qt::AlignCenter);
     date_->setFont(bold);
@@ -286,11 +287,14 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     auto* row = new QHBoxLayout(rating_);
     up_ = new QLabel(rating_);
     down_ = new QLabel(rating_);
-    row->addWidget(new QLabel(tr("ER Up:"), rating_));
+    auto* upLabel = new QLabel(tr("ER Up:"), rating_);
+    auto* downLabel = new QLabel(tr("Down:"), rating_);
+    row->addWidget(upLabel);
     row->addWidget(up_);
-    row->addWidget(new QLabel(tr("Down:"), rating_));
+    row->addWidget(downLabel);
     row->addWidget(down_);
-    for (QLabel* label : {up_, down_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter), label->setFont(bold);
+    for (QLabel* label : {up_, down_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {upLabel, up_, downLabel, down_}) label->setFont(bold);
     rating_->hide();
 }
 
@@ -338,8 +342,9 @@ void CCtrlPanel::ShowQuote() {
         return;
     }
     ChartDocument& document = plot_->Document();
-    caption_ = QString::fromStdString(document.Symbol());
-    setWindowTitle(caption_);
+    // A ticker without prices leaves the caption empty, as a panel with no chart at all.
+    if (document.HasData()) caption_ = QString::fromStdString(document.Symbol());
+    setWindowTitle(document.HasData() ? caption_ : tr("Control Panel"));
     const marketdb::Ticker* ticker = document.ShownTicker();
     const std::uint16_t mask = ticker ? ticker->GetEffectiveFieldMask() : 0;
     const PriceSeries& series = document.Chart().Shown();
