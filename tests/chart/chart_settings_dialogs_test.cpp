@@ -14,11 +14,15 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <array>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
@@ -31,6 +35,9 @@
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/scrolled_edit.h"
+#include "shared/controls/caption_width.h"
+#include "shared/controls/ctech_support.h"
+#include "shared/controls/cver_about.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/shell/message_receiver.h"
@@ -251,6 +258,27 @@ TEST_F(ChartSettingsTest, TheCaptionOffersTheFramesPanelCommands) {
     EXPECT_EQ(frame->dockWidgetArea(panel), Qt::RightDockWidgetArea);
 }
 
+TEST_F(ChartSettingsTest, ThePlacementCommandsCheckThePanelsModeHoweverItChanges) {
+    QAction* left = CommandNamed(*frame, "Align &Left");
+    QAction* right = CommandNamed(*frame, "Align &Right");
+    QAction* floating = CommandNamed(*frame, "Allow to &Float");
+    ASSERT_TRUE(left && right && floating);
+    const auto checked = [&] { return std::array{left->isChecked(), right->isChecked(), floating->isChecked()}; };
+    const std::array<std::pair<std::function<void()>, std::array<bool, 3>>, 6> moves{{
+        {[&] { left->trigger(); }, {true, false, false}},
+        {[&] { left->trigger(); }, {true, false, false}},  // again: it stays checked
+        {[&] { floating->trigger(); }, {false, false, true}},
+        {[&] { right->trigger(); }, {false, true, false}},
+        // Dragged: the dock lands at the left edge, then is torn off.
+        {[&] { frame->addDockWidget(Qt::LeftDockWidgetArea, panel); }, {true, false, false}},
+        {[&] { panel->setFloating(true); }, {false, false, true}},
+    }};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        moves[i].first();
+        EXPECT_EQ(checked(), moves[i].second) << "move " << i;
+    }
+}
+
 TEST_F(ChartSettingsTest, TheExploreListTakesThePlaceOfTheIndicatorListsAndCtrlClickOpensAChart) {
     program.Settings().exploreList = "WATCH";
     ActivateChart("ORCX");
@@ -310,6 +338,40 @@ TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {
     panel->setFont(large);
     panel->ShowQuote();
     EXPECT_FALSE(closeIsBold());
+}
+
+TEST(PlotERPage, EachThresholdWrapsFromOneEndOfItsRangeToTheOther) {
+    ChartSettings settings;
+    settings.erScanUp = 100;
+    settings.erScanDown = 1;
+    CPlotERPage page(settings);
+    const QList<QSpinBox*> thresholds = page.findChildren<QSpinBox*>();  // up, then down
+    ASSERT_EQ(thresholds.size(), 2);
+    QTest::keyClick(thresholds[0], Qt::Key_Up);
+    QTest::keyClick(thresholds[1], Qt::Key_Down);
+    EXPECT_EQ(thresholds[0]->value(), 1);
+    EXPECT_EQ(thresholds[1]->value(), 100);
+    QTest::keyClick(thresholds[0], Qt::Key_Down);
+    QTest::keyClick(thresholds[1], Qt::Key_Up);
+    ASSERT_TRUE(page.Apply());
+    EXPECT_EQ(settings.erScanUp, 100);
+    EXPECT_EQ(settings.erScanDown, 1);
+}
+
+TEST_F(ChartSettingsTest, ATickerWithoutPricesShowsNoDataUnderAnEmptyCaption) {
+    market.Group("BARX", marketdb::ClassType::Group, first);
+    frame->RequestCharts("BARX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->FindChart("BARX") != nullptr; }));
+    ActivateChart("BARX");
+    ASSERT_FALSE(frame->ActiveChart()->Document().HasData());
+    EXPECT_EQ(panel->DateText(), "No Data");
+    EXPECT_EQ(panel->Caption(), "");
+    for (const QString& field : panel->QuoteFieldTexts()) EXPECT_EQ(field, "");
+    // The labels are bold, as the values beside them.
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text().endsWith(':')) {
+            EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
+        }
 }
 
 TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
@@ -473,6 +535,26 @@ TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
         bold.setBold(true);
         const QString caption = dialog->windowTitle() + " - " + QApplication::applicationDisplayName();
         EXPECT_GT(dialog->minimumWidth(), QFontMetrics(bold).horizontalAdvance(caption)) << caption.toStdString();
+    }
+    QApplication::setApplicationDisplayName(name);
+}
+
+TEST(EntryDialogs, ShownDialogsAreWideEnoughForTheirWholeCaption) {
+    tickvane::test::TestHome home;
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName("Tickvane Historical and Realtime Charts");
+    ChartSettings settings;
+    CERScanDlg scan(nullptr, settings);
+    CDateDlg date(nullptr, Day(15, 6, 2001));
+    CMktIndicesDlg indices(nullptr, "DJIA", 8);
+    CDlgIndSelect library(nullptr, indicators::Selection::Printing);
+    shared::CTechSupport support;
+    shared::CVerAbout about;
+    // Some keep the size of their layout, so only the shown width tells.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&scan, &date, &indices, &library, &support, &about}) {
+        dialog->show();
+        EXPECT_GE(dialog->width(), shared::CaptionWidth(*dialog)) << dialog->windowTitle().toStdString();
+        dialog->hide();
     }
     QApplication::setApplicationDisplayName(name);
 }

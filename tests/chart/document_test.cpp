@@ -78,6 +78,26 @@ TEST_F(DocumentTest, ATickerWithoutBarsLeavesNoIndicatorValuesBehind) {
     EXPECT_EQ(document.Title(), "NOSUCH");
 }
 
+TEST(VolumePane, IsOfferedOnlyForTickersWhoseBarsCarryVolume) {
+    test::TestHome home;
+    test::MarketBuilder market;
+    market.Stock("STOCK", Day(1, 3, 2010), std::vector<double>(30, 20.0))
+        .Fund("FUND", Day(1, 3, 2010), std::vector<double>(30, 10.0))
+        .Index("INDEX", Day(1, 3, 2010), std::vector<double>(30, 100.0));
+    constexpr int kVolume = 31;
+    // A fund's volume field holds its distributions and an index keeps no volume: neither is charted as volume.
+    const std::array<std::tuple<const char*, ChartPeriod, bool>, 5> cases{{{"STOCK", ChartPeriod::Daily, true},
+                                                                           {"STOCK", ChartPeriod::Weekly, true},
+                                                                           {"FUND", ChartPeriod::Daily, false},
+                                                                           {"FUND", ChartPeriod::Weekly, false},
+                                                                           {"INDEX", ChartPeriod::Daily, false}}};
+    for (const auto& [symbol, period, offered] : cases) {
+        ChartDocument document{symbol};
+        ASSERT_TRUE(document.LoadTicker(symbol, period)) << symbol;
+        EXPECT_EQ(document.Library().isSelectable(document.Library().IndicatorId(kVolume)), offered) << symbol;
+    }
+}
+
 TEST(MarketChart, FeedsTheMarketsBreadthToTheAdvanceDeclineIndicators) {
     test::TestHome home;
     test::MarketBuilder market;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -6,8 +7,11 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_frame.h"
@@ -17,9 +21,11 @@
 #include "chart/core/model/tag_list.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/note_editor.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -437,6 +443,114 @@ TEST_F(FrameTest, TheToolboxKeepsOutOfTheWayOfAPrintLoopAndComesBack) {
     toolbox->trigger();  // closed, it stays closed
     quickPrint->trigger();
     for (const CToolbox* closed : frame->findChildren<CToolbox*>()) EXPECT_FALSE(closed->isVisible());
+}
+
+TEST_F(FrameTest, TheToolbarHoldsEveryButtonInItsPlaceEachWithAPictureAndTips) {
+    const auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    std::vector<std::string> seen;
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) {
+            seen.emplace_back("|");
+        } else if (qobject_cast<QWidgetAction*>(action) != nullptr) {
+            seen.emplace_back("[lists]");
+        } else {
+            seen.push_back(action->toolTip().toStdString());
+            EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+            EXPECT_FALSE(action->statusTip().isEmpty()) << action->toolTip().toStdString();
+        }
+    }
+    const std::vector<std::string> expected{"Chart Ticker",
+                                            "Market Chart",
+                                            "Quick Print",
+                                            "|",
+                                            "Daily/Weekly",
+                                            "High-Low Bars",
+                                            "Candlesticks",
+                                            "Close Only",
+                                            "Wider Bars",
+                                            "Narrower Bars",
+                                            "|",
+                                            "Drawing tools",
+                                            "|",
+                                            "ER Rules",
+                                            "Notes",
+                                            "Fundamentals",
+                                            "|",
+                                            "Explore Right",
+                                            "Explore Left",
+                                            "Explore Up",
+                                            "Explore Down",
+                                            "|",
+                                            "[lists]",
+                                            "|",
+                                            "Tag",
+                                            "Quick Launch Menu"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(FrameTest, TheToolboxOpensNextRunWhereItStoodWhenTheProgramEnded) {
+    frame->RequestCharts("ORCX", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    ASSERT_NE(toolbox, nullptr);
+    toolbox->trigger();
+    auto* box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    box->move(140, 90);
+    const QRect stood = box->frameGeometry();
+    frame->close();
+    const platform::IniFile settings(home / "plotwise.ini");
+    EXPECT_EQ(settings.Get("GRAPHONS", "TOOLBOXPOS"),
+              fmt::format("{},{},{},{}", stood.left(), stood.left() + stood.width(), stood.top(),
+                          stood.top() + stood.height()));
+
+    frame = std::make_unique<CMainFrame>(program, messages);
+    frame->show();
+    frame->RequestCharts("ORCX", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    FrameAction(*frame, "&Show Toolbox")->trigger();
+    box = frame->findChild<CToolbox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->frameGeometry().topLeft(), stood.topLeft());
+}
+
+TEST(NotesWindow, EscapeClosesItAndAltDDiscardsTheUnsavedChanges) {
+    test::TestHome home;
+    const platform::Path file = home / "ORCX.txt";
+    ASSERT_TRUE(platform::ReplaceFile(file, "kept"));
+    const auto openNotes = [&] {
+        shared::NotepadHandle editor = shared::StartNotepad(file);
+        EXPECT_TRUE(editor);
+        if (editor) {
+            editor->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+        }
+        return editor;
+    };
+    shared::NotepadHandle unchanged = openNotes();
+    ASSERT_TRUE(unchanged);
+    QTest::keyClick(&unchanged->Editor(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unchanged.isNull(); }));
+
+    shared::NotepadHandle changed = openNotes();
+    ASSERT_TRUE(changed);
+    changed->Editor().insertPlainText("thrown away ");
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        asked = question != nullptr;
+        if (!asked) return;
+        // The button that Alt+D presses.
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+            if (button->shortcut() == QKeySequence(Qt::ALT | Qt::Key_D)) return button->click();
+        }
+        question->done(QMessageBox::Cancel);
+    });
+    QTest::keyClick(&changed->Editor(), Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changed.isNull(); }));
+    EXPECT_EQ(platform::ReadWholeFile(file), "kept");
 }
 
 }  // namespace

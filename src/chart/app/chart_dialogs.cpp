@@ -75,6 +75,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
       activeKind_(activeKind),
       realtimeAvailable_(realtimeAvailable) {
     setWindowTitle(tr("Chart Ticker"));
+    shared::FitCaption(*this);
     symbols_->setEditable(true);
     symbols_->setInsertPolicy(QComboBox::NoInsert);
     symbols_->setMinimumWidth(220);
@@ -148,6 +149,7 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
       both_(new QRadioButton(tr("&Left and Right"), this)),
       right_(new QRadioButton(tr("&Right side only"), this)) {
     setWindowTitle(tr("Overlay Ticker"));
+    shared::FitCaption(*this);
     ticker_->setMaxLength(kMaxOverlayTicker);
     auto* tickerGroup = new QGroupBox(tr("&Ticker"), this);
     auto* tickerLayout = new QFormLayout(tickerGroup);

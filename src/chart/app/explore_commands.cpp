@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <tuple>
 
 #include "chart/app/lists/tag_list_dialogs.h"
 #include "chart/core/model/tag_list.h"
@@ -32,6 +33,12 @@ void ExploreCommands::BuildActions() {
               [this] { Move(ExploreDirection::Up); });
     down_ = Add(tr("&Down"), QKeySequence(Qt::Key_Slash), tr("Chart the first ticker below this one"),
                 [this] { Move(ExploreDirection::Down); });
+    for (const auto& [action, icon, tip] :
+         {std::tuple{right_, "right", tr("Explore Right")}, std::tuple{left_, "left", tr("Explore Left")},
+          std::tuple{up_, "up", tr("Explore Up")}, std::tuple{down_, "down", tr("Explore Down")}}) {
+        action->setIcon(QIcon(QStringLiteral(":/icons/chart-explore-%1.svg").arg(QLatin1String(icon))));
+        action->setToolTip(tip);
+    }
     tag_ = Add(tr("&Tag"), {}, tr("Add the ticker to the tag list"), [this] { Tag(); });
     untag_ = Add(tr("&Untag"), {}, tr("Remove the ticker from the tag list"), [this] { Untag(); });
     setTagList_ = Add(tr("&Set Tag List..."), {}, tr("Choose the list that Tag adds to"), [this] { SetTagList(); });
@@ -93,7 +100,10 @@ void ExploreCommands::AddTagMenu(QMenu& menu) {
 
 void ExploreCommands::AddToToolBar(QToolBar& toolbar) {
     toolbar.addSeparator();
+    for (QAction* action : {right_, left_, up_, down_}) toolbar.addAction(action);
+    toolbar.addSeparator();
     toolbar.addWidget(lists_);
+    toolbar.addSeparator();
     toolbar.addAction(tagButton_);
 }
 

@@ -60,6 +60,7 @@ using platform::QORMessageKind;
 constexpr int kRecentFiles = 4;
 constexpr std::string_view kToolbarKey = "TOOLBARVISIBLE";
 constexpr std::string_view kStatusBarKey = "STATUSBARVISIBLE";
+constexpr std::string_view kToolboxRectKey = "TOOLBOXPOS";
 constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
 // The profile's field for the market indices holds 128 characters with its end.
@@ -404,6 +405,7 @@ void CMainFrame::RestoreBars() {
     statusBar()->setVisible(status);
     statusAction_->setChecked(status);
     PlacePanel(*this, *panel_, ReadPanelPlacement(file.Contents(), kSection));
+    drawing_->SetToolboxPlace(ReadWindowRect(file.Contents(), kSection, kToolboxRectKey));
 }
 
 std::vector<std::pair<QString, QAction*>> CMainFrame::ChartMenuItems() {
@@ -422,9 +424,10 @@ void CMainFrame::BuildToolBar() {
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
-    const std::array<std::pair<const char*, const char*>, 13> buttons{{
+    const std::array<std::pair<const char*, const char*>, 14> buttons{{
         {"ticker", "chart-ticker"},
         {"market", "chart-market"},
+        {"quickPrint", "chart-quick-print"},
         {nullptr, nullptr},
         {"toggleWeekly", "chart-weekly"},
         {"hiLo", "chart-bars"},
@@ -455,7 +458,6 @@ void CMainFrame::BuildToolBar() {
         toolbar->addAction(actions_[name]);
     }
     explore_->AddToToolBar(*toolbar);
-    toolbar->addSeparator();
     actions_["quickLaunch"]->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
     toolbar->addAction(actions_["quickLaunch"]);
     addToolBar(toolbar);
@@ -1204,6 +1206,7 @@ bool CMainFrame::SaveLayout() {
         text.SetInt(kSection, kToolbarKey, toolbar_->isHidden() ? 0 : 1);
         text.SetInt(kSection, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
         WritePanelPlacement(PanelPlacementOf(*this, *panel_), text, kSection);
+        WriteWindowRect(drawing_->ToolboxPlace(), text, kSection, kToolboxRectKey);
         for (int i = 1; i <= kRecentFiles; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
             text.Set(kRecentSection, "File" + std::to_string(i), index < recent_.size() ? recent_[index] : "");

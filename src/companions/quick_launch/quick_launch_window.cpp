@@ -55,7 +55,7 @@ QuickLaunchWindow::QuickLaunchWindow(std::span<const SuiteProgram> programs, QWi
 
 void QuickLaunchWindow::Launch(const SuiteProgram& program) {
     statusBar()->showMessage(QStringLiteral("Starting %1...").arg(ToQString(program.title)));
-    if (!shared::StartOrActivate(program.name)) shared::ReportNotStarted(*this, program.title);
+    if (!shared::StartOrActivate(program.name)) shared::ReportNotStarted(*this, program.name, program.title);
     statusBar()->clearMessage();
 }
 

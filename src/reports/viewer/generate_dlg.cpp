@@ -10,6 +10,7 @@
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 
 namespace tickvane::reports::viewer {
@@ -116,6 +117,7 @@ void CGenerateDlg::accept() {
 
 CGenerateSetupDlg::CGenerateSetupDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Setup Report Generation Parameters"));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         MakeBoxes(this, boxes_, QStringLiteral("Generate Daily"), QStringLiteral("Generate at End of Week")));

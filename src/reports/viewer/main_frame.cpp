@@ -82,6 +82,8 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     list_ = new CRptListView(*document_, inner_);
     tree_ = new CRptTreeView(*document_, *list_, outer_);
     outer_->insertWidget(0, tree_);
+    // Toggle Screen narrows the tree to a sliver, which the tree's own minimum of a scroll bar's width would forbid.
+    tree_->setMinimumWidth(1);
     inner_->addWidget(title_);
     inner_->addWidget(list_);
     inner_->setStretchFactor(1, 1);

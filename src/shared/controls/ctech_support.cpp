@@ -4,18 +4,17 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QStyle>
 
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/controls/url_button.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
-
-// Wide enough for the caption.
-constexpr int kMinimumWidthInCharacters = 36;
 
 QLabel* RightLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -63,8 +62,9 @@ CTechSupport::CTechSupport(QWidget* parent) : QDialog(parent) {
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons, 9, 0, 1, 3);
+    // A box of a fixed size is as wide as its lines; this keeps it wide enough for its caption as well.
+    layout->addItem(new QSpacerItem(CaptionWidth(*this), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 10, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(fontMetrics().averageCharWidth() * kMinimumWidthInCharacters);
     CentreOnOwner(*this, parent);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/system.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/printing/qt_text.h"
 
@@ -48,6 +49,8 @@ CVerAbout::CVerAbout(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->setRowMinimumHeight(6, fontMetrics().height());
     layout->addWidget(buttons, 7, 0, 1, 2);
+    // A box of a fixed size is as wide as its lines; this keeps it wide enough for its caption as well.
+    layout->addItem(new QSpacerItem(CaptionWidth(*this), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 8, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     CentreOnOwner(*this, parent);
 }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "platform/file.h"
 #include "platform/replacement_file.h"
@@ -31,7 +32,8 @@ NoteEditor::NoteEditor(platform::Path file, QWidget* parent)
         if (!Save()) QMessageBox::warning(this, windowTitle(), QStringLiteral("The notes could not be saved."));
     });
     save->setShortcut(QKeySequence::Save);
-    menu->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+    QAction* close = menu->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    close->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close) << QKeySequence(Qt::Key_Escape));
     const QFontMetrics metrics(editor_->font());
     resize(metrics.averageCharWidth() * kColumns, metrics.height() * kRows);
 }
@@ -57,8 +59,12 @@ bool NoteEditor::Save() {
 
 void NoteEditor::closeEvent(QCloseEvent* event) {
     if (IsModified()) {
-        const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("Save the changes to the notes?"),
-                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QMessageBox question(QMessageBox::Question, windowTitle(), QStringLiteral("Save the changes to the notes?"),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        question.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        question.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+        question.setDefaultButton(QMessageBox::Save);
+        const auto answer = static_cast<QMessageBox::StandardButton>(question.exec());
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
             event->ignore();
             return;

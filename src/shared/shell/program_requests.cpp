@@ -32,9 +32,17 @@ bool ChartTickers(std::string_view tickers) {
     return StartOrActivateThenPost(kChartProgram, platform::QORMSG_SHOWTICKER, tickers);
 }
 
-void ReportNotStarted(QWidget& parent, std::string_view program) {
-    QMessageBox::warning(&parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("Unable to start %1.").arg(ToQString(program)));
+QString NotStartedText(std::string_view program, std::string_view shown) {
+    QString text = QStringLiteral("Unable to start %1.").arg(ToQString(shown.empty() ? program : shown));
+    if (!platform::IsProgramInstalled(program)) {
+        text += QStringLiteral("\nIt is not installed in %1.")
+                    .arg(QString::fromStdString(platform::GetProgramDirectory().string()));
+    }
+    return text;
+}
+
+void ReportNotStarted(QWidget& parent, std::string_view program, std::string_view shown) {
+    QMessageBox::warning(&parent, QApplication::applicationDisplayName(), NotStartedText(program, shown));
 }
 
 }  // namespace tickvane::shared

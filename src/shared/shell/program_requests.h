@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string_view>
 
 #include "platform/messages.h"
@@ -21,8 +22,12 @@ namespace tickvane::shared {
 // Charts these tickers, a ';'-separated list, in the chart program.
 [[nodiscard]] bool ChartTickers(std::string_view tickers);
 
-// Says in a box that `program` could not be started.
-void ReportNotStarted(QWidget& parent, std::string_view program);
+// That `program`, called `shown` (its file's name when empty), could not be started; where it should lie when it is
+// not installed there.
+[[nodiscard]] QString NotStartedText(std::string_view program, std::string_view shown = {});
+
+// Says NotStartedText in a box.
+void ReportNotStarted(QWidget& parent, std::string_view program, std::string_view shown = {});
 
 // An idle handler that keeps this program's windows painted while it waits; input waits.
 [[nodiscard]] platform::IdleHandler KeepWindowsAlive();

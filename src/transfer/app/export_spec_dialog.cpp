@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/spec_names.h"
@@ -37,6 +38,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     : QDialog(parent),
       extension_(destination == Destination::Excel ? kExcelExportSpecExtension : kTextExportSpecExtension) {
     setWindowTitle(ToQString(SpecCaption(filter)));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     names_ = new QComboBox(this);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QStringList>
 #include <QWidget>
 #include <initializer_list>
@@ -68,7 +70,7 @@ void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> cont
 }
 
 // Runs `work`, which reports to a progress box of type `Box` over `parent`. When it fails, a box titled `title`
-// says so.
+// says so; when it succeeds, the status bar of a main window `parent` does, since the progress box is gone by then.
 template <typename Box, typename Work>
 void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
     bool done = false;
@@ -77,10 +79,12 @@ void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
         progress.Create(parent);
         done = work(progress);
     }
+    const QString run = title.toLower();
     if (!done) {
-        QMessageBox::warning(
-            parent, title,
-            "The " + title.toLower() + " did not complete as it should.\nCheck your System Messages for details.");
+        QMessageBox::warning(parent, title,
+                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
+    } else if (auto* frame = qobject_cast<QMainWindow*>(parent)) {
+        frame->statusBar()->showMessage("The " + run + " is done. The System Messages tell what it did.");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
@@ -36,6 +38,7 @@ constexpr int kDirectoryWidth = 40;  // characters
 PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_view specName, QWidget* parent)
     : QDialog(parent), dialog_(DescribePackageDialog(kind)), specName_(specName) {
     setWindowTitle(ToQString(dialog_.title));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeDirectories());
     if (dialog_.isImport) {
@@ -63,6 +66,7 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     // Room for a usual path, so that the browsing's directory can be read whole.
     directory_->setMinimumWidth(directory_->fontMetrics().averageCharWidth() * kDirectoryWidth);
     directory_->setObjectName("directory");
+    directory_->installEventFilter(this);
     auto* browse = new QPushButton("&Browse...", box);
     auto* add = new QPushButton("&Add", box);
     auto* remove = new QPushButton("Remo&ve", box);
@@ -264,6 +268,19 @@ void PackageOptionsDialog::AddDirectory() {
     for (const std::string& entry : directories) directories_->addItem(ToQString(entry));
     const auto matches = directories_->findItems(ToQString(directory), Qt::MatchExactly);
     if (!matches.isEmpty()) directories_->setCurrentItem(matches.front());
+}
+
+// Enter in the directory box adds what was typed there, as Add does, rather than closing the dialog on a list that
+// lacks it.
+bool PackageOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == directory_ && event->type() == QEvent::KeyPress && !directory_->text().trimmed().isEmpty()) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddDirectory();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PackageOptionsDialog::RemoveDirectory() {

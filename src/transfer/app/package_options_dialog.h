@@ -33,6 +33,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] QWidget* MakeDirectories();
     [[nodiscard]] QWidget* MakeSelection();

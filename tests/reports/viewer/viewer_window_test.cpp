@@ -373,6 +373,21 @@ TEST_F(ViewerWindow, TheViewMenuHidesTheStatusBarAndF6MovesBetweenThePanes) {
     EXPECT_TRUE(frame_->List().hasFocus());
 }
 
+TEST_F(ViewerWindow, ToggleScreenHidesTheTreeAndBringsItBack) {
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    QAction* toggle = FindCommand(*frame_, [](const QAction& action) { return action.text() == "Toggle Screen"; });
+    ASSERT_NE(toggle, nullptr);
+    const int shown = frame_->Tree().width();
+    ASSERT_GT(shown, 9);
+    for (int twice = 0; twice < 2; ++twice) {
+        toggle->trigger();
+        EXPECT_LE(frame_->Tree().width(), 9);
+        toggle->trigger();
+        EXPECT_EQ(frame_->Tree().width(), shown);
+    }
+}
+
 TEST(ViewerProgram, ClosesWhenAnotherProgramAsksWhileIdle) {
     test::TestHome home;
     test::ScopedEnvironment screen("QT_QPA_PLATFORM", "offscreen");

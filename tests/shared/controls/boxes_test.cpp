@@ -166,6 +166,18 @@ TEST(CTechSupport, LinksGoToTheBuildsAddresses) {
     EXPECT_TRUE(Texts(support).contains(QString::fromUtf8(info.phone.data())));
 }
 
+TEST(CTechSupport, ShowsItsWholeCaption) {
+    const QString program = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Report Generator"));
+    CTechSupport support;
+    support.layout()->activate();
+    QFont bold = support.font();
+    bold.setBold(true);
+    const QString caption = support.windowTitle() + QStringLiteral(" \u2014 Report Generator");
+    EXPECT_GT(support.width(), QFontMetrics(bold).horizontalAdvance(caption));
+    QGuiApplication::setApplicationDisplayName(program);
+}
+
 TEST(RangeError, NamesTheFieldAndItsBounds) {
     EXPECT_EQ(RangeErrorText("Spacing", 1, 20), "Spacing must be between 1 and 20");
     EXPECT_EQ(RangeErrorText("Factor", 0.5, 2), "Factor must be between 0.5 and 2");

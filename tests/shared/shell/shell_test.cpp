@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
 #include "shared/shell/placement_setting.h"
+#include "shared/shell/program_requests.h"
 #include "support/test_home.h"
 
 namespace tickvane::shared {
@@ -127,6 +130,22 @@ public:
     bool MustHoldBack() const override { return holding || MessageReceiver::MustHoldBack(); }
     bool holding = false;
 };
+
+TEST(ProgramRequests, AProgramThatCannotStartIsNamedAndAMissingOneLocated) {
+    const TestHome home;
+    const platform::Path directory = home.Outside() / "bin";
+    std::filesystem::create_directories(directory);
+    const platform::Path present = directory / "present";
+    { std::ofstream{present} << "#!/bin/sh\n"; }
+    std::filesystem::permissions(present, std::filesystem::perms::owner_all);
+    const platform::Path before = platform::GetProgramDirectory();
+    platform::SetProgramDirectory(directory);
+    const QString where = QString::fromStdString(directory.string());
+    EXPECT_EQ(NotStartedText("present"), "Unable to start present.");
+    EXPECT_EQ(NotStartedText("present", "Present Day"), "Unable to start Present Day.");
+    EXPECT_EQ(NotStartedText("absent"), "Unable to start absent.\nIt is not installed in " + where + ".");
+    platform::SetProgramDirectory(before);
+}
 
 TEST(MessageReceiver, MessagesWaitInOrderWhileAModalDialogShows) {
     const TestHome home;

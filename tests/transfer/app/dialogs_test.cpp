@@ -3,9 +3,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -121,6 +124,20 @@ TEST_F(Dialogs, ImportAndExportFromTheDialogsAlone) {
               "2500\n2014-12-31,112.8200,113.1300,110.2100,110.3800,3372969600\n");
 }
 
+TEST_F(Dialogs, TheWindowSaysWhenARunIsDone) {
+    Boxes boxes;
+    QMainWindow frame;
+    ImportDialog dialog(&frame);
+    Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "in/AAA.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
+    Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
+    Child<QRadioButton>(dialog, "create")->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_THAT(frame.statusBar()->currentMessage().toStdString(), HasSubstr("import is done"));
+}
+
 // A destination or type chosen starts a new specification, whatever specifications it already has; only the text
 // destinations keep market breadth.
 TEST_F(Dialogs, EachDestinationAndTypeStartsFromANewSpecification) {
@@ -212,6 +229,24 @@ TEST_F(Dialogs, TheTeleChartAndSuperChartsDialogsSaveTheirSpecifications) {
         EXPECT_EQ(dialog.SpecName(), c.saved);
         EXPECT_EQ(ReadFile(home_ / "PVK" / c.saved), c.contents);
     }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+}
+
+TEST_F(Dialogs, EnterInTheDirectoryBoxAddsTheDirectory) {
+    Boxes boxes;
+    const std::string directory = (home_.Outside() / "pkg").string();
+    std::filesystem::create_directories(directory);
+    PackageOptionsDialog dialog(PackageDialogKind::TeleChartExport, "{new}");
+    dialog.show();
+    auto* typed = Child<QLineEdit>(dialog, "directory");
+    typed->setText(QString::fromStdString(directory));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_EQ(Child<QListWidget>(dialog, "directories")->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(dialog, "directories")->item(0)->text().toStdString(), directory);
+    EXPECT_TRUE(dialog.isVisible());
+    typed->clear();
+    QTest::keyClick(typed, Qt::Key_Return);  // with nothing typed, Enter is OK
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
 }
 

@@ -79,6 +79,7 @@ void CERScanDlg::accept() {
 CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size)
     : QDialog(parent), edit_(new QLineEdit(this)) {
     setWindowTitle(tr("Market Chart Indices"));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Text(kIndicesHelp), this));
     edit_->setMaxLength(std::max(size - 1, 1));
@@ -103,6 +104,7 @@ void CMktIndicesDlg::accept() {
 CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string& text, std::function<void()> print)
     : QDialog(parent), rules_(new QPlainTextEdit(this)) {
     setWindowTitle(tr("The Experts say that for %1...").arg(Text(description)));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     QString shown = Text(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -136,6 +138,7 @@ bool CErDlg::eventFilter(QObject* watched, QEvent* event) {
 CDateDlg::CDateDlg(QWidget* parent, marketdb::BusinessDay day)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), edit_(new shared::CFmtDateEdit(this)), date_(day) {
     setWindowTitle(tr("New Date"));
+    shared::FitCaption(*this);
     // Without a title bar, a frame shows where the box ends.
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -8,6 +8,7 @@
 #include <fmt/printf.h>
 
 #include "chart/core/model/drawing_edit.h"
+#include "shared/controls/caption_width.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -33,6 +34,7 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
       deleteAll_(new QPushButton(tr("Delete &All"), this)),
       edit_(new QPushButton(tr("&Edit..."), this)) {
     setWindowTitle(QString::fromStdString(fmt::sprintf("Edit Attributes for Ticker %s", view.Symbol())));
+    shared::FitCaption(*this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* headings = new QLabel(
         QString::fromStdString(fmt::sprintf("%-15s%-15s%-15s%-15s", "Indicator", "Type", "Date", "Price/Value")), this);

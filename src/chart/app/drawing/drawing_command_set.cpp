@@ -103,6 +103,11 @@ void DrawingCommandSet::ToggleToolbox() {
     toolboxAction_->setChecked(true);
 }
 
+std::optional<QRect> DrawingCommandSet::ToolboxPlace() const {
+    if (toolbox_) return toolbox_->frameGeometry();
+    return toolboxPlace_;
+}
+
 void DrawingCommandSet::CloseToolbox() {
     if (!toolbox_) return;
     toolboxPlace_ = toolbox_->frameGeometry();

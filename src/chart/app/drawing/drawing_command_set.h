@@ -53,6 +53,10 @@ public:
     void Choose(ToolKind kind);
     void ToggleToolbox();
     void EditAttributes();
+    // Where the toolbox stands, or stood when it was last closed, as its window's frame; none before it first shows
+    // unless a place was given. A given place is where the toolbox opens next.
+    [[nodiscard]] std::optional<QRect> ToolboxPlace() const;
+    void SetToolboxPlace(const std::optional<QRect>& place) { toolboxPlace_ = place; }
 
 private:
     QAction* ToolAction(const QString& text, const QKeySequence& key, ToolKind kind, const QString& tip);

@@ -35,6 +35,7 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(tr("New Tag List"));
+    shared::FitCaption(*this);
     name_->setMaxLength(kMaxNewListName);
     shared::FitCaption(*this);
     auto* form = new QFormLayout;

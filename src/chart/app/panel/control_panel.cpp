@@ -15,8 +15,10 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "chart/app/panel/pane_selection.h"
+#include "chart/app/panel/panel_placement.h"
 #include "chart/app/panel/quote_text.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_const_sheet.h"
@@ -260,6 +262,7 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     QFont bold = font();
     bold.setBold(true);
     auto* dateLabel = new QLabel(tr("Date:"), quote_);
+    dateLabel->setFont(bold);
     date_ = new QLabel(quote_);
     date_->setAlignment(Qt::AlignCenter);
     date_->setFont(bold);
@@ -284,11 +287,14 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     auto* row = new QHBoxLayout(rating_);
     up_ = new QLabel(rating_);
     down_ = new QLabel(rating_);
-    row->addWidget(new QLabel(tr("ER Up:"), rating_));
+    auto* upLabel = new QLabel(tr("ER Up:"), rating_);
+    auto* downLabel = new QLabel(tr("Down:"), rating_);
+    row->addWidget(upLabel);
     row->addWidget(up_);
-    row->addWidget(new QLabel(tr("Down:"), rating_));
+    row->addWidget(downLabel);
     row->addWidget(down_);
-    for (QLabel* label : {up_, down_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter), label->setFont(bold);
+    for (QLabel* label : {up_, down_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {upLabel, up_, downLabel, down_}) label->setFont(bold);
     rating_->hide();
 }
 
@@ -336,8 +342,9 @@ void CCtrlPanel::ShowQuote() {
         return;
     }
     ChartDocument& document = plot_->Document();
-    caption_ = QString::fromStdString(document.Symbol());
-    setWindowTitle(caption_);
+    // A ticker without prices leaves the caption empty, as a panel with no chart at all.
+    if (document.HasData()) caption_ = QString::fromStdString(document.Symbol());
+    setWindowTitle(document.HasData() ? caption_ : tr("Control Panel"));
     const marketdb::Ticker* ticker = document.ShownTicker();
     const std::uint16_t mask = ticker ? ticker->GetEffectiveFieldMask() : 0;
     const PriceSeries& series = document.Chart().Shown();
@@ -467,6 +474,22 @@ void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     panel.CaptionMenu().addActions({show, right, left});
     QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
     floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
+    // The checks follow the panel however it moved: by these commands, the caption's menu or a drag.
+    const std::array<std::pair<QAction*, PanelDock>, 3> modes{
+        {{left, PanelDock::Left}, {right, PanelDock::Right}, {floating, PanelDock::Floating}}};
+    const auto check = [modes, &frame, &panel] {
+        const PanelDock mode = PanelPlacementOf(frame, panel).dock;
+        for (const auto& [action, itsMode] : modes) action->setChecked(mode == itsMode);
+    };
+    for (QAction* action : {left, right, floating}) {
+        action->setCheckable(true);
+        QObject::connect(action, &QAction::triggered, action, check);
+    }
+    QObject::connect(&panel, &QDockWidget::dockLocationChanged, left, check);
+    QObject::connect(&panel, &QDockWidget::topLevelChanged, left, check);
+    QObject::connect(&menu, &QMenu::aboutToShow, left, check);
+    QObject::connect(&panel.CaptionMenu(), &QMenu::aboutToShow, left, check);
+    check();
 }
 
 }  // namespace tickvane::chart

@@ -40,6 +40,33 @@ private:
 
 }  // namespace
 
+std::optional<QRect> ReadWindowRect(const platform::IniText& file, std::string_view section, std::string_view key) {
+    const auto text = file.Get(section, key);
+    if (!text) return std::nullopt;
+    std::array<int, 4> sides{};
+    std::string_view rest = *text;
+    for (int& side : sides) {
+        const std::size_t comma = rest.find(',');
+        const auto value = Number(rest.substr(0, comma));
+        if (!value) return std::nullopt;
+        side = static_cast<int>(*value);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    const auto [left, right, top, bottom] = sides;
+    if (right <= left || bottom <= top) return std::nullopt;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void WriteWindowRect(const std::optional<QRect>& rect, platform::IniText& file, std::string_view section,
+                     std::string_view key) {
+    const QRect r = rect.value_or(QRect());
+    const int right = rect ? r.left() + r.width() : 0;
+    const int bottom = rect ? r.top() + r.height() : 0;
+    file.Set(section, key,
+             std::to_string(r.left()) + "," + std::to_string(right) + "," + std::to_string(r.top()) + "," +
+                 std::to_string(bottom));
+}
+
 PanelPlacement ReadPanelPlacement(const platform::IniText& file, std::string_view section) {
     PanelPlacement placement;
     if (const auto style = file.Get(section, kPanelShownKey); style && Number(*style))
@@ -48,22 +75,9 @@ PanelPlacement ReadPanelPlacement(const platform::IniText& file, std::string_vie
         const auto mode = Number(*align);
         if (mode == 1 || mode == 2 || mode == 4) placement.dock = static_cast<PanelDock>(*mode);
     }
-    if (const auto rect = file.Get(section, kPanelRectKey)) {
-        std::array<int, 4> sides{};
-        std::string_view rest = *rect;
-        std::size_t found = 0;
-        for (int& side : sides) {
-            const std::size_t comma = rest.find(',');
-            const auto value = Number(rest.substr(0, comma));
-            if (!value) break;
-            side = static_cast<int>(*value);
-            ++found;
-            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        }
-        if (found == sides.size() && sides[1] > sides[0] && sides[3] > sides[2])
-            std::tie(placement.left, placement.right, placement.top, placement.bottom) =
-                std::tuple(sides[0], sides[1], sides[2], sides[3]);
-    }
+    if (const auto rect = ReadWindowRect(file, section, kPanelRectKey))
+        std::tie(placement.left, placement.right, placement.top, placement.bottom) =
+            std::tuple(rect->left(), rect->left() + rect->width(), rect->top(), rect->top() + rect->height());
     return placement;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <optional>
 #include <string_view>
 
 #include "platform/ini_file.h"
@@ -30,6 +32,13 @@ inline constexpr std::string_view kPanelAlignKey = "CTRLPANELALIGN";
 inline constexpr std::string_view kPanelRectKey = "CTRLPANELPOS";
 // The bit of the stored window style that says the panel is visible.
 inline constexpr long long kVisibleStyle = 0x10000000;
+
+// A window's rectangle on the screen as the settings file keeps it, "left,right,top,bottom". None when the key is
+// missing, damaged or empty.
+[[nodiscard]] std::optional<QRect> ReadWindowRect(const platform::IniText& file, std::string_view section,
+                                                  std::string_view key);
+void WriteWindowRect(const std::optional<QRect>& rect, platform::IniText& file, std::string_view section,
+                     std::string_view key);
 
 // Keys that are missing or damaged give the defaults: shown, docked right.
 [[nodiscard]] PanelPlacement ReadPanelPlacement(const platform::IniText& file, std::string_view section);

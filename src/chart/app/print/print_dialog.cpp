@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -31,6 +32,7 @@ int LastPage(int pages) {
 CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOnly, Pages pages, Hooks hooks)
     : QDialog(parent), settings_(settings), listOnly_(listOnly), hooks_(std::move(hooks)) {
     setWindowTitle(tr("Print"));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     auto* printer = new QHBoxLayout;
     printer->addWidget(new QLabel(tr("Printer:"), this));

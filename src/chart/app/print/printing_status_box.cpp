@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
+
 namespace tickvane::chart {
 namespace {
 
@@ -21,6 +23,7 @@ QString Text(std::string_view text) {
 CQORPrintingDialog::CQORPrintingDialog(QWidget* parent, bool loop)
     : QDialog(parent), document_(new QLabel(this)), printer_(new QLabel(this)), port_(new QLabel(this)) {
     setWindowTitle(QApplication::applicationDisplayName());
+    shared::FitCaption(*this);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Printing"), this), 0, Qt::AlignHCenter);

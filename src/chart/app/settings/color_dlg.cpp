@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/settings/palette_editor.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -22,6 +23,7 @@ CColorDlg::CColorDlg(QWidget* parent, std::vector<ChartColorEntry> entries, int 
                      const ChartRefresh* live)
     : QDialog(parent), editor_(new PaletteEditor(std::move(entries), monochromeItem, true, this)), live_(live) {
     setWindowTitle(tr("Colors"));
+    shared::FitCaption(*this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

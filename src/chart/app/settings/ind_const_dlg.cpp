@@ -12,6 +12,7 @@
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/palette_editor.h"
 #include "platform/errors.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -27,6 +28,7 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
       list_(new QListWidget(this)),
       editor_(new ConstantsEditor(this)) {
     setWindowTitle(tr("Change Indicator Constants"));
+    shared::FitCaption(*this);
     using indicators::Selection;
     for (int each = library_.GetFirstIndID(Selection::Charting); each >= 0;
          each = library_.GetNextIndID(Selection::Charting, each)) {

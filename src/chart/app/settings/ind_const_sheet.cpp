@@ -7,6 +7,7 @@
 #include "chart/app/settings/constants_editor.h"
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/scrolled_edit.h"
+#include "shared/controls/caption_width.h"
 
 namespace tickvane::chart {
 namespace {
@@ -119,6 +120,7 @@ CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& lib
     const std::string_view name = indicator->GetName();
     setWindowTitle(
         tr("%1 indicator properties").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    shared::FitCaption(*this);
     if (indicator->GetNumConstants() > 0) AddPage(new CIndConstPage(*indicator, library, refresh));
     AddPage(new CIndColorPage(*indicator, library, refresh));
 }

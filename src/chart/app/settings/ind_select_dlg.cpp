@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -33,6 +34,7 @@ CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
     : QDialog(parent), which_(which), selection_(ReadSelection(library_, which)) {
     setWindowTitle(tr("Indicator Library") +
                    (which == indicators::Selection::Printing ? tr(" - Printing") : tr(" - Charting")));
+    shared::FitCaption(*this);
     auto* grid = new QGridLayout;
     auto* availableLabel = new QLabel(tr("&Available Indicators"), this);
     auto* selectedLabel = new QLabel(tr("&Selected Indicators"), this);

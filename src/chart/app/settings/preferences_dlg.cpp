@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "shared/controls/caption_width.h"
+
 namespace tickvane::chart {
 
 CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAvailable)
@@ -10,6 +12,7 @@ CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAv
       settings_(settings),
       form_(new SettingsForm(DisplaySettings::Of(settings), newsAvailable, this)) {
     setWindowTitle(tr("Chart Settings"));
+    shared::FitCaption(*this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPreferences::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

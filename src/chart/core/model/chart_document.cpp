@@ -20,7 +20,8 @@ TickerFacts FactsOf(const marketdb::Ticker& ticker) {
             .description = ticker.GetDescription(),
             .storage = static_cast<StorageCode>(ticker.GetStorageType()),
             .hasHighLow = (fields & mask::kHighLow) != 0,
-            .rated = (fields & kRatedBits) != 0};
+            .rated = (fields & kRatedBits) != 0,
+            .hasVolume = (fields & mask::kVolume) != 0 && ticker.GetClass() != ClassType::MutualFund};
 }
 
 std::string TypeName(ClassType type) {
@@ -61,7 +62,7 @@ PriceSeries ReadSeries(marketdb::Ticker& ticker) {
 
 indicators::BarSeries ToBarSeries(const PriceSeries& series) {
     indicators::BarSeries bars(series.IsWeekly() ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily,
-                               {.highLow = series.DrawsHighLow(), .volume = true});
+                               {.highLow = series.DrawsHighLow(), .volume = series.Facts().hasVolume});
     if (!series.HasData()) return bars;
     for (BusinessDay day = series.FirstDate(); day <= series.LastDate(); day += series.StepDays()) {
         const PriceBar* bar = series.Find(day);

@@ -36,6 +36,8 @@ struct TickerFacts {
     StorageCode storage = StorageCode::TwoDecimals;
     bool hasHighLow = true;  // the effective field mask's bit 2
     bool rated = false;      // bits 0x40 or 0x80
+    // Bit 0x08. A fund's volume field holds its distributions, so a fund has none.
+    bool hasVolume = true;
 };
 
 class PriceSeries {
