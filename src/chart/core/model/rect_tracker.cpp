@@ -140,11 +140,6 @@ Rect CQORTracker::GetHandleRect(TrackerHit handle) const {
     return {x, y, x + handleSize_, y + handleSize_};
 }
 
-std::optional<Rect> CQORTracker::DragStart() const {
-    if (!drag_) return std::nullopt;
-    return drag_->start;
-}
-
 bool CQORTracker::Track(PixelPoint point, bool allowInvert, const Rect& limit) {
     const TrackerHit code = HitTestHandles(point.x, point.y);
     return code != Nothing && BeginDrag(code, point, allowInvert, limit);

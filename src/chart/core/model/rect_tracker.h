@@ -78,8 +78,6 @@ public:
     [[nodiscard]] bool Dragging() const { return drag_.has_value(); }
     // The handle the drag holds, Nothing when none.
     [[nodiscard]] TrackerHit DragHandleCode() const { return drag_ ? drag_->code : TrackerHit::Nothing; }
-    // The rectangle as it was when the drag began.
-    [[nodiscard]] std::optional<Rect> DragStart() const;
     void DragTo(PixelPoint point);
     // True when the rectangle ends elsewhere than it began; otherwise it is left as it was.
     bool EndDrag(PixelPoint point);
