@@ -93,6 +93,12 @@ bool IsTextInput(const QWidget* widget) {
     return combo != nullptr && combo->isEditable();
 }
 
+// The action, made checkable.
+QAction* Checkable(QAction* action) {
+    action->setCheckable(true);
+    return action;
+}
+
 }  // namespace
 
 ChartCopyData ReadChartCopyData(std::string_view bytes) {
@@ -199,10 +205,14 @@ QAction* CMainFrame::ChartCommand(const QString& text, const QKeySequence& key,
 }
 
 void CMainFrame::BuildActions() {
-    const auto check = [](QAction* action) {
-        action->setCheckable(true);
-        return action;
-    };
+    BuildChartActions();
+    BuildViewActions();
+    BuildSettingsActions();
+    BuildWindowActions();
+}
+
+// Opening, reading and noting tickers.
+void CMainFrame::BuildChartActions() {
     actions_["ticker"] = Command(
         tr("Chart &Ticker...\tCtrl+O"), QKeySequence(tr("Ctrl+O")), [this] { ChartTicker(); },
         tr("Chart one or more tickers"));
@@ -230,25 +240,29 @@ void CMainFrame::BuildActions() {
     actions_["notes"] = ChartCommand(
         tr("&Notes"), QKeySequence(tr("Alt+N")), [this](CGraphonMDIWnd& chart) { ShowNotes(chart); },
         tr("Open the ticker's notes"));
-    actions_["daily"] = check(ChartCommand(
+}
+
+// How a chart shows its ticker: period, bars, scale, overlay, cursor and the expert rules.
+void CMainFrame::BuildViewActions() {
+    actions_["daily"] = Checkable(ChartCommand(
         tr("&Daily"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Daily); }, tr("Daily bars")));
-    actions_["weekly"] = check(ChartCommand(
+    actions_["weekly"] = Checkable(ChartCommand(
         tr("&Weekly"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
-    actions_["toggleWeekly"] = check(ChartCommand(
+    actions_["toggleWeekly"] = Checkable(ChartCommand(
         tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
         [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
         tr("Switch between daily and weekly bars")));
-    actions_["candles"] = check(Command(
+    actions_["candles"] = Checkable(Command(
         tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
-    actions_["closeOnly"] = check(Command(
+    actions_["closeOnly"] = Checkable(Command(
         tr("Close &Only"), {}, [this] { SetPriceStyle(PriceStyle::CloseOnly); }, tr("Draw a line of closes")));
-    actions_["hiLo"] = check(Command(
+    actions_["hiLo"] = Checkable(Command(
         tr("&High-Low Bars"), {}, [this] { SetPriceStyle(PriceStyle::HiLoBars); }, tr("Draw high-low bars")));
     actions_["narrower"] = Command(
         tr("Narrower Bars"), {}, [this] { ChangeSpacing(-1); }, tr("Decrease horizontal spacing on chart"));
     actions_["wider"] = Command(
         tr("Wider Bars"), {}, [this] { ChangeSpacing(+1); }, tr("Increase horizontal spacing on chart"));
-    actions_["log"] = check(ChartCommand(
+    actions_["log"] = Checkable(ChartCommand(
         tr("&Log Scale"), QKeySequence(Qt::Key_L),
         [](CGraphonMDIWnd& c) {
             c.View().ToggleLogScale();
@@ -285,6 +299,10 @@ void CMainFrame::BuildActions() {
     actions_["erRules"] = ChartCommand(
         tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](CGraphonMDIWnd& c) { ShowExpertRules(c); },
         tr("Show the expert rules that fired on the cursor bar"));
+}
+
+// The shared settings, printing and the indicator selection.
+void CMainFrame::BuildSettingsActions() {
     actions_["lineCursor"] = Command(
         tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
         tr("Switch between the line cursor and the marker"));
@@ -309,6 +327,10 @@ void CMainFrame::BuildActions() {
     actions_["saveIndicators"] = Command(
         tr("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
         tr("Chart the active chart's indicators in new charts"));
+}
+
+// Arranging the chart windows.
+void CMainFrame::BuildWindowActions() {
     const std::array<std::pair<const char*, Arrangement>, 4> arrangements{{
         {"cascade", Arrangement::Cascade},
         {"tileH", Arrangement::TileHorizontally},
@@ -324,7 +346,7 @@ void CMainFrame::BuildActions() {
             Arrange(arrangement);
         });
     }
-    actions_["autoArrange"] = check(Command(tr("A&uto Arrange"), {}, [this] {
+    actions_["autoArrange"] = Checkable(Command(tr("A&uto Arrange"), {}, [this] {
         program_.Settings().autoArrange = !program_.Settings().autoArrange;
         if (program_.Settings().autoArrange) AutoArrange();
         UpdateCommands();

@@ -103,6 +103,10 @@ private:
 
     void Placed();
     void BuildActions();
+    void BuildChartActions();
+    void BuildViewActions();
+    void BuildSettingsActions();
+    void BuildWindowActions();
     void BuildMenus();
     void BuildToolBar();
     // The commands of a chart's right-click menu, with its texts.
