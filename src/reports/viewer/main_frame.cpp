@@ -113,6 +113,12 @@ QAction* CMainFrame::Command(const QString& text, const QString& tip, void (CMai
 }
 
 void CMainFrame::BuildMenus() {
+    BuildReportsMenu();
+    BuildViewMenu();
+    BuildGenerateMenu();
+}
+
+void CMainFrame::BuildReportsMenu() {
     Actions& a = *actions_;
     a.globalProperties = new QAction(QStringLiteral("&Global Properties..."), this);
     Describe(a.globalProperties, QStringLiteral("Edit the selection criteria and constants of all reports"));
@@ -153,7 +159,10 @@ void CMainFrame::BuildMenus() {
     reports->addSeparator();
     QAction* exit = reports->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     exit->setStatusTip(QStringLiteral("Quit the program"));
+}
 
+void CMainFrame::BuildViewMenu() {
+    Actions& a = *actions_;
     a.screenFont = Command(QStringLiteral("Set Screen &Font..."), QStringLiteral("Choose the font of the reports"),
                            &CMainFrame::OnSetScreenFont);
     a.resetScreenFont = Command(QStringLiteral("Reset Default Screen Font"),
@@ -163,20 +172,6 @@ void CMainFrame::BuildMenus() {
     a.resetPrinterFont =
         Command(QStringLiteral("Reset Default Printer Font"), QStringLiteral("Print the reports in the default font"),
                 &CMainFrame::OnResetPrinterFont);
-    a.generateSelected =
-        new QAction(shared::ProgramIcon("gazette-folder"), QStringLiteral(" &Selected Reports..."), this);
-    Describe(a.generateSelected,
-             QStringLiteral("Generate the reports of the selected folder\nGenerate Selected Reports"));
-    connect(a.generateSelected, &QAction::triggered, this, [this] { OnGenerate(true); });
-    a.generateAll = new QAction(shared::ProgramIcon("gazette"), QStringLiteral("&Generate All..."), this);
-    Describe(a.generateAll, QStringLiteral("Generate all reports as selected.\nGenerate All Reports"));
-    connect(a.generateAll, &QAction::triggered, this, [this] { OnGenerate(false); });
-    a.setupParameters = new QAction(QStringLiteral("Setup Parameters..."), this);
-    Describe(a.setupParameters, QStringLiteral("Choose the reports that an unattended run generates"));
-    connect(a.setupParameters, &QAction::triggered, this, [this] {
-        if (!busy_) CGenerateSetupDlg(this).exec();
-    });
-
     a.statusBar = new QAction(QStringLiteral("&Status Bar"), this);
     a.statusBar->setCheckable(true);
     a.statusBar->setChecked(true);
@@ -196,6 +191,24 @@ void CMainFrame::BuildMenus() {
     view->addActions({a.screenFont, a.resetScreenFont});
     view->addSeparator();
     view->addActions({a.printerFont, a.resetPrinterFont});
+}
+
+void CMainFrame::BuildGenerateMenu() {
+    Actions& a = *actions_;
+    a.generateSelected =
+        new QAction(shared::ProgramIcon("gazette-folder"), QStringLiteral(" &Selected Reports..."), this);
+    Describe(a.generateSelected,
+             QStringLiteral("Generate the reports of the selected folder\nGenerate Selected Reports"));
+    connect(a.generateSelected, &QAction::triggered, this, [this] { OnGenerate(true); });
+    a.generateAll = new QAction(shared::ProgramIcon("gazette"), QStringLiteral("&Generate All..."), this);
+    Describe(a.generateAll, QStringLiteral("Generate all reports as selected.\nGenerate All Reports"));
+    connect(a.generateAll, &QAction::triggered, this, [this] { OnGenerate(false); });
+    a.setupParameters = new QAction(QStringLiteral("Setup Parameters..."), this);
+    Describe(a.setupParameters, QStringLiteral("Choose the reports that an unattended run generates"));
+    connect(a.setupParameters, &QAction::triggered, this, [this] {
+        if (!busy_) CGenerateSetupDlg(this).exec();
+    });
+
     QMenu* generate = menuBar()->addMenu(QStringLiteral("&Generate"));
     generate->addActions({a.generateSelected, a.generateAll});
     generate->addSeparator();

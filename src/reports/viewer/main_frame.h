@@ -42,6 +42,9 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildReportsMenu();
+    void BuildViewMenu();
+    void BuildGenerateMenu();
     void BuildToolBar();
     QAction* Command(const QString& text, const QString& tip, void (CMainFrame::*slot)());
     void UpdateCommands();
