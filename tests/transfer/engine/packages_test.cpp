@@ -618,21 +618,24 @@ TEST(PackageUpdates, ANewDirectoryNeverStandsBesideOneOfAnotherCase) {
     EXPECT_TRUE(std::filesystem::exists(parent / "QOR2" / "MASTER"));
 }
 
+// The MetaStock and TeleChart 2000 files that an export of one ticker writes, read back from a home of their own.
+void ExportAaaToBothPackages(Files& metastock, Files& telechart) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
+    std::filesystem::create_directories(home->Outside("tc"));
+    home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+    ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
+    metastock = ReadDirectory(home->Outside("ms/QOR1"));
+    telechart = ReadDirectory(home->Outside("tc"));
+}
+
 // A record dated 0 ends a file's days; the records after it are padding, not damage.
 TEST(PackageDamage, ARecordDatedZeroEndsTheFile) {
     Files metastock;
     Files telechart;
-    {
-        PackageHome home;
-        home.ImportText(PriceRows("AAA", 0));
-        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
-        std::filesystem::create_directories(home->Outside("tc"));
-        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
-        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
-        metastock = ReadDirectory(home->Outside("ms/QOR1"));
-        telechart = ReadDirectory(home->Outside("tc"));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExportAaaToBothPackages(metastock, telechart));
     // The seventh day's date zeroed; the eighth day after it is dropped without a word.
     metastock["F1.DAT"].replace(28 + 6 * 28, 4, 4, '\0');
     telechart["a/AAA.ndx"].replace(48 + 6 * 24, 4, 4, '\0');
@@ -707,17 +710,7 @@ TEST(PackageDamage, NewSecuritiesNeverGoToADirectoryWhoseIndexIsCutShort) {
 TEST(PackageDamage, DamagedFilesNeverCrashAndAreNeverChanged) {
     Files metastock;
     Files telechart;
-    {
-        PackageHome home;
-        home.ImportText(PriceRows("AAA", 0));
-        home->Spec("MS.MSE", fmt::format("1|{}", home->Outside("ms").string()));
-        std::filesystem::create_directories(home->Outside("tc"));
-        home->Spec("TC.TCE", fmt::format("1|{}", home->Outside("tc").string()));
-        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
-        ASSERT_TRUE(home->Export("0||0|||0|5|0||TC.TCE"));
-        metastock = ReadDirectory(home->Outside("ms/QOR1"));
-        telechart = ReadDirectory(home->Outside("tc"));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExportAaaToBothPackages(metastock, telechart));
     PackageHome home;
     const platform::Path ms = home->Outside("ms");
     const platform::Path tc = home->Outside("tc");
