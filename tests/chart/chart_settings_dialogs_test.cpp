@@ -367,6 +367,8 @@ TEST_F(ChartSettingsTest, ATickerWithoutPricesShowsNoDataUnderAnEmptyCaption) {
     EXPECT_EQ(panel->DateText(), "No Data");
     EXPECT_EQ(panel->Caption(), "");
     for (const QString& field : panel->QuoteFieldTexts()) EXPECT_EQ(field, "");
+    EXPECT_EQ(panel->PriceList().count(), 0) << "no indicator values to list";
+    EXPECT_EQ(panel->PaneList().count(), 0);
     // The labels are bold, as the values beside them.
     for (const QLabel* label : panel->findChildren<QLabel*>())
         if (label->text().endsWith(':')) {
