@@ -74,7 +74,8 @@ protected:
         frame->show();
     }
 
-    [[nodiscard]] CGraphonMDIWnd* Chart() const { return frame->ActiveChart(); }
+    [[nodiscard]] ChartWindow* Chart() const { return frame->ActiveChart(); }
+    [[nodiscard]] HistoricalCommands* Historical() const { return HistoricalOf(Chart()); }
 
     // A chart of ORCX, with the empty tag list PICKS.
     void OpenWithTagList(bool confirm) {
@@ -96,21 +97,21 @@ TEST_F(FrameTest, ChartsATickerAtTheDateThatPeersPostNext) {
     PostFromPeer(platform::QORMSG_SHOWTICKER, "orcx");
     PostFromPeer(platform::QORMSG_SETDATE, "09/10/01");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Plot().CursorDate() == Day(10, 9, 2001); }));
-    EXPECT_EQ(Chart()->Plot().Symbol(), "ORCX");
-    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Day(10, 9, 2001));
+        QTest::qWaitFor([&] { return Chart() != nullptr && Historical()->Plot().CursorDate() == Day(10, 9, 2001); }));
+    EXPECT_EQ(Historical()->Plot().Symbol(), "ORCX");
+    EXPECT_EQ(Historical()->Document().Chart().CurrentBar(), Day(10, 9, 2001));
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
 TEST_F(FrameTest, AnImportedBarBecomesTheRightEdgeAfterDataChanged) {
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    const BusinessDay last = Chart()->Document().Chart().Main().LastDate();
+    const BusinessDay last = Historical()->Document().Chart().Main().LastDate();
     frame->RequestCharts("ORCX", false);
     AppendBar("ORCX", last + 1, 11.0F);
     PostFromPeer(platform::QORMSG_DATACHANGED, "ORCX");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Chart().CurrentBar() > last; }));
-    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Chart()->Document().Chart().Main().LastDate());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->Document().Chart().CurrentBar() > last; }));
+    EXPECT_EQ(Historical()->Document().Chart().CurrentBar(), Historical()->Document().Chart().Main().LastDate());
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
@@ -133,7 +134,7 @@ TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
     PaneRecorder tool;
     program.SetCurrentTool(&tool);
-    HistoricalPlot& plot = Chart()->Plot();
+    HistoricalPlot& plot = Historical()->Plot();
     plot.resize(400, 300);
     (void)plot.RenderImage(plot.size());
     const Rect price = plot.Document().Chart().Panes().front().rects.plot;
@@ -174,11 +175,11 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     ASSERT_NE(right, nullptr);
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
-        const std::string before = Chart()->Document().Symbol();
+        const std::string before = Historical()->Document().Symbol();
         ASSERT_TRUE(right->isEnabled());
         right->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Document().Symbol() != before; }));
-        shown.push_back(Chart()->Document().Symbol());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Historical()->Document().Symbol() != before; }));
+        shown.push_back(Historical()->Document().Symbol());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A"}));
     EXPECT_EQ(frame->GetChartCount(), 1);
@@ -216,7 +217,7 @@ TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
     lists->hidePopup();
     ASSERT_NE(lists->findText("L"), -1) << "the box offers the lists made since the frame opened";
     emit lists->textActivated("L");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Symbol() == "B"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->Document().Symbol() == "B"; }));
     EXPECT_EQ(program.Settings().exploreList, "L");
     EXPECT_EQ(frame->GetChartCount(), 1);
     EXPECT_TRUE(FrameAction(*frame, "&Right")->isEnabled());
@@ -316,13 +317,13 @@ TEST_F(ExploreTest, ChoosingAListThatHoldsTheTickerKeepsItAndFindsItsNeighbours)
         if (box->toolTip() == "Explore list") lists = box;
     ASSERT_NE(lists, nullptr);
     emit lists->textActivated("M");
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
     EXPECT_EQ(Chart()->Explore().History(), std::vector<std::string>{"A"});
     EXPECT_EQ(Chart()->Explore().Neighbour(ExploreDirection::Left), "B");
     EXPECT_TRUE(FrameAction(*frame, "&Left")->isEnabled());
 
     emit lists->textActivated("GONE");  // offered once, its file since removed
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
     EXPECT_FALSE(FrameAction(*frame, "&Left")->isEnabled());
     EXPECT_FALSE(FrameAction(*frame, "&Right")->isEnabled());
 }
@@ -331,12 +332,12 @@ TEST_F(ExploreTest, ChoosingAListThatHoldsTheTickerKeepsItAndFindsItsNeighbours)
 // overlay and path as they were.
 void ExploreTest::DownOnOverlay(const char* child, const char* overlay, std::size_t path) {
     Open({{"A", child}});
-    OverlaySettings look = Chart()->Document().Chart().OverlayLook(program.Settings().overlay);
+    OverlaySettings look = Historical()->Document().Chart().OverlayLook(program.Settings().overlay);
     look.ticker = "B";
     look.scales = OverlayScales::Separate;
-    Chart()->Plot().ApplyOverlay(look);
-    Chart()->Plot().SwitchShownPanes();
-    ASSERT_TRUE(Chart()->Document().Chart().OverlayPanesUp());
+    Historical()->Plot().ApplyOverlay(look);
+    Historical()->Plot().SwitchShownPanes();
+    ASSERT_TRUE(Historical()->Document().Chart().OverlayPanesUp());
     QAction* down = FrameAction(*frame, "&Down");
     ASSERT_TRUE(down->isEnabled());
     QTimer answer;  // the user reads why the ticker cannot be overlaid
@@ -345,8 +346,8 @@ void ExploreTest::DownOnOverlay(const char* child, const char* overlay, std::siz
     });
     answer.start(10);
     down->trigger();
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
-    EXPECT_EQ(Chart()->Document().OverlaySymbol(), overlay);
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().OverlaySymbol(), overlay);
     EXPECT_EQ(Chart()->Explore().History().size(), path);
 }
 
