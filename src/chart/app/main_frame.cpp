@@ -111,7 +111,7 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
     return data;
 }
 
-CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
+CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory)
     : program_(program),
       messages_(messages),
       mdi_(new QMdiArea(this)),
@@ -125,7 +125,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                [this] {
                    panel_->SetPlot(PlotOf(ActiveChart()));
                    panel_->ShowQuote();
-               }})) {
+               }})),
+      factory_(std::move(factory)) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);

@@ -55,7 +55,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages);
+    // Charts are made by `factory`, for the kinds it offers.
+    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory = ProgramChartFactory());
     ~CMainFrame() override;
 
     // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
@@ -174,7 +175,7 @@ private:
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
     ExploreCommands* explore_ = nullptr;  // the frame's child
-    ChartFactory factory_ = ProgramChartFactory();
+    ChartFactory factory_;
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     std::deque<Request> requests_;
