@@ -310,10 +310,11 @@ TEST_F(FrameTest, AnotherKindOfChartTakesTheChartCommandsButNoneOfAHistoricalOne
     EXPECT_EQ(static_cast<TapeView&>(Chart()->View()).zooms, 1);
     EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), nullptr) << "the panel shows historical charts only";
 
-    // A historical chart beside it offers its commands again.
-    market.Stock("MSFX", Day(3, 9, 2001), std::vector<double>(20, 20.0));
-    frame->RequestCharts("MSFX", true);
+    // A chart is known by its kind as well: a historical chart of the ticker opens beside it, and offers its
+    // commands again.
+    frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Historical() != nullptr; }));
+    EXPECT_EQ(frame->GetChartCount(), 2);
     EXPECT_TRUE(FrameAction(*frame, "&Log Scale")->isEnabled());
     EXPECT_TRUE(FrameAction(*frame, "&Overlay...")->isEnabled());
     EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), &Historical()->Plot());

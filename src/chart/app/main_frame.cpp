@@ -584,10 +584,11 @@ std::vector<ChartWindow*> CMainFrame::Charts() const {
     return charts;
 }
 
-ChartWindow* CMainFrame::FindChart(const std::string& symbol) const {
+ChartWindow* CMainFrame::FindChart(const std::string& symbol, ChartType kind) const {
     const std::string key = ChartKey(symbol);
     for (ChartWindow* chart : Charts())
-        if (!chart->ChartName().empty() && ChartKey(chart->ChartName()) == key) return chart;
+        if (chart->View().Kind() == kind && !chart->ChartName().empty() && ChartKey(chart->ChartName()) == key)
+            return chart;
     return nullptr;
 }
 
@@ -620,7 +621,7 @@ void CMainFrame::OpenCharts(const Request& request) {
     const ChartsState state{
         .count = GetChartCount(),
         .activeKind = ActiveChart() ? std::optional(ActiveChart()->View().Kind()) : std::nullopt,
-        .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
+        .isCharted = [this](const std::string& symbol, ChartType kind) { return FindChart(symbol, kind) != nullptr; }};
     // A kind that the program does not offer charts historically.
     const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
     const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
@@ -632,16 +633,16 @@ void CMainFrame::OpenCharts(const Request& request) {
                 mdi_->closeAllSubWindows();
                 break;
             case OpenStepKind::Open:
-                if (ChartWindow* existing = FindChart(step.symbol))
+                if (ChartWindow* existing = FindChart(step.symbol, type))
                     Activate(*existing);
                 else
                     OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
-                Activate(*FindChart(step.symbol));
+                Activate(*FindChart(step.symbol, type));
                 break;
             case OpenStepKind::Replace:
-                ChangeActiveTicker(step.symbol);
+                ChangeActiveTicker(step.symbol, type);
                 break;
             case OpenStepKind::Limit:
                 limit = true;
@@ -725,9 +726,9 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     return chart;
 }
 
-bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
+bool CMainFrame::ChangeActiveTicker(const std::string& symbol, ChartType type) {
     ChartWindow* chart = ActiveChart();
-    if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
+    if (chart == nullptr) return OpenChart(symbol, type) != nullptr;
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();

@@ -67,7 +67,8 @@ public:
     [[nodiscard]] int GetChartCount() const;
     [[nodiscard]] ChartWindow* ActiveChart() const;
     [[nodiscard]] std::vector<ChartWindow*> Charts() const;
-    [[nodiscard]] ChartWindow* FindChart(const std::string& symbol) const;
+    // The chart of that kind that shows the symbol; null when none does.
+    [[nodiscard]] ChartWindow* FindChart(const std::string& symbol, ChartType kind = ChartType::Historical) const;
 
     void RedrawAllCharts();
     void RefreshAllCharts();
@@ -125,7 +126,7 @@ private:
 
     void OpenCharts(const Request& request);
     ChartWindow* OpenChart(const std::string& symbol, ChartType type);
-    bool ChangeActiveTicker(const std::string& symbol);
+    bool ChangeActiveTicker(const std::string& symbol, ChartType type);
     void Activate(ChartWindow& chart);
     void SetActivePlot(ChartWindow* chart);
     void PassKeyToPanel(int key);
