@@ -254,7 +254,6 @@ public:
     void RefreshLayout() override {}
     void Redraw() override {}
     void SetPeriod(ChartPeriod) override {}
-    void ToggleLogScale() override {}
     void ToggleZoom() override { ++zooms; }
     void CopyToClipboard() override {}
 
