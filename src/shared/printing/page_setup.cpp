@@ -35,6 +35,10 @@ double InMillimetres(double value, MarginUnit unit) {
 
 }  // namespace
 
+std::array<double, kMarginSides> PageSetup::MarginsOf(const QMarginsF& margins) {
+    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
+}
+
 MarginUnit UsersMarginUnit() {
     const platform::IniFile winIni(platform::InHome("win.ini"));
     const int measure = winIni.GetInt(kIntlSection, kMeasureKey, kUnset);
@@ -54,7 +58,7 @@ std::string UnitName(MarginUnit unit) {
 PageSetup::PageSetup(const QPageLayout& layout)
     : paper_(layout.pageSize()),
       orientation_(layout.orientation()),
-      millimetres_(layout.margins(QPageLayout::Millimeter)) {
+      millimetres_(MarginsOf(layout.margins(QPageLayout::Millimeter))) {
     ClampMargins();
 }
 
@@ -74,35 +78,12 @@ void PageSetup::SetOrientation(QPageLayout::Orientation orientation) {
 }
 
 double PageSetup::Margin(MarginSide side, MarginUnit unit) const {
-    switch (side) {
-        case MarginSide::Left:
-            return InUnit(millimetres_.left(), unit);
-        case MarginSide::Top:
-            return InUnit(millimetres_.top(), unit);
-        case MarginSide::Right:
-            return InUnit(millimetres_.right(), unit);
-        case MarginSide::Bottom:
-            return InUnit(millimetres_.bottom(), unit);
-    }
-    return 0;
+    return InUnit(millimetres_[static_cast<std::size_t>(side)], unit);
 }
 
 void PageSetup::SetMargin(MarginSide side, double value, MarginUnit unit) {
-    const double millimetres = std::clamp(InMillimetres(value, unit), 0.0, MaximumMillimetres(side));
-    switch (side) {
-        case MarginSide::Left:
-            millimetres_.setLeft(millimetres);
-            break;
-        case MarginSide::Top:
-            millimetres_.setTop(millimetres);
-            break;
-        case MarginSide::Right:
-            millimetres_.setRight(millimetres);
-            break;
-        case MarginSide::Bottom:
-            millimetres_.setBottom(millimetres);
-            break;
-    }
+    millimetres_[static_cast<std::size_t>(side)] =
+        std::clamp(InMillimetres(value, unit), 0.0, MaximumMillimetres(side));
 }
 
 double PageSetup::MaximumMargin(MarginSide side, MarginUnit unit) const {
@@ -125,7 +106,9 @@ void PageSetup::ClampMargins() {
 QPageLayout PageSetup::Layout() const {
     QPageLayout layout(paper_, orientation_, QMarginsF(), QPageLayout::Millimeter);
     // The page setup keeps the margins within the paper, so the layout takes them whole.
-    (void)layout.setMargins(millimetres_);
+    (void)layout.setMargins(QMarginsF(
+        Margin(MarginSide::Left, MarginUnit::Millimetre), Margin(MarginSide::Top, MarginUnit::Millimetre),
+        Margin(MarginSide::Right, MarginUnit::Millimetre), Margin(MarginSide::Bottom, MarginUnit::Millimetre)));
     return layout;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <array>
 #include <span>
 #include <string>
 
@@ -8,6 +9,7 @@ namespace tickvane::shared {
 
 enum class MarginUnit { Millimetre, Inch };
 enum class MarginSide { Left, Top, Right, Bottom };
+inline constexpr std::size_t kMarginSides = 4;
 
 // How the user measures: [intl] iMeasure of win.ini in the home (0 metric, 1 inches) where it is set, else the
 // measurement system of the system's locale.
@@ -42,10 +44,11 @@ public:
 private:
     [[nodiscard]] double MaximumMillimetres(MarginSide side) const;
     void ClampMargins();
+    [[nodiscard]] static std::array<double, kMarginSides> MarginsOf(const QMarginsF& margins);
 
     QPageSize paper_;
     QPageLayout::Orientation orientation_;
-    QMarginsF millimetres_;
+    std::array<double, kMarginSides> millimetres_;  // by MarginSide
 };
 
 // The unit's name as the page setup shows it after the word "Margins".
