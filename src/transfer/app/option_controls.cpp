@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -86,6 +87,28 @@ void FillSpecBox(QComboBox* box, std::string_view extension) {
 
 void SelectSpec(QComboBox* box, const std::string& name) {
     box->setCurrentIndex(box->findText(ToQString(name)));
+}
+
+QComboBox* MakeSpecNameBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+// The line edit counts as modified from the first key typed until a name is set in it; choosing from the list
+// sets one, so only typing is taken.
+std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view extension) {
+    QLineEdit* typing = box.lineEdit();
+    if (typing == nullptr || !typing->isModified()) return std::nullopt;
+    typing->setModified(false);
+    const SpecNameCheck checked = CheckSpecName(ToText(box.currentText().trimmed()), extension);
+    if (!checked.name || *checked.name == kNewSpec) return std::nullopt;
+    const QString name = ToQString(*checked.name);
+    const bool saved = box.findText(name) >= 0;
+    if (!saved) box.addItem(name);
+    box.setCurrentIndex(box.findText(name));
+    return TakenSpecName{*checked.name, saved};
 }
 
 }  // namespace tickvane::transfer

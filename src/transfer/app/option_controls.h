@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,20 @@ void FillSpecBox(QComboBox* box, std::string_view extension);
 
 // Shows the specification of that name.
 void SelectSpec(QComboBox* box, const std::string& name);
+
+// An editable box of specification names whose list holds only names that TakeTypedSpecName took.
+[[nodiscard]] QComboBox* MakeSpecNameBox(QWidget* parent);
+
+// A name typed into such a box, as TakeTypedSpecName took it.
+struct TakenSpecName {
+    std::string name;
+    bool saved = false;  // the list held it already, so there is a specification to load
+};
+
+// Takes what was typed into `box` since it was last taken: in upper case, with `extension` when it has none, added
+// to the list when new, and selected. Nothing when nothing was typed, or for "{new}" or a name not fit for a file,
+// which OK then refuses with the reason.
+[[nodiscard]] std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view extension);
 
 // Moves the focus to the control that stands for `field`.
 template <typename Field>
