@@ -106,6 +106,7 @@ QWidget* ExportDialog::MakeRange() {
     from_ = new shared::CFmtDateEdit(box);
     from_->setObjectName("from");
     to_ = new shared::CFmtDateEdit(box);
+    to_->setObjectName("to");
     from_->SetDate(marketdb::GetDosDate());
     to_->SetDate(marketdb::GetDosDate());
     grid->addWidget(all, 0, 0);
@@ -270,6 +271,9 @@ bool ExportDialog::Validate() {
     }
     if (run.range == ExportRange::DateRange && (run.first == marketdb::kNoDate || run.last == marketdb::kNoDate)) {
         return refuse("Give both dates of the range.", from_);
+    }
+    if (run.range == ExportRange::DateRange && run.first > run.last) {
+        return refuse("The From date must not lie after the To date.", from_);
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market_database.h"
 #include "platform/profile.h"
+#include "shared/controls/fmt_date_edit.h"
 #include "support/test_home.h"
 #include "transfer/app/export_dialog.h"
 #include "transfer/app/export_spec_dialog.h"
@@ -193,6 +194,24 @@ TEST_F(Dialogs, TheExportGoesOnToTheFieldThatAChoiceNeeds) {
     EXPECT_EQ(choose("S&elected Tickers"), "tickers");
     EXPECT_EQ(choose("Date &Range"), "from");
     EXPECT_FALSE(Child<QLineEdit>(dialog, "from")->selectedText().isEmpty());
+}
+
+// A range that ends before it begins would write empty files; the dialog stays open to mend it.
+TEST_F(Dialogs, AnExportRangeThatEndsBeforeItBeginsIsRefused) {
+    Boxes boxes;
+    std::filesystem::create_directories(home_.Outside() / "out");
+    ExportDialog dialog(nullptr);
+    Child<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((home_.Outside() / "out/*.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVE"));
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        if (button->text() == "Date &Range") button->click();
+    }
+    Child<shared::CFmtDateEdit>(dialog, "to")->SetDate(marketdb::ctbday(marketdb::dmy_to_j(1, 12, 2014)));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"The From date must not lie after the To date."});
+    EXPECT_FALSE(std::filesystem::exists(home_.Outside() / "out/AAA.csv"));
 }
 
 // A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
