@@ -8,11 +8,16 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <algorithm>
 #include <functional>
 
+#include "platform/file.h"
+#include "platform/log.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 
@@ -109,6 +114,32 @@ std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view 
     if (!saved) box.addItem(name);
     box.setCurrentIndex(box.findText(name));
     return TakenSpecName{*checked.name, saved};
+}
+
+namespace {
+
+std::int64_t LogLength() {
+    const auto log = platform::QOR_GetFileAttr(platform::GetLogPath());
+    return log ? log->size : 0;
+}
+
+}  // namespace
+
+RunOutcome::RunOutcome(QWidget* parent, QString title)
+    : parent_(parent), title_(std::move(title)), logBefore_(LogLength()) {}
+
+void RunOutcome::Report(bool done) const {
+    const QString run = title_.toLower();
+    if (!done) {
+        QMessageBox::warning(parent_, title_,
+                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
+        return;
+    }
+    auto* frame = qobject_cast<QMainWindow*>(parent_);
+    if (frame == nullptr) return;
+    QString said = "The " + run + " is done.";
+    if (LogLength() != logBefore_) said += " The System Messages tell what it did.";
+    frame->statusBar()->showMessage(said);
 }
 
 }  // namespace tickvane::transfer

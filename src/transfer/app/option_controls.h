@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -84,23 +83,31 @@ void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> cont
     }
 }
 
-// Runs `work`, which reports to a progress box of type `Box` over `parent`. When it fails, a box titled `title`
-// says so; when it succeeds, the status bar of a main window `parent` does, since the progress box is gone by then.
+// Tells how a run went once its progress box is gone: a failure in a box titled `title` over `parent`, a success in
+// the status bar of a main window `parent`, which points to the System Messages only when the run wrote to them.
+class RunOutcome {
+public:
+    // Notes how long the log is before the run.
+    RunOutcome(QWidget* parent, QString title);
+    void Report(bool done) const;
+
+private:
+    QWidget* parent_;
+    QString title_;
+    std::int64_t logBefore_;
+};
+
+// Runs `work`, which reports to a progress box of type `Box` over `parent`, and tells how it went.
 template <typename Box, typename Work>
 void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
+    const RunOutcome outcome(parent, title);
     bool done = false;
     {
         Box progress;
         progress.Create(parent);
         done = work(progress);
     }
-    const QString run = title.toLower();
-    if (!done) {
-        QMessageBox::warning(parent, title,
-                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
-    } else if (auto* frame = qobject_cast<QMainWindow*>(parent)) {
-        frame->statusBar()->showMessage("The " + run + " is done. The System Messages tell what it did.");
-    }
+    outcome.Report(done);
 }
 
 }  // namespace tickvane::transfer

@@ -138,7 +138,22 @@ TEST_F(Dialogs, TheWindowSaysWhenARunIsDone) {
     Child<QRadioButton>(dialog, "create")->setChecked(true);
     dialog.accept();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
-    EXPECT_THAT(frame.statusBar()->currentMessage().toStdString(), HasSubstr("import is done"));
+    EXPECT_THAT(home_.Log(), HasSubstr("AAA"));
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(),
+              "The import is done. The System Messages tell what it did.");
+
+    // An export that has nothing to say does not send the user to the System Messages.
+    std::filesystem::create_directories(home_.Outside() / "out");
+    const std::string logged = home_.Log();
+    ExportDialog exporting(&frame);
+    Child<QLineEdit>(exporting, "exportFile")
+        ->setText(QString::fromStdString((home_.Outside() / "out/*.csv").string()));
+    auto* exportSpecs = Child<QComboBox>(exporting, "specification");
+    exportSpecs->setCurrentIndex(exportSpecs->findText("OHLCV.PVE"));
+    exporting.accept();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    ASSERT_EQ(home_.Log(), logged);
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "The export is done.");
 }
 
 // A destination or type chosen starts a new specification, whatever specifications it already has; only the text
