@@ -176,8 +176,9 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages,
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    // The charts go with the window; none of them may report back to it then.
-    for (ChartWindow* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
+    // The charts go with the window; none of them may report back to it then, closed ones that wait for their
+    // deletion included.
+    for (ChartWindow* chart : findChildren<ChartWindow*>()) disconnect(chart, nullptr, this, nullptr);
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
     program_.SetCurrentTool(nullptr);
     delete std::exchange(drawing_, nullptr);
