@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/error_box_hook.h"
@@ -122,6 +123,7 @@ void CloseOnRequest(QMainWindow& window) {
 
 int RunInteractive(QApplication& application, const ProgramDescription& program, const platform::Arguments& arguments) {
     InstallErrorBoxHook();
+    FitMessageBoxCaptions();
     MessageReceiver messages;
     std::optional<platform::RunningProgram> running;
     {
