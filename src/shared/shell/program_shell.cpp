@@ -143,7 +143,7 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
     if (!window) return 1;
     window->setWindowTitle(QApplication::applicationDisplayName());
     if (program.quickLaunch) AddQuickLaunchMenu(*window);
-    AddHelpMenu(*window, program.name);
+    AddHelpMenu(*window, program.name, program.help);
     InstallStatusPrompts(*window);
     QObject::connect(&messages, &MessageReceiver::ActivateRequested, window.get(),
                      [&window, &program](const std::vector<std::string>& given) {
