@@ -62,7 +62,8 @@ void PrintQuery(Query query, const ProgramDescription& program) {
         fmt::print("{} {}\n", program.name, GetProductInfo().version);
         return;
     }
-    fmt::print("Usage: {} [options]\n{}\n", program.name, program.summary);
+    // A program with arguments of its own lists them; the others take only the options below.
+    fmt::print("Usage: {} [{}]\n{}\n", program.name, program.usage.empty() ? "options" : "arguments", program.summary);
     if (!program.usage.empty()) fmt::print("\n{}\n", program.usage);
     fmt::print("\n  --help     shows this text\n  --version  shows the version\n");
 }
