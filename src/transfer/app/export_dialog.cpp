@@ -15,6 +15,7 @@
 
 #include "marketdb/lists/user_list.h"
 #include "platform/file.h"
+#include "platform/text.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/modeless_dlg_util.h"
@@ -54,6 +55,13 @@ constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"TeleChart &2000", Destination::TeleChart},
     {"E&xcel", Destination::Excel},
 }};
+
+// The directory that an export file is to go to, when it does not exist yet.
+std::optional<platform::Path> MissingDirectory(std::string_view file) {
+    const platform::Path path(Slashed(platform::Trim(file)));
+    if (!path.has_parent_path() || platform::QOR_Access(path.parent_path())) return std::nullopt;
+    return path.parent_path();
+}
 
 }  // namespace
 
@@ -259,6 +267,10 @@ bool ExportDialog::Validate() {
     };
     const bool package = PackageDialogFor(run.destination).has_value();
     if (run.exportFile.empty() && !package) return refuse("Export File Name is mandatory!", file_);
+    if (const auto missing = MissingDirectory(run.exportFile); missing && !MadeDirectory(*missing)) {
+        file_->setFocus();
+        return false;
+    }
     if (!run.exportFile.empty()) {
         if (const auto problem = CheckFileName(run.exportFile, FilePurpose::ExportFile)) {
             return refuse(ToQString(*problem), file_);
@@ -276,6 +288,14 @@ bool ExportDialog::Validate() {
         return refuse("The From date must not lie after the To date.", from_);
     }
     return true;
+}
+
+bool ExportDialog::MadeDirectory(const platform::Path& directory) {
+    const QString question = ToQString("Path Not Found! \nCreate " + directory.string() + " path?");
+    if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) return false;
+    if (platform::MakeDirectory(directory)) return true;
+    QMessageBox::critical(this, windowTitle(), "Unable to create path!");
+    return false;
 }
 
 void ExportDialog::accept() {
