@@ -18,11 +18,11 @@
 #include "platform/text.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
-#include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
+#include "transfer/app/transfer_progress_box.h"
 #include "transfer/engine/export_engine.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
@@ -302,8 +302,8 @@ void ExportDialog::accept() {
     if (!Validate()) return;
     const ExportRun run = Run();
     hide();
-    RunBehindProgressBox<shared::ModelessDlgUtil>(
-        parentWidget(), "Export", [&](shared::ModelessDlgUtil& progress) { return Export(run, progress); });
+    RunBehindProgressBox<TransferProgressBox>(parentWidget(), "Export",
+                                              [&](TransferProgressBox& progress) { return Export(run, progress); });
     QDialog::accept();
 }
 

@@ -60,11 +60,13 @@ public:
     }
 
     std::vector<std::string> shown;
+    std::vector<std::string> cancelCaptions;
 
 private:
     void Answer() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             if (box->text().contains("Do you still want to cancel?")) {
+                cancelCaptions.push_back(box->windowTitle().toStdString());
                 box->button(QMessageBox::Yes)->click();
             } else {
                 shown.push_back(box->text().toStdString());
@@ -428,6 +430,8 @@ TEST_F(Dialogs, ACanceledImportAppliesNothing) {
     Import((home_.Outside() / "in/*.csv").string());
     EXPECT_FALSE(marketdb::GetTicker("BBB", marketdb::OpenMode::Read));
     EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied"));
+    ASSERT_FALSE(boxes.cancelCaptions.empty());
+    EXPECT_THAT(boxes.cancelCaptions, testing::Each("Cancel"));
 }
 
 TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {
