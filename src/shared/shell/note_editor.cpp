@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -33,7 +34,7 @@ NoteEditor::NoteEditor(platform::Path file, QWidget* parent)
     });
     save->setShortcut(QKeySequence::Save);
     QAction* close = menu->addAction(QStringLiteral("&Close"), this, &QWidget::close);
-    close->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close) << QKeySequence(Qt::Key_Escape));
+    close->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close));
     const QFontMetrics metrics(editor_->font());
     resize(metrics.averageCharWidth() * kColumns, metrics.height() * kRows);
 }
@@ -45,6 +46,8 @@ bool NoteEditor::IsModified() const {
 void NoteEditor::Load(const DecodedNote& note) {
     editor_->setPlainText(note.text);
     editor_->document()->setModified(false);
+    // Filling the document may mark the window as changed, and clearing the flag need not say so back.
+    setWindowModified(false);
     encoding_ = note.encoding;
 }
 
@@ -55,6 +58,16 @@ bool NoteEditor::Save() {
     encoding_ = encoding;
     editor_->document()->setModified(false);
     return true;
+}
+
+void NoteEditor::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window as the text box leaves it: a program whose plain keys are commands lets no key
+    // that types be a shortcut while text has the focus.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void NoteEditor::closeEvent(QCloseEvent* event) {

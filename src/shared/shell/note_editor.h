@@ -10,8 +10,8 @@ class QPlainTextEdit;
 
 namespace tickvane::shared {
 
-// A plain text editor window on one file, such as a ticker's notes. Closing it with unsaved changes asks whether
-// to save them. The file is written back in the encoding it was read in (see note_text.h).
+// A plain text editor window on one file, such as a ticker's notes. Closing it, with Escape too, asks whether to save
+// unsaved changes. The file is written back in the encoding it was read in (see note_text.h).
 class NoteEditor : public QMainWindow {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ public:
     [[nodiscard]] QPlainTextEdit& Editor() { return *editor_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -81,6 +81,54 @@ TEST(NoteEditor, WritesANoteBackInTheEncodingItWasReadIn) {
     }
 }
 
+// As in a program whose plain keys are commands: no key that types is a shortcut while text has the focus.
+class TypingKeysStayText : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::NoModifier || key->text().isEmpty()) return false;
+        event->accept();
+        return true;
+    }
+};
+
+TEST(NoteEditor, EscapeClosesAnUntouchedNoteAtOnceAndAsksOnlyForAChangedOne) {
+    const TestHome home;
+    TypingKeysStayText typing;
+    QApplication::instance()->installEventFilter(&typing);
+    const platform::Path notes = home / "IBM.txt";
+    for (const bool exists : {false, true}) {
+        if (exists) test::WriteFile(notes, "Earnings in May\n");
+        NotepadHandle editor = StartNotepad(notes);
+        ASSERT_TRUE(editor);
+        QApplication::setActiveWindow(editor);
+        EXPECT_FALSE(editor->IsModified());
+        EXPECT_FALSE(editor->isWindowModified()) << "a note not yet typed in shows no change";
+        QTest::keyClick(&editor->Editor(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(editor) << "Escape closes it, and nothing asks first";
+    }
+    NotepadHandle editor = StartNotepad(notes);
+    ASSERT_TRUE(editor);
+    QApplication::setActiveWindow(editor);
+    QTest::keyClicks(&editor->Editor(), QStringLiteral("Split 2:1"));
+    EXPECT_TRUE(editor->isWindowModified());
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* question = QApplication::activeModalWidget()) {
+            asked = true;
+            question->close();  // as its Cancel: the note stays open
+        }
+    });
+    QTest::keyClick(&editor->Editor(), Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(KillNotepad(editor));
+    EXPECT_EQ(test::ReadFile(notes), "Split 2:1Earnings in May\n");
+}
+
 TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
     QMainWindow main;
     (void)AddHelpMenu(main, "kittest");
