@@ -48,23 +48,24 @@ void ShowHelpPage(QWidget* parent, std::string_view program) {
 
 QMenu* AddHelpMenu(QMainWindow& window, std::string_view program, const HelpCaptions& captions) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* contents = menu->addAction(QStringLiteral("&Contents"));
-    contents->setShortcut(QKeySequence::HelpContents);
+    QAction* topics = menu->addAction(ToQString(captions.topics));
+    topics->setShortcut(QKeySequence::HelpContents);
     // A window's own F1 would make an application-wide one ambiguous, and then neither would run.
-    contents->setShortcutContext(Qt::WindowShortcut);
-    contents->setStatusTip(QStringLiteral("Shows how to use this program"));
-    QObject::connect(contents, &QAction::triggered, &window,
+    topics->setShortcutContext(Qt::WindowShortcut);
+    topics->setStatusTip(QStringLiteral("Shows how to use this program"));
+    QObject::connect(topics, &QAction::triggered, &window,
                      [&window, name = std::string(program)] { ShowHelpPage(&window, name); });
-    QAction* support = menu->addAction(ToQString(captions.support));
+    menu->addSeparator();
+    auto* support = new QAction(ToQString(captions.support), menu);
     support->setStatusTip(QStringLiteral("Shows how to reach technical support"));
     QObject::connect(support, &QAction::triggered, &window, [&window] { CTechSupport(&window).exec(); });
-    menu->addSeparator();
     const QString aboutCaption = captions.about.empty()
                                      ? QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName())
                                      : ToQString(captions.about);
-    QAction* about = menu->addAction(aboutCaption);
+    auto* about = new QAction(aboutCaption, menu);
     about->setStatusTip(QStringLiteral("Shows the program's version"));
     QObject::connect(about, &QAction::triggered, &window, [&window] { CVerAbout(&window).exec(); });
+    menu->addActions(captions.supportFirst ? QList<QAction*>{support, about} : QList<QAction*>{about, support});
     return menu;
 }
 

@@ -144,18 +144,23 @@ TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
     EXPECT_EQ(triggered.count(), 1);
 }
 
-TEST(HelpMenu, OffersTheProgramsOwnCaptions) {
-    QMainWindow main;
-    QStringList captions;
-    for (const QAction* action : AddHelpMenu(main, "kittest")->actions()) captions << action->text();
-    EXPECT_EQ(captions, QStringList({"&Contents", "&Technical Support...", "",
-                                     QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName())}));
-    captions.clear();
-    QMainWindow own;
-    for (const QAction* action : AddHelpMenu(own, "kittest", {"&Tech Support...", "&About Reports..."})->actions()) {
-        captions << action->text();
+TEST(HelpMenu, OffersTheSuitesCaptionsOrTheProgramsOwn) {
+    const QString about = QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName());
+    struct Case {
+        HelpCaptions captions;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {{}, {"&Help Topics", "", about, "&Technical Support..."}},
+        {{.topics = "&Index", .support = "&Tech Support...", .about = "&About Reports...", .supportFirst = true},
+         {"&Index", "", "&Tech Support...", "&About Reports..."}},
+    };
+    for (const Case& c : cases) {
+        QMainWindow main;
+        QStringList captions;
+        for (const QAction* action : AddHelpMenu(main, "kittest", c.captions)->actions()) captions << action->text();
+        EXPECT_EQ(captions, c.shown);
     }
-    EXPECT_EQ(captions, QStringList({"&Contents", "&Tech Support...", "", "&About Reports..."}));
 }
 
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
