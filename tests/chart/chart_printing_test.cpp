@@ -188,7 +188,7 @@ TEST(PrintDialogTest, HelpShowsTheProgramsHelpPage) {
     const ModalWindows shown;
     help->click();
     ASSERT_EQ(shown.texts.size(), 1U);
-    EXPECT_TRUE(QString::fromStdString(shown.texts[0]).endsWith(QStringLiteral(" Help")));
+    EXPECT_EQ(shown.texts[0], "Help");
 }
 
 // SECTORS: TECH (a heading) holds IBM and the inactive MSFT; ENERGY holds XOM and IBM again; BANKS, inactive,

@@ -27,7 +27,8 @@ QString HelpResource(std::string_view program) {
 
 void ShowHelpPage(QWidget* parent, std::string_view program) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("%1 Help").arg(QApplication::applicationDisplayName()));
+    // Qt adds the program's name, as it does to the title of every window of the program.
+    dialog.setWindowTitle(QStringLiteral("Help"));
     auto* browser = new QTextBrowser(&dialog);
     browser->setOpenExternalLinks(true);
     QFile page(HelpResource(program));

@@ -163,6 +163,24 @@ TEST(HelpMenu, OffersTheSuitesCaptionsOrTheProgramsOwn) {
     }
 }
 
+TEST(HelpMenu, TheHelpWindowLeavesTheProgramsNameToQt) {
+    const QString before = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kit Test"));
+    QMainWindow main;
+    QAction* topics = AddHelpMenu(main, "kittest")->actions().front();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* help = QApplication::activeModalWidget()) {
+            title = help->windowTitle();
+            help->close();
+        }
+    });
+    topics->trigger();
+    QApplication::setApplicationDisplayName(before);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.contains(QStringLiteral("Kit Test"))) << "Qt appends the name, which then shows twice";
+}
+
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
     const TestHome home;
     const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
