@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace tickvane::reports::db {
 
@@ -486,13 +487,15 @@ std::vector<Entry> SummaryReports() {
     entries.push_back({11, Period::Daily, &kSummary, MarketLog, "ML", "Market Log", {}, {}, kNoHeading, kNoHeading});
     entries.push_back(
         {28, Period::Daily, &kSummary, SectorRotation, "ROT", "Sector Rotation", {}, {}, kNoHeading, kNoHeading});
-    for (const auto& [code, period] : {std::pair{14, Period::Daily}, std::pair{23, Period::Weekly}}) {
+    // Both periods share the folder, so their names tell them apart.
+    for (const auto& [code, period, name] : {std::tuple{14, Period::Daily, "Daily Trendline Breakouts"},
+                                             std::tuple{23, Period::Weekly, "Weekly Trendline Breakouts"}}) {
         entries.push_back({code,
                            period,
                            &kSummary,
                            Trendline,
                            "TBO",
-                           "Trendline Breakouts",
+                           name,
                            {},
                            {},
                            kNoHeading,

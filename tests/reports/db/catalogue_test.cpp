@@ -1,3 +1,7 @@
+#include "reports/db/catalogue.h"
+
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +73,13 @@ TEST(ReportDates, TheChosenDateAndTheDatesOffered) {
     ASSERT_EQ(chosen.StoreDate(kQuiet, "12/29/14"), Status::Ok);
     ASSERT_EQ(chosen.StoreDate(kQuiet, "12/30/14"), Status::Ok);
     EXPECT_EQ(home.Query(ReportFile::MarketLog, "SELECT count(*) || ' ' || max(Date) FROM SelectDate"), "1 2014-12-30");
+}
+
+TEST(Catalogue, NoTwoReportsOfOneFolderShareAName) {
+    std::set<std::pair<Folder, std::string>> seen;
+    for (const ReportDefinition& report : ReportCatalogue()) {
+        EXPECT_TRUE(seen.emplace(report.folder, report.name).second) << report.code << " " << report.name;
+    }
 }
 
 TEST(ColumnHeadings, TitlesColumnsAndSavedSizes) {
