@@ -1,5 +1,8 @@
 #include "reports/db/report_loader.h"
 
+#include <algorithm>
+#include <array>
+
 #include "reports/db/catalogue.h"
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/date_recordsets.h"
@@ -134,6 +137,24 @@ void ReadHeadings(CRptDatabases& databases, int code, LoadedReport& report) {
 bool HasReportDate(CRptDatabases& databases, int code) {
     const ReportDefinition* definition = FindReport(code);
     return definition != nullptr && databases.GetCatalogDb().IsOpen() && !ReportDate(databases, *definition).empty();
+}
+
+bool HasGenerationRun(CRptDatabases& databases, int code) {
+    if (HasReportDate(databases, code)) return true;
+    const ReportDefinition* definition = FindReport(code);
+    if (definition == nullptr || definition->layout != LayoutId::Trendline) return false;
+    // The stock, group/sector and fund runs of the period look for the breakouts.
+    const bool weekly = definition->period == Period::Weekly;
+    const std::array sets{weekly ? Folder::WeeklyStock : Folder::DailyStock,
+                          weekly ? Folder::WeeklyGroup : Folder::DailyGroup,
+                          weekly ? Folder::WeeklyMutual : Folder::DailyMutual};
+    CRptDateSet dates;
+    dates.SetDatabase(databases.GetCatalogDb());
+    return std::ranges::any_of(sets, [&](Folder folder) {
+        std::string date;
+        return dates.GetReportDate(databases.GetShowErrors(), static_cast<int>(folder), code, date) == Status::Ok &&
+               !date.empty();
+    });
 }
 
 LoadedReport LoadColumns(CRptDatabases& databases, int code) {

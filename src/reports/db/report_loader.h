@@ -52,6 +52,10 @@ struct LoadedReport {
 // Whether a generation has made report `code`: false shows "No Data".
 [[nodiscard]] bool HasReportDate(CRptDatabases& databases, int code);
 
+// Whether a generation that makes report `code` has run, also one that found nothing for it: the trend-line
+// breakouts carry a date only once a run found one.
+[[nodiscard]] bool HasGenerationRun(CRptDatabases& databases, int code);
+
 // The headings and title lines of report `code` without its rows, and no date line: what shows when the user
 // declines to choose a day. Code 0, as no report is shown.
 [[nodiscard]] LoadedReport LoadColumns(CRptDatabases& databases, int code);

@@ -131,7 +131,7 @@ void CRptListView::ShowReport(int folder, int code, db::ListChoice choice) {
     const bool made = report.code > 0;
     const bool empty = report.list.rows.empty();
     Show(std::move(report), folder, code, choice);
-    if (!made) {
+    if (!made && !db::HasGenerationRun(databases, code)) {
         ShowHint(QStringLiteral("No generation has made this report yet. Generate makes it."));
     } else if (empty) {
         ShowHint(QStringLiteral("No ticker met this list's criteria in the last generation."));

@@ -31,6 +31,7 @@ public:
     void SetBusy(bool busy);
     // What the empty list says to do next, until a report with rows shows.
     void ShowHint(QString hint);
+    [[nodiscard]] const QString& Hint() const { return hint_; }
 
     [[nodiscard]] bool HasSelection() const;
     [[nodiscard]] bool HasRows() const;

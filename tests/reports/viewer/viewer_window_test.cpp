@@ -142,6 +142,34 @@ TEST_F(ViewerWindow, AFallenStockShowsInTheLowerListOfTheShortPriceChange) {
     EXPECT_EQ(frame_->Tree().topLevelItem(0)->childCount(), 9);
 }
 
+// A run dates the breakouts only when it found one: one that found none still made the reports, empty.
+TEST_F(ViewerWindow, TheBreakoutsOfARunThatFoundNoneShowAsEmpty) {
+    constexpr int kDaily = 14;
+    constexpr int kWeekly = 23;
+    const QString notMade = QStringLiteral("No generation has made this report yet. Generate makes it.");
+    const QString empty = QStringLiteral("No ticker met this list's criteria in the last generation.");
+    Select(Item(kDaily));
+    EXPECT_EQ(frame_->List().Hint(), notMade);
+    db::CRptDateSet dates;
+    ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "S", marketdb::dmy_to_j(31, 12, 2014), false, false),
+              db::Status::Ok);
+    Select(Item(kWeekly));
+    EXPECT_EQ(frame_->List().Hint(), notMade) << "only a daily run was made";
+    Select(Item(kDaily));
+    EXPECT_EQ(frame_->Document().Titles()[0], "Daily Trendline Breakouts");
+    EXPECT_EQ(frame_->List().Model().rowCount(), 0);
+    EXPECT_EQ(frame_->List().Hint(), empty);
+
+    ASSERT_EQ(dates.RecordRun(platform::Show::No, false, "S", marketdb::dmy_to_j(31, 12, 2014), false, true),
+              db::Status::Ok);
+    home_.Run(db::ReportFile::Daily,
+              "INSERT INTO TrendlineBreakout VALUES ('2014-12-31', 'IBM', 'S', '150.00', 'Intl Business', NULL)");
+    Select(Item(kWeekly));
+    Select(Item(kDaily));
+    ASSERT_EQ(frame_->List().Model().rowCount(), 1) << home_.Log();
+    EXPECT_EQ(frame_->List().Model().Cell(0, 0), "IBM");
+}
+
 TEST_F(ViewerWindow, AWidenedColumnIsKeptForThatReportAlone) {
     const auto sizes = [this](int code) {
         return home_.Query(
