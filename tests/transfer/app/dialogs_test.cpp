@@ -465,11 +465,13 @@ TEST_F(Dialogs, TheChoicesOfEachDialogHaveLettersOfTheirOwn) {
     ImportDialog importing(nullptr);
     ExportDialog exporting(nullptr);
     ExportSpecDialog futures(Destination::Ascii, ClassFilter::Futures, "{new}", nullptr);
+    ExportSpecDialog funds(Destination::Ascii, ClassFilter::MutualFunds, "{new}", nullptr);
+    ExportSpecDialog markets(Destination::Ascii, ClassFilter::Markets, "{new}", nullptr);
     FieldSpecDialog fields(SourceType::Ascii, "{new}", "", "", std::nullopt, nullptr);
     PackageOptionsDialog metastock(PackageDialogKind::MetaStockImport, "{new}");
     PackageOptionsDialog metastockOut(PackageDialogKind::MetaStockExport, "{new}");
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{&importing, &exporting, &futures, &fields, &metastock, &metastockOut}) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&importing, &exporting, &futures, &funds, &markets, &fields,
+                                                           &metastock, &metastockOut}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         std::map<QChar, std::pair<QString, bool>> owners;  // the caption, and whether it is a label's
         const auto claim = [&owners](const QString& caption, bool label) {
