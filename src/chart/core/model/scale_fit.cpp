@@ -32,15 +32,15 @@ void AddOverPriceValues(RangeWalk& walk, const HistoricalChart& chart, const Cha
     }
 }
 
-// Walks the bars of the main ticker's grid, reading `series` at the same days.
+// Walks the bars of the main ticker's grid, reading `series` at the same days. Every price is taken with the first
+// series' factor, so that tickers stored in different units share one range of prices.
 RangeWalk WalkPrices(const HistoricalChart& chart, std::span<const PlacedBar> bars,
                      std::initializer_list<const PriceSeries*> series, const ChartIndicators* indicators) {
     RangeWalk walk;
-    for (const PriceSeries* one : series) {
-        const double factor = StorageFactor(one->Facts().storage);
+    const double factor = StorageFactor(series.begin()[0]->Facts().storage);
+    for (const PriceSeries* one : series)
         for (const PlacedBar& bar : bars) AddBar(walk, *one, bar.day, factor);
-    }
-    AddOverPriceValues(walk, chart, indicators, bars, StorageFactor(series.begin()[0]->Facts().storage));
+    AddOverPriceValues(walk, chart, indicators, bars, factor);
     return walk;
 }
 
