@@ -43,3 +43,58 @@ TEST_F(SharedScaleTest, OneRangeInPricesCoversBothTickers) {
 
 }  // namespace
 }  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+using test::Day;
+
+// The main ticker trades to Friday 19 January 2001 but has no bar on Wednesday 10 January; the overlay trades every
+// day to Wednesday 17 January. Both on separate scales.
+class SeparateScalesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::pair<BusinessDay, float>> closes;
+        for (BusinessDay day = Day(2, 1, 2001); day <= Day(19, 1, 2001); ++day)
+            if (day != Day(10, 1, 2001)) closes.emplace_back(day, 20.0F);
+        indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}});
+        chart.SetSeries(test::Series(closes), &indicators);
+        const int ids[] = {0};
+        chart.AddIndicatorPanes(ids);
+        chart.SetSeparateScales(true);
+        chart.SetOverlay(test::Run(Day(2, 1, 2001), std::vector<float>(12, 30.0F)), &indicators);
+        chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
+    }
+
+    HistoricalChart chart{"TEST"};
+    test::FixedIndicators indicators;
+};
+
+TEST_F(SeparateScalesTest, TheOverlaysPanesStandOnTheMainTickersGrid) {
+    const auto xOf = [&](BusinessDay day) {
+        std::vector<std::optional<int>> xs;
+        for (const Pane& pane : chart.Panes()) xs.push_back(chart.Grid(pane).X(day));
+        return xs;
+    };
+    const auto mainUp = xOf(Day(3, 1, 2001));
+    chart.SetCursorBar(Day(3, 1, 2001));
+    const auto cursor = chart.CursorX();
+    chart.ToggleShownPanes();
+    ASSERT_TRUE(chart.OverlayPanesUp());
+    EXPECT_EQ(xOf(Day(3, 1, 2001)), mainUp);
+    EXPECT_EQ(chart.CursorX(), cursor);
+}
+
+TEST_F(SeparateScalesTest, TheCursorStaysWithinTheCommonDates) {
+    for (const bool overlayUp : {false, true}) {
+        if (overlayUp) chart.ToggleShownPanes();
+        chart.SetCursorBar(Day(17, 1, 2001));
+        EXPECT_FALSE(chart.CanMoveCursor(+1)) << overlayUp;
+        EXPECT_EQ(chart.MoveCursor(+1), Moved::Nothing);
+        EXPECT_EQ(chart.MoveCursor(-1), Moved::Cursor);
+        EXPECT_EQ(chart.CursorBar(), Day(16, 1, 2001));
+    }
+}
+
+}  // namespace
+}  // namespace tickvane::chart

@@ -87,7 +87,7 @@ public:
     void SetCurrentBar(BusinessDay day);
     void SetCursorBar(BusinessDay day) { cursor_ = day; }
 
-    // The grid of a pane's plot, over the shown ticker.
+    // The grid of a pane's plot, over the main ticker's bars whichever ticker's panes are up.
     [[nodiscard]] BarGrid Grid(const Pane& pane) const;
     // The pane the cursor is drawn in: the zoomed one, else the first.
     [[nodiscard]] const Pane* CursorPane() const;
@@ -95,7 +95,7 @@ public:
 
     // Cursor one bar left or right, to the nearest bar with data; scrolls when it leaves the plot.
     Moved MoveCursor(int direction);
-    // Whether a bar with data lies beyond the cursor in `direction`.
+    // Whether a bar with data lies beyond the cursor in `direction`, within the dates that both tickers have.
     [[nodiscard]] bool CanMoveCursor(int direction) const;
     // A hundred bars left or right of the current bar, onto a bar with data.
     Moved Page(int direction);
@@ -127,6 +127,8 @@ public:
 
 private:
     void FitCursorIntoView();
+    // The bar the cursor moves to, on the main ticker's bars within the common dates.
+    [[nodiscard]] std::optional<BusinessDay> NextCursorBar(int direction) const;
     [[nodiscard]] bool CursorVisible() const;
 
     std::string name_;

@@ -116,10 +116,7 @@ void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const
         const bool up = chart_.OverlayPanesUp();
         const PriceSeries* series = mainTicker ? &chart_.Main() : chart_.Overlay();
         if (series == nullptr) return;
-        // Both tickers stand on the main ticker's grid in the price pane.
-        const BarGrid grid = pane.IsPrice() ? BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(),
-                                                      pane.rects.plot.left, pane.rects.plot.right)
-                                            : chart_.Grid(pane);
+        const BarGrid grid = chart_.Grid(pane);
         PaintDrawings(painter, {.drawings = chart_.Drawings(mainTicker),
                                 .bars = chart_.BarKeys(mainTicker),
                                 .grid = grid,
@@ -178,8 +175,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
 }
 
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
-    const BarGrid grid =
-        BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(), pane.rects.plot.left, pane.rects.plot.right);
+    const BarGrid grid = chart_.Grid(pane);
     const bool up = chart_.OverlayPanesUp();
     const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
                                style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
