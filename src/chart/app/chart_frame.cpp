@@ -147,7 +147,7 @@ bool CGraphonMDIWnd::Split(QWidget* parent) {
 }
 
 bool CGraphonMDIWnd::IsStock() const {
-    const marketdb::Ticker* ticker = document_->MainTicker();
+    const marketdb::Ticker* ticker = document_->ShownTicker();
     return ticker != nullptr && ticker->GetClass() == marketdb::ClassType::Stock;
 }
 
