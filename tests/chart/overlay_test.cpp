@@ -63,6 +63,7 @@ protected:
         chart.AddIndicatorPanes(ids);
         chart.SetSeparateScales(true);
         chart.SetOverlay(test::Run(Day(2, 1, 2001), std::vector<float>(12, 30.0F)), &indicators);
+        chart.ResetOverlayPanes();
         chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
     }
 

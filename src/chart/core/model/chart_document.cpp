@@ -187,6 +187,7 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
     overlay_ = std::move(overlay);
     overlaySymbol_ = overlay_->ticker->GetSymbol();
     RereadOverlay();
+    chart_.ResetOverlayPanes();
     RefreshDrawings();
     return outcome;
 }

@@ -84,12 +84,21 @@ void HistoricalChart::SetOverlay(std::optional<PriceSeries> overlay, const Chart
     overlay_ = std::move(overlay);
     overlayIndicators_ = overlay_ ? indicators : nullptr;
     overlayKeys_ = overlay_ ? KeysOf(*overlay_) : std::vector<drawings::BarKey>{};
+    if (!overlay_) {
+        ResetOverlayPanes();
+        return;
+    }
+    DropUncharted(overlayPanes_, overlayIndicators_);
+    if (zoom_ && std::ranges::none_of(Panes(), &Pane::zoomed)) zoom_ = false;
+}
+
+void HistoricalChart::ResetOverlayPanes() {
     overlayPanes_.clear();
     mainPanesUp_ = true;
     if (!overlay_ || !separate_) return;
     overlayPanes_.push_back(Pane{});
     for (const Pane& pane : panes_) {
-        if (!pane.IsPrice() && ChartsIndicator(indicators, pane.indicatorId))
+        if (!pane.IsPrice() && ChartsIndicator(overlayIndicators_, pane.indicatorId))
             overlayPanes_.push_back({.indicatorId = pane.indicatorId, .kind = pane.kind});
     }
 }

@@ -39,8 +39,12 @@ public:
     // Takes the bars of the other period: daily keeps the current bar unless it is at or after the last date,
     // weekly moves current bar and cursor to the Friday of their week.
     void ChangePeriod(PriceSeries series, const ChartIndicators* indicators);
-    // An overlay on the main ticker's dates; nothing removes it.
+    // An overlay on the main ticker's dates; nothing removes it. The overlay's panes keep their state (which
+    // ticker's panes are up, which panes it has) except for panes of indicators the overlay no longer charts.
     void SetOverlay(std::optional<PriceSeries> overlay, const ChartIndicators* indicators);
+    // The main ticker's panes up, and on separate scales the overlay's panes made anew from the screen's: a price
+    // pane and one for each indicator that the overlay charts.
+    void ResetOverlayPanes();
 
     [[nodiscard]] bool HasData() const { return main_.HasData(); }
     [[nodiscard]] const PriceSeries& Main() const { return main_; }

@@ -410,6 +410,8 @@ void HistoricalPlot::ApplyOverlay(const OverlaySettings& look) {
     document_.Chart().SetOverlayLook(look);
     document_.Chart().SetSeparateScales(look.scales == OverlayScales::Separate);
     const OverlayOutcome outcome = document_.SetOverlay(ChartKey(look.ticker));
+    // Also when the ticker was refused and the old overlay stays: its panes follow the new scale mode.
+    document_.Chart().ResetOverlayPanes();
     if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
     Changed();
 }

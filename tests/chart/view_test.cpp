@@ -1,0 +1,80 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "chart/core/view/historical_plot.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::chart {
+namespace {
+
+using marketdb::BusinessDay;
+
+BusinessDay Day(int day, int month, int year) {
+    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+// A host that keeps what the view tells it.
+class RecordingHost : public ChartHost {
+public:
+    [[nodiscard]] const ChartSettings& Settings() const override { return settings; }
+    [[nodiscard]] const ChartStyle& Style() const override { return style; }
+    [[nodiscard]] ChartTool* CurrentTool() const override { return nullptr; }
+    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view) const override { return std::nullopt; }
+    void SetSlider(SliderRange, BusinessDay) override {}
+    void ShowStatus(std::string_view) override {}
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void CursorMoved() override { ++cursorMoves; }
+    void TitleChanged(std::string_view) override {}
+    void ShowNews(BusinessDay) override {}
+
+    ChartSettings settings;
+    ChartStyle style;
+    std::vector<std::string> messages;
+    int cursorMoves = 0;
+};
+
+// MAIN and OVER trade from 1 March 2010; EARLY shares no date with them.
+class ViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        market.Stock("MAIN", Day(1, 3, 2010), std::vector<double>(60, 20.0))
+            .Stock("OVER", Day(1, 3, 2010), std::vector<double>(60, 10.0))
+            .Stock("EARLY", Day(1, 3, 2009), std::vector<double>(30, 5.0));
+        plot.resize(500, 300);
+        ASSERT_TRUE(plot.ShowTicker("MAIN", ChartPeriod::Daily));
+    }
+
+    void Overlay(const char* ticker, OverlayScales scales) {
+        OverlaySettings look;
+        look.ticker = ticker;
+        look.scales = scales;
+        plot.ApplyOverlay(look);
+    }
+
+    test::TestHome home;
+    test::MarketBuilder market;
+    RecordingHost host;
+    ChartDocument document{"MAIN"};
+    HistoricalPlot plot{document, host};
+};
+
+// A refused ticker keeps the old overlay, which then takes the new scale mode with panes of its own.
+TEST_F(ViewTest, ARefusedOverlayKeepsTheOldOneInTheNewScaleMode) {
+    Overlay("OVER", OverlayScales::Shared);
+    ASSERT_FALSE(document.Chart().SeparateScales());
+    Overlay("EARLY", OverlayScales::Separate);
+    ASSERT_EQ(host.messages.back(), kNoCommonDates);
+    ASSERT_EQ(document.OverlaySymbol(), "OVER");
+    EXPECT_TRUE(document.Chart().SeparateScales());
+    plot.SwitchShownPanes();
+    ASSERT_TRUE(document.Chart().OverlayPanesUp());
+    ASSERT_FALSE(document.Chart().Panes().empty());
+    EXPECT_TRUE(document.Chart().Panes().front().IsPrice());
+}
+
+}  // namespace
+}  // namespace tickvane::chart
