@@ -165,6 +165,24 @@ QAction* FrameAction(QWidget& frame, const QString& text) {
     return nullptr;
 }
 
+int OpenNoteEditors() {
+    int open = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        open += qobject_cast<shared::NoteEditor*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    return open;
+}
+
+TEST_F(FrameTest, ANewTickerInTheChartClosesTheNotesOfTheOldOne) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 10.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    FrameAction(*frame, "&Notes")->trigger();
+    ASSERT_EQ(OpenNoteEditors(), 1);
+    frame->RequestCharts("ORCY", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->ChartName() == "ORCY"; }));
+    EXPECT_EQ(OpenNoteEditors(), 0);
+}
+
 TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     for (const char* symbol : {"A", "B", "C"}) market.Stock(symbol, Day(3, 9, 2001), std::vector<double>(5, 10.0));
     market.List("L", {{"L", "A"}, {"L", "B"}, {"L", "C"}});

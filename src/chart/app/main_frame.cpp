@@ -727,6 +727,8 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     ChartWindow* chart = ActiveChart();
     if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
+    // The notes open for the old ticker are its own, not the new one's.
+    CloseNotes(chart);
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
@@ -763,12 +765,16 @@ void CMainFrame::SetActivePlot(ChartWindow* chart) {
     UpdatePanes();
 }
 
-void CMainFrame::ChartClosed(const QObject* chart) {
+void CMainFrame::CloseNotes(const QObject* chart) {
     if (const auto editor = notes_.find(chart); editor != notes_.end()) {
         // Notes with changes that cannot be saved stay open.
         (void)shared::KillNotepad(editor->second);
         notes_.erase(editor);
     }
+}
+
+void CMainFrame::ChartClosed(const QObject* chart) {
+    CloseNotes(chart);
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<ChartWindow*>(window->widget()));

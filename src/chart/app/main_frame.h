@@ -157,6 +157,8 @@ private:
     void SaveCurrentIndicators();
     void BuildSettingsCommands();
     void ShowNotes(ChartWindow& chart);
+    // Closes the note editor started for `chart`, if any, and forgets it.
+    void CloseNotes(const QObject* chart);
     void PrintExpertRules(HistoricalCommands& chart);
     void SetPeriodOf(ChartWindow& chart, ChartPeriod period);
     void SetPriceStyle(PriceStyle style);
