@@ -39,11 +39,6 @@ marketdb::Date DateOf(BusinessDay day) {
     return marketdb::j_to_dmy(marketdb::cfbday(day));
 }
 
-// The symbol, and the description when the ticker has one.
-std::string TitleName(const TickerFacts& facts) {
-    return facts.description.empty() ? facts.symbol : facts.symbol + " " + facts.description;
-}
-
 // Text in a colour that hardly differs from the background is lightened (or darkened) until it can be read.
 QColor Legible(const QColor& color, const QColor& background) {
     constexpr int kMinimumContrast = 96;
@@ -64,6 +59,19 @@ std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overl
     if (!shown.description.empty()) title += " - " + shown.description;
     if (overlay != nullptr) title += fmt::sprintf(" (Overlay: %s)", overlay->symbol);
     return title + fmt::sprintf(" (%s)", period);
+}
+
+TitleRuns ScreenPriceTitle(const TickerFacts& main, const TickerFacts* overlay, std::string_view period,
+                           std::string_view zoom) {
+    if (overlay == nullptr) return {.rest = fmt::sprintf("%s (%s) %s", main.description, period, zoom)};
+    return {.main = fmt::sprintf("%s ", main.description),
+            .overlay = fmt::sprintf("(Overlay: %s) ", overlay->description),
+            .rest = fmt::sprintf("(%s) %s", period, zoom)};
+}
+
+std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view period, std::string_view name,
+                                 std::string_view zoom) {
+    return fmt::sprintf("%s (%s) %s %s", shown.description, period, name, zoom);
 }
 
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
@@ -155,8 +163,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         const ChartIndicators* indicators = chart_.ShownIndicators();
         const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
         const std::string name = indicator ? std::string(indicator->Name()) : std::string();
-        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", TitleName(shown.Facts()), period, name, zoom) : name,
-              text);
+        write(chart_.ZoomMode() ? ZoomedIndicatorTitle(shown.Facts(), period, name, zoom) : name, text);
         return;
     }
     const PriceSeries* overlay = chart_.Overlay();
@@ -164,14 +171,10 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         write(PrintedPriceTitle(shown.Facts(), overlay ? &overlay->Facts() : nullptr, period), text);
         return;
     }
-    if (overlay != nullptr) {
-        write(fmt::sprintf("%s ", TitleName(chart_.Main().Facts())), style_.Item(ColorItem::HiLoBars));
-        write(fmt::sprintf("(Overlay: %s) ", TitleName(overlay->Facts())),
-              Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
-        write(fmt::sprintf("(%s) %s", period, zoom), text);
-        return;
-    }
-    write(fmt::sprintf("%s (%s) %s", TitleName(shown.Facts()), period, zoom), text);
+    const TitleRuns runs = ScreenPriceTitle(chart_.Main().Facts(), overlay ? &overlay->Facts() : nullptr, period, zoom);
+    write(runs.main, style_.Item(ColorItem::HiLoBars));
+    write(runs.overlay, Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
+    write(runs.rest, text);
 }
 
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
