@@ -144,11 +144,14 @@ LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, i
     const ChartIndicators* indicators = chart.ShownIndicators();
     const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
     const bool figure = pane.indicatorId >= 0 && pane.indicatorId == chart.Flags().pointAndFigureId;
+    // The point-and-figure scale steps from its box size, so that its levels fall on the boxes.
+    const auto columns = figure && indicator != nullptr ? indicator->Columns(chart.CurrentBar()) : std::nullopt;
     return {.scale = pane.main,
             .plot = pane.rects.plot,
             .textHeight = textHeight,
             .storage = pane.IsPrice() || figure ? chart.Shown().Facts().storage : StorageCode::Fraction,
             .tenSteps = indicator != nullptr && indicator->Number() == kTenStepIndicator,
+            .boxStep = columns && columns->box > 0 ? columns->box * pane.main.factor : 0,
             .log = pane.IsPrice() && chart.LogScale()};
 }
 

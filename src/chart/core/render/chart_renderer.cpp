@@ -314,8 +314,10 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
     const bool up = chart_.OverlayPanesUp();
     const bool grids = settings_.grids && !(chart_.Overlay() && up);
     const bool labels = WritesRightLabels(chart_, pane);
-    const QColor color = separate ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
-    const QColor text = separate ? color : style_.Item(ColorItem::ScalesText);
+    // The point-and-figure pane keeps the grid colour: its scale is its own, not one ticker's among two.
+    const bool tickerColour = separate && !IsFigurePane(pane);
+    const QColor color = tickerColour ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
+    const QColor text = tickerColour ? color : style_.Item(ColorItem::ScalesText);
     const QFontMetrics metrics(style_.font);
     const LevelRequest request = RightScaleRequest(chart_, pane, metrics.height());
     const Rect& plot = pane.rects.plot;
