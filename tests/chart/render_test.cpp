@@ -158,3 +158,28 @@ TEST_F(RenderTest, OverlayUsesTheColoursOfItsChart) {
 
 }  // namespace
 }  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// Beside two scales each level of the right scale has an arrow head at the plot's right edge, left of which no bar
+// reaches; one shared scale has none.
+TEST_F(RenderTest, LevelsPointAtTheirScaleOnlyBesideTwoScales) {
+    const auto arrowRows = [&](bool separate) {
+        chart.SetSeparateScales(separate);
+        chart.SetOverlay(
+            test::Series({{Day(2, 1, 2001), 25}, {Day(3, 1, 2001), 26}}, ChartPeriod::Daily, StorageCode::Whole),
+            nullptr);
+        chart.ResetOverlayPanes();
+        const QImage image = Paint();
+        const Rect& plot = chart.Panes().front().rects.plot;
+        int rows = 0;
+        for (int y = plot.top; y <= plot.bottom; ++y) rows += image.pixelColor(plot.right - 1, y) == kHiLo ? 1 : 0;
+        return rows;
+    };
+    EXPECT_GE(arrowRows(true), 2);
+    EXPECT_EQ(arrowRows(false), 0);
+}
+
+}  // namespace
+}  // namespace tickvane::chart

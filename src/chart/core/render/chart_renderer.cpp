@@ -49,6 +49,18 @@ QColor Legible(const QColor& color, const QColor& background) {
         shown = darkBackground ? shown.lighter(kLighter) : shown.darker(kLighter);
     return shown;
 }
+
+// A head `size` pixels long and high, its point on the level at the plot's right edge.
+void PaintLevelArrow(QPainter& painter, int right, int y, int size, const QColor& color) {
+    if (size < 1) return;
+    painter.save();
+    painter.setPen(ThinPen(color));
+    painter.setBrush(color);
+    const int half = size / 2;
+    painter.drawPolygon(QPolygon({QPoint(right, y), QPoint(right - size, y - half), QPoint(right - size, y + half)}));
+    painter.restore();
+}
+
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -328,6 +340,8 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
             painter.setPen(ThinPen(color));
             painter.drawLine(plot.left, level.y, plot.right, level.y);
         }
+        // Beside two scales an arrow head points each level at the scale it belongs to.
+        if (separate) PaintLevelArrow(painter, plot.right, level.y, metrics.height() / 4, color);
         if (labels && !level.label.empty() && settings_.vScale) {
             painter.setPen(text);
             painter.drawText(labelX, level.y + metrics.ascent() / 2, Text(level.label));
