@@ -162,6 +162,20 @@ TEST_F(RenderTest, OverlayUsesTheColoursOfItsChart) {
 namespace tickvane::chart {
 namespace {
 
+// The overlay's crosses are in the Closes colour, whatever the overlay's close colour is.
+TEST_F(RenderTest, OverlayCrossesUseTheClosesColour) {
+    settings.style = PriceStyle::Candlesticks;
+    chart.SetSeparateScales(true);
+    chart.SetOverlay(
+        test::Series({{Day(2, 1, 2001), 30}, {Day(3, 1, 2001), 20}}, ChartPeriod::Daily, StorageCode::Whole), nullptr);
+    chart.ResetOverlayPanes();
+    const QImage image = Paint();
+    // The overlay's current bar, 19..21 on its own scale: a close of 20 at y 124, the cross from x 136 to 146 with its
+    // upright at 140, left of the main ticker's bar of the day before.
+    EXPECT_EQ(image.pixelColor(138, 124), kCloses);
+    EXPECT_EQ(image.pixelColor(140, 118), kCloses);
+}
+
 // Beside two scales each level of the right scale has an arrow head at the plot's right edge, left of which no bar
 // reaches; one shared scale has none.
 TEST_F(RenderTest, LevelsPointAtTheirScaleOnlyBesideTwoScales) {

@@ -192,16 +192,16 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
     const BarGrid grid = chart_.Grid(pane);
     const bool up = chart_.OverlayPanesUp();
-    const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
-                               style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
+    const QColor closes = style_.Item(ColorItem::Closes);
+    const BarColors mainColors{style_.Item(ColorItem::HiLoBars), closes, style_.Item(ColorItem::Opens),
+                               style_.Item(ColorItem::Background), closes};
     const OverlaySettings& o = chart_.OverlayLook(settings_.overlay);
-    const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Item(ColorItem::Closes),
-                                  style_.Palette(o.openColor), style_.Item(ColorItem::Background)};
+    const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Palette(o.closeColor),
+                                  style_.Palette(o.openColor), style_.Item(ColorItem::Background), closes};
     const auto paint = [&](const PriceSeries& series, bool isOverlay) {
         // While the overlay's panes are up its numbers are in the main slot.
         const ValueScale& scale = pane.Scale(isOverlay == up);
-        BarColors colors = isOverlay ? overlayColors : mainColors;
-        if (isOverlay) colors.closes = style_.Palette(o.closeColor);
+        const BarColors& colors = isOverlay ? overlayColors : mainColors;
         PaintBars(painter, {.series = series,
                             .bars = grid.Visible(),
                             .scale = scale,
