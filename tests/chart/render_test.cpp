@@ -176,6 +176,32 @@ TEST_F(RenderTest, OverlayCrossesUseTheClosesColour) {
     EXPECT_EQ(image.pixelColor(140, 118), kCloses);
 }
 
+// On a printer of two colours the level of two lines with a level is in Indicator Color 3.
+TEST_F(RenderTest, PrintedInTwoColoursALevelTakesTheThirdIndicatorColour) {
+    test::FixedIndicators indicators;
+    indicators.Add({PlotClass::TwoLinesLevel, IndicatorPlacement::OwnPane, {10, 20, 15}});
+    chart.SetSeries(
+        test::Series({{Day(2, 1, 2001), 20}, {Day(3, 1, 2001), 30}}, ChartPeriod::Daily, StorageCode::Whole),
+        &indicators);
+    const int ids[] = {0};
+    chart.AddIndicatorPanes(ids);
+    ChartStyle style = PlainStyle();
+    style.printing = true;
+    style.monochrome = true;
+    const QColor third(0, 200, 200);
+    style.items[static_cast<int>(ColorItem::Indicator3)] = third;
+    chart.Layout({0, 0, 200, 300}, text, settings, true);
+    FitScales(chart);
+    QImage image(200, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ChartRenderer(chart, settings, style).Paint(painter);
+    const Rect& plot = chart.Panes()[1].rects.plot;
+    int level = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x) level += image.pixelColor(x, y) == third ? 1 : 0;
+    EXPECT_GE(level, plot.Width() - 1);
+}
+
 // Beside two scales each level of the right scale has an arrow head at the plot's right edge, left of which no bar
 // reaches; one shared scale has none.
 TEST_F(RenderTest, LevelsPointAtTheirScaleOnlyBesideTwoScales) {

@@ -232,8 +232,9 @@ void ChartRenderer::PaintIndicator(QPainter& painter, const Pane& pane) const {
     const auto colors = indicator->Colors();
     std::array<QColor, 3> lines{style_.Palette(colors[0]), style_.Palette(colors[1]), style_.Palette(colors[2])};
     if (style_.printing && style_.monochrome) {
+        // The third colour is only the level line of two lines with a level.
         lines = {style_.Item(ColorItem::Indicator1), style_.Item(ColorItem::Indicator2),
-                 style_.Item(ColorItem::Indicator2)};
+                 style_.Item(ColorItem::Indicator3)};
     }
     if (indicator->Class() == PlotClass::PointAndFigure) {
         if (const auto columns = indicator->Columns(chart_.CurrentBar()))
