@@ -202,6 +202,22 @@ TEST_F(RenderTest, PrintedInTwoColoursALevelTakesTheThirdIndicatorColour) {
     EXPECT_GE(level, plot.Width() - 1);
 }
 
+// The leftmost bar shown is the first of March: its tick and letter mark it, as they would anywhere else.
+TEST_F(RenderTest, TheLeftmostBarOpensItsMonth) {
+    chart.SetSeries(test::Run(Day(1, 2, 2001), std::vector<float>(60, 20.0F)), nullptr);
+    chart.Layout({0, 0, 200, 152}, text, settings);
+    const Pane& price = chart.Panes().front();
+    for (BusinessDay current = Day(1, 3, 2001); current < Day(1, 2, 2001) + 60; ++current) {
+        chart.SetCurrentBar(current);
+        if (chart.Grid(price).Visible().back().day == Day(1, 3, 2001)) break;
+    }
+    ASSERT_EQ(chart.Grid(price).Visible().back().day, Day(1, 3, 2001));
+    const int x = chart.Grid(price).Visible().back().x;
+    const QImage image = Paint();
+    const QColor axis(0, 0, 255);
+    EXPECT_EQ(image.pixelColor(x, price.rects.bottomStrip.top + 3), axis);
+}
+
 // Beside two scales each level of the right scale has an arrow head at the plot's right edge, left of which no bar
 // reaches; one shared scale has none.
 TEST_F(RenderTest, LevelsPointAtTheirScaleOnlyBesideTwoScales) {

@@ -61,6 +61,12 @@ void PaintLevelArrow(QPainter& painter, int right, int y, int size, const QColor
     painter.restore();
 }
 
+// The bar with data before `day`; nothing at the first date.
+std::optional<BusinessDay> BarBefore(const PriceSeries& series, BusinessDay day) {
+    const auto step = series.Step(day, -1);
+    return step ? series.NearestBar(*step, -1) : std::nullopt;
+}
+
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -276,7 +282,7 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
     painter.drawLine(strip.left, strip.top + 1, strip.right, strip.top + 1);
     const BarGrid grid = chart_.Grid(pane);
     const auto& bars = grid.Visible();
-    const PriceSeries& shown = chart_.Shown();
+    const PriceSeries& shown = chart_.Main();  // whose bars the grid stands on
     const int step = chart_.Step();
     const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
     // Years first, then months where they leave room: on a narrow weekly chart a label that would touch another
@@ -291,13 +297,15 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
         painter.drawLine(x, strip.top + 1, x, tickBottom);
         labels.push_back({x, text, text.size() > 1});
     };
-    for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
+    for (std::size_t i = 0; i < bars.size(); ++i) {
         const PlacedBar& right = bars[i];
-        const PlacedBar& left = bars[i + 1];
+        // The leftmost bar is compared with the bar before it, off the plot, so that it too can open a month.
+        const auto leftDay = i + 1 < bars.size() ? std::optional(bars[i + 1].day) : BarBefore(shown, right.day);
+        if (!leftDay) break;
         const int x = right.x;
-        if (!shown.IsWeekly() && marketdb::bdaywk(left.day) > marketdb::bdaywk(right.day))
+        if (!shown.IsWeekly() && marketdb::bdaywk(*leftDay) > marketdb::bdaywk(right.day))
             painter.drawLine(x - step, strip.top + 1, x - step, strip.top + 1 + metrics.height() / 2);
-        const marketdb::Date l = DateOf(left.day);
+        const marketdb::Date l = DateOf(*leftDay);
         const marketdb::Date r = DateOf(right.day);
         if (l.year != r.year) {
             label(x, Text(fmt::sprintf("%2.2d", r.year % 100)));
