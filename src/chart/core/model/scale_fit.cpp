@@ -169,7 +169,8 @@ int WidestRightLabel(const HistoricalChart& chart) {
 void FitScales(HistoricalChart& chart) {
     if (!chart.HasData()) return;
     FitPanes(chart);
-    // Each widening only adds characters, so this ends; the bound keeps a pathological series from looping long.
+    // The narrower plots show fewer bars, whose labels may be wider still; a scale only ever widens, so a few rounds
+    // settle it.
     constexpr int kMaxWidenings = 4;
     for (int pass = 0; pass < kMaxWidenings && chart.WidenRightScale(WidestRightLabel(chart)); ++pass) FitPanes(chart);
 }
