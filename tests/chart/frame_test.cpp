@@ -1,10 +1,15 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -14,15 +19,20 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/settings/ind_const_dlg.h"
 #include "chart/core/model/tag_list.h"
+#include "chart/core/view/tools/selection_tool.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/colors.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
+#include "platform/profile.h"
 #include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
@@ -568,6 +578,27 @@ TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
     ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nINDICATORS=3,\n"));
     ASSERT_TRUE(ShipSettings());
     EXPECT_EQ(platform::IniFile(platform::InHome(kSettingsFile)).GetString("GRAPHONS", "INDICATORS"), "3,");
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
+    test::TestHome home;
+    using platform::ColorItem;
+    const int background = platform::GetQORSysColorIndex(ColorItem::Background);
+    const int trendlines = platform::GetQORSysColorIndex(ColorItem::Trendlines);
+    platform::SetQORSysColor(ColorItem::Trendlines, 12);
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nCOLORS=9,\n"));
+    ChartProgram program;
+    program.Load();
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Background), 9);
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), 12);
+    platform::SetQORSysColor(ColorItem::Background, background);
+    platform::SetQORSysColor(ColorItem::Trendlines, trendlines);
 }
 
 }  // namespace

@@ -53,11 +53,8 @@ SettingsContext ChartProgram::Context() const {
 
 void ChartProgram::Load() {
     settings_ = LoadChartSettings(file_.Contents(), Context());
-    if (settings_.hasColors) {
-        for (int i = 0; i < platform::kColorItemCount; ++i)
-            platform::SetQORSysColor(static_cast<platform::ColorItem>(i),
-                                     settings_.colors[static_cast<std::size_t>(i)]);
-    }
+    for (std::size_t i = 0; i < settings_.namedColors; ++i)
+        platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
     RefreshStyle();
 }
 
