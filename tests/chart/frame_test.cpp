@@ -586,6 +586,14 @@ TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
 namespace tickvane::chart {
 namespace {
 
+TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
+    test::TestHome home;
+    ASSERT_TRUE(RecordProgramPath());
+    const std::filesystem::path path = platform::SuiteProfile().GetString("GRAPHON", "PATHNAME");
+    EXPECT_TRUE(path.is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe")) << path;
+}
+
 TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
     test::TestHome home;
     using platform::ColorItem;

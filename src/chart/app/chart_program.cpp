@@ -1,5 +1,6 @@
 #include "chart/app/chart_program.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/home.h"
 #include "platform/log.h"
+#include "platform/profile.h"
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
 
@@ -27,6 +29,10 @@ bool ShipSettings() {
     // Another program of the suite may lay the home out at the same time.
     const bool written = platform::ReplaceFile(settings, shipped.readAll().toStdString());
     return written || platform::QOR_Access(settings);
+}
+
+bool RecordProgramPath() {
+    return platform::SuiteProfile().Set("GRAPHON", "PATHNAME", QCoreApplication::applicationFilePath().toStdString());
 }
 
 bool IsNewsAvailable() {
