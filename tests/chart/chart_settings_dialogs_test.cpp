@@ -34,6 +34,7 @@
 #include "chart/app/settings/ind_select_dlg.h"
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
+#include "chart/app/settings/preferences_dlg.h"
 #include "chart/app/settings/scrolled_edit.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/ctech_support.h"
@@ -518,7 +519,10 @@ TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
     CSplitInfoDlg split(nullptr, "ORCX", today, today);
     CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
     CDlgIndSelect library(nullptr, indicators::Selection::Charting);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library}) {
+    CInputDialog ticker(nullptr, {}, 0, OpenAs::NewChart, std::nullopt, false);
+    ChartSettings settings;
+    CPreferences preferences(nullptr, settings, false);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library, &ticker, &preferences}) {
         const std::string title = dialog->windowTitle().toStdString();
         QPushButton* help = ButtonNamed(*dialog, "Help");
         ASSERT_NE(help, nullptr) << title;

@@ -106,7 +106,9 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     groups->addWidget(openGroup);
     groups->addWidget(typeGroup);
     layout->addLayout(groups);
-    layout->addWidget(OkCancel(this));
+    QDialogButtonBox* buttons = OkCancel(this);
+    AddHelp(*buttons, this, tr("&Help"));
+    layout->addWidget(buttons);
     if (chartCount_ == 0) openAs_ = OpenAs::NewChart;
     if (activeKind_ && openAs_ == OpenAs::ReplaceCurrent) type_ = *activeKind_;
     UpdateButtons();
