@@ -586,6 +586,35 @@ TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
 namespace tickvane::chart {
 namespace {
 
+// Runs `act` on the modal dialog that the next command opens.
+void WhenModal(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+TEST_F(FrameTest, ChartTickerWithoutAChartOpensANewOneAndKeepsTheOpenMode) {
+    program.Settings().openMode = static_cast<int>(OpenAs::ReplaceCurrent);
+    std::optional<bool> replaceOffered;
+    bool replaceChecked = false;
+    WhenModal([&](QDialog& dialog) {
+        for (auto* button : dialog.findChildren<QRadioButton*>())
+            if (button->text() == "&Replace Current") {
+                replaceOffered = button->isEnabled();
+                replaceChecked = button->isChecked();
+            }
+        dialog.findChild<QComboBox*>()->setEditText("orcx");
+        dialog.accept();
+    });
+    FrameAction(*frame, "Chart &Ticker...")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(replaceOffered, false);
+    EXPECT_TRUE(replaceChecked);
+    EXPECT_EQ(program.Settings().openMode, static_cast<int>(OpenAs::ReplaceCurrent));
+}
+
 TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
     test::TestHome home;
     ASSERT_TRUE(RecordProgramPath());

@@ -109,7 +109,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     QDialogButtonBox* buttons = OkCancel(this);
     AddHelp(*buttons, this, tr("&Help"));
     layout->addWidget(buttons);
-    if (chartCount_ == 0) openAs_ = OpenAs::NewChart;
+    // Without a chart the choice stays as it was; there is nothing to replace, so the chart opens in a new window.
     if (activeKind_ && openAs_ == OpenAs::ReplaceCurrent) type_ = *activeKind_;
     UpdateButtons();
     symbols_->setFocus();
