@@ -615,6 +615,22 @@ TEST_F(FrameTest, ChartTickerWithoutAChartOpensANewOneAndKeepsTheOpenMode) {
     EXPECT_EQ(program.Settings().openMode, static_cast<int>(OpenAs::ReplaceCurrent));
 }
 
+TEST_F(FrameTest, NarrowerAndWiderBarsAreAlwaysOfferedAndStopAtTheirLimits) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    for (const auto& [text, start, limit] : {std::tuple{"Wider Bars", kMaxSpacing - 1, kMaxSpacing},
+                                             std::tuple{"Narrower Bars", kMinSpacing + 1, kMinSpacing}}) {
+        SCOPED_TRACE(text);
+        QAction* action = FrameAction(*frame, text);
+        program.Settings().spacing = start;
+        for (int press = 0; press < 2; ++press) {
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+            EXPECT_EQ(program.Settings().spacing, limit);
+        }
+    }
+}
+
 TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
     test::TestHome home;
     ASSERT_TRUE(RecordProgramPath());

@@ -545,8 +545,6 @@ void CMainFrame::UpdateCommands() {
     actions_["candles"]->setChecked(s.style == PriceStyle::Candlesticks);
     actions_["closeOnly"]->setChecked(s.style == PriceStyle::CloseOnly);
     actions_["hiLo"]->setChecked(s.style == PriceStyle::HiLoBars);
-    actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
-    actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
     actions_["events"]->setEnabled(program_.NewsAvailable());
     actions_["split"]->setEnabled(historical && historical->CanSplit());
     actions_["switchPanes"]->setEnabled(historical && historical->HasOverlay());
