@@ -631,6 +631,18 @@ TEST_F(FrameTest, NarrowerAndWiderBarsAreAlwaysOfferedAndStopAtTheirLimits) {
     }
 }
 
+TEST_F(FrameTest, TheAutoArrangeItemNamesTheArrangementChosenLast) {
+    QAction* autoArrange = FrameAction(*frame, "A&uto Arrange");
+    ASSERT_NE(autoArrange, nullptr);
+    program.Settings().autoArrange = false;
+    autoArrange->trigger();
+    FrameAction(*frame, "Tile &Vertically")->trigger();
+    EXPECT_EQ(autoArrange->text(), "A&uto Arrange - Tile Vert.");
+    FrameAction(*frame, "&Cascade")->trigger();
+    EXPECT_EQ(autoArrange->text(), "A&uto Arrange - Cascade");
+    EXPECT_TRUE(autoArrange->isChecked());
+}
+
 TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
     test::TestHome home;
     ASSERT_TRUE(RecordProgramPath());

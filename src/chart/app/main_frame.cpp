@@ -352,6 +352,7 @@ void CMainFrame::BuildWindowActions() {
         actions_[arrangements[i].first] = Command(texts[i], {}, [this, arrangement] {
             program_.Settings().arrangeType = arrangement;
             Arrange(arrangement);
+            UpdateCommands();  // the Auto Arrange item names the arrangement
         });
     }
     actions_["autoArrange"] = Checkable(Command(tr("A&uto Arrange"), {}, [this] {
@@ -415,6 +416,7 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"cascade", "tileH", "tileV", "icons", "autoArrange"}) window->addAction(actions_[name]);
     window->addSeparator();
     connect(window, &QMenu::aboutToShow, this, [this, window] {
+        UpdateCommands();
         for (QAction* action : window->actions())
             if (action->data().isValid()) window->removeAction(action), action->deleteLater();
         int number = 1;
