@@ -685,6 +685,26 @@ TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
     EXPECT_EQ(panel->geometry(), where);
 }
 
+TEST(PanelOnScreen, AHiddenFloatingPanelKeepsFloatingAndComesBackWhereItStood) {
+    tickvane::test::TestHome home;
+    const ChartSettings settings;
+    const ChartRefresh refresh;
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    frame.resize(900, 700);
+    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+    const PanelPlacement hidden{
+        .shown = false, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480};
+    PlacePanel(frame, *panel, hidden);
+    frame.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(PanelPlacementOf(frame, *panel), hidden) << "the next run finds it floating and hidden";
+    panel->show();
+    EXPECT_TRUE(panel->isFloating());
+    EXPECT_EQ(panel->geometry(), QRect(120, 60, 220, 420));
+}
+
 TEST(IndicatorLibraryDialog, OpensOnTheSelectedListWhenNothingIsLeftToChoose) {
     tickvane::test::TestHome home;
     CDlgIndSelect dialog(nullptr, indicators::Selection::Charting);
