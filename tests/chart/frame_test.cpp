@@ -369,14 +369,24 @@ TEST_F(ExploreTest, DownToATickerThatCannotBeOverlaidChangesNothing) {
     DownOnOverlay("Z", "B", 1);
 }
 
-TEST_F(FrameTest, TheTagListCanBeSetBeforeAnyChartHasData) {
-    QMenu* tags = nullptr;
-    for (auto* menu : frame->findChildren<QMenu*>())
-        if (menu->title() == "Tag&List") tags = menu;
-    ASSERT_NE(tags, nullptr);
-    EXPECT_TRUE(tags->isEnabled());
-    EXPECT_TRUE(FrameAction(*frame, "&Set Tag List...")->isEnabled());
-    EXPECT_FALSE(FrameAction(*frame, "&Tag")->isEnabled());
+TEST_F(FrameTest, TheChartMenusGreyWhileTheActiveChartHasNoData) {
+    const auto enabled = [&](const QString& title) {
+        for (auto* menu : frame->findChildren<QMenu*>())
+            if (menu->title() == title) return menu->isEnabled();
+        ADD_FAILURE() << title.toStdString();
+        return false;
+    };
+    const std::array<QString, 4> chartMenus{"&View", "&Draw", "&Explore", "Tag&List"};
+    for (const QString& title : chartMenus) EXPECT_FALSE(enabled(title)) << title.toStdString();
+    for (const char* title : {"&File", "&Settings", "&Window"}) EXPECT_TRUE(enabled(title)) << title;
+
+    market.Group("BARX", marketdb::ClassType::Group, Day(3, 9, 2001));  // no prices
+    frame->RequestCharts("BARX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    for (const QString& title : chartMenus) EXPECT_FALSE(enabled(title)) << title.toStdString();
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->View().HasData(); }));
+    for (const QString& title : chartMenus) EXPECT_TRUE(enabled(title)) << title.toStdString();
 }
 
 TEST_F(FrameTest, ATagThatCannotBeWrittenSaysSo) {

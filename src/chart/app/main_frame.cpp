@@ -401,9 +401,9 @@ void CMainFrame::BuildMenus() {
     explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
     explore_->AddTagMenu(*tags);
-    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on, and
-    // TagList, so that the tag list can be set before any chart has data; their chart commands grey on their own.
-    chartMenus_ = {draw, explore};
+    // The chart menus grey while the active chart has no data. Their commands that need no chart keep their keys, and
+    // the toolbar is also switched on from the menu bar's own menu.
+    chartMenus_ = {view, draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     for (const char* name : {"settings", "properties", "colors", "erScan", "constants"})
