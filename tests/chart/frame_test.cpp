@@ -653,6 +653,37 @@ TEST_F(FrameTest, TheAutoArrangeItemNamesTheArrangementChosenLast) {
     EXPECT_TRUE(autoArrange->isChecked());
 }
 
+TEST_F(FrameTest, TheLimitBoxCarriesTheProgramsTitleAndCtrlKeypadEnterOpensTheConstants) {
+    std::string symbols;
+    for (char letter = 'A'; letter <= 'M'; ++letter) {
+        market.Stock(std::string(1, letter), Day(3, 9, 2001), std::vector<double>(5, 10.0));
+        symbols += std::string(symbols.empty() ? "" : ";") + letter;
+    }
+    QString caption;
+    WhenModal([&caption](QDialog& box) {
+        caption = box.windowTitle();
+        box.accept();
+    });
+    frame->RequestCharts(symbols, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.isEmpty(); }));
+    EXPECT_EQ(caption, "QOR Chart");
+    EXPECT_EQ(frame->GetChartCount(), kMaxCharts);
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    bool constants = false;
+    QTimer::singleShot(0, [&constants] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            constants = qobject_cast<CIndConstDlg*>(dialog) != nullptr;
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(&Chart()->View().Widget(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(constants) << "the keypad's Enter";
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->text() == "Toolbar") ADD_FAILURE() << "the View menu's item reads &Toolbar";
+}
+
 TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
     test::TestHome home;
     ASSERT_TRUE(RecordProgramPath());

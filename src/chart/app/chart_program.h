@@ -15,6 +15,8 @@ namespace tickvane::chart {
 
 inline constexpr std::string_view kProgramName = "plotwise";
 inline constexpr std::string_view kSettingsFile = "plotwise.ini";
+// The caption of the program's message boxes; the main window's own caption is longer.
+inline constexpr std::string_view kMessageCaption = "QOR Chart";
 
 class ChartProgram {
 public:

@@ -390,6 +390,7 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
+    toolbar_->toggleViewAction()->setText(tr("&Toolbar"));
     AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
     view->addAction(&explore_->ViewTreeAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
@@ -669,12 +670,12 @@ void CMainFrame::Tell(const std::string& text) {
     if (tell_)
         tell_(text);
     else
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(text));
+        QMessageBox::warning(this, Text(kMessageCaption), Text(text));
 }
 
 void CMainFrame::ShowLimitMessage() {
     QApplication::beep();
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
+    QMessageBox::warning(this, Text(kMessageCaption), Text(kChartLimitMessage));
 }
 
 ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
@@ -995,8 +996,7 @@ void CMainFrame::MarketIndices() {
     CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!profile.Set("WINRUV32", "MARKET", Std(dialog.Indices())))
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The market indices could not be saved."));
+        QMessageBox::warning(this, Text(kMessageCaption), tr("The market indices could not be saved."));
 }
 
 void CMainFrame::ErScanCriteria() {
@@ -1086,6 +1086,8 @@ void CMainFrame::BuildSettingsCommands() {
             panel_->SetPlot(PlotOf(&chart));
         },
         tr("Set indicator constants for this ticker type"));
+    // The keypad's Enter as well as the main one.
+    actions_["constants"]->setShortcuts({QKeySequence(tr("Ctrl+Return")), QKeySequence(tr("Ctrl+Enter"))});
     for (const auto& [name, text, which] :
          {std::tuple{"charting", tr("&Charting..."), indicators::Selection::Charting},
           std::tuple{"printing", tr("&Printing..."), indicators::Selection::Printing}}) {
@@ -1222,9 +1224,7 @@ shared::PlacementSetting MainWindowPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!SaveLayout())
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The chart settings could not be saved."));
+    if (!SaveLayout()) QMessageBox::warning(this, Text(kMessageCaption), tr("The chart settings could not be saved."));
     QMainWindow::closeEvent(event);
 }
 
