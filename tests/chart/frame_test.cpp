@@ -605,6 +605,34 @@ void WhenModal(std::function<void(QDialog&)> act) {
     });
 }
 
+TEST_F(ExploreTest, ClosingChartsPutsTheDrawingToolsAwayAndTheLastReloadsTheExploreList) {
+    Open({{"L", "G", false}, {"G", "C"}}, "A;B", 2);
+    const int loaded = Tree(*frame).count();
+    emit Tree(*frame).itemDoubleClicked(Tree(*frame).item(3));  // the user opens or closes G
+    const int changed = Tree(*frame).count();
+    ASSERT_NE(changed, loaded);
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    QAction* trendlines = FrameAction(*frame, "&Trendlines");
+    toolbox->trigger();
+    trendlines->trigger();
+    ASSERT_TRUE(toolbox->isChecked() && trendlines->isChecked());
+
+    // The active chart goes: its toolbox with it, while the tool stays for the other chart.
+    frame->findChild<QMdiArea*>()->activeSubWindow()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolbox->isChecked(); }));
+    EXPECT_TRUE(trendlines->isChecked());
+    EXPECT_EQ(Tree(*frame).count(), changed);
+
+    toolbox->trigger();
+    FrameAction(*frame, "C&lose All")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0 && Tree(*frame).count() == loaded; }));
+    EXPECT_FALSE(toolbox->isChecked());
+    EXPECT_FALSE(trendlines->isChecked());
+    const auto* tool = dynamic_cast<const SelectionTool*>(program.CurrentTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Kind(), ToolKind::Selection);
+}
+
 TEST_F(FrameTest, ChartTickerWithoutAChartOpensANewOneAndKeepsTheOpenMode) {
     program.Settings().openMode = static_cast<int>(OpenAs::ReplaceCurrent);
     std::optional<bool> replaceOffered;

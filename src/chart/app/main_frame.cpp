@@ -776,7 +776,15 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
-    QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
+    // The chart's window leaves the chart area only after the chart.
+    QTimer::singleShot(0, this, [this] {
+        const bool last = GetChartCount() == 0;
+        drawing_->ChartClosed(false, last);
+        // Without charts the explore list shows the whole list again.
+        if (last) panel_->RefreshExploreList();
+        UpdateCommands();
+        AutoArrange();
+    });
 }
 
 void CMainFrame::RedrawAllCharts() {
@@ -1302,6 +1310,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // Docks that show, hide or move change the charts' room, whatever the frame's size does.
     if (watched == mdi_ && event->type() == QEvent::Resize && placed_)
         QTimer::singleShot(0, this, &CMainFrame::FitCharts);
+    // The active chart closes before the chart area activates another one.
+    if (event->type() == QEvent::Close && watched == active_.data()) drawing_->ChartClosed(true, false);
     // Letter keys are commands only while no text is typed.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
