@@ -605,6 +605,15 @@ void WhenModal(std::function<void(QDialog&)> act) {
     });
 }
 
+TEST_F(FrameTest, DataChangedBringsTheChartsOfTheNamedTickersForward) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCY"; }));
+    PostFromPeer(platform::QORMSG_DATACHANGED, "NOSUCH;orcx");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Chart()->ChartName() == "ORCX"; }));
+    EXPECT_EQ(frame->GetChartCount(), 2);
+}
+
 TEST_F(ExploreTest, ClosingChartsPutsTheDrawingToolsAwayAndTheLastReloadsTheExploreList) {
     Open({{"L", "G", false}, {"G", "C"}}, "A;B", 2);
     const int loaded = Tree(*frame).count();

@@ -911,11 +911,17 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
 
 void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
-        const auto tickers = TickerList(text);
-        for (ChartWindow* chart : Charts()) {
-            if (chart->ChartName().empty()) continue;
-            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->ChartName())) == 0) continue;
+        if (text.empty()) {
+            for (ChartWindow* chart : Charts())
+                if (!chart->ChartName().empty() && chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
+        }
+        // Each chart of a named ticker comes forward in turn, ending on its new last bar.
+        for (const std::string& ticker : TickerList(text)) {
+            ChartWindow* chart = FindChart(ticker);
+            if (chart == nullptr) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
+            Activate(*chart);
+            panel_->SetPlot(PlotOf(chart));
         }
         UpdateCommands();
     };
