@@ -614,6 +614,24 @@ TEST_F(FrameTest, DataChangedBringsTheChartsOfTheNamedTickersForward) {
     EXPECT_EQ(frame->GetChartCount(), 2);
 }
 
+TEST_F(FrameTest, AListOpensWithoutAnnouncingItsTickersAndTheUsersChoiceIsAnnounced) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    std::vector<std::string> announced;
+    QObject::connect(&messages, &shared::MessageReceiver::QORMessageReceived, frame.get(),
+                     [&announced](const platform::QORMessage& message) {
+                         if (message.kind == platform::QORMSG_SHOWTICKER && platform::IsMessageMine(message))
+                             announced.push_back(message.text);
+                     });
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCY"; }));
+    auto* area = frame->findChild<QMdiArea*>();
+    for (QMdiSubWindow* window : area->subWindowList())
+        if (window->widget() == frame->FindChart("ORCX")) area->setActiveSubWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.empty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(announced, std::vector<std::string>{"ORCX"});
+}
+
 TEST_F(ExploreTest, ClosingChartsPutsTheDrawingToolsAwayAndTheLastReloadsTheExploreList) {
     Open({{"L", "G", false}, {"G", "C"}}, "A;B", 2);
     const int loaded = Tree(*frame).count();

@@ -592,10 +592,19 @@ ChartWindow* CMainFrame::FindChart(const std::string& symbol) const {
 }
 
 void CMainFrame::RequestCharts(const std::string& text, bool newWindows, ChartType type) {
+    QueueTickers(text, {.newWindows = newWindows, .type = type});
+}
+
+void CMainFrame::OpenTickers(const std::string& text, ChartType type) {
+    QueueTickers(text, {.newWindows = true, .type = type, .handedIn = true});
+}
+
+void CMainFrame::QueueTickers(const std::string& text, Request request) {
     ParsedTickers parsed = ParseTickerList(text);
     if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
     if (parsed.tickers.empty()) return;
-    requests_.push_back({std::move(parsed.tickers), newWindows, type, {}});
+    request.tickers = std::move(parsed.tickers);
+    requests_.push_back(std::move(request));
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -623,8 +632,11 @@ void CMainFrame::OpenCharts(const Request& request) {
         .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
     // A kind that the program does not offer charts historically.
     const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
-    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
-    busy_ = request.tickers.size() > 1;
+    const auto steps = request.handedIn ? PlanOpenTickers(request.tickers, type, state)
+                                        : PlanOpenCharts(request.tickers, request.newWindows, type, state);
+    const bool several = request.tickers.size() > 1;
+    busy_ = several || request.handedIn;
+    quiet_ = several;
     bool limit = false;
     for (const OpenStep& step : steps) {
         switch (step.kind) {
@@ -638,7 +650,8 @@ void CMainFrame::OpenCharts(const Request& request) {
                     OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
-                Activate(*FindChart(step.symbol));
+                // A ticker given twice whose chart could not be opened has none.
+                if (ChartWindow* existing = FindChart(step.symbol)) Activate(*existing);
                 break;
             case OpenStepKind::Replace:
                 ChangeActiveTicker(step.symbol);
@@ -648,15 +661,18 @@ void CMainFrame::OpenCharts(const Request& request) {
                 break;
         }
     }
-    const bool wasBusy = busy_;
-    busy_ = false;
-    if (wasBusy) {
-        ReloadAllCharts();
+    if (busy_) {
+        if (several && !request.handedIn) ReloadAllCharts();
+        // The panel shows the active chart again, still quietly: only a chart that the user activates announces its
+        // ticker to the other programs.
         if (ChartWindow* chart = ActiveChart()) {
             active_ = nullptr;
             SetActivePlot(chart);
         }
     }
+    busy_ = false;
+    quiet_ = false;
+    UpdateCommands();  // the drawing tools wait while charts open
     AutoArrange();
     if (limit) ShowLimitMessage();
     if (ChartWindow* chart = ActiveChart()) chart->View().Widget().setFocus();
@@ -702,7 +718,7 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (!opened) {
         delete chart;
         // Several tickers open quietly: one that fails leaves no chart and no message.
-        if (!busy_) ShowUnknownTicker(symbol);
+        if (!quiet_) ShowUnknownTicker(symbol);
         return nullptr;
     }
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
@@ -731,7 +747,7 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
-        if (!busy_) ShowUnknownTicker(symbol);
+        if (!quiet_) ShowUnknownTicker(symbol);
         return false;
     }
     active_ = nullptr;
@@ -898,9 +914,9 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             const BusinessDay day = marketdb::str2bdate(text);
             if (day == marketdb::kNoDate) break;
             // After any chart request that came before it.
-            requests_.push_back({{}, false, ChartType::Historical, [this, day] {
-                                     for (ChartWindow* chart : Charts()) chart->View().GoToDate(day);
-                                 }});
+            requests_.push_back({.after = [this, day] {
+                for (ChartWindow* chart : Charts()) chart->View().GoToDate(day);
+            }});
             QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
             break;
         }
@@ -925,7 +941,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
         }
         UpdateCommands();
     };
-    requests_.push_back({{}, false, ChartType::Historical, reload});
+    requests_.push_back({.after = reload});
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -979,7 +995,7 @@ void CMainFrame::OnClipboardChanged() {
         const std::string text = mime->data(name).toStdString();
         // The request is consumed, so the same text is not charted twice.
         clipboard->clear();
-        RequestCharts(text.substr(0, text.find('\0')), false, type);
+        OpenTickers(text.substr(0, text.find('\0')), type);
         return;
     }
 }
@@ -999,9 +1015,9 @@ void CMainFrame::ChartTicker() {
 }
 
 void CMainFrame::MarketChart() {
-    const platform::IniFile profile(platform::GetProfileName());
-    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127);
-    RequestCharts(market, false);
+    const platform::IniFile profile = platform::SuiteProfile();
+    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText);
+    OpenTickers(market);
 }
 
 void CMainFrame::MarketIndices() {

@@ -60,6 +60,8 @@ public:
 
     // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
     void RequestCharts(const std::string& text, bool newWindows, ChartType type = ChartType::Historical);
+    // Queues tickers that another program hands in: each opens a window of its own, and no chart is closed.
+    void OpenTickers(const std::string& text, ChartType type = ChartType::Historical);
     // Carries out the queued requests now unless a dialog is open.
     void ProcessRequests();
 
@@ -98,8 +100,11 @@ private:
         std::vector<std::string> tickers;
         bool newWindows = true;
         ChartType type = ChartType::Historical;
+        bool handedIn = false;        // by another program, through OpenTickers
         std::function<void()> after;  // runs once the charts are open
     };
+
+    void QueueTickers(const std::string& text, Request request);
 
     void Placed();
     void BuildActions();
@@ -177,6 +182,7 @@ private:
     ChartFactory factory_ = ProgramChartFactory();
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
+    bool quiet_ = false;  // while several tickers open: one that fails says nothing
     std::deque<Request> requests_;
     bool processing_ = false;
     bool placed_ = false;
