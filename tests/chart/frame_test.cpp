@@ -596,6 +596,13 @@ TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
 namespace tickvane::chart {
 namespace {
 
+// Another program hands the chart program a record, as a controller would.
+void SendFromPeer(const ChartCopyData& data) {
+    test::ChildProcess peer(
+        [&] { return platform::SendToProgram(kProgramName, platform::CopyData{WriteChartCopyData(data)}) ? 0 : 1; });
+    ASSERT_EQ(peer.Wait(), 0);
+}
+
 // Runs `act` on the modal dialog that the next command opens.
 void WhenModal(std::function<void(QDialog&)> act) {
     QTimer::singleShot(0, [act = std::move(act)] {
@@ -603,6 +610,44 @@ void WhenModal(std::function<void(QDialog&)> act) {
         ASSERT_NE(dialog, nullptr);
         act(*dialog);
     });
+}
+
+TEST_F(FrameTest, TickersHandedInOpenWindowsOfTheirOwnAndCloseNothing) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    market.Stock("ORCZ", Day(3, 9, 2001), std::vector<double>(20, 14.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    const QPointer<ChartWindow> first = Chart();
+
+    // Another program copies a list; the ticker already charted comes forward.
+    auto* copied = new QMimeData;
+    copied->setData(QString::fromUtf8(kTickerFormats[0].first.data()), "orcy;ORCX");
+    QApplication::clipboard()->setMimeData(copied);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart() == first; }));
+    const QMimeData* left = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(left == nullptr || !left->hasFormat(QString::fromUtf8(kTickerFormats[0].first.data())))
+        << "taken, so that it is not charted twice";
+
+    // A controller asks for a chart.
+    SendFromPeer({.command = kChartTickerCommand, .ticker = "ORCZ"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));
+    EXPECT_EQ(Chart()->ChartName(), "ORCZ");
+    EXPECT_FALSE(first.isNull());
+}
+
+TEST_F(FrameTest, AnOverlayRequestDrawsOverTheActiveChartOrChartsTheTickerWithoutOne) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    SendFromPeer({.command = kOverlayTickerCommand, .ticker = "orcy"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(Chart()->ChartName(), "ORCY");
+    EXPECT_TRUE(Historical()->OverlaySymbol().empty());
+
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCX"; }));
+    SendFromPeer({.command = kOverlayTickerCommand, .ticker = "ORCY"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->OverlaySymbol() == "ORCY"; }));
+    EXPECT_EQ(program.Settings().overlay.ticker, "ORCY") << "and new charts show it too";
+    EXPECT_EQ(frame->GetChartCount(), 2);
 }
 
 TEST_F(FrameTest, DataChangedBringsTheChartsOfTheNamedTickersForward) {

@@ -111,6 +111,16 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
     return data;
 }
 
+std::string WriteChartCopyData(const ChartCopyData& data) {
+    std::array<std::byte, kCopyDataSize> record{};
+    platform::Store<std::int32_t>(record, kCommandOffset, data.command);
+    if (data.command == kShowCommand)
+        platform::Store<std::int32_t>(record, kShowOffset, data.show);
+    else
+        platform::StoreText(record, kTickerOffset, kCopyDataSize - kTickerOffset - 1, data.ticker);
+    return std::string(platform::AsText(record));
+}
+
 CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     : program_(program),
       messages_(messages),
@@ -967,21 +977,41 @@ void CMainFrame::OnListChanged(const std::string& text) {
 void CMainFrame::OnCopyData(const std::string& bytes) {
     const ChartCopyData data = ReadChartCopyData(bytes);
     switch (data.command) {
-        case 0:
+        case kQuitCommand:
             QTimer::singleShot(0, qApp, &QApplication::quit);
             break;
-        case 1:
+        case kShowCommand:
             if (data.show == 0) hide();
             if (data.show == 1) showMinimized();
             if (data.show == 3) showNormal();
             if (data.show == 4) show();
             break;
-        case 3:
-            if (FindChart(data.ticker) == nullptr) RequestCharts(data.ticker, false);
+        case kChartTickerCommand:
+            if (FindChart(data.ticker) == nullptr) OpenTickers(data.ticker);
+            break;
+        case kOverlayTickerCommand:
+            OnOverlayTicker(data.ticker);
             break;
         default:
             break;
     }
+}
+
+void CMainFrame::OnOverlayTicker(const std::string& text) {
+    // After any chart request that came before it, and on the chart that is active then.
+    requests_.push_back({.after = [this, text] {
+        HistoricalCommands* chart = HistoricalOf(ActiveChart());
+        if (chart == nullptr) return OpenTickers(text);
+        const ParsedTickers parsed = ParseTickerList(text);
+        if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
+        if (parsed.tickers.empty()) return;
+        program_.Settings().overlay.ticker = parsed.tickers.front();  // the default of new charts
+        OverlaySettings look = chart->OverlayLook();
+        look.ticker = parsed.tickers.front();
+        chart->ApplyOverlay(look);
+        UpdateCommands();
+    }});
+    QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
 void CMainFrame::OnClipboardChanged() {

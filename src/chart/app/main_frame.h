@@ -152,6 +152,7 @@ private:
     void OnDataChanged(const std::string& text);
     void OnListChanged(const std::string& text);
     void OnCopyData(const std::string& bytes);
+    void OnOverlayTicker(const std::string& text);
     void OnClipboardChanged();
 
     void ChartTicker();
@@ -216,6 +217,15 @@ struct ChartCopyData {
     std::string ticker;
 };
 inline constexpr std::size_t kCopyDataSize = 84;
+// The record's commands. Other values do nothing.
+inline constexpr std::int32_t kQuitCommand = 0;
+inline constexpr std::int32_t kShowCommand = 1;
+inline constexpr std::int32_t kChartTickerCommand = 3;
+// Draws the ticker over the active historical chart, or charts it when there is none. Its number keeps clear of the
+// record's first commands.
+inline constexpr std::int32_t kOverlayTickerCommand = 1225;
 [[nodiscard]] ChartCopyData ReadChartCopyData(std::string_view bytes);
+// The record of `data`'s command with its ticker, or with its show value for kShowCommand.
+[[nodiscard]] std::string WriteChartCopyData(const ChartCopyData& data);
 
 }  // namespace tickvane::chart
