@@ -612,6 +612,23 @@ void WhenModal(std::function<void(QDialog&)> act) {
     });
 }
 
+TEST_F(FrameTest, MarketIndicesAreKeptInTheSuiteProfileAndMarketChartOpensThem) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    std::vector<std::string> told;
+    frame->SetWarningSink([&told](const std::string& text) { told.push_back(text); });
+    WhenModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText("ORCX;ORCY");
+        dialog.accept();
+    });
+    FrameAction(*frame, "&Market Indices...")->trigger();
+    EXPECT_EQ(platform::SuiteProfile().GetString("WINRUV32", "MARKET"), "ORCX;ORCY");
+    EXPECT_FALSE(std::filesystem::exists(platform::GetProfileName())) << "nothing beside the program";
+
+    FrameAction(*frame, "&Market Chart")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(FrameTest, TickersHandedInOpenWindowsOfTheirOwnAndCloseNothing) {
     market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
     market.Stock("ORCZ", Day(3, 9, 2001), std::vector<double>(20, 14.0));

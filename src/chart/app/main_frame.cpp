@@ -1051,7 +1051,7 @@ void CMainFrame::MarketChart() {
 }
 
 void CMainFrame::MarketIndices() {
-    platform::IniFile profile(platform::GetProfileName());
+    platform::IniFile profile = platform::SuiteProfile();
     const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
     CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
     if (dialog.exec() != QDialog::Accepted) return;
