@@ -822,6 +822,7 @@ void CMainFrame::RedrawAllCharts() {
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
     for (ChartWindow* chart : Charts()) chart->View().RefreshLayout();
+    panel_->SetPlot(PlotOf(ActiveChart()));
     UpdateCommands();
 }
 
