@@ -95,7 +95,7 @@ void CGraphonMDIWnd::ShowStatus(std::string_view text) {
 }
 
 void CGraphonMDIWnd::ShowMessage(std::string_view text) {
-    QMessageBox::information(this, QApplication::applicationDisplayName(), Text(text));
+    QMessageBox::information(this, Text(kMessageCaption), Text(text));
 }
 
 void CGraphonMDIWnd::UpdateSliderButtons() {
