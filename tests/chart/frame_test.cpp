@@ -176,6 +176,23 @@ QAction* FrameAction(QWidget& frame, const QString& text) {
     return nullptr;
 }
 
+// Daily on a chart that is daily changes nothing: the period that later charts open in stays as it was.
+TEST_F(FrameTest, APeriodCommandOnAChartInThatPeriodLeavesTheProgramsPeriod) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    program.SetPeriod(ChartPeriod::Weekly);
+    FrameAction(*frame, "&Daily")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Weekly);
+    FrameAction(*frame, "&Weekly")->trigger();
+    EXPECT_TRUE(Chart()->View().IsWeekly());
+    program.SetPeriod(ChartPeriod::Daily);
+    FrameAction(*frame, "&Weekly")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Daily);
+    FrameAction(*frame, "&Daily")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Daily);
+    EXPECT_FALSE(Chart()->View().IsWeekly());
+}
+
 int OpenNoteEditors() {
     int open = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -281,7 +298,7 @@ public:
     [[nodiscard]] std::vector<int> ShownIndicators() const override { return {}; }
     void RefreshLayout() override {}
     void Redraw() override {}
-    void SetPeriod(ChartPeriod) override {}
+    bool SetPeriod(ChartPeriod) override { return false; }
     void ToggleZoom() override { ++zooms; }
     void CopyToClipboard() override {}
 

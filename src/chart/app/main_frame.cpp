@@ -1230,7 +1230,8 @@ void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
 }
 
 void CMainFrame::SetPeriodOf(ChartWindow& chart, ChartPeriod period) {
-    chart.View().SetPeriod(period);
+    // A chart that keeps its period leaves the period of later charts alone.
+    if (!chart.View().SetPeriod(period)) return;
     program_.SetPeriod(period);
     UpdateCommands();
 }

@@ -48,7 +48,8 @@ public:
     virtual void Redraw() = 0;
 
     // Commands that every kind of chart answers.
-    virtual void SetPeriod(ChartPeriod period) = 0;
+    // False, with nothing changed, when the chart has no ticker, already shows `period` or cannot show it.
+    [[nodiscard]] virtual bool SetPeriod(ChartPeriod period) = 0;
     virtual void ToggleZoom() = 0;
     virtual void CopyToClipboard() = 0;
 };

@@ -383,13 +383,14 @@ void HistoricalPlot::OpenNewsAt(QPoint point) {
     }
 }
 
-void HistoricalPlot::SetPeriod(ChartPeriod period) {
-    if (!document_.SetPeriod(period)) return;
+bool HistoricalPlot::SetPeriod(ChartPeriod period) {
+    if (!document_.SetPeriod(period)) return false;
     Changed();
+    return true;
 }
 
 void HistoricalPlot::ToggleWeekly() {
-    SetPeriod(IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly);
+    (void)SetPeriod(IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly);
 }
 
 void HistoricalPlot::ToggleLogScale() {

@@ -65,7 +65,7 @@ public:
     void PrintPage(QPainter& painter, const QRect& page) override;
 
     // ChartView commands
-    void SetPeriod(ChartPeriod period) override;
+    bool SetPeriod(ChartPeriod period) override;
     void ToggleZoom() override;
     void CopyToClipboard() override;
 
