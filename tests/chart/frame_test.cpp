@@ -193,6 +193,26 @@ TEST_F(FrameTest, APeriodCommandOnAChartInThatPeriodLeavesTheProgramsPeriod) {
     EXPECT_FALSE(Chart()->View().IsWeekly());
 }
 
+// P prints the fired rules also for a ticker that is not rated (none fired, 0 - 0), and nothing without rules.txt.
+TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
+    market.Index("IDXA", Day(3, 9, 2001), std::vector<double>(20, 100.0));
+    const platform::Path report = platform::InHome("er.txt");
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    ASSERT_TRUE(Historical()->Rated());
+    FrameAction(*frame, "Print Expert Rules")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(report));
+    frame->RequestCharts("IDXA", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->ChartName() == "IDXA"; }));
+    ASSERT_FALSE(Historical()->Rated());
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome("rules.txt"), "[1]\nRising.\n"));
+    FrameAction(*frame, "Print Expert Rules")->trigger();
+    const auto printed = platform::ReadWholeFile(report);
+    ASSERT_TRUE(printed);
+    EXPECT_NE(printed->find("Daily - Expert Rating 0 - 0\r\n\r\n"), std::string::npos) << *printed;
+    EXPECT_EQ(printed->find("Rising."), std::string::npos);
+}
+
 int OpenNoteEditors() {
     int open = 0;
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -1202,9 +1202,10 @@ void CMainFrame::ShowNotes(ChartWindow& chart) {
 
 std::optional<std::string> CMainFrame::FiredRulesText(HistoricalCommands& chart) const {
     const auto rated = chart.RatingAtCursor();
-    if (!rated) return std::nullopt;
     const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
-    return ExpertRulesReport({.rules = rules ? *rules : std::string(),
+    // Without rules.txt there is no print-out.
+    if (!rated || !rules) return std::nullopt;
+    return ExpertRulesReport({.rules = *rules,
                               .day = chart.Plot().CursorDate(),
                               .description = rated->description,
                               .weekly = chart.Plot().IsWeekly(),
