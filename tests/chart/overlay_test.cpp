@@ -77,6 +77,7 @@ TEST_F(SeparateScalesTest, TheOverlaysPanesStandOnTheMainTickersGrid) {
         for (const Pane& pane : chart.Panes()) xs.push_back(chart.Grid(pane).X(day));
         return xs;
     };
+    chart.SetCurrentBar(Day(17, 1, 2001));
     const auto mainUp = xOf(Day(3, 1, 2001));
     chart.SetCursorBar(Day(3, 1, 2001));
     const auto cursor = chart.CursorX();

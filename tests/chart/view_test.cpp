@@ -37,12 +37,13 @@ public:
     int cursorMoves = 0;
 };
 
-// MAIN and OVER trade from 1 March 2010; EARLY shares no date with them.
+// MAIN and OVER trade from 1 March 2010 for 60 days, SHORT for 30; EARLY shares no date with them.
 class ViewTest : public testing::Test {
 protected:
     void SetUp() override {
         market.Stock("MAIN", Day(1, 3, 2010), std::vector<double>(60, 20.0))
             .Stock("OVER", Day(1, 3, 2010), std::vector<double>(60, 10.0))
+            .Stock("SHORT", Day(1, 3, 2010), std::vector<double>(30, 5.0))
             .Stock("EARLY", Day(1, 3, 2009), std::vector<double>(30, 5.0));
         plot.resize(500, 300);
         ASSERT_TRUE(plot.ShowTicker("MAIN", ChartPeriod::Daily));
@@ -74,6 +75,24 @@ TEST_F(ViewTest, ARefusedOverlayKeepsTheOldOneInTheNewScaleMode) {
     ASSERT_TRUE(document.Chart().OverlayPanesUp());
     ASSERT_FALSE(document.Chart().Panes().empty());
     EXPECT_TRUE(document.Chart().Panes().front().IsPrice());
+}
+
+// A cursor that went past the overlay's last date on the main ticker's panes comes back within the overlay's data
+// when its panes come up, and the control panel hears of it.
+TEST_F(ViewTest, SwitchingPanesBringsTheCursorIntoTheOverlaysDates) {
+    Overlay("SHORT", OverlayScales::Separate);
+    const HistoricalChart& chart = document.Chart();
+    const BusinessDay last = chart.Overlay()->LastDate();
+    ASSERT_TRUE(plot.GoToDate(last + 10));
+    ASSERT_GT(chart.CursorBar(), last);
+    const int moves = host.cursorMoves;
+    plot.SwitchShownPanes();
+    ASSERT_TRUE(chart.OverlayPanesUp());
+    EXPECT_EQ(chart.CurrentBar(), last);
+    EXPECT_EQ(chart.CursorBar(), last);
+    (void)plot.grab();  // lays the chart out
+    EXPECT_TRUE(chart.CursorX());
+    EXPECT_GT(host.cursorMoves, moves);
 }
 
 }  // namespace

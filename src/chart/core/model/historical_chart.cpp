@@ -103,6 +103,14 @@ void HistoricalChart::ResetOverlayPanes() {
     }
 }
 
+void HistoricalChart::ToggleShownPanes() {
+    mainPanesUp_ = !mainPanesUp_;
+    if (!HasData() || !overlay_ || !overlay_->HasData()) return;
+    const SliderRange common = Slider();
+    current_ = main_.NearestBar(main_.Clamp(std::clamp(current_, common.first, common.last)), -1).value_or(current_);
+    cursor_ = main_.NearestBar(main_.Clamp(std::clamp(cursor_, common.first, current_)), -1).value_or(current_);
+}
+
 bool HistoricalChart::OverlayPanesUp() const {
     return overlay_ && separate_ && !mainPanesUp_;
 }

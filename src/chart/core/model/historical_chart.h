@@ -61,7 +61,9 @@ public:
         return overlayLook_ ? *overlayLook_ : defaults;
     }
     void SetOverlayLook(const OverlaySettings& look) { overlayLook_ = look; }
-    void ToggleShownPanes() { mainPanesUp_ = !mainPanesUp_; }
+    // Brings the other ticker's panes up. Current bar and cursor are applied again, within the dates both tickers
+    // have, so that the overlay's panes show its bars.
+    void ToggleShownPanes();
     // The ticker, indicators and panes that are shown: the overlay's while its panes are up.
     [[nodiscard]] const PriceSeries& Shown() const;
     [[nodiscard]] const ChartIndicators* ShownIndicators() const;
