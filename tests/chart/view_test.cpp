@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/core/model/scale_fit.h"
+#include "chart/core/render/chart_renderer.h"
 #include "chart/core/view/historical_plot.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -93,6 +95,25 @@ TEST_F(ViewTest, SwitchingPanesBringsTheCursorIntoTheOverlaysDates) {
     (void)plot.grab();  // lays the chart out
     EXPECT_TRUE(chart.CursorX());
     EXPECT_GT(host.cursorMoves, moves);
+}
+
+// The clipboard gets what the screen shows: over the chart, the cursor line in XOR.
+TEST_F(ViewTest, CopyTakesTheCursorAlong) {
+    host.settings.lineCursor = true;
+    plot.CopyToClipboard();
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), plot.size());
+    HistoricalChart& chart = document.Chart();
+    QImage bare(plot.size(), QImage::Format_RGB32);
+    QPainter painter(&bare);
+    FitScales(chart);
+    ChartRenderer(chart, host.settings, host.style).Paint(painter);
+    painter.end();
+    const auto x = chart.CursorX();
+    ASSERT_TRUE(x);
+    const int y = chart.Panes().front().rects.plot.top + 2;
+    EXPECT_EQ(copied.pixel(*x, y) & 0xFFFFFFU, ~bare.pixel(*x, y) & 0xFFFFFFU);
+    EXPECT_EQ(copied.pixel(*x - 3, y), bare.pixel(*x - 3, y));
 }
 
 }  // namespace

@@ -424,8 +424,14 @@ void HistoricalPlot::SwitchShownPanes() {
 }
 
 void HistoricalPlot::CopyToClipboard() {
-    if (stale_ || !laidOut_) Rebuild();
-    QApplication::clipboard()->setImage(cache_);
+    // What the screen shows, cursor and the tool's lines included.
+    const QImage shown = grab().toImage();
+    QClipboard* clipboard = QApplication::clipboard();
+    if (shown.isNull() || clipboard == nullptr) {
+        QApplication::beep();
+        return;
+    }
+    clipboard->setImage(shown);
 }
 
 void HistoricalPlot::PageBy(int direction) {
