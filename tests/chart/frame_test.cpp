@@ -213,6 +213,19 @@ TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
     EXPECT_EQ(printed->find("Rising."), std::string::npos);
 }
 
+TEST_F(FrameTest, TheSliderBarsLogButtonChecksTheMenusLogScale) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* menu = FrameAction(*frame, "&Log Scale");
+    ASSERT_FALSE(menu->isChecked());
+    FrameAction(*frame, "Logarithmic price scale")->trigger();
+    EXPECT_TRUE(Historical()->LogScale());
+    EXPECT_TRUE(menu->isChecked());
+    menu->trigger();
+    EXPECT_FALSE(Historical()->LogScale());
+    EXPECT_FALSE(FrameAction(*frame, "Logarithmic price scale")->isChecked());
+}
+
 int OpenNoteEditors() {
     int open = 0;
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -58,7 +58,11 @@ void CGraphonMDIWnd::BuildSliderBar() {
         add(QStringLiteral("slider-scan-right"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
     UpdateSliderButtons();
     bar_->addSeparator();
-    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
+    // The frame's menus hear of it as of any change they show.
+    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] {
+        ToggleLogScale();
+        emit cursorChanged();
+    });
     logScale_->setCheckable(true);
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
