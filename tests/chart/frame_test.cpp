@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -233,12 +234,19 @@ int OpenNoteEditors() {
     return open;
 }
 
-TEST_F(FrameTest, ANewTickerInTheChartClosesTheNotesOfTheOldOne) {
+TEST_F(FrameTest, OpenedNotesAreTheTickersAtOnceAndANewTickerClosesThem) {
     market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 10.0));
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    const auto notesShown = [&] {
+        return std::ranges::any_of(frame->findChildren<QLabel*>(),
+                                   [](const QLabel* label) { return label->text() == "NOTES"; });
+    };
+    ASSERT_FALSE(notesShown());
     FrameAction(*frame, "&Notes")->trigger();
     ASSERT_EQ(OpenNoteEditors(), 1);
+    // Opened, the notes are the ticker's at once, before anything is written.
+    EXPECT_TRUE(notesShown());
     frame->RequestCharts("ORCY", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->ChartName() == "ORCY"; }));
     EXPECT_EQ(OpenNoteEditors(), 0);

@@ -34,6 +34,7 @@
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/preferences_dlg.h"
 #include "chart/core/model/expert_rules.h"
+#include "chart/core/model/note_file.h"
 #include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/bytes.h"
@@ -1196,6 +1197,8 @@ void CMainFrame::ShowNotes(ChartWindow& chart) {
         editor->second->activateWindow();
         return;
     }
+    // Made at once, so that the notes pane shows them as the ticker's from now on.
+    (void)EnsureNoteFile(file);
     if (shared::NotepadHandle editor = shared::StartNotepad(file)) notes_[&chart] = editor;
     UpdatePanes();
 }
