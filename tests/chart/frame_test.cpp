@@ -148,7 +148,7 @@ TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
     program.SetCurrentTool(&tool);
     HistoricalPlot& plot = Historical()->Plot();
     plot.resize(400, 300);
-    (void)plot.RenderImage(plot.size());
+    (void)plot.grab();  // lays the chart out at its new size
     const Rect price = plot.Document().Chart().Panes().front().rects.plot;
     QTest::mouseClick(&plot, Qt::LeftButton, {},
                       QPoint((price.left + price.right) / 2, (price.top + price.bottom) / 2));

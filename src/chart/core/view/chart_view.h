@@ -122,11 +122,4 @@ inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {
     return index < all.size() ? all[index] : nullptr;
 }
 
-// A chart that can paint itself onto a page.
-class Printable {
-public:
-    virtual ~Printable() = default;
-    virtual void PrintPage(QPainter& painter, const QRect& page) = 0;
-};
-
 }  // namespace tickvane::chart
