@@ -156,6 +156,10 @@ bool CRptTreeView::IsReportSelected() const {
 void CRptTreeView::OnSelectionChanged() {
     if (filling_) return;
     emit SelectionMoved();
+    ShowCurrent();
+}
+
+void CRptTreeView::ShowCurrent() {
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr) return;
     const int data = ItemData(item);
@@ -166,7 +170,8 @@ void CRptTreeView::OnSelectionChanged() {
     }
 }
 
-void CRptTreeView::ShowListChoice(const QTreeWidgetItem& report) {
+void CRptTreeView::ShowListChoice(QTreeWidgetItem& report) {
+    report.setExpanded(true);
     list_.ClearList();
     document_.SetTitles({report.text(0).toStdString()});
     list_.ShowHint(QStringLiteral("This report has two lists. Choose \"%1\" or \"%2\" under it in the tree.")

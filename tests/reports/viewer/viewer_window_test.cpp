@@ -121,6 +121,10 @@ TEST_F(ViewerWindow, AFreshHomeShowsEveryReportWithItsColumnsAndNoData) {
 
 TEST_F(ViewerWindow, AFallenStockShowsInTheLowerListOfTheShortPriceChange) {
     AddStocks(1);
+    // The report itself shows no list: it opens on its two.
+    Select(Item(kShortPriceChange));
+    EXPECT_TRUE(Item(kShortPriceChange)->isExpanded());
+    EXPECT_EQ(frame_->List().Model().rowCount(), 0);
     Select(Item(kShortPriceChange, 2));
     const auto& model = frame_->List().Model();
     ASSERT_EQ(model.rowCount(), 1) << home_.Log();
@@ -172,6 +176,15 @@ TEST_F(ViewerWindow, GenerateRefusesToCloseUntilTheGeneratorEnds) {
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_EQ(Record(), "gazette [12/31/14] [SL]\n");
     EXPECT_TRUE(frame_->close());
+}
+
+TEST_F(ViewerWindow, TheSelectedReportShowsAgainAfterAGeneratorRun) {
+    AddStocks(2);
+    Select(Item(kShortPriceChange, 2));
+    ASSERT_EQ(frame_->List().Model().rowCount(), 2);
+    EXPECT_TRUE(frame_->RunGenerator({"12/31/14", "S"}));
+    EXPECT_EQ(frame_->List().Model().rowCount(), 2);
+    EXPECT_EQ(frame_->Document().Titles()[2], db::FindReport(kShortPriceChange)->lower);
 }
 
 TEST_F(ViewerWindow, AFailedGeneratorRunIsReported) {

@@ -96,6 +96,20 @@ TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
     EXPECT_EQ(triggered.count(), 1);
 }
 
+TEST(HelpMenu, OffersTheProgramsOwnCaptions) {
+    QMainWindow main;
+    QStringList captions;
+    for (const QAction* action : AddHelpMenu(main, "kittest")->actions()) captions << action->text();
+    EXPECT_EQ(captions, QStringList({"&Contents", "&Technical Support...", "",
+                                     QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName())}));
+    captions.clear();
+    QMainWindow own;
+    for (const QAction* action : AddHelpMenu(own, "kittest", {"&Tech Support...", "&About Reports..."})->actions()) {
+        captions << action->text();
+    }
+    EXPECT_EQ(captions, QStringList({"&Contents", "&Tech Support...", "", "&About Reports..."}));
+}
+
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
     const TestHome home;
     const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
