@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/app/chart_dialogs.h"
+#include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
@@ -238,6 +239,94 @@ TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
     EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
     EXPECT_TRUE(Chart()->View().HasData());
+}
+
+// A kind of chart that is not historical: it keeps only the symbol it shows, and counts the zooms asked of it.
+class TapeView : public QWidget, public ChartView {
+public:
+    TapeView(std::string symbol, QWidget* parent) : QWidget(parent), symbol_(std::move(symbol)) {}
+
+    [[nodiscard]] ChartType Kind() const override { return ChartType::Realtime; }
+    [[nodiscard]] QWidget& Widget() override { return *this; }
+    [[nodiscard]] std::string Symbol() const override { return symbol_; }
+    [[nodiscard]] bool HasData() const override { return true; }
+    [[nodiscard]] bool IsWeekly() const override { return false; }
+    [[nodiscard]] BusinessDay CursorDate() const override { return marketdb::kNoDate; }
+    [[nodiscard]] bool ShowTicker(std::string_view symbol, ChartPeriod) override {
+        symbol_ = symbol;
+        return true;
+    }
+    [[nodiscard]] bool Reload(ChartPeriod) override { return true; }
+    bool GoToDate(BusinessDay) override { return false; }
+    void ShowLastBar() override {}
+    void StepCursor(int) override {}
+    [[nodiscard]] std::vector<int> ShownIndicators() const override { return {}; }
+    void RefreshLayout() override {}
+    void Redraw() override {}
+    void SetPeriod(ChartPeriod) override {}
+    void ToggleZoom() override { ++zooms; }
+    void CopyToClipboard() override {}
+
+    int zooms = 0;
+
+private:
+    std::string symbol_;
+};
+
+class TapeChart : public ChartWindow {
+public:
+    explicit TapeChart(const std::string& symbol) : view_(new TapeView(symbol, this)) { setFocusProxy(view_); }
+
+    [[nodiscard]] ChartView& View() override { return *view_; }
+    [[nodiscard]] bool Open(std::string_view) override { return true; }
+    [[nodiscard]] std::string ChartName() const override { return view_->Symbol(); }
+    [[nodiscard]] std::optional<TickerNames> MainTicker() const override {
+        return TickerNames{.symbol = view_->Symbol(), .code = {}};
+    }
+    [[nodiscard]] indicators::IndicatorLibrary& Library() override { return library_; }
+    [[nodiscard]] ExploreState& Explore() override { return explore_; }
+    [[nodiscard]] TagState& Tags() override { return tags_; }
+    [[nodiscard]] bool ShowsOverlayPanes() const override { return false; }
+    [[nodiscard]] bool MoveOverlay(const std::string&) override { return false; }
+
+private:
+    TapeView* view_;
+    indicators::IndicatorLibrary library_;
+    ExploreState explore_;
+    TagState tags_;
+};
+
+TEST_F(FrameTest, AnotherKindOfChartTakesTheChartCommandsButNoneOfAHistoricalOne) {
+    ChartFactory factory = ProgramChartFactory();
+    factory.Register(ChartType::Realtime, [](ChartProgram&, const std::string& symbol) {
+        return std::unique_ptr<ChartWindow>(std::make_unique<TapeChart>(symbol));
+    });
+    frame = std::make_unique<CMainFrame>(program, messages, std::move(factory));
+    frame->resize(1000, 700);
+    frame->show();
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    ASSERT_EQ(Chart()->View().Kind(), ChartType::Realtime);
+    EXPECT_EQ(Historical(), nullptr);
+    const std::vector<QString> historicalOnly{"&Log Scale", "&Overlay...",        "Switch &Main and Overlay",
+                                              "Sp&lit...",  "Scan Left",          "Scan Right",
+                                              "&ER Rules",  "Print Expert Rules", "&Fundamentals"};
+    for (const QString& text : historicalOnly)
+        EXPECT_FALSE(FrameAction(*frame, text)->isEnabled()) << text.toStdString();
+    for (const char* text : {"&Zoom", "&Copy", "&Refresh Data"}) EXPECT_TRUE(FrameAction(*frame, text)->isEnabled());
+    FrameAction(*frame, "&Log Scale")->trigger();
+    FrameAction(*frame, "&Zoom")->trigger();
+    EXPECT_EQ(static_cast<TapeView&>(Chart()->View()).zooms, 1);
+    EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), nullptr) << "the panel shows historical charts only";
+
+    // A chart is known by its kind as well: a historical chart of the ticker opens beside it, and offers its
+    // commands again.
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical() != nullptr; }));
+    EXPECT_EQ(frame->GetChartCount(), 2);
+    EXPECT_TRUE(FrameAction(*frame, "&Log Scale")->isEnabled());
+    EXPECT_TRUE(FrameAction(*frame, "&Overlay...")->isEnabled());
+    EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), &Historical()->Plot());
 }
 
 TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {

@@ -27,8 +27,6 @@ public:
     CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent = nullptr);
     ~CGraphonMDIWnd() override;
 
-    [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
-
     // ChartWindow
     [[nodiscard]] ChartView& View() override { return *plot_; }
     [[nodiscard]] bool Open(std::string_view symbol) override;

@@ -121,7 +121,7 @@ std::string WriteChartCopyData(const ChartCopyData& data) {
     return std::string(platform::AsText(record));
 }
 
-CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
+CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory)
     : program_(program),
       messages_(messages),
       mdi_(new QMdiArea(this)),
@@ -135,7 +135,8 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
                [this] {
                    panel_->SetPlot(PlotOf(ActiveChart()));
                    panel_->ShowQuote();
-               }})) {
+               }})),
+      factory_(std::move(factory)) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
@@ -185,8 +186,9 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    // The charts go with the window; none of them may report back to it then.
-    for (ChartWindow* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
+    // The charts go with the window; none of them may report back to it then, closed ones that wait for their
+    // deletion included.
+    for (ChartWindow* chart : findChildren<ChartWindow*>()) disconnect(chart, nullptr, this, nullptr);
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
     program_.SetCurrentTool(nullptr);
     delete std::exchange(drawing_, nullptr);
@@ -594,10 +596,11 @@ std::vector<ChartWindow*> CMainFrame::Charts() const {
     return charts;
 }
 
-ChartWindow* CMainFrame::FindChart(const std::string& symbol) const {
+ChartWindow* CMainFrame::FindChart(const std::string& symbol, ChartType kind) const {
     const std::string key = ChartKey(symbol);
     for (ChartWindow* chart : Charts())
-        if (!chart->ChartName().empty() && ChartKey(chart->ChartName()) == key) return chart;
+        if (chart->View().Kind() == kind && !chart->ChartName().empty() && ChartKey(chart->ChartName()) == key)
+            return chart;
     return nullptr;
 }
 
@@ -639,7 +642,7 @@ void CMainFrame::OpenCharts(const Request& request) {
     const ChartsState state{
         .count = GetChartCount(),
         .activeKind = ActiveChart() ? std::optional(ActiveChart()->View().Kind()) : std::nullopt,
-        .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
+        .isCharted = [this](const std::string& symbol, ChartType kind) { return FindChart(symbol, kind) != nullptr; }};
     // A kind that the program does not offer charts historically.
     const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
     const auto steps = request.handedIn ? PlanOpenTickers(request.tickers, type, state)
@@ -654,17 +657,17 @@ void CMainFrame::OpenCharts(const Request& request) {
                 mdi_->closeAllSubWindows();
                 break;
             case OpenStepKind::Open:
-                if (ChartWindow* existing = FindChart(step.symbol))
+                if (ChartWindow* existing = FindChart(step.symbol, type))
                     Activate(*existing);
                 else
                     OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
                 // A ticker given twice whose chart could not be opened has none.
-                if (ChartWindow* existing = FindChart(step.symbol)) Activate(*existing);
+                if (ChartWindow* existing = FindChart(step.symbol, type)) Activate(*existing);
                 break;
             case OpenStepKind::Replace:
-                ChangeActiveTicker(step.symbol);
+                ChangeActiveTicker(step.symbol, type);
                 break;
             case OpenStepKind::Limit:
                 limit = true;
@@ -751,9 +754,9 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     return chart;
 }
 
-bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
+bool CMainFrame::ChangeActiveTicker(const std::string& symbol, ChartType type) {
     ChartWindow* chart = ActiveChart();
-    if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
+    if (chart == nullptr) return OpenChart(symbol, type) != nullptr;
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();

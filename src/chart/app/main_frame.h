@@ -55,7 +55,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages);
+    // Charts are made by `factory`, for the kinds it offers.
+    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory = ProgramChartFactory());
     ~CMainFrame() override;
 
     // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
@@ -68,7 +69,8 @@ public:
     [[nodiscard]] int GetChartCount() const;
     [[nodiscard]] ChartWindow* ActiveChart() const;
     [[nodiscard]] std::vector<ChartWindow*> Charts() const;
-    [[nodiscard]] ChartWindow* FindChart(const std::string& symbol) const;
+    // The chart of that kind that shows the symbol; null when none does.
+    [[nodiscard]] ChartWindow* FindChart(const std::string& symbol, ChartType kind = ChartType::Historical) const;
 
     void RedrawAllCharts();
     void RefreshAllCharts();
@@ -129,7 +131,7 @@ private:
 
     void OpenCharts(const Request& request);
     ChartWindow* OpenChart(const std::string& symbol, ChartType type);
-    bool ChangeActiveTicker(const std::string& symbol);
+    bool ChangeActiveTicker(const std::string& symbol, ChartType type);
     void Activate(ChartWindow& chart);
     void SetActivePlot(ChartWindow* chart);
     void PassKeyToPanel(int key);
@@ -180,7 +182,7 @@ private:
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
     ExploreCommands* explore_ = nullptr;  // the frame's child
-    ChartFactory factory_ = ProgramChartFactory();
+    ChartFactory factory_;
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     bool quiet_ = false;  // while several tickers open: one that fails says nothing
