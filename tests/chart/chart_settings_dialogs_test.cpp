@@ -341,6 +341,18 @@ TEST_F(ChartSettingsTest, QuoteValuesAreBoldOnlyWhereTheyFit) {
     EXPECT_FALSE(closeIsBold());
 }
 
+TEST(ChartTickerDialog, ATypedSymbolAndEnterChartThatSymbolAloneWhateverTheHistoryHolds) {
+    CInputDialog dialog(nullptr, QStringLiteral("AMBEX;PIPELINE;NYSE\nIBM\n"), 1, OpenAs::ReplaceCurrent,
+                        ChartType::Historical, false);
+    dialog.show();
+    auto* symbols = dialog.findChild<QComboBox*>();
+    ASSERT_NE(symbols, nullptr);
+    QTest::keyClicks(symbols->lineEdit(), QStringLiteral("AMBEX"));
+    QTest::keyClick(symbols->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().text.toStdString(), "AMBEX");
+}
+
 TEST(PlotERPage, EachThresholdWrapsFromOneEndOfItsRangeToTheOther) {
     ChartSettings settings;
     settings.erScanUp = 100;
@@ -368,6 +380,8 @@ TEST_F(ChartSettingsTest, ATickerWithoutPricesShowsNoDataUnderAnEmptyCaption) {
     EXPECT_EQ(panel->DateText(), "No Data");
     EXPECT_EQ(panel->Caption(), "");
     for (const QString& field : panel->QuoteFieldTexts()) EXPECT_EQ(field, "");
+    EXPECT_EQ(panel->PriceList().count(), 0) << "no indicator values to list";
+    EXPECT_EQ(panel->PaneList().count(), 0);
     // The labels are bold, as the values beside them.
     for (const QLabel* label : panel->findChildren<QLabel*>())
         if (label->text().endsWith(':')) {

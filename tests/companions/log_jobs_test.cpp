@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "companions/message_viewer/log_filter.h"
 #include "companions/message_viewer/log_reader.h"
 #include "platform/directory.h"
 #include "platform/log.h"
@@ -44,6 +45,19 @@ TEST(LogJobs, ALogErasedAndRefilledMeanwhileIsKeptWhole) {
     test::WriteFile(platform::GetLogPath(), "new one\nnew two\nnew three\n");  // as long as what was seen, and more
     ASSERT_TRUE(EraseLogStart(*seen));
     EXPECT_EQ(home.Log(), "new one\nnew two\nnew three\n");
+}
+
+TEST(LogFilter, KeepsTheLinesThatHoldTheWordsInAnyCase) {
+    constexpr std::string_view log = "12/31/14 AAA imported\n12/31/14 bbb: Cannot Be Read\n12/31/14 last, unended";
+    struct Case {
+        std::string_view words;
+        std::string_view kept;
+    };
+    for (const Case& c :
+         {Case{"", log}, Case{"cannot be", "12/31/14 bbb: Cannot Be Read\n"}, Case{"aaa", "12/31/14 AAA imported\n"},
+          Case{"12/31/14", log}, Case{"unended", "12/31/14 last, unended"}, Case{"read\n12", ""}, Case{"zzz", ""}}) {
+        EXPECT_EQ(LinesHolding(log, c.words), c.kept) << c.words;
+    }
 }
 
 TEST(LogReader, ReadsWhatWasAppendedAndTheWholeOfAReplacedLog) {

@@ -95,7 +95,10 @@ TEST_F(ProgramShell, HelpAndVersionPrintAndEndWithoutAWindow) {
     const test::ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
     const test::CommandResult help = test::RunCommand({test::ProgramPath("winruv32"), "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: winruv32")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: winruv32 [options]\n")) << help.output;
+    const test::CommandResult viewerHelp = test::RunCommand({test::ProgramPath("evlog32"), "--help"});
+    EXPECT_TRUE(viewerHelp.output.starts_with("Usage: evlog32 [arguments]\n")) << viewerHelp.output;
+    EXPECT_NE(viewerHelp.output.find("/p"), std::string::npos) << viewerHelp.output;
     const test::CommandResult version = test::RunCommand({test::ProgramPath("evlog32"), "--version"});
     EXPECT_TRUE(version.output.starts_with("evlog32 ")) << version.output;
 }

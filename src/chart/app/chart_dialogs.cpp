@@ -78,6 +78,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     shared::FitCaption(*this);
     symbols_->setEditable(true);
     symbols_->setInsertPolicy(QComboBox::NoInsert);
+    symbols_->setCompleter(nullptr);  // a typed symbol stays as typed, not grown into a longer line of the history
     symbols_->setMinimumWidth(220);
     for (const QString& line : history.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) symbols_->addItem(line);
     symbols_->setCurrentIndex(-1);

@@ -1,15 +1,21 @@
 #include "companions/message_viewer/message_viewer_window.h"
 
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "companions/message_viewer/log_filter.h"
 #include "companions/message_viewer/log_jobs.h"
 #include "platform/log.h"
+#include "platform/replacement_file.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
@@ -29,6 +35,7 @@ constexpr std::string_view kEmptyLog =
     "The system message log is empty.\nThe programs of the suite write here what they did and what went wrong; new "
     "lines show as they are written.";
 constexpr std::string_view kUnreadableLog = "The system message log cannot be read.";
+constexpr int kFilterColumns = 30;
 
 using shared::ToQString;
 
@@ -45,7 +52,6 @@ MessageViewerWindow::MessageViewerWindow(shared::MessageReceiver& messages, QWid
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view_->setPlaceholderText(ToQString(kEmptyLog));
     setCentralWidget(view_);
     CreateActions();
     const QFontMetrics metrics(view_->font());
@@ -64,6 +70,9 @@ void MessageViewerWindow::CreateActions() {
     print->setStatusTip(QStringLiteral("Prints the system messages"));
     QAction* setup = file->addAction(QStringLiteral("Page Set&up..."), this, [this] { shared::ShowPageSetup(this); });
     setup->setStatusTip(QStringLiteral("Chooses the paper, orientation and margins"));
+    QAction* save = file->addAction(QStringLiteral("Save &As..."), this, &MessageViewerWindow::SaveAs);
+    save->setShortcut(QKeySequence::Save);
+    save->setStatusTip(QStringLiteral("Saves the messages shown to a text file"));
     QAction* erase =
         file->addAction(shared::ProgramIcon("erase"), QStringLiteral("&Erase..."), this, &MessageViewerWindow::Erase);
     erase->setStatusTip(QStringLiteral("Erases the system messages"));
@@ -76,12 +85,63 @@ void MessageViewerWindow::CreateActions() {
                                            &MessageViewerWindow::Refresh);
     refresh->setShortcut(QKeySequence::Refresh);
     refresh->setStatusTip(QStringLiteral("Reads the system messages again"));
+    QAction* find = viewMenu->addAction(QStringLiteral("&Filter"));
+    find->setShortcut(QKeySequence::Find);
+    find->setStatusTip(QStringLiteral("Shows only the messages that hold a text"));
     auto* toolbar = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
     toolbar->addAction(print);
     toolbar->addAction(erase);
     toolbar->addSeparator();
     toolbar->addAction(refresh);
+    toolbar->addSeparator();
+    AddFilter(*toolbar, *find);
     addToolBar(toolbar);
+}
+
+void MessageViewerWindow::AddFilter(QToolBar& toolbar, QAction& find) {
+    filter_ = new QLineEdit(&toolbar);
+    filter_->setObjectName(QStringLiteral("filter"));
+    filter_->setClearButtonEnabled(true);
+    filter_->setPlaceholderText(QStringLiteral("any text"));
+    filter_->setToolTip(QStringLiteral("Shows only the messages that hold this text; Escape shows them all"));
+    filter_->setStatusTip(filter_->toolTip());
+    filter_->setMaximumWidth(filter_->fontMetrics().averageCharWidth() * kFilterColumns);
+    auto* label = new QLabel(QStringLiteral("Show messages &with:"), &toolbar);
+    label->setBuddy(filter_);
+    label->setContentsMargins(label->fontMetrics().averageCharWidth(), 0, label->fontMetrics().averageCharWidth(), 0);
+    toolbar.addWidget(label);
+    toolbar.addWidget(filter_);
+    connect(filter_, &QLineEdit::textChanged, this, &MessageViewerWindow::ShowAll);
+    connect(&find, &QAction::triggered, filter_, [this] {
+        filter_->setFocus();
+        filter_->selectAll();
+    });
+    auto* showAll = new QShortcut(QKeySequence(Qt::Key_Escape), filter_, filter_, &QLineEdit::clear);
+    showAll->setContext(Qt::WidgetShortcut);
+}
+
+void MessageViewerWindow::SetFilter(const QString& words) {
+    filter_->setText(words);
+}
+
+std::string MessageViewerWindow::Filter() const {
+    return filter_ != nullptr ? filter_->text().toStdString() : std::string();
+}
+
+std::string MessageViewerWindow::Shown(std::string_view text) const {
+    return LinesHolding(text, Filter());
+}
+
+QString MessageViewerWindow::EmptyText() const {
+    if (Filter().empty()) return ToQString(kEmptyLog);
+    return QStringLiteral("No message holds \"%1\".").arg(filter_->text());
+}
+
+// Shows the log as last read, through the filter, at its end.
+void MessageViewerWindow::ShowAll() {
+    view_->setPlaceholderText(EmptyText());
+    view_->setPlainText(ToQString(Shown(reader_.Text())));
+    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->maximum());
 }
 
 void MessageViewerWindow::Refresh() {
@@ -91,16 +151,16 @@ void MessageViewerWindow::Refresh() {
         ShowUnreadable();
         return;
     }
-    view_->setPlaceholderText(ToQString(kEmptyLog));
+    view_->setPlaceholderText(EmptyText());
     statusBar()->clearMessage();
     QScrollBar* scroll = view_->verticalScrollBar();
     const bool atEnd = scroll->value() == scroll->maximum();
     if (change->kind == LogChange::Kind::Append) {
         QTextCursor cursor(view_->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(ToQString(change->text));
+        cursor.insertText(ToQString(Shown(change->text)));
     } else if (change->kind == LogChange::Kind::Replace) {
-        view_->setPlainText(ToQString(change->text));
+        view_->setPlainText(ToQString(Shown(change->text)));
     }
     if (atEnd || change->kind == LogChange::Kind::Replace) scroll->setValue(scroll->maximum());
 }
@@ -116,8 +176,18 @@ QString MessageViewerWindow::ShownText() const {
 }
 
 void MessageViewerWindow::Print() {
-    const auto pages = MakeTextPages(std::string(kLogTitle), reader_.Text());
+    const auto pages = MakeTextPages(std::string(kLogTitle), Shown(reader_.Text()));
     (void)shared::PrintWithDialog(this, kLogTitle, *pages);
+}
+
+void MessageViewerWindow::SaveAs() {
+    const QString file =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Messages As"), QStringLiteral("sysmsg.txt"),
+                                     QStringLiteral("Text Files (*.txt *.log);;All Files (*)"));
+    if (file.isEmpty()) return;
+    if (!platform::ReplaceFile(platform::Path(file.toStdString()), Shown(reader_.Text()))) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The messages could not be saved in %1.").arg(file));
+    }
 }
 
 void MessageViewerWindow::Erase() {

@@ -32,7 +32,7 @@ QuickLaunchWindow::QuickLaunchWindow(std::span<const SuiteProgram> programs, QWi
         auto* icon = new QLabel(central);
         icon->setPixmap(shared::ProgramIcon(program.name).pixmap(iconSize, iconSize));
         auto* button = new QPushButton(ToQString(labels[static_cast<std::size_t>(row)]), central);
-        button->setStatusTip(QStringLiteral("Starts %1").arg(ToQString(program.title)));
+        button->setStatusTip(QStringLiteral("Starts %1, or brings it to the front").arg(ToQString(program.title)));
         button->setToolTip(ToQString(program.name));
         auto* text = new QLabel(ToQString(program.description), central);
         connect(button, &QPushButton::clicked, this, [this, program] { Launch(program); });

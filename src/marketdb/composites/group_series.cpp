@@ -1,7 +1,6 @@
 #include "marketdb/composites/group_series.h"
 
 #include <cmath>
-#include <ranges>
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/tickers/get_ticker.h"
@@ -45,8 +44,8 @@ float CloseBefore(Ticker& ticker, BusinessDay day, BusinessDay first) {
     for (BusinessDay end = day - 1; end >= first; end -= kLookBack) {
         const BusinessDay start = std::max(first, end - (kLookBack - 1));
         const auto bars = ticker.ReadBars(start, end);
-        for (const tagPriceData& bar : std::views::reverse(bars)) {
-            if (bar.weekday != Weekday::Holiday && bar.close > 0) return bar.close;
+        for (std::size_t i = bars.size(); i-- > 0;) {
+            if (bars[i].weekday != Weekday::Holiday && bars[i].close > 0) return bars[i].close;
         }
         if (start == first) break;
     }

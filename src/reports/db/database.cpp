@@ -1,6 +1,7 @@
 #include "reports/db/database.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
 
 #include "platform/file.h"
 

@@ -298,6 +298,7 @@ bool CMainFrame::RunGenerator(const platform::Arguments& arguments) {
     const std::optional<int> status =
         platform::RunAndWait(kGenerator, arguments, [] { QApplication::processEvents(QEventLoop::AllEvents, 50); });
     SetBusy(false);
+    tree_->ShowCurrent();
     if (!status) {
         shared::ReportNotStarted(*this, kGenerator);
         return false;

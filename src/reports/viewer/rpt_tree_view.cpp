@@ -156,6 +156,10 @@ bool CRptTreeView::IsReportSelected() const {
 void CRptTreeView::OnSelectionChanged() {
     if (filling_) return;
     emit SelectionMoved();
+    ShowCurrent();
+}
+
+void CRptTreeView::ShowCurrent() {
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr) return;
     const int data = ItemData(item);

@@ -20,6 +20,8 @@ public:
     CRptTreeView(CLecternDoc& document, CRptListView& list, QWidget* parent = nullptr);
 
     void Refill();
+    // Shows the selected report or list again, as read from the databases now; after a generator run.
+    void ShowCurrent();
 
     // The width that shows the longest name in the tree, its folders open.
     [[nodiscard]] int PreferredWidth() const;

@@ -13,4 +13,8 @@ namespace tickvane::shared {
 // Widens the minimum width of `window` to its caption width, if it is narrower.
 void FitCaption(QWidget& window);
 
+// Has every message box of the application, as it shows, widened to its caption width and kept centred where it
+// was placed. Qt sizes a box by its text and its own title alone. Call once, after the application is made.
+void FitMessageBoxCaptions();
+
 }  // namespace tickvane::shared

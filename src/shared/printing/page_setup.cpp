@@ -1,6 +1,8 @@
 #include "shared/printing/page_setup.h"
 
 #include <QLocale>
+#include <QMarginsF>
+#include <QSizeF>
 #include <algorithm>
 #include <array>
 

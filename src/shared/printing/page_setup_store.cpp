@@ -1,5 +1,7 @@
 #include "shared/printing/page_setup_store.h"
 
+#include <QMarginsF>
+#include <QSizeF>
 #include <array>
 
 #include <fmt/format.h>

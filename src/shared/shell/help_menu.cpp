@@ -46,7 +46,7 @@ void ShowHelpPage(QWidget* parent, std::string_view program) {
     dialog.exec();
 }
 
-QMenu* AddHelpMenu(QMainWindow& window, std::string_view program) {
+QMenu* AddHelpMenu(QMainWindow& window, std::string_view program, const HelpCaptions& captions) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* contents = menu->addAction(QStringLiteral("&Contents"));
     contents->setShortcut(QKeySequence::HelpContents);
@@ -55,11 +55,14 @@ QMenu* AddHelpMenu(QMainWindow& window, std::string_view program) {
     contents->setStatusTip(QStringLiteral("Shows how to use this program"));
     QObject::connect(contents, &QAction::triggered, &window,
                      [&window, name = std::string(program)] { ShowHelpPage(&window, name); });
-    QAction* support = menu->addAction(QStringLiteral("&Technical Support..."));
+    QAction* support = menu->addAction(ToQString(captions.support));
     support->setStatusTip(QStringLiteral("Shows how to reach technical support"));
     QObject::connect(support, &QAction::triggered, &window, [&window] { CTechSupport(&window).exec(); });
     menu->addSeparator();
-    QAction* about = menu->addAction(QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName()));
+    const QString aboutCaption = captions.about.empty()
+                                     ? QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName())
+                                     : ToQString(captions.about);
+    QAction* about = menu->addAction(aboutCaption);
     about->setStatusTip(QStringLiteral("Shows the program's version"));
     QObject::connect(about, &QAction::triggered, &window, [&window] { CVerAbout(&window).exec(); });
     return menu;

@@ -4,11 +4,18 @@
 
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 namespace tickvane::shared {
 
+// The captions of the Help menu's commands that differ from program to program.
+struct HelpCaptions {
+    std::string_view support = "&Technical Support...";
+    std::string_view about;  // empty: "&About", the program's title and "..."
+};
+
 // Appends the Help menu: the program's help page (F1 too), Technical Support and About.
-QMenu* AddHelpMenu(QMainWindow& window, std::string_view program);
+QMenu* AddHelpMenu(QMainWindow& window, std::string_view program, const HelpCaptions& captions = {});
 
 // Appends Quick Launch, which starts or brings forward the suite's main program.
 void AddQuickLaunchMenu(QMainWindow& window);

@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/programs.h"
+#include "shared/shell/help_menu.h"
 #include "shared/shell/placement_setting.h"
 
 class QMainWindow;
@@ -37,6 +38,7 @@ struct ProgramDescription {
     bool quickLaunch = false;
 
     std::optional<PlacementSetting> placement;
+    HelpCaptions help;
 
     // Whether these arguments ask for a run without windows, and that run, whose result is the exit status.
     std::function<bool(const platform::Arguments&)> isUnattended;

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/product_info.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/error_box_hook.h"
@@ -61,7 +62,8 @@ void PrintQuery(Query query, const ProgramDescription& program) {
         fmt::print("{} {}\n", program.name, GetProductInfo().version);
         return;
     }
-    fmt::print("Usage: {} [options]\n{}\n", program.name, program.summary);
+    // A program with arguments of its own lists them; the others take only the options below.
+    fmt::print("Usage: {} [{}]\n{}\n", program.name, program.usage.empty() ? "options" : "arguments", program.summary);
     if (!program.usage.empty()) fmt::print("\n{}\n", program.usage);
     fmt::print("\n  --help     shows this text\n  --version  shows the version\n");
 }
@@ -122,6 +124,7 @@ void CloseOnRequest(QMainWindow& window) {
 
 int RunInteractive(QApplication& application, const ProgramDescription& program, const platform::Arguments& arguments) {
     InstallErrorBoxHook();
+    FitMessageBoxCaptions();
     MessageReceiver messages;
     std::optional<platform::RunningProgram> running;
     {
@@ -141,7 +144,7 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
     if (!window) return 1;
     window->setWindowTitle(QApplication::applicationDisplayName());
     if (program.quickLaunch) AddQuickLaunchMenu(*window);
-    AddHelpMenu(*window, program.name);
+    AddHelpMenu(*window, program.name, program.help);
     InstallStatusPrompts(*window);
     QObject::connect(&messages, &MessageReceiver::ActivateRequested, window.get(),
                      [&window, &program](const std::vector<std::string>& given) {

@@ -15,13 +15,14 @@
 
 #include "marketdb/lists/user_list.h"
 #include "platform/file.h"
+#include "platform/text.h"
 #include "platform/token_list.h"
 #include "shared/controls/fmt_date_edit.h"
-#include "shared/controls/modeless_dlg_util.h"
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
+#include "transfer/app/transfer_progress_box.h"
 #include "transfer/engine/export_engine.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
@@ -54,6 +55,13 @@ constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"TeleChart &2000", Destination::TeleChart},
     {"E&xcel", Destination::Excel},
 }};
+
+// The directory that an export file is to go to, when it does not exist yet.
+std::optional<platform::Path> MissingDirectory(std::string_view file) {
+    const platform::Path path(Slashed(platform::Trim(file)));
+    if (!path.has_parent_path() || platform::QOR_Access(path.parent_path())) return std::nullopt;
+    return path.parent_path();
+}
 
 }  // namespace
 
@@ -259,6 +267,10 @@ bool ExportDialog::Validate() {
     };
     const bool package = PackageDialogFor(run.destination).has_value();
     if (run.exportFile.empty() && !package) return refuse("Export File Name is mandatory!", file_);
+    if (const auto missing = MissingDirectory(run.exportFile); missing && !MadeDirectory(*missing)) {
+        file_->setFocus();
+        return false;
+    }
     if (!run.exportFile.empty()) {
         if (const auto problem = CheckFileName(run.exportFile, FilePurpose::ExportFile)) {
             return refuse(ToQString(*problem), file_);
@@ -278,12 +290,20 @@ bool ExportDialog::Validate() {
     return true;
 }
 
+bool ExportDialog::MadeDirectory(const platform::Path& directory) {
+    const QString question = ToQString("Path Not Found! \nCreate " + directory.string() + " path?");
+    if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) return false;
+    if (platform::MakeDirectory(directory)) return true;
+    QMessageBox::critical(this, windowTitle(), "Unable to create path!");
+    return false;
+}
+
 void ExportDialog::accept() {
     if (!Validate()) return;
     const ExportRun run = Run();
     hide();
-    RunBehindProgressBox<shared::ModelessDlgUtil>(
-        parentWidget(), "Export", [&](shared::ModelessDlgUtil& progress) { return Export(run, progress); });
+    RunBehindProgressBox<TransferProgressBox>(parentWidget(), "Export",
+                                              [&](TransferProgressBox& progress) { return Export(run, progress); });
     QDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/home.h"
 #include "transfer/formats/export_run.h"
 
 class QButtonGroup;
@@ -39,6 +40,8 @@ private:
     void Browse();
     void EditSpec();
     [[nodiscard]] bool Validate();
+    // Asks whether to make the missing directory of the export file, and makes it; false when it is not there.
+    [[nodiscard]] bool MadeDirectory(const platform::Path& directory);
 
     QButtonGroup* sources_;
     QComboBox* lists_;

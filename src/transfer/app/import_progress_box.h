@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shared/controls/modeless_dlg_util.h"
+#include "transfer/app/transfer_progress_box.h"
 #include "transfer/engine/error_mark.h"
 
 namespace tickvane::transfer {
 
-// The kit's progress box, with the mark that an import sets while the file it reads has bad lines. The mark takes
+// The transfer's progress box, with the mark that an import sets while the file it reads has bad lines. The mark takes
 // the box's last line, which the imports leave free.
-class ImportProgressBox : public shared::ModelessDlgUtil, public ErrorMark {
+class ImportProgressBox : public TransferProgressBox, public ErrorMark {
 public:
     void MarkError() override;
     void ClearMark() override;

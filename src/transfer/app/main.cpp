@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
                                         "With no arguments the window opens.",
                                .singleWindow = true,
                                .placement = shared::PlacementSetting{"ferrex.ini", "PVK", "WINDOW"},
+                               .help = {.support = "&Tech Support..."},
                                .isUnattended = IsUnattended,
                                .runUnattended = RunUnattended,
                                .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {

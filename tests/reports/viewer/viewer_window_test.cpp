@@ -174,6 +174,15 @@ TEST_F(ViewerWindow, GenerateRefusesToCloseUntilTheGeneratorEnds) {
     EXPECT_TRUE(frame_->close());
 }
 
+TEST_F(ViewerWindow, TheSelectedReportShowsAgainAfterAGeneratorRun) {
+    AddStocks(2);
+    Select(Item(kShortPriceChange, 2));
+    ASSERT_EQ(frame_->List().Model().rowCount(), 2);
+    EXPECT_TRUE(frame_->RunGenerator({"12/31/14", "S"}));
+    EXPECT_EQ(frame_->List().Model().rowCount(), 2);
+    EXPECT_EQ(frame_->Document().Titles()[2], db::FindReport(kShortPriceChange)->lower);
+}
+
 TEST_F(ViewerWindow, AFailedGeneratorRunIsReported) {
     test::ScopedEnvironment status("STAND_IN_STATUS", "3");
     AcceptNextDialog();

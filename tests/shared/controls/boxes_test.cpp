@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "platform/system.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/cprocessing_dlg.h"
 #include "shared/controls/cqor_gauge.h"
 #include "shared/controls/ctech_support.h"
@@ -175,6 +177,22 @@ TEST(CTechSupport, ShowsItsWholeCaption) {
     bold.setBold(true);
     const QString caption = support.windowTitle() + QStringLiteral(" \u2014 Report Generator");
     EXPECT_GT(support.width(), QFontMetrics(bold).horizontalAdvance(caption));
+    QGuiApplication::setApplicationDisplayName(program);
+}
+
+TEST(MessageBoxes, AreWidenedToTheirWholeCaptionOverTheirOwner) {
+    const QString program = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Report Generator"));
+    FitMessageBoxCaptions();
+    QWidget owner;
+    owner.setGeometry(100, 100, 900, 600);
+    owner.show();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Options for Data Export to MetaStock"),
+                    QStringLiteral("Short."), QMessageBox::Ok, &owner);
+    box.show();
+    QApplication::processEvents();  // the box sizes itself again when its layout asks
+    EXPECT_GE(box.width(), CaptionWidth(box));
+    EXPECT_NEAR(box.frameGeometry().center().x(), owner.frameGeometry().center().x(), 2);
     QGuiApplication::setApplicationDisplayName(program);
 }
 

@@ -96,6 +96,20 @@ TEST(HelpMenu, F1OfAnotherWindowIsThatWindows) {
     EXPECT_EQ(triggered.count(), 1);
 }
 
+TEST(HelpMenu, OffersTheProgramsOwnCaptions) {
+    QMainWindow main;
+    QStringList captions;
+    for (const QAction* action : AddHelpMenu(main, "kittest")->actions()) captions << action->text();
+    EXPECT_EQ(captions, QStringList({"&Contents", "&Technical Support...", "",
+                                     QStringLiteral("&About %1...").arg(QApplication::applicationDisplayName())}));
+    captions.clear();
+    QMainWindow own;
+    for (const QAction* action : AddHelpMenu(own, "kittest", {"&Tech Support...", "&About Reports..."})->actions()) {
+        captions << action->text();
+    }
+    EXPECT_EQ(captions, QStringList({"&Contents", "&Tech Support...", "", "&About Reports..."}));
+}
+
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
     const TestHome home;
     const PlacementSetting setting{"viewer.ini", "Settings", "Window"};
@@ -158,13 +172,13 @@ TEST(MessageReceiver, MessagesWaitInOrderWhileAModalDialogShows) {
     platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "IBM");
     platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "MSFT");
     QDialog dialog;
+    // Once the dialog shows, only its being modal holds the messages back.
+    QTimer::singleShot(0, &dialog, [&] { receiver.holding = false; });
     QTimer::singleShot(300, &dialog, [&] {
-        receiver.holding = false;
         EXPECT_TRUE(received.empty());  // the dialog still shows
         dialog.accept();
     });
     dialog.exec();
-    EXPECT_TRUE(received.empty());
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t{2}, 5000);
     EXPECT_EQ(received, (std::vector<std::string>{"IBM", "MSFT"}));
 }

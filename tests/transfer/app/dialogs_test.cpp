@@ -50,25 +50,31 @@ T* Child(QWidget& parent, const char* name) {
     return child;
 }
 
-// Answers the boxes that a run shows: Yes to the question whether to cancel, and notes every other one.
+// Answers the boxes that a run shows: Yes to the question whether to cancel, and notes every other one. Those that
+// hold `yesTo` are answered Yes too, the others No.
 class Boxes {
 public:
-    explicit Boxes(bool cancel = false) {
+    explicit Boxes(bool cancel = false, QString yesTo = {}) : cancel_(cancel), yesTo_(std::move(yesTo)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
         timer_.start(20);
-        cancel_ = cancel;
     }
 
     std::vector<std::string> shown;
+    std::vector<std::string> cancelCaptions;
 
 private:
     void Answer() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             if (box->text().contains("Do you still want to cancel?")) {
+                cancelCaptions.push_back(box->windowTitle().toStdString());
                 box->button(QMessageBox::Yes)->click();
             } else {
                 shown.push_back(box->text().toStdString());
-                box->reject();
+                if (!yesTo_.isEmpty() && box->text().contains(yesTo_)) {
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    box->reject();
+                }
             }
         } else if (cancel_) {
             if (auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget())) progress->reject();
@@ -77,6 +83,7 @@ private:
 
     QTimer timer_;
     bool cancel_ = false;
+    QString yesTo_;
 };
 
 class Dialogs : public testing::Test {
@@ -209,6 +216,31 @@ TEST_F(Dialogs, TheExportGoesOnToTheFieldThatAChoiceNeeds) {
     EXPECT_EQ(choose("S&elected Tickers"), "tickers");
     EXPECT_EQ(choose("Date &Range"), "from");
     EXPECT_FALSE(Child<QLineEdit>(dialog, "from")->selectedText().isEmpty());
+}
+
+// An export to a directory that is not there yet makes it once the user agrees.
+TEST_F(Dialogs, AnExportMakesItsDirectoryWhenAsked) {
+    Import((home_.Outside() / "in/*.csv").string());
+    const platform::Path directory = home_.Outside() / "new/out";
+    const auto exportTo = [&] {
+        ExportDialog dialog(nullptr);
+        Child<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((directory / "*.csv").string()));
+        auto* specs = Child<QComboBox>(dialog, "specification");
+        specs->setCurrentIndex(specs->findText("OHLCV.PVE"));
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    const std::string question = "Path Not Found! \nCreate " + directory.string() + " path?";
+    {
+        Boxes no;
+        EXPECT_FALSE(exportTo());
+        EXPECT_EQ(no.shown, std::vector<std::string>{question});
+        EXPECT_FALSE(std::filesystem::exists(directory));
+    }
+    Boxes yes(false, "Create");
+    EXPECT_TRUE(exportTo());
+    EXPECT_EQ(yes.shown, std::vector<std::string>{question});
+    EXPECT_TRUE(std::filesystem::exists(directory / "AAA.csv"));
 }
 
 // A range that ends before it begins would write empty files; the dialog stays open to mend it.
@@ -398,6 +430,8 @@ TEST_F(Dialogs, ACanceledImportAppliesNothing) {
     Import((home_.Outside() / "in/*.csv").string());
     EXPECT_FALSE(marketdb::GetTicker("BBB", marketdb::OpenMode::Read));
     EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied"));
+    ASSERT_FALSE(boxes.cancelCaptions.empty());
+    EXPECT_THAT(boxes.cancelCaptions, testing::Each("Cancel"));
 }
 
 TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {

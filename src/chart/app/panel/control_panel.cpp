@@ -310,7 +310,8 @@ void CCtrlPanel::FillLists() {
         const QSignalBlocker blocker(list);
         list->clear();
     }
-    if (plot_ == nullptr || !plot_->Document().HasTicker()) return;
+    // A ticker without prices has no values to list.
+    if (plot_ == nullptr || !plot_->Document().HasData()) return;
     indicators::IndicatorLibrary& library = plot_->Document().Library();
     const std::vector<int> shown = plot_->ShownIndicators();
     using indicators::Selection;

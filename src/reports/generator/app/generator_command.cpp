@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "marketdb/calendar/date_text.h"
 #include "platform/log.h"
 #include "platform/progress.h"
 #include "reports/db/report_day.h"
@@ -34,7 +35,11 @@ bool IsGeneratorCommand(const platform::Arguments& arguments) {
 int RunGeneratorCommand(const platform::Arguments& arguments) {
     const auto parsed = ParseCommandLine(Tokens(arguments));
     if (!parsed.line) {
-        platform::LogMessage(platform::Show::No, "gazette: %s Nothing was generated.", parsed.error->message);
+        // Today's date in the user's date form shows how a date is written.
+        platform::LogMessage(platform::Show::No,
+                             "gazette: %s Nothing was generated. A date is written as %s; gazette --help lists "
+                             "the command lines.",
+                             parsed.error->message, marketdb::bdate2str(marketdb::GetDosDate()));
         return 1;
     }
     platform::QuietProgress progress;

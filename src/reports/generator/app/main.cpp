@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
                   "  DATE [END | LETTERS]  makes the reports of the letters: S G L M daily, s g m weekly",
          .listens = false,
          .singleWindow = false,
+         .help = {.support = "&Tech Support...", .about = "&About Reports..."},
          .isUnattended = reports::generator::IsGeneratorCommand,
          .runUnattended = reports::generator::RunGeneratorCommand,
          .makeMainWindow = MakeMainWindow});

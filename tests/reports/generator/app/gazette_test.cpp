@@ -66,10 +66,13 @@ TEST_F(Gazette, RebuildsAndGeneratesBothPeriodsWithoutADisplay) {
 }
 
 TEST_F(Gazette, RefusesADateThatIsNoneBeforeTouchingAnything) {
+    const test::ScopedEnvironment now("TICKVANE_NOW", "1998-03-13T20:00");
     ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
     const auto result = Run({"X", "02/30/98"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("\"02/30/98\" is not a date."), std::string::npos) << result.errors;
+    // Today is written in the user's form, month/day/year by default.
+    EXPECT_NE(result.errors.find("A date is written as 03/13/98;"), std::string::npos) << result.errors;
     EXPECT_EQ(Query(ReportFile::Daily, "SELECT COUNT(*) FROM StockRpts"), "2") << "nothing was reset";
     EXPECT_EQ(Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'S'"), "1");
 }
