@@ -87,6 +87,25 @@ TEST_F(SeparateScalesTest, TheOverlaysPanesStandOnTheMainTickersGrid) {
     EXPECT_EQ(chart.CursorX(), cursor);
 }
 
+// The main ticker closes at 20, the overlay at 30: each scale shows its own ticker, whichever panes are up.
+TEST_F(SeparateScalesTest, EachScaleShowsItsOwnTicker) {
+    const auto middles = [&] {
+        FitScales(chart);
+        const Pane& price = chart.Panes().front();
+        const auto middle = [](const LevelRequest& request) {
+            return (request.scale.maximum + request.scale.minimum) / 2 / request.scale.factor;
+        };
+        return std::pair(middle(RightScaleRequest(chart, price, 12)), middle(LeftScaleRequest(chart, price, 12)));
+    };
+    const auto mainUp = middles();
+    EXPECT_NEAR(mainUp.first, 20, 0.5);
+    EXPECT_NEAR(mainUp.second, 30, 0.5);
+    chart.ToggleShownPanes();
+    const auto overlayUp = middles();
+    EXPECT_NEAR(overlayUp.first, 30, 0.5);
+    EXPECT_NEAR(overlayUp.second, 20, 0.5);
+}
+
 TEST_F(SeparateScalesTest, TheCursorStaysWithinTheCommonDates) {
     for (const bool overlayUp : {false, true}) {
         if (overlayUp) chart.ToggleShownPanes();

@@ -155,6 +155,17 @@ LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, i
             .log = pane.IsPrice() && chart.LogScale()};
 }
 
+LevelRequest LeftScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight) {
+    const bool up = chart.OverlayPanesUp();
+    const PriceSeries* other = up ? &chart.Main() : chart.Overlay();
+    // The main slot holds the shown ticker's numbers, the overlay slot the other's.
+    return {.scale = pane.overlay,
+            .plot = pane.rects.plot,
+            .textHeight = textHeight,
+            .storage = other ? other->Facts().storage : StorageCode::TwoDecimals,
+            .log = chart.LogScale()};
+}
+
 int WidestRightLabel(const HistoricalChart& chart) {
     std::size_t widest = 0;
     for (const Pane& pane : chart.Panes()) {

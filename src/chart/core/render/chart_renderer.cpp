@@ -365,11 +365,7 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
     const QColor color =
         style_.printing ? style_.Palette(0) : style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor);
     const bool up = chart_.OverlayPanesUp();
-    const LevelRequest request{.scale = pane.Scale(up),
-                               .plot = pane.rects.plot,
-                               .textHeight = metrics.height(),
-                               .storage = (up ? chart_.Main() : *overlay).Facts().storage,
-                               .log = chart_.LogScale()};
+    const LevelRequest request = LeftScaleRequest(chart_, pane, metrics.height());
     const Rect& plot = pane.rects.plot;
     const int right = pane.rects.leftScale.right - metrics.horizontalAdvance(QLatin1Char('0'));
     for (const ScaleLevel& level : ScaleLevels(request)) {
