@@ -170,7 +170,8 @@ void CRptTreeView::ShowCurrent() {
     }
 }
 
-void CRptTreeView::ShowListChoice(const QTreeWidgetItem& report) {
+void CRptTreeView::ShowListChoice(QTreeWidgetItem& report) {
+    report.setExpanded(true);
     list_.ClearList();
     document_.SetTitles({report.text(0).toStdString()});
     list_.ShowHint(QStringLiteral("This report has two lists. Choose \"%1\" or \"%2\" under it in the tree.")

@@ -59,8 +59,8 @@ protected:
 private:
     void OnSelectionChanged();
     void ShowItem(QTreeWidgetItem* item);
-    // A report of two lists shows its name, and asks which list to show.
-    void ShowListChoice(const QTreeWidgetItem& report);
+    // A report of two lists shows its name, opens to show them, and asks which one to show.
+    void ShowListChoice(QTreeWidgetItem& report);
     void OpenReportProperties(QTreeWidgetItem* item);
     void UpdatePrintIcons(QTreeWidgetItem* report, bool upper, bool lower);
     void SetMarked(QTreeWidgetItem* item, bool marked);

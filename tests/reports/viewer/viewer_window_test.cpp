@@ -121,6 +121,10 @@ TEST_F(ViewerWindow, AFreshHomeShowsEveryReportWithItsColumnsAndNoData) {
 
 TEST_F(ViewerWindow, AFallenStockShowsInTheLowerListOfTheShortPriceChange) {
     AddStocks(1);
+    // The report itself shows no list: it opens on its two.
+    Select(Item(kShortPriceChange));
+    EXPECT_TRUE(Item(kShortPriceChange)->isExpanded());
+    EXPECT_EQ(frame_->List().Model().rowCount(), 0);
     Select(Item(kShortPriceChange, 2));
     const auto& model = frame_->List().Model();
     ASSERT_EQ(model.rowCount(), 1) << home_.Log();
