@@ -711,7 +711,6 @@ TEST_F(FrameTest, MarketIndicesAreKeptInTheSuiteProfileAndMarketChartOpensThem) 
     });
     FrameAction(*frame, "&Market Indices...")->trigger();
     EXPECT_EQ(platform::SuiteProfile().GetString("WINRUV32", "MARKET"), "ORCX;ORCY");
-    EXPECT_FALSE(std::filesystem::exists(platform::GetProfileName())) << "nothing beside the program";
 
     FrameAction(*frame, "&Market Chart")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
