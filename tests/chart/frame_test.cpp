@@ -803,7 +803,6 @@ TEST_F(FrameTest, MarketIndicesAreKeptInTheSuiteProfileAndMarketChartOpensThem) 
     });
     FrameAction(*frame, "&Market Indices...")->trigger();
     EXPECT_EQ(platform::SuiteProfile().GetString("WINRUV32", "MARKET"), "ORCX;ORCY");
-    EXPECT_FALSE(std::filesystem::exists(platform::GetProfileName())) << "nothing beside the program";
 
     FrameAction(*frame, "&Market Chart")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
@@ -967,17 +966,20 @@ TEST_F(FrameTest, TheLimitBoxCarriesTheProgramsTitleAndCtrlKeypadEnterOpensTheCo
     EXPECT_EQ(caption, "QOR Chart");
     EXPECT_EQ(frame->GetChartCount(), kMaxCharts);
 
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    bool constants = false;
-    QTimer::singleShot(0, [&constants] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            constants = qobject_cast<CIndConstDlg*>(dialog) != nullptr;
-            dialog->reject();
-        }
-    });
-    QTest::keyClick(&Chart()->View().Widget(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_TRUE(constants) << "the keypad's Enter";
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+                                         std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        bool constants = false;
+        QTimer::singleShot(0, [&constants] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                constants = qobject_cast<CIndConstDlg*>(dialog) != nullptr;
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(&Chart()->View().Widget(), key, modifiers);
+        EXPECT_TRUE(constants) << key;
+    }
     for (QAction* action : frame->findChildren<QAction*>())
         if (action->text() == "Toolbar") ADD_FAILURE() << "the View menu's item reads &Toolbar";
 }

@@ -1147,7 +1147,7 @@ void CMainFrame::BuildSettingsCommands() {
     actions_["colors"] = Command(
         tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
     actions_["constants"] = ChartCommand(
-        tr("I&ndicator Constants..."), QKeySequence(tr("Ctrl+Return")),
+        tr("I&ndicator Constants..."), {},
         [this](ChartWindow& chart) {
             CIndConstDlg dialog(this, chart.Library(), -1);
             (void)dialog.exec();
@@ -1157,8 +1157,8 @@ void CMainFrame::BuildSettingsCommands() {
             panel_->SetPlot(PlotOf(&chart));
         },
         tr("Set indicator constants for this ticker type"));
-    // The keypad's Enter as well as the main one.
-    actions_["constants"]->setShortcuts({QKeySequence(tr("Ctrl+Return")), QKeySequence(tr("Ctrl+Enter"))});
+    // The keypad's Enter as well as the main one; the menu names the first.
+    actions_["constants"]->setShortcuts({QKeySequence(tr("Ctrl+Enter")), QKeySequence(tr("Ctrl+Return"))});
     for (const auto& [name, text, which] :
          {std::tuple{"charting", tr("&Charting..."), indicators::Selection::Charting},
           std::tuple{"printing", tr("&Printing..."), indicators::Selection::Printing}}) {

@@ -218,8 +218,10 @@ void ExportDialog::FillSpecs() {
 }
 
 void ExportDialog::Browse() {
-    const QString file = QFileDialog::getSaveFileName(this, "Export File", file_->text(),
-                                                      "CSV Files (*.csv);;ASCII Files (*.asc);;All Files (*)");
+    // An export may append to the file chosen, so choosing one that exists asks nothing.
+    const QString file = QFileDialog::getSaveFileName(
+        this, "Export File", file_->text(), "CSV Files (*.csv);;ASCII Files (*.asc);;PRN Files (*.prn);;All Files (*)",
+        nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     file_->setText(file);
     specs_->setFocus();

@@ -31,6 +31,7 @@ constexpr std::array kDateForms{"MM/DD/YY", "DD/MM/YY", "YY/MM/DD", "MMDDYY", "D
 constexpr std::array kScales{"{units}", "{tens}", "{hundreds}", "{thousands}"};
 constexpr int kFieldColumns = 3;
 constexpr std::string_view kNewSpec = "{new}";
+constexpr std::string_view kNoSample = "Give the Source File in Import Options to see its records here.";
 
 }  // namespace
 
@@ -42,10 +43,14 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
       extension_(type == SourceType::Excel ? kExcelFieldSpecExtension : kTextFieldSpecExtension) {
     setWindowTitle("Analyze Import File Fields");
     auto* layout = new QVBoxLayout(this);
-    auto* sampleBox = new QGroupBox(ToQString("Record from " + platform::Path(sampleFile).filename().string()), this);
+    const std::string sampleName = platform::Path(sampleFile).filename().string();
+    auto* sampleBox = new QGroupBox(ToQString(sampleFile.empty() ? "Record" : "Record from " + sampleName), this);
+    sampleBox->setObjectName("sample");
     auto* sampleLayout = new QGridLayout(sampleBox);
     sampleText_ = new QPlainTextEdit(sampleBox);
     sampleText_->setReadOnly(true);
+    sampleText_->setPlaceholderText(
+        ToQString(sampleFile.empty() ? std::string(kNoSample) : sampleName + " cannot be read."));
     sampleText_->setMaximumHeight(fontMetrics().height() * 4);
     auto* beginning = new QPushButton("&Beginning", sampleBox);
     auto* next = new QPushButton("&Next", sampleBox);

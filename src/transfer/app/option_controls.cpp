@@ -98,6 +98,7 @@ QComboBox* MakeSpecNameBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setPlaceholderText("a saved one, or a new name of up to 8 characters");
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -465,11 +466,13 @@ TEST_F(Dialogs, TheChoicesOfEachDialogHaveLettersOfTheirOwn) {
     ImportDialog importing(nullptr);
     ExportDialog exporting(nullptr);
     ExportSpecDialog futures(Destination::Ascii, ClassFilter::Futures, "{new}", nullptr);
+    ExportSpecDialog funds(Destination::Ascii, ClassFilter::MutualFunds, "{new}", nullptr);
+    ExportSpecDialog markets(Destination::Ascii, ClassFilter::Markets, "{new}", nullptr);
     FieldSpecDialog fields(SourceType::Ascii, "{new}", "", "", std::nullopt, nullptr);
     PackageOptionsDialog metastock(PackageDialogKind::MetaStockImport, "{new}");
     PackageOptionsDialog metastockOut(PackageDialogKind::MetaStockExport, "{new}");
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{&importing, &exporting, &futures, &fields, &metastock, &metastockOut}) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&importing, &exporting, &futures, &funds, &markets, &fields,
+                                                           &metastock, &metastockOut}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         std::map<QChar, std::pair<QString, bool>> owners;  // the caption, and whether it is a label's
         const auto claim = [&owners](const QString& caption, bool label) {
@@ -527,6 +530,26 @@ TEST_F(Dialogs, TheTextSpecificationDialogsTakeATypedName) {
         EXPECT_EQ(names->currentText().toStdString(), std::string("SAVED") + c.extension);
         EXPECT_EQ(names->count(), listed);
         EXPECT_EQ(c.shown->text().toStdString(), c.loaded);
+    }
+}
+
+// Without a sample to show, the dialog says where one comes from, or that the one named cannot be read.
+TEST_F(Dialogs, TheFieldsDialogSaysWhyItShowsNoRecord) {
+    struct Case {
+        std::string sample;
+        const char* title;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"", "Record", "Give the Source File in Import Options to see its records here."},
+          Case{(home_.Outside() / "in/none.csv").string(), "Record from none.csv", "none.csv cannot be read."},
+          Case{(home_.Outside() / "in/AAA.csv").string(), "Record from AAA.csv", ""}}) {
+        SCOPED_TRACE(c.sample);
+        FieldSpecDialog dialog(SourceType::Ascii, "{new}", c.sample, "", std::nullopt, nullptr);
+        EXPECT_EQ(Child<QGroupBox>(dialog, "sample")->title().toStdString(), c.title);
+        const auto* text = dialog.findChild<QPlainTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->toPlainText().isEmpty() ? text->placeholderText().toStdString() : std::string(), c.said);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "reports/generator/app/report_printer.h"
 
-#include <QPrinter>
 #include <optional>
 
 #include "marketdb/calendar/date_text.h"
@@ -10,12 +9,13 @@
 #include "reports/db/report_loader.h"
 #include "reports/generator/engine/print_plan.h"
 #include "reports/print/printed_report_builder.h"
-#include "shared/printing/print_destination.h"
-#include "shared/printing/print_job.h"
+#include "shared/printing/unattended_print.h"
 
 namespace tickvane::reports::generator {
 
 namespace {
+
+constexpr std::string_view kProgram = "gazette";
 
 // The market log and the sector rotation show the day of the last market log.
 std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
@@ -41,16 +41,8 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
     print::ReportPages pages(print::BuildPrintedReport(context.Databases(), report, folder, list,
                                                        print::ChoiceForReport(options, entry.pages)));
 
-    shared::PrintJob job(entry.name);
-    const auto pdf =
-        shared::AutomaticPdfDestination(entry.name, platform::RunMode::Unattended, shared::HasRealPrinter());
-    shared::PrintOutcome outcome;
-    if (pdf) {
-        outcome = job.RunToPdf(*pdf, pages, context.Progress());
-    } else {
-        QPrinter printer;
-        outcome = job.Run(printer, pages, context.Progress());
-    }
+    // Without a printer the report becomes a PDF in the home, and the log says where.
+    const shared::PrintOutcome outcome = shared::PrintUnattended(kProgram, entry.name, pages, context.Progress());
     if (outcome.result == shared::PrintResult::Failed) {
         platform::LogMessage(context.Show(), "%s was not printed: %s", entry.name, outcome.error);
         return false;

@@ -133,6 +133,23 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     EXPECT_EQ(test::ReadFile(home.Outside() / "pdf" / files[0]).substr(0, 5), "%PDF-");
 }
 
+TEST_F(Gazette, WithoutAPrinterPrintsIntoTheHomeAndSaysWhere) {
+    ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
+    {
+        SQLite::Database catalogue(db::GetReportDbPath(ReportFile::Catalog).string(), SQLite::OPEN_READWRITE);
+        catalogue.exec("UPDATE AllReports SET SelPrintUpper = 1 WHERE ID = 29");
+    }
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", std::nullopt);
+    const test::ScopedEnvironment now("TICKVANE_NOW", "1998-03-12T20:00");
+    const auto result = Run({"PA"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::vector<platform::Path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "printed")) pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1U) << "this machine has a printer";
+    EXPECT_NE(home.Log().find("No printer is set up: "), std::string::npos) << home.Log();
+    EXPECT_NE(home.Log().find(pdfs[0].string()), std::string::npos) << home.Log();
+}
+
 // A small home with every report switched on: stocks, funds, two indices and a market, and a sector > group >
 // stock list chosen as the group list of both periods. IBM stands twice in the stock list, a fund twice in the
 // fund list, and GONE is a member whose price file is deleted.
