@@ -54,6 +54,8 @@ public:
     [[nodiscard]] std::array<int, 3> Colors() const override { return {2, 8, 14}; }
     [[nodiscard]] bool Stepped() const override { return false; }
     [[nodiscard]] float Value(int slot, BusinessDay) const override { return values_[static_cast<std::size_t>(slot)]; }
+    [[nodiscard]] std::optional<FigureColumns> Columns(BusinessDay) const override { return columns; }
+    std::optional<FigureColumns> columns;  // a point-and-figure indicator's
 
 private:
     PlotClass class_;

@@ -129,6 +129,35 @@ TEST(PageHeaderTest, ATickerWithoutADescriptionReadsCleanly) {
     EXPECT_EQ(PrintedPriceTitle(bare, &named, "Daily"), "AAA (Overlay: ORCL) (Daily)");
 }
 
+// On screen the tickers go by their descriptions alone, or by their symbols where they have none; the window's
+// title names the symbol.
+TEST(ScreenTitleTest, NamesTickersByTheirDescriptions) {
+    const TickerFacts oracle{.symbol = "ORCL", .description = "Oracle Corp"};
+    const TickerFacts sun{.symbol = "SUNW", .description = "Sun Microsystems"};
+    const TickerFacts bare{.symbol = "AAA"};
+    struct Case {
+        const TickerFacts* main;
+        const TickerFacts* overlay;
+        const char* zoom;
+        TitleRuns runs;
+    };
+    const Case cases[] = {
+        {&oracle, nullptr, "", {"", "", "Oracle Corp (Daily) "}},
+        {&oracle, nullptr, "(ZOOM)", {"", "", "Oracle Corp (Daily) (ZOOM)"}},
+        {&bare, nullptr, "", {"", "", "AAA (Daily) "}},
+        {&oracle, &sun, "", {"Oracle Corp ", "(Overlay: Sun Microsystems) ", "(Daily) "}},
+        {&oracle, &bare, "(ZOOM)", {"Oracle Corp ", "(Overlay: AAA) ", "(Daily) (ZOOM)"}},
+    };
+    for (const Case& c : cases) {
+        const TitleRuns runs = ScreenPriceTitle(*c.main, c.overlay, "Daily", c.zoom);
+        EXPECT_EQ(runs.main, c.runs.main);
+        EXPECT_EQ(runs.overlay, c.runs.overlay);
+        EXPECT_EQ(runs.rest, c.runs.rest);
+    }
+    EXPECT_EQ(ZoomedIndicatorTitle(oracle, "Weekly", "MACD", "(ZOOM)"), "Oracle Corp (Weekly) MACD (ZOOM)");
+    EXPECT_EQ(ZoomedIndicatorTitle(bare, "Daily", "RSI", ""), "AAA (Daily) RSI ");
+}
+
 class ChartPagesTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -34,6 +34,7 @@
 #include "chart/app/settings/ind_select_dlg.h"
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/plot_property_sheet.h"
+#include "chart/app/settings/preferences_dlg.h"
 #include "chart/app/settings/scrolled_edit.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/ctech_support.h"
@@ -532,7 +533,10 @@ TEST(EntryDialogs, CaptionsFitAndHelpShowsTheProgramsPage) {
     CSplitInfoDlg split(nullptr, "ORCX", today, today);
     CDistbnDlg fund(nullptr, "FUNDX", today - 5, today - 20, today, today);
     CDlgIndSelect library(nullptr, indicators::Selection::Charting);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library}) {
+    CInputDialog ticker(nullptr, {}, 0, OpenAs::NewChart, std::nullopt, false);
+    ChartSettings settings;
+    CPreferences preferences(nullptr, settings, false);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&split, &fund, &library, &ticker, &preferences}) {
         const std::string title = dialog->windowTitle().toStdString();
         QPushButton* help = ButtonNamed(*dialog, "Help");
         ASSERT_NE(help, nullptr) << title;
@@ -693,6 +697,26 @@ TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
     EXPECT_LT(panel->minimumWidth(), panel->maximumWidth());
     panel->Float();
     EXPECT_EQ(panel->geometry(), where);
+}
+
+TEST(PanelOnScreen, AHiddenFloatingPanelKeepsFloatingAndComesBackWhereItStood) {
+    tickvane::test::TestHome home;
+    const ChartSettings settings;
+    const ChartRefresh refresh;
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    frame.resize(900, 700);
+    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+    const PanelPlacement hidden{
+        .shown = false, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480};
+    PlacePanel(frame, *panel, hidden);
+    frame.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(PanelPlacementOf(frame, *panel), hidden) << "the next run finds it floating and hidden";
+    panel->show();
+    EXPECT_TRUE(panel->isFloating());
+    EXPECT_EQ(panel->geometry(), QRect(120, 60, 220, 420));
 }
 
 TEST(IndicatorLibraryDialog, OpensOnTheSelectedListWhenNothingIsLeftToChoose) {

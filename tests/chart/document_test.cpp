@@ -68,6 +68,24 @@ TEST_F(DocumentTest, TheOverlayFollowsTheMainPeriodAlsoAfterAReload) {
     EXPECT_TRUE(document.Chart().Overlay()->IsWeekly());
 }
 
+// Period commands and reloads reread the overlay; the overlay's panes stay up through them.
+TEST_F(DocumentTest, TheOverlaysPanesStayUpThroughPeriodChangesAndReloads) {
+    HistoricalChart& chart = document.Chart();
+    chart.SetSeparateScales(true);
+    ASSERT_TRUE(document.SetOverlay("SHORT").shown);
+    chart.ToggleShownPanes();
+    ASSERT_TRUE(chart.OverlayPanesUp());
+    ASSERT_TRUE(document.SetPeriod(ChartPeriod::Weekly));
+    EXPECT_TRUE(chart.OverlayPanesUp());
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    EXPECT_TRUE(chart.OverlayPanesUp());
+    EXPECT_EQ(chart.Panes().size(), 1U);
+    EXPECT_EQ(chart.Shown().Facts().symbol, "SHORT");
+    // A new overlay brings the main ticker's panes up again.
+    ASSERT_TRUE(document.SetOverlay("MAIN").shown);
+    EXPECT_FALSE(chart.OverlayPanesUp());
+}
+
 TEST_F(DocumentTest, ATickerWithoutBarsLeavesNoIndicatorValuesBehind) {
     ASSERT_FALSE(document.Library().Bars().Empty());
     EXPECT_TRUE(document.LoadTicker("EMPTY", ChartPeriod::Daily));

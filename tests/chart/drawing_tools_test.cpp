@@ -12,6 +12,7 @@
 #include "chart/app/drawing/trend_line_preferences.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
+#include "chart/core/render/print/chart_pages.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -130,7 +131,8 @@ TEST_F(DrawingToolsTest, ALineAnArrowAndATextKeepTheirValuesThroughScrollLogScal
     const QPoint arrowAt = At(kFirst + 30, 12);
     QImage page(2400, 1800, QImage::Format_RGB32);
     QPainter printer(&page);
-    Plot().PrintPage(printer, page.rect());
+    ChartPages pages(Plot().Document().Chart(), program.Settings(), program.Style(), {}, nullptr);
+    (void)pages.PaintPage(printer, QRectF(page.rect()), 0);
     printer.end();
     EXPECT_EQ(Plot().DayAt(kPricePaneId, arrowAt.x()), kFirst + 30);  // before the screen paints again
     ASSERT_EQ(Plot().PlacedDrawings().size(), onScreen.size());

@@ -1,10 +1,16 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -14,16 +20,21 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "chart/app/chart_dialogs.h"
 #include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/settings/ind_const_dlg.h"
 #include "chart/core/model/tag_list.h"
+#include "chart/core/view/tools/selection_tool.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/colors.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
+#include "platform/profile.h"
 #include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
@@ -137,7 +148,7 @@ TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
     program.SetCurrentTool(&tool);
     HistoricalPlot& plot = Historical()->Plot();
     plot.resize(400, 300);
-    (void)plot.RenderImage(plot.size());
+    (void)plot.grab();  // lays the chart out at its new size
     const Rect price = plot.Document().Chart().Panes().front().rects.plot;
     QTest::mouseClick(&plot, Qt::LeftButton, {},
                       QPoint((price.left + price.right) / 2, (price.top + price.bottom) / 2));
@@ -164,6 +175,97 @@ QAction* FrameAction(QWidget& frame, const QString& text) {
     for (QAction* action : frame.findChildren<QAction*>())
         if (action->text() == text) return action;
     return nullptr;
+}
+
+// Daily on a chart that is daily changes nothing: the period that later charts open in stays as it was.
+TEST_F(FrameTest, APeriodCommandOnAChartInThatPeriodLeavesTheProgramsPeriod) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    program.SetPeriod(ChartPeriod::Weekly);
+    FrameAction(*frame, "&Daily")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Weekly);
+    FrameAction(*frame, "&Weekly")->trigger();
+    EXPECT_TRUE(Chart()->View().IsWeekly());
+    program.SetPeriod(ChartPeriod::Daily);
+    FrameAction(*frame, "&Weekly")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Daily);
+    FrameAction(*frame, "&Daily")->trigger();
+    EXPECT_EQ(program.Period(), ChartPeriod::Daily);
+    EXPECT_FALSE(Chart()->View().IsWeekly());
+}
+
+// P prints the fired rules also for a ticker that is not rated (none fired, 0 - 0), and nothing without rules.txt.
+TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
+    market.Index("IDXA", Day(3, 9, 2001), std::vector<double>(20, 100.0));
+    const platform::Path report = platform::InHome("er.txt");
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    ASSERT_TRUE(Historical()->Rated());
+    FrameAction(*frame, "Print Expert Rules")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(report));
+    frame->RequestCharts("IDXA", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->ChartName() == "IDXA"; }));
+    ASSERT_FALSE(Historical()->Rated());
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome("rules.txt"), "[1]\nRising.\n"));
+    FrameAction(*frame, "Print Expert Rules")->trigger();
+    const auto printed = platform::ReadWholeFile(report);
+    ASSERT_TRUE(printed);
+    EXPECT_NE(printed->find("Daily - Expert Rating 0 - 0\r\n\r\n"), std::string::npos) << *printed;
+    EXPECT_EQ(printed->find("Rising."), std::string::npos);
+}
+
+TEST_F(FrameTest, TheSliderBarsLogButtonChecksTheMenusLogScale) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* menu = FrameAction(*frame, "&Log Scale");
+    ASSERT_FALSE(menu->isChecked());
+    FrameAction(*frame, "Logarithmic price scale")->trigger();
+    EXPECT_TRUE(Historical()->LogScale());
+    EXPECT_TRUE(menu->isChecked());
+    menu->trigger();
+    EXPECT_FALSE(Historical()->LogScale());
+    EXPECT_FALSE(FrameAction(*frame, "Logarithmic price scale")->isChecked());
+}
+
+// Fundamentals are a stock's: with an index's panes up over a stock, there are none to show.
+TEST_F(FrameTest, FundamentalsFollowTheTickerShown) {
+    market.Index("IDXB", Day(3, 9, 2001), std::vector<double>(20, 100.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* fundamentals = FrameAction(*frame, "&Fundamentals");
+    EXPECT_TRUE(fundamentals->isEnabled());
+    OverlaySettings look = Historical()->OverlayLook();
+    look.ticker = "IDXB";
+    look.scales = OverlayScales::Separate;
+    Historical()->ApplyOverlay(look);
+    Historical()->SwitchShownPanes();
+    ASSERT_TRUE(Historical()->Plot().Document().Chart().OverlayPanesUp());
+    EXPECT_FALSE(fundamentals->isEnabled());
+}
+
+int OpenNoteEditors() {
+    int open = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        open += qobject_cast<shared::NoteEditor*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    return open;
+}
+
+TEST_F(FrameTest, OpenedNotesAreTheTickersAtOnceAndANewTickerClosesThem) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 10.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    const auto notesShown = [&] {
+        return std::ranges::any_of(frame->findChildren<QLabel*>(),
+                                   [](const QLabel* label) { return label->text() == "NOTES"; });
+    };
+    ASSERT_FALSE(notesShown());
+    FrameAction(*frame, "&Notes")->trigger();
+    ASSERT_EQ(OpenNoteEditors(), 1);
+    // Opened, the notes are the ticker's at once, before anything is written.
+    EXPECT_TRUE(notesShown());
+    frame->RequestCharts("ORCY", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->ChartName() == "ORCY"; }));
+    EXPECT_EQ(OpenNoteEditors(), 0);
 }
 
 TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
@@ -253,7 +355,7 @@ public:
     [[nodiscard]] std::vector<int> ShownIndicators() const override { return {}; }
     void RefreshLayout() override {}
     void Redraw() override {}
-    void SetPeriod(ChartPeriod) override {}
+    bool SetPeriod(ChartPeriod) override { return false; }
     void ToggleZoom() override { ++zooms; }
     void CopyToClipboard() override {}
 
@@ -448,14 +550,24 @@ TEST_F(ExploreTest, DownToATickerThatCannotBeOverlaidChangesNothing) {
     DownOnOverlay("Z", "B", 1);
 }
 
-TEST_F(FrameTest, TheTagListCanBeSetBeforeAnyChartHasData) {
-    QMenu* tags = nullptr;
-    for (auto* menu : frame->findChildren<QMenu*>())
-        if (menu->title() == "Tag&List") tags = menu;
-    ASSERT_NE(tags, nullptr);
-    EXPECT_TRUE(tags->isEnabled());
-    EXPECT_TRUE(FrameAction(*frame, "&Set Tag List...")->isEnabled());
-    EXPECT_FALSE(FrameAction(*frame, "&Tag")->isEnabled());
+TEST_F(FrameTest, TheChartMenusGreyWhileTheActiveChartHasNoData) {
+    const auto enabled = [&](const QString& title) {
+        for (auto* menu : frame->findChildren<QMenu*>())
+            if (menu->title() == title) return menu->isEnabled();
+        ADD_FAILURE() << title.toStdString();
+        return false;
+    };
+    const std::array<QString, 4> chartMenus{"&View", "&Draw", "&Explore", "Tag&List"};
+    for (const QString& title : chartMenus) EXPECT_FALSE(enabled(title)) << title.toStdString();
+    for (const char* title : {"&File", "&Settings", "&Window"}) EXPECT_TRUE(enabled(title)) << title;
+
+    market.Group("BARX", marketdb::ClassType::Group, Day(3, 9, 2001));  // no prices
+    frame->RequestCharts("BARX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    for (const QString& title : chartMenus) EXPECT_FALSE(enabled(title)) << title.toStdString();
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->View().HasData(); }));
+    for (const QString& title : chartMenus) EXPECT_TRUE(enabled(title)) << title.toStdString();
 }
 
 TEST_F(FrameTest, ATagThatCannotBeWrittenSaysSo) {
@@ -657,6 +769,242 @@ TEST(ShipSettings, ANewHomeChartsMacdAndVolumeAndAnOldOneKeepsItsFile) {
     ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nINDICATORS=3,\n"));
     ASSERT_TRUE(ShipSettings());
     EXPECT_EQ(platform::IniFile(platform::InHome(kSettingsFile)).GetString("GRAPHONS", "INDICATORS"), "3,");
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// Another program hands the chart program a record, as a controller would.
+void SendFromPeer(const ChartCopyData& data) {
+    test::ChildProcess peer(
+        [&] { return platform::SendToProgram(kProgramName, platform::CopyData{WriteChartCopyData(data)}) ? 0 : 1; });
+    ASSERT_EQ(peer.Wait(), 0);
+}
+
+// Runs `act` on the modal dialog that the next command opens.
+void WhenModal(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+TEST_F(FrameTest, MarketIndicesAreKeptInTheSuiteProfileAndMarketChartOpensThem) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    std::vector<std::string> told;
+    frame->SetWarningSink([&told](const std::string& text) { told.push_back(text); });
+    WhenModal([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText("ORCX;ORCY");
+        dialog.accept();
+    });
+    FrameAction(*frame, "&Market Indices...")->trigger();
+    EXPECT_EQ(platform::SuiteProfile().GetString("WINRUV32", "MARKET"), "ORCX;ORCY");
+
+    FrameAction(*frame, "&Market Chart")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2; }));
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(FrameTest, TickersHandedInOpenWindowsOfTheirOwnAndCloseNothing) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    market.Stock("ORCZ", Day(3, 9, 2001), std::vector<double>(20, 14.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    const QPointer<ChartWindow> first = Chart();
+
+    // Another program copies a list; the ticker already charted comes forward.
+    auto* copied = new QMimeData;
+    copied->setData(QString::fromUtf8(kTickerFormats[0].first.data()), "orcy;ORCX");
+    QApplication::clipboard()->setMimeData(copied);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart() == first; }));
+    const QMimeData* left = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(left == nullptr || !left->hasFormat(QString::fromUtf8(kTickerFormats[0].first.data())))
+        << "taken, so that it is not charted twice";
+
+    // A controller asks for a chart.
+    SendFromPeer({.command = kChartTickerCommand, .ticker = "ORCZ"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));
+    EXPECT_EQ(Chart()->ChartName(), "ORCZ");
+    EXPECT_FALSE(first.isNull());
+}
+
+TEST_F(FrameTest, AnOverlayRequestDrawsOverTheActiveChartOrChartsTheTickerWithoutOne) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    SendFromPeer({.command = kOverlayTickerCommand, .ticker = "orcy"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(Chart()->ChartName(), "ORCY");
+    EXPECT_TRUE(Historical()->OverlaySymbol().empty());
+
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCX"; }));
+    SendFromPeer({.command = kOverlayTickerCommand, .ticker = "ORCY"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->OverlaySymbol() == "ORCY"; }));
+    EXPECT_EQ(program.Settings().overlay.ticker, "ORCY") << "and new charts show it too";
+    EXPECT_EQ(frame->GetChartCount(), 2);
+}
+
+TEST_F(FrameTest, DataChangedBringsTheChartsOfTheNamedTickersForward) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCY"; }));
+    PostFromPeer(platform::QORMSG_DATACHANGED, "NOSUCH;orcx");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Chart()->ChartName() == "ORCX"; }));
+    EXPECT_EQ(frame->GetChartCount(), 2);
+}
+
+TEST_F(FrameTest, AListOpensWithoutAnnouncingItsTickersAndTheUsersChoiceIsAnnounced) {
+    market.Stock("ORCY", Day(3, 9, 2001), std::vector<double>(20, 12.0));
+    std::vector<std::string> announced;
+    QObject::connect(&messages, &shared::MessageReceiver::QORMessageReceived, frame.get(),
+                     [&announced](const platform::QORMessage& message) {
+                         if (message.kind == platform::QORMSG_SHOWTICKER && platform::IsMessageMine(message))
+                             announced.push_back(message.text);
+                     });
+    frame->RequestCharts("ORCX;ORCY", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 2 && Chart()->ChartName() == "ORCY"; }));
+    auto* area = frame->findChild<QMdiArea*>();
+    for (QMdiSubWindow* window : area->subWindowList())
+        if (window->widget() == frame->FindChart("ORCX")) area->setActiveSubWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.empty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(announced, std::vector<std::string>{"ORCX"});
+}
+
+TEST_F(ExploreTest, ClosingChartsPutsTheDrawingToolsAwayAndTheLastReloadsTheExploreList) {
+    Open({{"L", "G", false}, {"G", "C"}}, "A;B", 2);
+    const int loaded = Tree(*frame).count();
+    emit Tree(*frame).itemDoubleClicked(Tree(*frame).item(3));  // the user opens or closes G
+    const int changed = Tree(*frame).count();
+    ASSERT_NE(changed, loaded);
+    QAction* toolbox = FrameAction(*frame, "&Show Toolbox");
+    QAction* trendlines = FrameAction(*frame, "&Trendlines");
+    toolbox->trigger();
+    trendlines->trigger();
+    ASSERT_TRUE(toolbox->isChecked() && trendlines->isChecked());
+
+    // The active chart goes: its toolbox with it, while the tool stays for the other chart.
+    frame->findChild<QMdiArea*>()->activeSubWindow()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolbox->isChecked(); }));
+    EXPECT_TRUE(trendlines->isChecked());
+    EXPECT_EQ(Tree(*frame).count(), changed);
+
+    toolbox->trigger();
+    FrameAction(*frame, "C&lose All")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0 && Tree(*frame).count() == loaded; }));
+    EXPECT_FALSE(toolbox->isChecked());
+    EXPECT_FALSE(trendlines->isChecked());
+    const auto* tool = dynamic_cast<const SelectionTool*>(program.CurrentTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Kind(), ToolKind::Selection);
+}
+
+TEST_F(FrameTest, ChartTickerWithoutAChartOpensANewOneAndKeepsTheOpenMode) {
+    program.Settings().openMode = static_cast<int>(OpenAs::ReplaceCurrent);
+    std::optional<bool> replaceOffered;
+    bool replaceChecked = false;
+    WhenModal([&](QDialog& dialog) {
+        for (auto* button : dialog.findChildren<QRadioButton*>())
+            if (button->text() == "&Replace Current") {
+                replaceOffered = button->isEnabled();
+                replaceChecked = button->isChecked();
+            }
+        dialog.findChild<QComboBox*>()->setEditText("orcx");
+        dialog.accept();
+    });
+    FrameAction(*frame, "Chart &Ticker...")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    EXPECT_EQ(replaceOffered, false);
+    EXPECT_TRUE(replaceChecked);
+    EXPECT_EQ(program.Settings().openMode, static_cast<int>(OpenAs::ReplaceCurrent));
+}
+
+TEST_F(FrameTest, NarrowerAndWiderBarsAreAlwaysOfferedAndStopAtTheirLimits) {
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    for (const auto& [text, start, limit] : {std::tuple{"Wider Bars", kMaxSpacing - 1, kMaxSpacing},
+                                             std::tuple{"Narrower Bars", kMinSpacing + 1, kMinSpacing}}) {
+        SCOPED_TRACE(text);
+        QAction* action = FrameAction(*frame, text);
+        program.Settings().spacing = start;
+        for (int press = 0; press < 2; ++press) {
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+            EXPECT_EQ(program.Settings().spacing, limit);
+        }
+    }
+}
+
+TEST_F(FrameTest, TheAutoArrangeItemNamesTheArrangementChosenLast) {
+    QAction* autoArrange = FrameAction(*frame, "A&uto Arrange");
+    ASSERT_NE(autoArrange, nullptr);
+    program.Settings().autoArrange = false;
+    autoArrange->trigger();
+    FrameAction(*frame, "Tile &Vertically")->trigger();
+    EXPECT_EQ(autoArrange->text(), "A&uto Arrange - Tile Vert.");
+    FrameAction(*frame, "&Cascade")->trigger();
+    EXPECT_EQ(autoArrange->text(), "A&uto Arrange - Cascade");
+    EXPECT_TRUE(autoArrange->isChecked());
+}
+
+TEST_F(FrameTest, TheLimitBoxCarriesTheProgramsTitleAndCtrlKeypadEnterOpensTheConstants) {
+    std::string symbols;
+    for (char letter = 'A'; letter <= 'M'; ++letter) {
+        market.Stock(std::string(1, letter), Day(3, 9, 2001), std::vector<double>(5, 10.0));
+        symbols += std::string(symbols.empty() ? "" : ";") + letter;
+    }
+    QString caption;
+    WhenModal([&caption](QDialog& box) {
+        caption = box.windowTitle();
+        box.accept();
+    });
+    frame->RequestCharts(symbols, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.isEmpty(); }));
+    EXPECT_EQ(caption, "QOR Chart");
+    EXPECT_EQ(frame->GetChartCount(), kMaxCharts);
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+                                         std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        bool constants = false;
+        QTimer::singleShot(0, [&constants] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                constants = qobject_cast<CIndConstDlg*>(dialog) != nullptr;
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(&Chart()->View().Widget(), key, modifiers);
+        EXPECT_TRUE(constants) << key;
+    }
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->text() == "Toolbar") ADD_FAILURE() << "the View menu's item reads &Toolbar";
+}
+
+TEST(ProgramPath, EachStartWritesTheRunningProgramIntoTheSuiteProfile) {
+    test::TestHome home;
+    ASSERT_TRUE(RecordProgramPath());
+    const std::filesystem::path path = platform::SuiteProfile().GetString("GRAPHON", "PATHNAME");
+    EXPECT_TRUE(path.is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe")) << path;
+}
+
+TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
+    test::TestHome home;
+    using platform::ColorItem;
+    const int background = platform::GetQORSysColorIndex(ColorItem::Background);
+    const int trendlines = platform::GetQORSysColorIndex(ColorItem::Trendlines);
+    platform::SetQORSysColor(ColorItem::Trendlines, 12);
+    ASSERT_TRUE(platform::ReplaceFile(platform::InHome(kSettingsFile), "[GRAPHONS]\nCOLORS=9,\n"));
+    ChartProgram program;
+    program.Load();
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Background), 9);
+    EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), 12);
+    platform::SetQORSysColor(ColorItem::Background, background);
+    platform::SetQORSysColor(ColorItem::Trendlines, trendlines);
 }
 
 }  // namespace

@@ -158,3 +158,84 @@ TEST_F(RenderTest, OverlayUsesTheColoursOfItsChart) {
 
 }  // namespace
 }  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// The overlay's crosses are in the Closes colour, whatever the overlay's close colour is.
+TEST_F(RenderTest, OverlayCrossesUseTheClosesColour) {
+    settings.style = PriceStyle::Candlesticks;
+    chart.SetSeparateScales(true);
+    chart.SetOverlay(
+        test::Series({{Day(2, 1, 2001), 30}, {Day(3, 1, 2001), 20}}, ChartPeriod::Daily, StorageCode::Whole), nullptr);
+    chart.ResetOverlayPanes();
+    const QImage image = Paint();
+    // The overlay's current bar, 19..21 on its own scale: a close of 20 at y 124, the cross from x 136 to 146 with its
+    // upright at 140, left of the main ticker's bar of the day before.
+    EXPECT_EQ(image.pixelColor(138, 124), kCloses);
+    EXPECT_EQ(image.pixelColor(140, 118), kCloses);
+}
+
+// On a printer of two colours the level of two lines with a level is in Indicator Color 3.
+TEST_F(RenderTest, PrintedInTwoColoursALevelTakesTheThirdIndicatorColour) {
+    test::FixedIndicators indicators;
+    indicators.Add({PlotClass::TwoLinesLevel, IndicatorPlacement::OwnPane, {10, 20, 15}});
+    chart.SetSeries(
+        test::Series({{Day(2, 1, 2001), 20}, {Day(3, 1, 2001), 30}}, ChartPeriod::Daily, StorageCode::Whole),
+        &indicators);
+    const int ids[] = {0};
+    chart.AddIndicatorPanes(ids);
+    ChartStyle style = PlainStyle();
+    style.printing = true;
+    style.monochrome = true;
+    const QColor third(0, 200, 200);
+    style.items[static_cast<int>(ColorItem::Indicator3)] = third;
+    chart.Layout({0, 0, 200, 300}, text, settings, true);
+    FitScales(chart);
+    QImage image(200, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ChartRenderer(chart, settings, style).Paint(painter);
+    const Rect& plot = chart.Panes()[1].rects.plot;
+    int level = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x) level += image.pixelColor(x, y) == third ? 1 : 0;
+    EXPECT_GE(level, plot.Width() - 1);
+}
+
+// The leftmost bar shown is the first of March: its tick and letter mark it, as they would anywhere else.
+TEST_F(RenderTest, TheLeftmostBarOpensItsMonth) {
+    chart.SetSeries(test::Run(Day(1, 2, 2001), std::vector<float>(60, 20.0F)), nullptr);
+    chart.Layout({0, 0, 200, 152}, text, settings);
+    const Pane& price = chart.Panes().front();
+    for (BusinessDay current = Day(1, 3, 2001); current < Day(1, 2, 2001) + 60; ++current) {
+        chart.SetCurrentBar(current);
+        if (chart.Grid(price).Visible().back().day == Day(1, 3, 2001)) break;
+    }
+    ASSERT_EQ(chart.Grid(price).Visible().back().day, Day(1, 3, 2001));
+    const int x = chart.Grid(price).Visible().back().x;
+    const QImage image = Paint();
+    const QColor axis(0, 0, 255);
+    EXPECT_EQ(image.pixelColor(x, price.rects.bottomStrip.top + 3), axis);
+}
+
+// Beside two scales each level of the right scale has an arrow head at the plot's right edge, left of which no bar
+// reaches; one shared scale has none.
+TEST_F(RenderTest, LevelsPointAtTheirScaleOnlyBesideTwoScales) {
+    const auto arrowRows = [&](bool separate) {
+        chart.SetSeparateScales(separate);
+        chart.SetOverlay(
+            test::Series({{Day(2, 1, 2001), 25}, {Day(3, 1, 2001), 26}}, ChartPeriod::Daily, StorageCode::Whole),
+            nullptr);
+        chart.ResetOverlayPanes();
+        const QImage image = Paint();
+        const Rect& plot = chart.Panes().front().rects.plot;
+        int rows = 0;
+        for (int y = plot.top; y <= plot.bottom; ++y) rows += image.pixelColor(plot.right - 1, y) == kHiLo ? 1 : 0;
+        return rows;
+    };
+    EXPECT_GE(arrowRows(true), 2);
+    EXPECT_EQ(arrowRows(false), 0);
+}
+
+}  // namespace
+}  // namespace tickvane::chart

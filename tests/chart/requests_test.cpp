@@ -67,6 +67,18 @@ TEST(ChartRequests, ListsStopAtTheTwelfthChart) {
     EXPECT_TRUE(PlanOpenCharts({}, true, ChartType::Historical, WithCharts(0)).empty());
 }
 
+TEST(ChartRequests, HandedInTickersOpenWindowsOfTheirOwnAndCloseNothing) {
+    using enum ChartType;
+    EXPECT_EQ(PlanOpenTickers(Symbols(3), Historical, WithCharts(1, {"B"})),
+              (std::vector<OpenStep>{{Open, "A"}, {Activate, "B"}, {Open, "C"}}));
+    EXPECT_EQ(PlanOpenTickers(std::vector<std::string>{"A", "A"}, Historical, WithCharts(0)),
+              (std::vector<OpenStep>{{Open, "A"}, {Activate, "A"}}));
+    // Past the twelfth window a new ticker takes the active chart's place, only in a chart of its kind.
+    EXPECT_EQ(PlanOpenTickers(Symbols(3), Historical, WithCharts(11, {"B"})),
+              (std::vector<OpenStep>{{Open, "A"}, {Activate, "B"}, {Replace, "C"}}));
+    EXPECT_EQ(PlanOpenTickers(Symbols(1), Realtime, WithCharts(12)), (std::vector<OpenStep>{{Limit, "A"}}));
+}
+
 TEST(ChartCopyData, ReadsCommandShowAndTicker) {
     std::string record(kCopyDataSize, '\0');
     record[0] = 3;

@@ -41,6 +41,31 @@ TEST(ScaleLevelsTest, LinearLabelsAreStepsApartAndInsideTheRange) {
 
 // Log levels run downward from the top, ever wider apart; a level gets a label once it lies a text height below
 // the last label, so the lower part of the scale is labelled too.
+// Its levels fall on the boxes: multiples of a box of 0.75, which no doubling of a storage step gives.
+TEST(ScaleLevelsTest, ThePointAndFigureScaleStepsByTheBoxSize) {
+    test::FixedIndicators indicators;
+    test::FixedIndicator figure(PlotClass::PointAndFigure, IndicatorPlacement::OwnPane, {0, 0, 0},
+                                kPointAndFigureNumber);
+    figure.columns =
+        FigureColumns{.box = 0.75F,
+                      .columns = {{.low = 12, .high = 30, .start = Day(2, 1, 2001), .end = Day(9, 1, 2001)},
+                                  {.low = 15, .high = 27, .start = Day(10, 1, 2001), .end = Day(19, 1, 2001)}}};
+    indicators.Add(figure);
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(2, 1, 2001), std::vector<float>(20, 20.0F)), &indicators);
+    const int ids[] = {0};
+    chart.AddIndicatorPanes(ids);
+    chart.Layout({0, 0, 400, 600}, {}, ChartSettings{});
+    FitScales(chart);
+    const Pane& pane = chart.Panes()[1];
+    const auto levels = ScaleLevels(RightScaleRequest(chart, pane, TextMetrics{}.height));
+    ASSERT_GE(levels.size(), 2U);
+    for (const ScaleLevel& level : levels) {
+        const double boxes = std::stod(level.label) / 0.75;
+        EXPECT_NEAR(boxes, std::round(boxes), 1e-6) << level.label;
+    }
+}
+
 TEST(ScaleLevelsTest, LogLabelsFollowTheLastLabelByATextHeight) {
     RangeWalk walk;
     walk.Add(2);

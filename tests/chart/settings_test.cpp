@@ -26,7 +26,7 @@ TEST(ChartSettings, DefaultsWithoutAFile) {
     EXPECT_EQ(s.intervals[5].seconds, 3600);
     EXPECT_EQ(s.intervals[5].label, "1 hour");
     EXPECT_EQ(s.window.show, 3);
-    EXPECT_FALSE(s.hasColors);
+    EXPECT_EQ(s.namedColors, 0U);
     EXPECT_EQ(s.overlay.openColor, 6);
     EXPECT_EQ(s.overlay.closeColor, 3);
     EXPECT_TRUE(s.indicators.empty());
@@ -42,6 +42,8 @@ TEST(ChartSettings, HoldsDamagedValuesToWhatChartsDraw) {
     EXPECT_EQ(s.arrangeType, Arrangement::Cascade);
     EXPECT_EQ(s.colors[2], 15);
     EXPECT_EQ(s.colors[3], 0);
+    EXPECT_EQ(s.namedColors, 4U);
+    EXPECT_EQ(Load("[GRAPHONS]\nCOLORS=15,0,\n").namedColors, 2U);
     EXPECT_EQ(s.indicators, (std::vector<int>{18, 19}));
     EXPECT_FALSE(s.eventBar);
     EXPECT_EQ(s.exploreList, "WATCH");

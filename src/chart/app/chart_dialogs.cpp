@@ -107,8 +107,10 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     groups->addWidget(openGroup);
     groups->addWidget(typeGroup);
     layout->addLayout(groups);
-    layout->addWidget(OkCancel(this));
-    if (chartCount_ == 0) openAs_ = OpenAs::NewChart;
+    QDialogButtonBox* buttons = OkCancel(this);
+    AddHelp(*buttons, this, tr("&Help"));
+    layout->addWidget(buttons);
+    // Without a chart the choice stays as it was; there is nothing to replace, so the chart opens in a new window.
     if (activeKind_ && openAs_ == OpenAs::ReplaceCurrent) type_ = *activeKind_;
     UpdateButtons();
     symbols_->setFocus();

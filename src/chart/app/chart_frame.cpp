@@ -58,7 +58,11 @@ void CGraphonMDIWnd::BuildSliderBar() {
         add(QStringLiteral("slider-scan-right"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
     UpdateSliderButtons();
     bar_->addSeparator();
-    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] { plot_->ToggleLogScale(); });
+    // The frame's menus hear of it as of any change they show.
+    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] {
+        ToggleLogScale();
+        emit cursorChanged();
+    });
     logScale_->setCheckable(true);
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
@@ -95,7 +99,7 @@ void CGraphonMDIWnd::ShowStatus(std::string_view text) {
 }
 
 void CGraphonMDIWnd::ShowMessage(std::string_view text) {
-    QMessageBox::information(this, QApplication::applicationDisplayName(), Text(text));
+    QMessageBox::information(this, Text(kMessageCaption), Text(text));
 }
 
 void CGraphonMDIWnd::UpdateSliderButtons() {
@@ -147,7 +151,7 @@ bool CGraphonMDIWnd::Split(QWidget* parent) {
 }
 
 bool CGraphonMDIWnd::IsStock() const {
-    const marketdb::Ticker* ticker = document_->MainTicker();
+    const marketdb::Ticker* ticker = document_->ShownTicker();
     return ticker != nullptr && ticker->GetClass() == marketdb::ClassType::Stock;
 }
 

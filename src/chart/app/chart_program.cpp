@@ -1,5 +1,6 @@
 #include "chart/app/chart_program.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/home.h"
 #include "platform/log.h"
+#include "platform/profile.h"
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
 
@@ -27,6 +29,10 @@ bool ShipSettings() {
     // Another program of the suite may lay the home out at the same time.
     const bool written = platform::ReplaceFile(settings, shipped.readAll().toStdString());
     return written || platform::QOR_Access(settings);
+}
+
+bool RecordProgramPath() {
+    return platform::SuiteProfile().Set("GRAPHON", "PATHNAME", QCoreApplication::applicationFilePath().toStdString());
 }
 
 bool IsNewsAvailable() {
@@ -53,11 +59,8 @@ SettingsContext ChartProgram::Context() const {
 
 void ChartProgram::Load() {
     settings_ = LoadChartSettings(file_.Contents(), Context());
-    if (settings_.hasColors) {
-        for (int i = 0; i < platform::kColorItemCount; ++i)
-            platform::SetQORSysColor(static_cast<platform::ColorItem>(i),
-                                     settings_.colors[static_cast<std::size_t>(i)]);
-    }
+    for (std::size_t i = 0; i < settings_.namedColors; ++i)
+        platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
     RefreshStyle();
 }
 

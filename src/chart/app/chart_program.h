@@ -15,6 +15,8 @@ namespace tickvane::chart {
 
 inline constexpr std::string_view kProgramName = "plotwise";
 inline constexpr std::string_view kSettingsFile = "plotwise.ini";
+// The caption of the program's message boxes; the main window's own caption is longer.
+inline constexpr std::string_view kMessageCaption = "QOR Chart";
 
 class ChartProgram {
 public:
@@ -64,6 +66,10 @@ private:
 
 // Gives a home without the program's settings file the shipped one. An existing file is never replaced.
 [[nodiscard]] bool ShipSettings();
+
+// Writes the running program's absolute path into the suite profile, where the installer looks for the program's
+// directory. False when the profile could not be written.
+[[nodiscard]] bool RecordProgramPath();
 
 // Whether the news program is installed and its service configured.
 [[nodiscard]] bool IsNewsAvailable();

@@ -222,7 +222,7 @@ void ExploreCommands::AfterTagging(ChartWindow& chart) {
 void ExploreCommands::TellListNotChanged(const std::string& list) {
     QApplication::beep();
     QMessageBox::warning(
-        &parent_, QApplication::applicationDisplayName(),
+        &parent_, QString::fromUtf8(kMessageCaption.data(), static_cast<qsizetype>(kMessageCaption.size())),
         tr("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
 }
 

@@ -4,6 +4,8 @@
 #include "chart/app/main_frame.h"
 #include "chart/app/termination_watcher.h"
 #include "firststart/first_start.h"
+#include "platform/log.h"
+#include "platform/profile.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/program_shell.h"
 
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
                                .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
                                    program = std::make_unique<chart::ChartProgram>();
                                    program->Load();
+                                   if (!chart::RecordProgramPath())
+                                       platform::LogStringMessage("The program's path could not be written to %s.",
+                                                                  std::string(platform::GetProfileName()));
                                    auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
                                    const std::string tickers = TickersOf(context.arguments);
                                    if (!tickers.empty()) frame->RequestCharts(tickers, true);

@@ -34,6 +34,7 @@
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/preferences_dlg.h"
 #include "chart/core/model/expert_rules.h"
+#include "chart/core/model/note_file.h"
 #include "chart/core/model/ticker_history.h"
 #include "marketdb/calendar/date_text.h"
 #include "platform/bytes.h"
@@ -109,6 +110,16 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
     data.show = platform::Load<std::int32_t>(record, kShowOffset);
     data.ticker = platform::LoadText(record, kTickerOffset, kCopyDataSize - kTickerOffset);
     return data;
+}
+
+std::string WriteChartCopyData(const ChartCopyData& data) {
+    std::array<std::byte, kCopyDataSize> record{};
+    platform::Store<std::int32_t>(record, kCommandOffset, data.command);
+    if (data.command == kShowCommand)
+        platform::Store<std::int32_t>(record, kShowOffset, data.show);
+    else
+        platform::StoreText(record, kTickerOffset, kCopyDataSize - kTickerOffset - 1, data.ticker);
+    return std::string(platform::AsText(record));
 }
 
 CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory)
@@ -354,6 +365,7 @@ void CMainFrame::BuildWindowActions() {
         actions_[arrangements[i].first] = Command(texts[i], {}, [this, arrangement] {
             program_.Settings().arrangeType = arrangement;
             Arrange(arrangement);
+            UpdateCommands();  // the Auto Arrange item names the arrangement
         });
     }
     actions_["autoArrange"] = Checkable(Command(tr("A&uto Arrange"), {}, [this] {
@@ -391,6 +403,7 @@ void CMainFrame::BuildMenus() {
         view->addAction(actions_[name]);
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
+    toolbar_->toggleViewAction()->setText(tr("&Toolbar"));
     AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
     view->addAction(&explore_->ViewTreeAction());
     statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
@@ -402,9 +415,9 @@ void CMainFrame::BuildMenus() {
     explore_->AddExploreMenu(*explore);
     QMenu* tags = bar->addMenu(tr("Tag&List"));
     explore_->AddTagMenu(*tags);
-    // View stays open without a chart, so that the toolbar and the status bar can always be switched back on, and
-    // TagList, so that the tag list can be set before any chart has data; their chart commands grey on their own.
-    chartMenus_ = {draw, explore};
+    // The chart menus grey while the active chart has no data. Their commands that need no chart keep their keys, and
+    // the toolbar is also switched on from the menu bar's own menu.
+    chartMenus_ = {view, draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
     for (const char* name : {"settings", "properties", "colors", "erScan", "constants"})
@@ -417,6 +430,7 @@ void CMainFrame::BuildMenus() {
     for (const char* name : {"cascade", "tileH", "tileV", "icons", "autoArrange"}) window->addAction(actions_[name]);
     window->addSeparator();
     connect(window, &QMenu::aboutToShow, this, [this, window] {
+        UpdateCommands();
         for (QAction* action : window->actions())
             if (action->data().isValid()) window->removeAction(action), action->deleteLater();
         int number = 1;
@@ -547,8 +561,6 @@ void CMainFrame::UpdateCommands() {
     actions_["candles"]->setChecked(s.style == PriceStyle::Candlesticks);
     actions_["closeOnly"]->setChecked(s.style == PriceStyle::CloseOnly);
     actions_["hiLo"]->setChecked(s.style == PriceStyle::HiLoBars);
-    actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
-    actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
     actions_["events"]->setEnabled(program_.NewsAvailable());
     actions_["split"]->setEnabled(historical && historical->CanSplit());
     actions_["switchPanes"]->setEnabled(historical && historical->HasOverlay());
@@ -594,10 +606,19 @@ ChartWindow* CMainFrame::FindChart(const std::string& symbol, ChartType kind) co
 }
 
 void CMainFrame::RequestCharts(const std::string& text, bool newWindows, ChartType type) {
+    QueueTickers(text, {.newWindows = newWindows, .type = type});
+}
+
+void CMainFrame::OpenTickers(const std::string& text, ChartType type) {
+    QueueTickers(text, {.newWindows = true, .type = type, .handedIn = true});
+}
+
+void CMainFrame::QueueTickers(const std::string& text, Request request) {
     ParsedTickers parsed = ParseTickerList(text);
     if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
     if (parsed.tickers.empty()) return;
-    requests_.push_back({std::move(parsed.tickers), newWindows, type, {}});
+    request.tickers = std::move(parsed.tickers);
+    requests_.push_back(std::move(request));
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -625,8 +646,11 @@ void CMainFrame::OpenCharts(const Request& request) {
         .isCharted = [this](const std::string& symbol, ChartType kind) { return FindChart(symbol, kind) != nullptr; }};
     // A kind that the program does not offer charts historically.
     const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
-    const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
-    busy_ = request.tickers.size() > 1;
+    const auto steps = request.handedIn ? PlanOpenTickers(request.tickers, type, state)
+                                        : PlanOpenCharts(request.tickers, request.newWindows, type, state);
+    const bool several = request.tickers.size() > 1;
+    busy_ = several || request.handedIn;
+    quiet_ = several;
     bool limit = false;
     for (const OpenStep& step : steps) {
         switch (step.kind) {
@@ -640,7 +664,8 @@ void CMainFrame::OpenCharts(const Request& request) {
                     OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
-                Activate(*FindChart(step.symbol, type));
+                // A ticker given twice whose chart could not be opened has none.
+                if (ChartWindow* existing = FindChart(step.symbol, type)) Activate(*existing);
                 break;
             case OpenStepKind::Replace:
                 ChangeActiveTicker(step.symbol, type);
@@ -650,15 +675,18 @@ void CMainFrame::OpenCharts(const Request& request) {
                 break;
         }
     }
-    const bool wasBusy = busy_;
-    busy_ = false;
-    if (wasBusy) {
-        ReloadAllCharts();
+    if (busy_) {
+        if (several && !request.handedIn) ReloadAllCharts();
+        // The panel shows the active chart again, still quietly: only a chart that the user activates announces its
+        // ticker to the other programs.
         if (ChartWindow* chart = ActiveChart()) {
             active_ = nullptr;
             SetActivePlot(chart);
         }
     }
+    busy_ = false;
+    quiet_ = false;
+    UpdateCommands();  // the drawing tools wait while charts open
     AutoArrange();
     if (limit) ShowLimitMessage();
     if (ChartWindow* chart = ActiveChart()) chart->View().Widget().setFocus();
@@ -672,12 +700,12 @@ void CMainFrame::Tell(const std::string& text) {
     if (tell_)
         tell_(text);
     else
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(text));
+        QMessageBox::warning(this, Text(kMessageCaption), Text(text));
 }
 
 void CMainFrame::ShowLimitMessage() {
     QApplication::beep();
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
+    QMessageBox::warning(this, Text(kMessageCaption), Text(kChartLimitMessage));
 }
 
 ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
@@ -704,7 +732,7 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (!opened) {
         delete chart;
         // Several tickers open quietly: one that fails leaves no chart and no message.
-        if (!busy_) ShowUnknownTicker(symbol);
+        if (!quiet_) ShowUnknownTicker(symbol);
         return nullptr;
     }
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
@@ -730,10 +758,12 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
 bool CMainFrame::ChangeActiveTicker(const std::string& symbol, ChartType type) {
     ChartWindow* chart = ActiveChart();
     if (chart == nullptr) return OpenChart(symbol, type) != nullptr;
+    // The notes open for the old ticker are its own, not the new one's.
+    CloseNotes(chart);
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
-        if (!busy_) ShowUnknownTicker(symbol);
+        if (!quiet_) ShowUnknownTicker(symbol);
         return false;
     }
     active_ = nullptr;
@@ -766,19 +796,31 @@ void CMainFrame::SetActivePlot(ChartWindow* chart) {
     UpdatePanes();
 }
 
-void CMainFrame::ChartClosed(const QObject* chart) {
+void CMainFrame::CloseNotes(const QObject* chart) {
     if (const auto editor = notes_.find(chart); editor != notes_.end()) {
         // Notes with changes that cannot be saved stay open.
         (void)shared::KillNotepad(editor->second);
         notes_.erase(editor);
     }
+}
+
+void CMainFrame::ChartClosed(const QObject* chart) {
+    CloseNotes(chart);
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<ChartWindow*>(window->widget()));
     if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
-    QTimer::singleShot(0, this, &CMainFrame::AutoArrange);
+    // The chart's window leaves the chart area only after the chart.
+    QTimer::singleShot(0, this, [this] {
+        const bool last = GetChartCount() == 0;
+        drawing_->ChartClosed(false, last);
+        // Without charts the explore list shows the whole list again.
+        if (last) panel_->RefreshExploreList();
+        UpdateCommands();
+        AutoArrange();
+    });
 }
 
 void CMainFrame::RedrawAllCharts() {
@@ -790,6 +832,7 @@ void CMainFrame::RedrawAllCharts() {
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
     for (ChartWindow* chart : Charts()) chart->View().RefreshLayout();
+    panel_->SetPlot(PlotOf(ActiveChart()));
     UpdateCommands();
 }
 
@@ -892,9 +935,9 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             const BusinessDay day = marketdb::str2bdate(text);
             if (day == marketdb::kNoDate) break;
             // After any chart request that came before it.
-            requests_.push_back({{}, false, ChartType::Historical, [this, day] {
-                                     for (ChartWindow* chart : Charts()) chart->View().GoToDate(day);
-                                 }});
+            requests_.push_back({.after = [this, day] {
+                for (ChartWindow* chart : Charts()) chart->View().GoToDate(day);
+            }});
             QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
             break;
         }
@@ -905,15 +948,21 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
 
 void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
-        const auto tickers = TickerList(text);
-        for (ChartWindow* chart : Charts()) {
-            if (chart->ChartName().empty()) continue;
-            if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->ChartName())) == 0) continue;
+        if (text.empty()) {
+            for (ChartWindow* chart : Charts())
+                if (!chart->ChartName().empty() && chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
+        }
+        // Each chart of a named ticker comes forward in turn, ending on its new last bar.
+        for (const std::string& ticker : TickerList(text)) {
+            ChartWindow* chart = FindChart(ticker);
+            if (chart == nullptr) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
+            Activate(*chart);
+            panel_->SetPlot(PlotOf(chart));
         }
         UpdateCommands();
     };
-    requests_.push_back({{}, false, ChartType::Historical, reload});
+    requests_.push_back({.after = reload});
     QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
@@ -939,21 +988,41 @@ void CMainFrame::OnListChanged(const std::string& text) {
 void CMainFrame::OnCopyData(const std::string& bytes) {
     const ChartCopyData data = ReadChartCopyData(bytes);
     switch (data.command) {
-        case 0:
+        case kQuitCommand:
             QTimer::singleShot(0, qApp, &QApplication::quit);
             break;
-        case 1:
+        case kShowCommand:
             if (data.show == 0) hide();
             if (data.show == 1) showMinimized();
             if (data.show == 3) showNormal();
             if (data.show == 4) show();
             break;
-        case 3:
-            if (FindChart(data.ticker) == nullptr) RequestCharts(data.ticker, false);
+        case kChartTickerCommand:
+            if (FindChart(data.ticker) == nullptr) OpenTickers(data.ticker);
+            break;
+        case kOverlayTickerCommand:
+            OnOverlayTicker(data.ticker);
             break;
         default:
             break;
     }
+}
+
+void CMainFrame::OnOverlayTicker(const std::string& text) {
+    // After any chart request that came before it, and on the chart that is active then.
+    requests_.push_back({.after = [this, text] {
+        HistoricalCommands* chart = HistoricalOf(ActiveChart());
+        if (chart == nullptr) return OpenTickers(text);
+        const ParsedTickers parsed = ParseTickerList(text);
+        if (!parsed.refused.empty()) Tell(RefusedTickersMessage(parsed.refused));
+        if (parsed.tickers.empty()) return;
+        program_.Settings().overlay.ticker = parsed.tickers.front();  // the default of new charts
+        OverlaySettings look = chart->OverlayLook();
+        look.ticker = parsed.tickers.front();
+        chart->ApplyOverlay(look);
+        UpdateCommands();
+    }});
+    QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
 }
 
 void CMainFrame::OnClipboardChanged() {
@@ -967,7 +1036,7 @@ void CMainFrame::OnClipboardChanged() {
         const std::string text = mime->data(name).toStdString();
         // The request is consumed, so the same text is not charted twice.
         clipboard->clear();
-        RequestCharts(text.substr(0, text.find('\0')), false, type);
+        OpenTickers(text.substr(0, text.find('\0')), type);
         return;
     }
 }
@@ -987,19 +1056,18 @@ void CMainFrame::ChartTicker() {
 }
 
 void CMainFrame::MarketChart() {
-    const platform::IniFile profile(platform::GetProfileName());
-    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, 127);
-    RequestCharts(market, false);
+    const platform::IniFile profile = platform::SuiteProfile();
+    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText);
+    OpenTickers(market);
 }
 
 void CMainFrame::MarketIndices() {
-    platform::IniFile profile(platform::GetProfileName());
+    platform::IniFile profile = platform::SuiteProfile();
     const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
     CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!profile.Set("WINRUV32", "MARKET", Std(dialog.Indices())))
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The market indices could not be saved."));
+        QMessageBox::warning(this, Text(kMessageCaption), tr("The market indices could not be saved."));
 }
 
 void CMainFrame::ErScanCriteria() {
@@ -1079,7 +1147,7 @@ void CMainFrame::BuildSettingsCommands() {
     actions_["colors"] = Command(
         tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
     actions_["constants"] = ChartCommand(
-        tr("I&ndicator Constants..."), QKeySequence(tr("Ctrl+Return")),
+        tr("I&ndicator Constants..."), {},
         [this](ChartWindow& chart) {
             CIndConstDlg dialog(this, chart.Library(), -1);
             (void)dialog.exec();
@@ -1089,6 +1157,8 @@ void CMainFrame::BuildSettingsCommands() {
             panel_->SetPlot(PlotOf(&chart));
         },
         tr("Set indicator constants for this ticker type"));
+    // The keypad's Enter as well as the main one; the menu names the first.
+    actions_["constants"]->setShortcuts({QKeySequence(tr("Ctrl+Enter")), QKeySequence(tr("Ctrl+Return"))});
     for (const auto& [name, text, which] :
          {std::tuple{"charting", tr("&Charting..."), indicators::Selection::Charting},
           std::tuple{"printing", tr("&Printing..."), indicators::Selection::Printing}}) {
@@ -1127,15 +1197,18 @@ void CMainFrame::ShowNotes(ChartWindow& chart) {
         editor->second->activateWindow();
         return;
     }
+    // Made at once, so that the notes pane shows them as the ticker's from now on.
+    (void)EnsureNoteFile(file);
     if (shared::NotepadHandle editor = shared::StartNotepad(file)) notes_[&chart] = editor;
     UpdatePanes();
 }
 
 std::optional<std::string> CMainFrame::FiredRulesText(HistoricalCommands& chart) const {
     const auto rated = chart.RatingAtCursor();
-    if (!rated) return std::nullopt;
     const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
-    return ExpertRulesReport({.rules = rules ? *rules : std::string(),
+    // Without rules.txt there is no print-out.
+    if (!rated || !rules) return std::nullopt;
+    return ExpertRulesReport({.rules = *rules,
                               .day = chart.Plot().CursorDate(),
                               .description = rated->description,
                               .weekly = chart.Plot().IsWeekly(),
@@ -1161,7 +1234,8 @@ void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
 }
 
 void CMainFrame::SetPeriodOf(ChartWindow& chart, ChartPeriod period) {
-    chart.View().SetPeriod(period);
+    // A chart that keeps its period leaves the period of later charts alone.
+    if (!chart.View().SetPeriod(period)) return;
     program_.SetPeriod(period);
     UpdateCommands();
 }
@@ -1225,9 +1299,7 @@ shared::PlacementSetting MainWindowPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!SaveLayout())
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("The chart settings could not be saved."));
+    if (!SaveLayout()) QMessageBox::warning(this, Text(kMessageCaption), tr("The chart settings could not be saved."));
     QMainWindow::closeEvent(event);
 }
 
@@ -1305,6 +1377,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // Docks that show, hide or move change the charts' room, whatever the frame's size does.
     if (watched == mdi_ && event->type() == QEvent::Resize && placed_)
         QTimer::singleShot(0, this, &CMainFrame::FitCharts);
+    // The active chart closes before the chart area activates another one.
+    if (event->type() == QEvent::Close && watched == active_.data()) drawing_->ChartClosed(true, false);
     // Letter keys are commands only while no text is typed.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -61,6 +61,8 @@ public:
 
     // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
     void RequestCharts(const std::string& text, bool newWindows, ChartType type = ChartType::Historical);
+    // Queues tickers that another program hands in: each opens a window of its own, and no chart is closed.
+    void OpenTickers(const std::string& text, ChartType type = ChartType::Historical);
     // Carries out the queued requests now unless a dialog is open.
     void ProcessRequests();
 
@@ -100,8 +102,11 @@ private:
         std::vector<std::string> tickers;
         bool newWindows = true;
         ChartType type = ChartType::Historical;
+        bool handedIn = false;        // by another program, through OpenTickers
         std::function<void()> after;  // runs once the charts are open
     };
+
+    void QueueTickers(const std::string& text, Request request);
 
     void Placed();
     void BuildActions();
@@ -149,6 +154,7 @@ private:
     void OnDataChanged(const std::string& text);
     void OnListChanged(const std::string& text);
     void OnCopyData(const std::string& bytes);
+    void OnOverlayTicker(const std::string& text);
     void OnClipboardChanged();
 
     void ChartTicker();
@@ -159,6 +165,8 @@ private:
     void SaveCurrentIndicators();
     void BuildSettingsCommands();
     void ShowNotes(ChartWindow& chart);
+    // Closes the note editor started for `chart`, if any, and forgets it.
+    void CloseNotes(const QObject* chart);
     void PrintExpertRules(HistoricalCommands& chart);
     void SetPeriodOf(ChartWindow& chart, ChartPeriod period);
     void SetPriceStyle(PriceStyle style);
@@ -179,6 +187,7 @@ private:
     ChartFactory factory_;
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
+    bool quiet_ = false;  // while several tickers open: one that fails says nothing
     std::deque<Request> requests_;
     bool processing_ = false;
     bool placed_ = false;
@@ -212,6 +221,15 @@ struct ChartCopyData {
     std::string ticker;
 };
 inline constexpr std::size_t kCopyDataSize = 84;
+// The record's commands. Other values do nothing.
+inline constexpr std::int32_t kQuitCommand = 0;
+inline constexpr std::int32_t kShowCommand = 1;
+inline constexpr std::int32_t kChartTickerCommand = 3;
+// Draws the ticker over the active historical chart, or charts it when there is none. Its number keeps clear of the
+// record's first commands.
+inline constexpr std::int32_t kOverlayTickerCommand = 1225;
 [[nodiscard]] ChartCopyData ReadChartCopyData(std::string_view bytes);
+// The record of `data`'s command with its ticker, or with its show value for kShowCommand.
+[[nodiscard]] std::string WriteChartCopyData(const ChartCopyData& data);
 
 }  // namespace tickvane::chart

@@ -108,6 +108,11 @@ std::optional<QRect> DrawingCommandSet::ToolboxPlace() const {
     return toolboxPlace_;
 }
 
+void DrawingCommandSet::ChartClosed(bool wasActive, bool last) {
+    if (wasActive || last) CloseToolbox();
+    if (last && tools_.Kind() != ToolKind::Selection) Choose(ToolKind::Selection);
+}
+
 void DrawingCommandSet::CloseToolbox() {
     if (!toolbox_) return;
     toolboxPlace_ = toolbox_->frameGeometry();

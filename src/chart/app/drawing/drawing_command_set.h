@@ -52,6 +52,8 @@ public:
     // The tool of `kind`, or the selection tool when it is current already.
     void Choose(ToolKind kind);
     void ToggleToolbox();
+    // A chart went. The toolbox closes when it was the active chart; after the last one the selection tool is current.
+    void ChartClosed(bool wasActive, bool last);
     void EditAttributes();
     // Where the toolbox stands, or stood when it was last closed, as its window's frame; none before it first shows
     // unless a place was given. A given place is where the toolbox opens next.

@@ -94,8 +94,18 @@ void PlacePanel(QMainWindow& frame, CCtrlPanel& panel, const PanelPlacement& pla
     if (placement.right > placement.left)
         panel.SetFloatingRect(
             QRect(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top));
-    if (placement.dock != PanelDock::Floating || !placement.shown) {
+    if (placement.dock != PanelDock::Floating) {
         panel.setVisible(placement.shown);
+        return;
+    }
+    if (!placement.shown) {
+        // Hidden, it still floats: shown again it comes back where it stood, and the next save keeps the mode.
+        panel.hide();
+        panel.setFloating(true);
+        if (const QRect rect = panel.FloatingRect(); rect.isValid()) {
+            panel.setFixedWidth(rect.width());
+            panel.setGeometry(rect);
+        }
         return;
     }
     if (frame.isVisible()) return panel.Float();

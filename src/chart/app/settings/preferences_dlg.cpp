@@ -1,11 +1,18 @@
 #include "chart/app/settings/preferences_dlg.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
+namespace {
+
+constexpr std::string_view kHelpPage = "plotwise";  // the chart program's own page
+
+}  // namespace
 
 CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAvailable)
     : QDialog(parent),
@@ -16,6 +23,9 @@ CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAv
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPreferences::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form_);
     layout->addWidget(buttons);

@@ -187,6 +187,7 @@ OverlayOutcome ChartDocument::SetOverlay(std::string_view symbol) {
     overlay_ = std::move(overlay);
     overlaySymbol_ = overlay_->ticker->GetSymbol();
     RereadOverlay();
+    chart_.ResetOverlayPanes();
     RefreshDrawings();
     return outcome;
 }
@@ -207,7 +208,7 @@ const marketdb::Ticker* ChartDocument::ShownTicker() const {
 }
 
 std::optional<indicators::ExpertRating> ChartDocument::Rating() const {
-    if (!chart_.HasData() || !chart_.Shown().Facts().rated) return std::nullopt;
+    if (!chart_.HasData()) return std::nullopt;
     const auto& library = chart_.OverlayPanesUp() && overlay_ ? *overlay_->library : library_;
     return library.Expert_Rating(chart_.CursorBar());
 }
@@ -225,7 +226,7 @@ Moved ChartDocument::ScanRatings(int direction, int up, int down) {
 
 std::string ChartDocument::Title() const {
     std::string title = chart_.Title();
-    if (const auto rating = Rating(); rating && !rating->rules.empty())
+    if (const auto rating = Rating(); rating && !rating->rules.empty() && chart_.Shown().Facts().rated)
         title += fmt::sprintf(" (%d - %d)", rating->up, rating->down);
     return title;
 }

@@ -60,7 +60,8 @@ public:
     // After the drawings changed: the chart takes them again.
     void RefreshDrawings();
 
-    // The expert rating of the cursor bar, for rated tickers.
+    // The expert rating of the cursor bar by the indicators in use; a ticker that is not rated has no fired rules and
+    // rates 0 - 0. Nothing without data.
     [[nodiscard]] std::optional<indicators::ExpertRating> Rating() const;
     // Moves the cursor bar by bar in `direction` until the rating reaches `up` or `down`, or the data ends. Scrolled
     // when the chart had to scroll to follow the cursor.

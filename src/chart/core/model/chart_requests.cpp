@@ -93,4 +93,29 @@ std::vector<OpenStep> PlanOpenCharts(std::span<const std::string> tickers, bool 
     return steps;
 }
 
+std::vector<OpenStep> PlanOpenTickers(std::span<const std::string> tickers, ChartType type, const ChartsState& state) {
+    std::vector<OpenStep> steps;
+    int count = state.count;
+    std::optional<ChartType> activeKind = state.activeKind;
+    std::vector<std::string> shown;  // by the steps before
+    for (const std::string& ticker : tickers) {
+        const bool charted =
+            std::ranges::count(shown, ticker) > 0 || (state.isCharted && state.isCharted(ticker, type));
+        if (charted) {
+            steps.push_back({OpenStepKind::Activate, ticker});
+        } else if (count < kMaxCharts) {
+            steps.push_back({OpenStepKind::Open, ticker});
+            ++count;
+        } else if (activeKind == type) {
+            steps.push_back({OpenStepKind::Replace, ticker});
+        } else {
+            steps.push_back({OpenStepKind::Limit, ticker});
+            continue;
+        }
+        shown.push_back(ticker);
+        activeKind = type;
+    }
+    return steps;
+}
+
 }  // namespace tickvane::chart

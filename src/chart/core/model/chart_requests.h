@@ -58,4 +58,10 @@ struct ChartsState {
 [[nodiscard]] std::vector<OpenStep> PlanOpenCharts(std::span<const std::string> tickers, bool newWindows,
                                                    ChartType type, const ChartsState& state);
 
+// Tickers that other programs hand in: each opens a window of its own, or brings its chart forward, and no chart is
+// closed. Once twelve windows are open, a ticker without a chart takes the place of the active chart's ticker when that
+// chart is of its kind.
+[[nodiscard]] std::vector<OpenStep> PlanOpenTickers(std::span<const std::string> tickers, ChartType type,
+                                                    const ChartsState& state);
+
 }  // namespace tickvane::chart

@@ -113,10 +113,10 @@ void ReadArrays(const platform::IniText& file, const SettingsContext& context, C
     const Reader reader(file);
     const std::string colors = reader.Text("COLORS");
     if (!colors.empty()) {
-        settings.hasColors = true;
-        const auto parts = SplitCommas(colors);
-        for (std::size_t i = 0; i < settings.colors.size(); ++i)
-            settings.colors[i] = i < parts.size() ? PaletteIndex(LeadingInt(parts[i])) : 0;
+        auto parts = SplitCommas(colors);
+        if (parts.back().empty()) parts.pop_back();  // each index is followed by a comma
+        settings.namedColors = std::min(parts.size(), settings.colors.size());
+        for (std::size_t i = 0; i < settings.namedColors; ++i) settings.colors[i] = PaletteIndex(LeadingInt(parts[i]));
     }
     for (const auto& token : SplitCommas(reader.Text("INDICATORS"))) {
         if (token.empty()) continue;

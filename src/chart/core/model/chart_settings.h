@@ -85,7 +85,7 @@ struct ChartSettings {
     std::string printList;
     std::vector<int> indicators;  // ids charted in new charts, ascending
     std::array<int, 14> colors{};
-    bool hasColors = false;  // whether the file gave the colours
+    std::size_t namedColors = 0;  // how many colour items the file gives, from the first; the others keep theirs
     WindowPlacement window;
     bool hasWindow = false;
     OverlaySettings overlay;

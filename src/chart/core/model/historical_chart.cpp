@@ -84,14 +84,31 @@ void HistoricalChart::SetOverlay(std::optional<PriceSeries> overlay, const Chart
     overlay_ = std::move(overlay);
     overlayIndicators_ = overlay_ ? indicators : nullptr;
     overlayKeys_ = overlay_ ? KeysOf(*overlay_) : std::vector<drawings::BarKey>{};
+    if (!overlay_) {
+        ResetOverlayPanes();
+        return;
+    }
+    DropUncharted(overlayPanes_, overlayIndicators_);
+    if (zoom_ && std::ranges::none_of(Panes(), &Pane::zoomed)) zoom_ = false;
+}
+
+void HistoricalChart::ResetOverlayPanes() {
     overlayPanes_.clear();
     mainPanesUp_ = true;
     if (!overlay_ || !separate_) return;
     overlayPanes_.push_back(Pane{});
     for (const Pane& pane : panes_) {
-        if (!pane.IsPrice() && ChartsIndicator(indicators, pane.indicatorId))
+        if (!pane.IsPrice() && ChartsIndicator(overlayIndicators_, pane.indicatorId))
             overlayPanes_.push_back({.indicatorId = pane.indicatorId, .kind = pane.kind});
     }
+}
+
+void HistoricalChart::ToggleShownPanes() {
+    mainPanesUp_ = !mainPanesUp_;
+    if (!HasData() || !overlay_ || !overlay_->HasData()) return;
+    const SliderRange common = Slider();
+    current_ = main_.NearestBar(main_.Clamp(std::clamp(current_, common.first, common.last)), -1).value_or(current_);
+    cursor_ = main_.NearestBar(main_.Clamp(std::clamp(cursor_, common.first, current_)), -1).value_or(current_);
 }
 
 bool HistoricalChart::OverlayPanesUp() const {
@@ -158,11 +175,12 @@ bool HistoricalChart::WidenRightScale(int labelChars) {
 }
 
 void HistoricalChart::SetCurrentBar(BusinessDay day) {
-    current_ = HasData() ? Shown().Clamp(day) : day;
+    current_ = HasData() ? main_.Clamp(day) : day;
 }
 
 BarGrid HistoricalChart::Grid(const Pane& pane) const {
-    return BarGrid(Shown(), current_, step_, pane.rects.plot.left, pane.rects.plot.right);
+    // Both tickers stand on the main ticker's bars, so the overlay cannot slide against the date axis over its gaps.
+    return BarGrid(main_, current_, step_, pane.rects.plot.left, pane.rects.plot.right);
 }
 
 const Pane* HistoricalChart::CursorPane() const {
@@ -185,7 +203,7 @@ bool HistoricalChart::CursorVisible() const {
 }
 
 void HistoricalChart::FitCursorIntoView() {
-    const PriceSeries& shown = Shown();
+    const PriceSeries& shown = main_;
     for (int guard = 0; !CursorVisible() && guard < 1 << 16; ++guard) {
         const auto before = shown.Step(current_, -1);
         if (!before || *before < cursor_) {
@@ -197,10 +215,7 @@ void HistoricalChart::FitCursorIntoView() {
 }
 
 Moved HistoricalChart::MoveCursor(int direction) {
-    if (!HasData()) return Moved::Nothing;
-    const PriceSeries& shown = Shown();
-    const auto next = shown.Step(cursor_, direction);
-    const auto bar = next ? shown.NearestBar(*next, direction) : std::nullopt;
+    const auto bar = NextCursorBar(direction);
     if (!bar) return Moved::Nothing;
     cursor_ = *bar;
     if (direction > 0 && cursor_ > current_) {
@@ -214,15 +229,23 @@ Moved HistoricalChart::MoveCursor(int direction) {
     return Moved::Cursor;
 }
 
+std::optional<BusinessDay> HistoricalChart::NextCursorBar(int direction) const {
+    if (!HasData()) return std::nullopt;
+    const auto next = main_.Step(cursor_, direction);
+    const auto bar = next ? main_.NearestBar(*next, direction) : std::nullopt;
+    // With an overlay the cursor stays within the dates both tickers have.
+    const SliderRange common = Slider();
+    if (!bar || *bar < common.first || common.last < *bar) return std::nullopt;
+    return bar;
+}
+
 bool HistoricalChart::CanMoveCursor(int direction) const {
-    if (!HasData()) return false;
-    const auto next = Shown().Step(cursor_, direction);
-    return next && Shown().NearestBar(*next, direction);
+    return NextCursorBar(direction).has_value();
 }
 
 Moved HistoricalChart::Page(int direction) {
     if (!HasData()) return Moved::Nothing;
-    const PriceSeries& shown = Shown();
+    const PriceSeries& shown = main_;
     const BusinessDay target = shown.Clamp(current_ + direction * kPageBars);
     const auto bar = shown.NearestBar(target, +1);
     const BusinessDay landed = bar ? *bar : shown.LastDate();

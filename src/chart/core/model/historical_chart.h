@@ -39,8 +39,12 @@ public:
     // Takes the bars of the other period: daily keeps the current bar unless it is at or after the last date,
     // weekly moves current bar and cursor to the Friday of their week.
     void ChangePeriod(PriceSeries series, const ChartIndicators* indicators);
-    // An overlay on the main ticker's dates; nothing removes it.
+    // An overlay on the main ticker's dates; nothing removes it. The overlay's panes keep their state (which
+    // ticker's panes are up, which panes it has) except for panes of indicators the overlay no longer charts.
     void SetOverlay(std::optional<PriceSeries> overlay, const ChartIndicators* indicators);
+    // The main ticker's panes up, and on separate scales the overlay's panes made anew from the screen's: a price
+    // pane and one for each indicator that the overlay charts.
+    void ResetOverlayPanes();
 
     [[nodiscard]] bool HasData() const { return main_.HasData(); }
     [[nodiscard]] const PriceSeries& Main() const { return main_; }
@@ -57,7 +61,9 @@ public:
         return overlayLook_ ? *overlayLook_ : defaults;
     }
     void SetOverlayLook(const OverlaySettings& look) { overlayLook_ = look; }
-    void ToggleShownPanes() { mainPanesUp_ = !mainPanesUp_; }
+    // Brings the other ticker's panes up. Current bar and cursor are applied again, within the dates both tickers
+    // have, so that the overlay's panes show its bars.
+    void ToggleShownPanes();
     // The ticker, indicators and panes that are shown: the overlay's while its panes are up.
     [[nodiscard]] const PriceSeries& Shown() const;
     [[nodiscard]] const ChartIndicators* ShownIndicators() const;
@@ -87,7 +93,7 @@ public:
     void SetCurrentBar(BusinessDay day);
     void SetCursorBar(BusinessDay day) { cursor_ = day; }
 
-    // The grid of a pane's plot, over the shown ticker.
+    // The grid of a pane's plot, over the main ticker's bars whichever ticker's panes are up.
     [[nodiscard]] BarGrid Grid(const Pane& pane) const;
     // The pane the cursor is drawn in: the zoomed one, else the first.
     [[nodiscard]] const Pane* CursorPane() const;
@@ -95,7 +101,7 @@ public:
 
     // Cursor one bar left or right, to the nearest bar with data; scrolls when it leaves the plot.
     Moved MoveCursor(int direction);
-    // Whether a bar with data lies beyond the cursor in `direction`.
+    // Whether a bar with data lies beyond the cursor in `direction`, within the dates that both tickers have.
     [[nodiscard]] bool CanMoveCursor(int direction) const;
     // A hundred bars left or right of the current bar, onto a bar with data.
     Moved Page(int direction);
@@ -127,6 +133,8 @@ public:
 
 private:
     void FitCursorIntoView();
+    // The bar the cursor moves to, on the main ticker's bars within the common dates.
+    [[nodiscard]] std::optional<BusinessDay> NextCursorBar(int direction) const;
     [[nodiscard]] bool CursorVisible() const;
 
     std::string name_;

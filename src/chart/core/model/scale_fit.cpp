@@ -32,15 +32,15 @@ void AddOverPriceValues(RangeWalk& walk, const HistoricalChart& chart, const Cha
     }
 }
 
-// Walks the bars of the main ticker's grid, reading `series` at the same days.
+// Walks the bars of the main ticker's grid, reading `series` at the same days. Every price is taken with the first
+// series' factor, so that tickers stored in different units share one range of prices.
 RangeWalk WalkPrices(const HistoricalChart& chart, std::span<const PlacedBar> bars,
                      std::initializer_list<const PriceSeries*> series, const ChartIndicators* indicators) {
     RangeWalk walk;
-    for (const PriceSeries* one : series) {
-        const double factor = StorageFactor(one->Facts().storage);
+    const double factor = StorageFactor(series.begin()[0]->Facts().storage);
+    for (const PriceSeries* one : series)
         for (const PlacedBar& bar : bars) AddBar(walk, *one, bar.day, factor);
-    }
-    AddOverPriceValues(walk, chart, indicators, bars, StorageFactor(series.begin()[0]->Facts().storage));
+    AddOverPriceValues(walk, chart, indicators, bars, factor);
     return walk;
 }
 
@@ -144,12 +144,26 @@ LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, i
     const ChartIndicators* indicators = chart.ShownIndicators();
     const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
     const bool figure = pane.indicatorId >= 0 && pane.indicatorId == chart.Flags().pointAndFigureId;
+    // The point-and-figure scale steps from its box size, so that its levels fall on the boxes.
+    const auto columns = figure && indicator != nullptr ? indicator->Columns(chart.CurrentBar()) : std::nullopt;
     return {.scale = pane.main,
             .plot = pane.rects.plot,
             .textHeight = textHeight,
             .storage = pane.IsPrice() || figure ? chart.Shown().Facts().storage : StorageCode::Fraction,
             .tenSteps = indicator != nullptr && indicator->Number() == kTenStepIndicator,
+            .boxStep = columns && columns->box > 0 ? columns->box * pane.main.factor : 0,
             .log = pane.IsPrice() && chart.LogScale()};
+}
+
+LevelRequest LeftScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight) {
+    const bool up = chart.OverlayPanesUp();
+    const PriceSeries* other = up ? &chart.Main() : chart.Overlay();
+    // The main slot holds the shown ticker's numbers, the overlay slot the other's.
+    return {.scale = pane.overlay,
+            .plot = pane.rects.plot,
+            .textHeight = textHeight,
+            .storage = other ? other->Facts().storage : StorageCode::TwoDecimals,
+            .log = chart.LogScale()};
 }
 
 int WidestRightLabel(const HistoricalChart& chart) {

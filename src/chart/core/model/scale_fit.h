@@ -16,6 +16,8 @@ void FitScales(HistoricalChart& chart);
 [[nodiscard]] bool WritesRightLabels(const HistoricalChart& chart, const Pane& pane);
 // The levels of the pane's right scale, as they are painted, for text `textHeight` pixels high.
 [[nodiscard]] LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight);
+// The levels of the price pane's left scale beside two scales: the ticker whose panes are not up.
+[[nodiscard]] LevelRequest LeftScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight);
 // The characters of the widest label that a right scale of the fitted chart writes.
 [[nodiscard]] int WidestRightLabel(const HistoricalChart& chart);
 

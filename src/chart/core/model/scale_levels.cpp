@@ -19,6 +19,7 @@ constexpr double kFitHeadroom = 1.5;
 
 double MinimumStep(const LevelRequest& request) {
     if (request.tenSteps) return 10;
+    if (request.boxStep > 0) return request.boxStep;
     const double factor = request.scale.factor;
     const double step = request.storage == StorageCode::Whole ? factor : std::trunc(kLogStepFraction * factor);
     return std::max(step, 1.0);

@@ -23,6 +23,7 @@ struct LevelRequest {
     int textHeight = 12;
     StorageCode storage = StorageCode::TwoDecimals;
     bool tenSteps = false;  // the pane of indicator 27
+    double boxStep = 0;     // the point-and-figure pane's box size in scaled units; 0 elsewhere
     bool log = false;
 };
 

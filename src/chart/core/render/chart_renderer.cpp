@@ -39,11 +39,6 @@ marketdb::Date DateOf(BusinessDay day) {
     return marketdb::j_to_dmy(marketdb::cfbday(day));
 }
 
-// The symbol, and the description when the ticker has one.
-std::string TitleName(const TickerFacts& facts) {
-    return facts.description.empty() ? facts.symbol : facts.symbol + " " + facts.description;
-}
-
 // Text in a colour that hardly differs from the background is lightened (or darkened) until it can be read.
 QColor Legible(const QColor& color, const QColor& background) {
     constexpr int kMinimumContrast = 96;
@@ -54,6 +49,30 @@ QColor Legible(const QColor& color, const QColor& background) {
         shown = darkBackground ? shown.lighter(kLighter) : shown.darker(kLighter);
     return shown;
 }
+
+// A head `size` pixels long and high, its point on the level at the plot's right edge.
+void PaintLevelArrow(QPainter& painter, int right, int y, int size, const QColor& color) {
+    if (size < 1) return;
+    painter.save();
+    painter.setPen(ThinPen(color));
+    painter.setBrush(color);
+    const int half = size / 2;
+    painter.drawPolygon(QPolygon({QPoint(right, y), QPoint(right - size, y - half), QPoint(right - size, y + half)}));
+    painter.restore();
+}
+
+// The bar with data before `day`; nothing at the first date.
+std::optional<BusinessDay> BarBefore(const PriceSeries& series, BusinessDay day) {
+    const auto step = series.Step(day, -1);
+    return step ? series.NearestBar(*step, -1) : std::nullopt;
+}
+
+// A ticker on screen goes by its description; one imported without a description by its symbol, so that the title
+// never leaves it unnamed.
+const std::string& ScreenName(const TickerFacts& ticker) {
+    return ticker.description.empty() ? ticker.symbol : ticker.description;
+}
+
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -64,6 +83,19 @@ std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overl
     if (!shown.description.empty()) title += " - " + shown.description;
     if (overlay != nullptr) title += fmt::sprintf(" (Overlay: %s)", overlay->symbol);
     return title + fmt::sprintf(" (%s)", period);
+}
+
+TitleRuns ScreenPriceTitle(const TickerFacts& main, const TickerFacts* overlay, std::string_view period,
+                           std::string_view zoom) {
+    if (overlay == nullptr) return {.rest = fmt::sprintf("%s (%s) %s", ScreenName(main), period, zoom)};
+    return {.main = fmt::sprintf("%s ", ScreenName(main)),
+            .overlay = fmt::sprintf("(Overlay: %s) ", ScreenName(*overlay)),
+            .rest = fmt::sprintf("(%s) %s", period, zoom)};
+}
+
+std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view period, std::string_view name,
+                                 std::string_view zoom) {
+    return fmt::sprintf("%s (%s) %s %s", ScreenName(shown), period, name, zoom);
 }
 
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
@@ -116,10 +148,7 @@ void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const
         const bool up = chart_.OverlayPanesUp();
         const PriceSeries* series = mainTicker ? &chart_.Main() : chart_.Overlay();
         if (series == nullptr) return;
-        // Both tickers stand on the main ticker's grid in the price pane.
-        const BarGrid grid = pane.IsPrice() ? BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(),
-                                                      pane.rects.plot.left, pane.rects.plot.right)
-                                            : chart_.Grid(pane);
+        const BarGrid grid = chart_.Grid(pane);
         PaintDrawings(painter, {.drawings = chart_.Drawings(mainTicker),
                                 .bars = chart_.BarKeys(mainTicker),
                                 .grid = grid,
@@ -158,8 +187,7 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         const ChartIndicators* indicators = chart_.ShownIndicators();
         const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
         const std::string name = indicator ? std::string(indicator->Name()) : std::string();
-        write(chart_.ZoomMode() ? fmt::sprintf("%s (%s) %s %s", TitleName(shown.Facts()), period, name, zoom) : name,
-              text);
+        write(chart_.ZoomMode() ? ZoomedIndicatorTitle(shown.Facts(), period, name, zoom) : name, text);
         return;
     }
     const PriceSeries* overlay = chart_.Overlay();
@@ -167,30 +195,25 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
         write(PrintedPriceTitle(shown.Facts(), overlay ? &overlay->Facts() : nullptr, period), text);
         return;
     }
-    if (overlay != nullptr) {
-        write(fmt::sprintf("%s ", TitleName(chart_.Main().Facts())), style_.Item(ColorItem::HiLoBars));
-        write(fmt::sprintf("(Overlay: %s) ", TitleName(overlay->Facts())),
-              Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
-        write(fmt::sprintf("(%s) %s", period, zoom), text);
-        return;
-    }
-    write(fmt::sprintf("%s (%s) %s", TitleName(shown.Facts()), period, zoom), text);
+    const TitleRuns runs = ScreenPriceTitle(chart_.Main().Facts(), overlay ? &overlay->Facts() : nullptr, period, zoom);
+    write(runs.main, style_.Item(ColorItem::HiLoBars));
+    write(runs.overlay, Legible(style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor), background));
+    write(runs.rest, text);
 }
 
 void ChartRenderer::PaintPrices(QPainter& painter, const Pane& pane) const {
-    const BarGrid grid =
-        BarGrid(chart_.Main(), chart_.CurrentBar(), chart_.Step(), pane.rects.plot.left, pane.rects.plot.right);
+    const BarGrid grid = chart_.Grid(pane);
     const bool up = chart_.OverlayPanesUp();
-    const BarColors mainColors{style_.Item(ColorItem::HiLoBars), style_.Item(ColorItem::Closes),
-                               style_.Item(ColorItem::Opens), style_.Item(ColorItem::Background)};
+    const QColor closes = style_.Item(ColorItem::Closes);
+    const BarColors mainColors{style_.Item(ColorItem::HiLoBars), closes, style_.Item(ColorItem::Opens),
+                               style_.Item(ColorItem::Background), closes};
     const OverlaySettings& o = chart_.OverlayLook(settings_.overlay);
-    const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Item(ColorItem::Closes),
-                                  style_.Palette(o.openColor), style_.Item(ColorItem::Background)};
+    const BarColors overlayColors{style_.Palette(o.hiLoColor), style_.Palette(o.closeColor),
+                                  style_.Palette(o.openColor), style_.Item(ColorItem::Background), closes};
     const auto paint = [&](const PriceSeries& series, bool isOverlay) {
         // While the overlay's panes are up its numbers are in the main slot.
         const ValueScale& scale = pane.Scale(isOverlay == up);
-        BarColors colors = isOverlay ? overlayColors : mainColors;
-        if (isOverlay) colors.closes = style_.Palette(o.closeColor);
+        const BarColors& colors = isOverlay ? overlayColors : mainColors;
         PaintBars(painter, {.series = series,
                             .bars = grid.Visible(),
                             .scale = scale,
@@ -221,8 +244,9 @@ void ChartRenderer::PaintIndicator(QPainter& painter, const Pane& pane) const {
     const auto colors = indicator->Colors();
     std::array<QColor, 3> lines{style_.Palette(colors[0]), style_.Palette(colors[1]), style_.Palette(colors[2])};
     if (style_.printing && style_.monochrome) {
+        // The third colour is only the level line of two lines with a level.
         lines = {style_.Item(ColorItem::Indicator1), style_.Item(ColorItem::Indicator2),
-                 style_.Item(ColorItem::Indicator2)};
+                 style_.Item(ColorItem::Indicator3)};
     }
     if (indicator->Class() == PlotClass::PointAndFigure) {
         if (const auto columns = indicator->Columns(chart_.CurrentBar()))
@@ -264,7 +288,7 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
     painter.drawLine(strip.left, strip.top + 1, strip.right, strip.top + 1);
     const BarGrid grid = chart_.Grid(pane);
     const auto& bars = grid.Visible();
-    const PriceSeries& shown = chart_.Shown();
+    const PriceSeries& shown = chart_.Main();  // whose bars the grid stands on
     const int step = chart_.Step();
     const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
     // Years first, then months where they leave room: on a narrow weekly chart a label that would touch another
@@ -279,13 +303,15 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
         painter.drawLine(x, strip.top + 1, x, tickBottom);
         labels.push_back({x, text, text.size() > 1});
     };
-    for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
+    for (std::size_t i = 0; i < bars.size(); ++i) {
         const PlacedBar& right = bars[i];
-        const PlacedBar& left = bars[i + 1];
+        // The leftmost bar is compared with the bar before it, off the plot, so that it too can open a month.
+        const auto leftDay = i + 1 < bars.size() ? std::optional(bars[i + 1].day) : BarBefore(shown, right.day);
+        if (!leftDay) break;
         const int x = right.x;
-        if (!shown.IsWeekly() && marketdb::bdaywk(left.day) > marketdb::bdaywk(right.day))
+        if (!shown.IsWeekly() && marketdb::bdaywk(*leftDay) > marketdb::bdaywk(right.day))
             painter.drawLine(x - step, strip.top + 1, x - step, strip.top + 1 + metrics.height() / 2);
-        const marketdb::Date l = DateOf(left.day);
+        const marketdb::Date l = DateOf(*leftDay);
         const marketdb::Date r = DateOf(right.day);
         if (l.year != r.year) {
             label(x, Text(fmt::sprintf("%2.2d", r.year % 100)));
@@ -315,8 +341,10 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
     const bool up = chart_.OverlayPanesUp();
     const bool grids = settings_.grids && !(chart_.Overlay() && up);
     const bool labels = WritesRightLabels(chart_, pane);
-    const QColor color = separate ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
-    const QColor text = separate ? color : style_.Item(ColorItem::ScalesText);
+    // The point-and-figure pane keeps the grid colour: its scale is its own, not one ticker's among two.
+    const bool tickerColour = separate && !IsFigurePane(pane);
+    const QColor color = tickerColour ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
+    const QColor text = tickerColour ? color : style_.Item(ColorItem::ScalesText);
     const QFontMetrics metrics(style_.font);
     const LevelRequest request = RightScaleRequest(chart_, pane, metrics.height());
     const Rect& plot = pane.rects.plot;
@@ -327,6 +355,8 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
             painter.setPen(ThinPen(color));
             painter.drawLine(plot.left, level.y, plot.right, level.y);
         }
+        // Beside two scales an arrow head points each level at the scale it belongs to.
+        if (separate) PaintLevelArrow(painter, plot.right, level.y, metrics.height() / 4, color);
         if (labels && !level.label.empty() && settings_.vScale) {
             painter.setPen(text);
             painter.drawText(labelX, level.y + metrics.ascent() / 2, Text(level.label));
@@ -341,11 +371,7 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
     const QColor color =
         style_.printing ? style_.Palette(0) : style_.Palette(chart_.OverlayLook(settings_.overlay).hiLoColor);
     const bool up = chart_.OverlayPanesUp();
-    const LevelRequest request{.scale = pane.Scale(up),
-                               .plot = pane.rects.plot,
-                               .textHeight = metrics.height(),
-                               .storage = (up ? chart_.Main() : *overlay).Facts().storage,
-                               .log = chart_.LogScale()};
+    const LevelRequest request = LeftScaleRequest(chart_, pane, metrics.height());
     const Rect& plot = pane.rects.plot;
     const int right = pane.rects.leftScale.right - metrics.horizontalAdvance(QLatin1Char('0'));
     for (const ScaleLevel& level : ScaleLevels(request)) {

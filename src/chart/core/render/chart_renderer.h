@@ -47,6 +47,21 @@ private:
 [[nodiscard]] std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overlay,
                                             std::string_view period);
 
+// The price pane's title on screen, in the runs it is written in: with an overlay "Oracle Corp " in the HiLo Bars
+// colour, "(Overlay: Sun Corp) " in the overlay's colour and "(Daily) (ZOOM)" in the text colour; without one only
+// the last run, "Oracle Corp (Daily) ". Titles name tickers by their descriptions, so a ticker without one leaves
+// its place empty.
+struct TitleRuns {
+    std::string main;
+    std::string overlay;
+    std::string rest;
+};
+[[nodiscard]] TitleRuns ScreenPriceTitle(const TickerFacts& main, const TickerFacts* overlay, std::string_view period,
+                                         std::string_view zoom);
+// A zoomed indicator pane's title: "Oracle Corp (Daily) MACD (ZOOM)".
+[[nodiscard]] std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view period, std::string_view name,
+                                               std::string_view zoom);
+
 // The y of a price in a pane's plot on a scale, linear or log.
 [[nodiscard]] int PriceY(const ValueScale& scale, const Rect& plot, double price, bool log);
 

@@ -17,6 +17,7 @@ struct BarColors {
     QColor closes;
     QColor opens;
     QColor background;
+    QColor crosses;  // candles whose open is their close: the Closes colour for both tickers
 };
 
 struct PricePaint {

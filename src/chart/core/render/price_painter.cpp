@@ -29,7 +29,7 @@ void PaintCandle(QPainter& painter, const PricePaint& paint, int x, const BarY& 
     const int shift = paint.overlay ? 1 : 0;
     const int wickX = x - s / 2;
     if (y.open == y.close) {
-        painter.setPen(ThinPen(paint.colors.closes));
+        painter.setPen(ThinPen(paint.colors.crosses));
         painter.drawLine(wickX, y.high, wickX, y.low);
         painter.drawPoint(wickX, y.low);
         painter.drawLine(x - s + 2, y.close, x, y.close);

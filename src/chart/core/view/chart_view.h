@@ -48,7 +48,8 @@ public:
     virtual void Redraw() = 0;
 
     // Commands that every kind of chart answers.
-    virtual void SetPeriod(ChartPeriod period) = 0;
+    // False, with nothing changed, when the chart has no ticker, already shows `period` or cannot show it.
+    [[nodiscard]] virtual bool SetPeriod(ChartPeriod period) = 0;
     virtual void ToggleZoom() = 0;
     virtual void CopyToClipboard() = 0;
 };
@@ -120,12 +121,5 @@ inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {
     const std::vector<drawings::Attribute*> all = set->All();
     return index < all.size() ? all[index] : nullptr;
 }
-
-// A chart that can paint itself onto a page.
-class Printable {
-public:
-    virtual ~Printable() = default;
-    virtual void PrintPage(QPainter& painter, const QRect& page) = 0;
-};
 
 }  // namespace tickvane::chart

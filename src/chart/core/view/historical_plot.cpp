@@ -234,20 +234,6 @@ void HistoricalPlot::Rebuild() {
     stale_ = false;
 }
 
-QImage HistoricalPlot::RenderImage(QSize size) {
-    const QSize shown = this->size();
-    HistoricalChart& chart = document_.Chart();
-    chart.Layout({0, 0, size.width(), size.height()}, MeasureText(host_.Style().font), host_.Settings());
-    FitScales(chart);
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    ChartRenderer(chart, host_.Settings(), host_.Style()).Paint(painter);
-    painter.end();
-    chart.Layout({0, 0, shown.width(), shown.height()}, MeasureText(host_.Style().font), host_.Settings());
-    stale_ = true;
-    return image;
-}
-
 void HistoricalPlot::paintEvent(QPaintEvent*) {
     if (stale_ || !laidOut_) Rebuild();
     QPainter painter(this);
@@ -383,13 +369,14 @@ void HistoricalPlot::OpenNewsAt(QPoint point) {
     }
 }
 
-void HistoricalPlot::SetPeriod(ChartPeriod period) {
-    if (!document_.SetPeriod(period)) return;
+bool HistoricalPlot::SetPeriod(ChartPeriod period) {
+    if (!document_.SetPeriod(period)) return false;
     Changed();
+    return true;
 }
 
 void HistoricalPlot::ToggleWeekly() {
-    SetPeriod(IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly);
+    (void)SetPeriod(IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly);
 }
 
 void HistoricalPlot::ToggleLogScale() {
@@ -410,6 +397,8 @@ void HistoricalPlot::ApplyOverlay(const OverlaySettings& look) {
     document_.Chart().SetOverlayLook(look);
     document_.Chart().SetSeparateScales(look.scales == OverlayScales::Separate);
     const OverlayOutcome outcome = document_.SetOverlay(ChartKey(look.ticker));
+    // Also when the ticker was refused and the old overlay stays: its panes follow the new scale mode.
+    document_.Chart().ResetOverlayPanes();
     if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
     Changed();
 }
@@ -421,8 +410,14 @@ void HistoricalPlot::SwitchShownPanes() {
 }
 
 void HistoricalPlot::CopyToClipboard() {
-    if (stale_ || !laidOut_) Rebuild();
-    QApplication::clipboard()->setImage(cache_);
+    // What the screen shows, cursor and the tool's lines included.
+    const QImage shown = grab().toImage();
+    QClipboard* clipboard = QApplication::clipboard();
+    if (shown.isNull() || clipboard == nullptr) {
+        QApplication::beep();
+        return;
+    }
+    clipboard->setImage(shown);
 }
 
 void HistoricalPlot::PageBy(int direction) {
@@ -431,20 +426,6 @@ void HistoricalPlot::PageBy(int direction) {
 
 void HistoricalPlot::ThumbDroppedAt(int position) {
     GoToDate(BusinessDay(position));
-}
-
-void HistoricalPlot::PrintPage(QPainter& painter, const QRect& page) {
-    HistoricalChart& chart = document_.Chart();
-    ChartStyle style = host_.Style();
-    style.printing = true;
-    chart.Layout({page.left(), page.top(), page.right() + 1, page.bottom() + 1}, MeasureText(style.font),
-                 host_.Settings(), true);
-    FitScales(chart);
-    ChartRenderer(chart, host_.Settings(), style).Paint(painter);
-    // Back to the screen's geometry at once, so that tools keep working in it; what they hold stays.
-    Relayout();
-    stale_ = true;
-    update();
 }
 
 }  // namespace tickvane::chart

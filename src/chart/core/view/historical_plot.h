@@ -12,7 +12,7 @@
 // cursor move costs a line; scrolling, resizing and settings paint the image anew.
 namespace tickvane::chart {
 
-class HistoricalPlot : public QWidget, public ChartView, public ChartSurface, public Printable {
+class HistoricalPlot : public QWidget, public ChartView, public ChartSurface {
     Q_OBJECT
 
 public:
@@ -61,11 +61,8 @@ public:
     [[nodiscard]] ScaleZone ScaleZoneAt(QPoint point) const override;
     void UpdateOverlay() override { update(); }
 
-    // Printable
-    void PrintPage(QPainter& painter, const QRect& page) override;
-
     // ChartView commands
-    void SetPeriod(ChartPeriod period) override;
+    bool SetPeriod(ChartPeriod period) override;
     void ToggleZoom() override;
     void CopyToClipboard() override;
 
@@ -80,8 +77,6 @@ public:
     void ThumbDroppedAt(int position);
     // Panes for the indicators charted in new charts.
     void AddDefaultPanes(std::span<const int> ids);
-
-    [[nodiscard]] QImage RenderImage(QSize size);
 
 protected:
     bool event(QEvent* event) override;

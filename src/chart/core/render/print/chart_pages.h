@@ -11,8 +11,9 @@
 #include "chart/core/render/print/page_plan.h"
 #include "shared/printing/page_source.h"
 
-// The printed pages of one historical chart, laid out at 300 dots per inch whatever the device. It prints a copy of
-// the chart, so the window that shows it (if any) keeps its layout, panes and zoom; it needs no widget.
+// The printed pages of one historical chart, laid out at 300 dots per inch whatever the device: what every print,
+// preview and PDF of a chart goes through. It prints a copy of the chart, so the window that shows it (if any) keeps
+// its layout, panes and zoom; it needs no widget.
 namespace tickvane::chart {
 
 inline constexpr int kPrintDotsPerInch = 300;
