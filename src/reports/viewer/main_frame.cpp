@@ -91,6 +91,8 @@ CMainFrame::CMainFrame() : document_(std::make_unique<CLecternDoc>()), actions_(
     setCentralWidget(outer_);
     BuildMenus();
     BuildToolBar();
+    // Reports print within the margins of Page Setup alone, also where an older Print Setup stored some.
+    shared::ClearPrinterMargins();
     connect(list_, &CRptListView::TitleLinesWanted, this, &CMainFrame::SetTitleLines);
     connect(list_, &CRptListView::SelectionChanged, this, &CMainFrame::UpdateCommands);
     connect(tree_, &CRptTreeView::SelectionMoved, this, &CMainFrame::UpdateCommands);
@@ -138,7 +140,8 @@ void CMainFrame::BuildReportsMenu() {
                         &CMainFrame::OnPrintPreview);
     a.printSetup = new QAction(QStringLiteral("P&rint Setup..."), this);
     Describe(a.printSetup, QStringLiteral("Choose the paper and its orientation"));
-    connect(a.printSetup, &QAction::triggered, this, [this] { shared::ShowPageSetup(this); });
+    connect(a.printSetup, &QAction::triggered, this,
+            [this] { shared::ShowPageSetup(this, shared::PageSetupScope::PaperOnly); });
     a.pageSetup = new QAction(QStringLiteral("Page Set&up..."), this);
     Describe(a.pageSetup, QStringLiteral("Set the margins of printed reports"));
     connect(a.pageSetup, &QAction::triggered, this, [this] { CMarginsDlg(this).exec(); });

@@ -40,12 +40,13 @@ QString OtherPaperName(const QPageSize& paper) {
 
 }  // namespace
 
-PageSetupDialog::PageSetupDialog(PageSetup& setup, MarginUnit unit, QWidget* parent)
+PageSetupDialog::PageSetupDialog(PageSetup& setup, MarginUnit unit, QWidget* parent, PageSetupScope scope)
     : QDialog(parent), setup_(setup), unit_(unit) {
-    setWindowTitle(QStringLiteral("Page Setup"));
+    const bool withMargins = scope == PageSetupScope::PaperAndMargins;
+    setWindowTitle(withMargins ? QStringLiteral("Page Setup") : QStringLiteral("Print Setup"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPaperGroup());
-    layout->addWidget(BuildMarginsGroup());
+    if (withMargins) layout->addWidget(BuildMarginsGroup());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -107,6 +108,7 @@ void PageSetupDialog::PaperChosen(int index) {
 
 void PageSetupDialog::ShowMargins() {
     for (std::size_t i = 0; i < kMarginBoxes.size(); ++i) {
+        if (margins_[i] == nullptr) continue;
         const QSignalBlocker quiet(margins_[i]);
         margins_[i]->setRange(0, setup_.MaximumMargin(kMarginBoxes[i].side, unit_));
         margins_[i]->setValue(setup_.Margin(kMarginBoxes[i].side, unit_));

@@ -11,13 +11,19 @@ class QRadioButton;
 
 namespace tickvane::shared {
 
-// Paper, orientation and margins, in the user's units, for File > Page Setup. It edits `setup`, which must outlive
-// it; the caller takes setup.Layout() after OK. What the margins may be, PageSetup decides.
+// What a page setup edits: the paper and its orientation, and the margins too unless the program's printing takes
+// them from settings of its own.
+enum class PageSetupScope { PaperAndMargins, PaperOnly };
+
+// Paper, orientation and margins, in the user's units, for File > Page Setup; without the margins it is Print Setup.
+// It edits `setup`, which must outlive it; the caller takes setup.Layout() after OK. What the margins may be,
+// PageSetup decides.
 class PageSetupDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PageSetupDialog(PageSetup& setup, MarginUnit unit, QWidget* parent = nullptr);
+    PageSetupDialog(PageSetup& setup, MarginUnit unit, QWidget* parent = nullptr,
+                    PageSetupScope scope = PageSetupScope::PaperAndMargins);
 
 private:
     [[nodiscard]] QWidget* BuildPaperGroup();
@@ -31,7 +37,7 @@ private:
     QComboBox* paper_ = nullptr;
     QRadioButton* portrait_ = nullptr;
     QRadioButton* landscape_ = nullptr;
-    std::array<QDoubleSpinBox*, 4> margins_{};
+    std::array<QDoubleSpinBox*, 4> margins_{};  // none without the margins
 };
 
 }  // namespace tickvane::shared

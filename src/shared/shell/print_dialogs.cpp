@@ -52,11 +52,18 @@ QPrinter& ProgramPrinter() {
     return *printer;
 }
 
-void ShowPageSetup(QWidget* parent) {
+void ClearPrinterMargins() {
+    QPrinter& printer = ProgramPrinter();
+    const QPageLayout layout = printer.pageLayout();
+    (void)printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+void ShowPageSetup(QWidget* parent, PageSetupScope scope) {
     PageSetup setup(ProgramPrinter().pageLayout());
-    PageSetupDialog dialog(setup, UsersMarginUnit(), parent);
+    PageSetupDialog dialog(setup, UsersMarginUnit(), parent, scope);
     if (dialog.exec() != QDialog::Accepted) return;
     ProgramPrinter().setPageLayout(setup.Layout());
+    if (scope == PageSetupScope::PaperOnly) ClearPrinterMargins();
     if (!SavePageSetup(SettingsFile(), ProgramPrinter().pageLayout())) {
         QMessageBox::warning(parent, QApplication::applicationDisplayName(),
                              QStringLiteral("The page setup could not be stored for the next start."));

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shared/printing/print_job.h"
+#include "shared/shell/page_setup_dialog.h"
 
 class QPrinter;
 class QWidget;
@@ -13,8 +14,13 @@ namespace tickvane::shared {
 // lives as long as the program.
 [[nodiscard]] QPrinter& ProgramPrinter();
 
+// Gives the program's printer no margins of its own, so that a page is all that the printer can print on: for a
+// program whose printing takes its margins from settings of its own.
+void ClearPrinterMargins();
+
 // Lets the user change the paper, orientation and margins of the program's printer, and keeps them for later runs.
-void ShowPageSetup(QWidget* parent);
+// PaperOnly is Print Setup, for a program that sets its margins itself: the margins are cleared then.
+void ShowPageSetup(QWidget* parent, PageSetupScope scope = PageSetupScope::PaperAndMargins);
 
 // Prints a job for a person at the screen: without a dialog when $TICKVANE_PRINT_TO is set, to a PDF file that they
 // name when the machine has no printer, else through the print dialog. A progress box with Cancel shows meanwhile,

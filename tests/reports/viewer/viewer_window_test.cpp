@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "reports/viewer/rpt_list_view.h"
 #include "reports/viewer/rpt_property_sheet.h"
 #include "reports/viewer/rpt_tree_view.h"
+#include "shared/shell/print_dialogs.h"
 #include "support/child_process.h"
 
 namespace tickvane::reports::viewer {
@@ -386,6 +388,28 @@ QAction* FindCommand(QWidget& window, const std::function<bool(const QAction&)>&
         if (wanted(*action)) return action;
     }
     return nullptr;
+}
+
+// The reports print within Page Setup's margins: Print Setup chooses the paper alone, and margins that an older one
+// stored on the printer go.
+TEST_F(ViewerWindow, PrintSetupChoosesThePaperAndPageSetupTheMargins) {
+    QAction* printSetup =
+        FindCommand(*frame_, [](const QAction& action) { return action.text() == "P&rint Setup..."; });
+    ASSERT_NE(printSetup, nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    printSetup->trigger();
+    EXPECT_EQ(title, "Print Setup");
+
+    ASSERT_TRUE(shared::ProgramPrinter().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+    frame_ = std::make_unique<CMainFrame>();
+    const QPageLayout page = shared::ProgramPrinter().pageLayout();
+    EXPECT_EQ(page.margins(), page.minimumMargins());
 }
 
 TEST_F(ViewerWindow, TheViewMenuHidesTheStatusBarAndF6MovesBetweenThePanes) {

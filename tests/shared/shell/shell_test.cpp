@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
 #include "shared/shell/placement_setting.h"
+#include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_requests.h"
 #include "support/test_home.h"
 
@@ -179,6 +182,35 @@ TEST(HelpMenu, TheHelpWindowLeavesTheProgramsNameToQt) {
     QApplication::setApplicationDisplayName(before);
     EXPECT_FALSE(title.isEmpty());
     EXPECT_FALSE(title.contains(QStringLiteral("Kit Test"))) << "Qt appends the name, which then shows twice";
+}
+
+TEST(PageSetup, PrintSetupLeavesTheMarginsToTheProgram) {
+    const TestHome home;
+    struct Case {
+        PageSetupScope scope;
+        QString title;
+        qsizetype marginBoxes;
+        bool marginsKept;
+    };
+    for (const Case& c : {Case{PageSetupScope::PaperAndMargins, "Page Setup", 4, true},
+                          Case{PageSetupScope::PaperOnly, "Print Setup", 0, false}}) {
+        ASSERT_TRUE(ProgramPrinter().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        QString title;
+        qsizetype boxes = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                boxes = dialog->findChildren<QDoubleSpinBox*>().size();
+                dialog->accept();
+            }
+        });
+        ShowPageSetup(nullptr, c.scope);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(boxes, c.marginBoxes) << c.title.toStdString();
+        const QMarginsF margins = ProgramPrinter().pageLayout().margins(QPageLayout::Millimeter);
+        EXPECT_EQ(margins.left() > 19, c.marginsKept) << c.title.toStdString() << " " << margins.left();
+        EXPECT_EQ(margins == ProgramPrinter().pageLayout().minimumMargins(), !c.marginsKept);
+    }
 }
 
 TEST(PlacementSetting, TheWindowsFrameComesBackWhereItWasStored) {
