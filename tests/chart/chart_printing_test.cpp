@@ -22,7 +22,10 @@
 #include "chart/app/print/print_dialog.h"
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
+#include "chart/app/print/rules_printout.h"
+#include "platform/programs.h"
 #include "shared/printing/print_job.h"
+#include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -434,6 +437,27 @@ TEST_F(ListPrintTest, PrintsEveryTickerOfTheListInItsPeriodAndLeavesNoWindow) {
     }
     QApplication::processEvents();
     EXPECT_LE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
+}
+
+// Without a printer the log viewer makes a PDF in the home, and the caller learns which, to tell the user.
+TEST(RulesPrintout, SaysWhichPdfTheLogViewerMadeWithoutAPrinter) {
+    if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
+    const test::TestHome home;
+    const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
+    const platform::Path before = platform::GetProgramDirectory();
+    platform::SetProgramDirectory(platform::Path(test::ProgramPath("evlog32")).parent_path());
+    const platform::Path rules = home / "er.txt";
+    test::WriteFile(rules, "Expert Rating Rules for 12/31/14\r\n\r\nIntl Business\r\n");
+    for (const char* name : {"QOR_Charts.pdf", "QOR_Charts-2.pdf"}) {
+        const RulesPrintout printout = PrintThroughLogViewer(rules, "QOR Charts");
+        EXPECT_EQ(printout.result, RulesPrintResult::Printed) << home.Log();
+        EXPECT_EQ(printout.pdf, home / "printed" / name);
+        EXPECT_TRUE(std::filesystem::exists(home / "printed" / name));
+    }
+    EXPECT_EQ(PrintThroughLogViewer(home / "missing.txt", "QOR Charts").result, RulesPrintResult::Failed);
+    platform::SetProgramDirectory(home.Outside());
+    EXPECT_EQ(PrintThroughLogViewer(rules, "QOR Charts").result, RulesPrintResult::NotStarted);
+    platform::SetProgramDirectory(before);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -35,6 +36,7 @@
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/profile.h"
+#include "platform/programs.h"
 #include "platform/replacement_file.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
@@ -196,6 +198,9 @@ TEST_F(FrameTest, APeriodCommandOnAChartInThatPeriodLeavesTheProgramsPeriod) {
 
 // P prints the fired rules also for a ticker that is not rated (none fired, 0 - 0), and nothing without rules.txt.
 TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
+    const platform::Path programs = platform::GetProgramDirectory();
+    platform::SetProgramDirectory(platform::Path(test::ProgramPath("evlog32")).parent_path());
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
     market.Index("IDXA", Day(3, 9, 2001), std::vector<double>(20, 100.0));
     const platform::Path report = platform::InHome("er.txt");
     frame->RequestCharts("ORCX", true);
@@ -212,6 +217,14 @@ TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
     ASSERT_TRUE(printed);
     EXPECT_NE(printed->find("Daily - Expert Rating 0 - 0\r\n\r\n"), std::string::npos) << *printed;
     EXPECT_EQ(printed->find("Rising."), std::string::npos);
+    // The log viewer printed it to a file, and the status bar says which.
+    const QString told = frame->statusBar()->currentMessage();
+    const QString prefix = QStringLiteral("The expert rules were printed to ");
+    ASSERT_TRUE(told.startsWith(prefix)) << told.toStdString() << home.Log();
+    const platform::Path pdf(told.mid(prefix.size()).toStdString());
+    EXPECT_EQ(pdf.parent_path(), home.Outside());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    platform::SetProgramDirectory(programs);
 }
 
 TEST_F(FrameTest, TheSliderBarsLogButtonChecksTheMenusLogScale) {

@@ -28,6 +28,7 @@
 #include "chart/app/frame_print_host.h"
 #include "chart/app/panel/panel_placement.h"
 #include "chart/app/print/chart_printing.h"
+#include "chart/app/print/rules_printout.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_select_dlg.h"
@@ -66,7 +67,6 @@ constexpr std::string_view kRulesFile = "rules.txt";
 constexpr std::string_view kRulesReportFile = "er.txt";
 // The profile's field for the market indices holds 128 characters with its end.
 constexpr int kMaxMarketText = 127;
-constexpr std::string_view kLogViewer = "evlog32";
 constexpr int kCascadeStep = 24;
 constexpr int kToolIconPixels = 22;
 constexpr int kRetryMs = 100;
@@ -1230,7 +1230,18 @@ void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
     if (!report) return;
     const platform::Path output = platform::InHome(kRulesReportFile);
     if (!platform::ReplaceFile(output, *report)) return;
-    (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
+    const QString title = QApplication::applicationDisplayName();
+    const RulesPrintout printout = PrintThroughLogViewer(output, Std(title));
+    if (printout.result == RulesPrintResult::NotStarted) {
+        shared::ReportNotStarted(*this, kLogViewer, kLogViewerTitle);
+    } else if (printout.result == RulesPrintResult::Failed) {
+        QMessageBox::warning(this, title, tr("The expert rules could not be printed. The system messages tell why."));
+    } else if (printout.pdf) {
+        statusBar()->showMessage(tr("The expert rules were printed to %1").arg(Text(printout.pdf->string())));
+    } else if (printout.pdfDirectory) {
+        statusBar()->showMessage(
+            tr("The expert rules were printed to a PDF file in %1").arg(Text(printout.pdfDirectory->string())));
+    }
 }
 
 void CMainFrame::SetPeriodOf(ChartWindow& chart, ChartPeriod period) {
