@@ -103,24 +103,28 @@ constexpr int kExactDigits = 15;
 constexpr std::array<double, kExactDigits + 1> kPowersOfTen{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// Adds the digits that `text` begins with to `value`; the count of them.
+std::size_t TakeDigits(std::string_view text, std::uint64_t& value) {
+    std::size_t i = 0;
+    while (i < text.size() && platform::IsDigit(text[i])) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        ++i;
+    }
+    return i;
+}
+
 // Digits with at most one point, as most price files write them. Both parts are exact in a double, so their
-// quotient is the correctly rounded value, as from_chars gives it. One pass, as every price of a file passes here.
+// quotient is the correctly rounded value, as from_chars gives it.
 std::optional<double> PlainDecimal(std::string_view text) {
     std::uint64_t digits = 0;
-    std::size_t count = 0;
-    std::size_t point = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
-        if (digit < 10) {
-            digits = digits * 10 + digit;
-            ++count;
-        } else if (text[i] == '.' && point == text.size()) {
-            point = i;
-        } else {
-            return std::nullopt;
-        }
+    const std::size_t whole = TakeDigits(text, digits);
+    std::size_t decimals = 0;
+    if (whole < text.size()) {
+        if (text[whole] != '.') return std::nullopt;
+        decimals = TakeDigits(text.substr(whole + 1), digits);
+        if (whole + 1 + decimals != text.size()) return std::nullopt;
     }
-    const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+    const std::size_t count = whole + decimals;
     if (count == 0 || count > kExactDigits) return std::nullopt;
     return static_cast<double>(digits) / kPowersOfTen[decimals];
 }
