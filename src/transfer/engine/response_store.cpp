@@ -89,7 +89,8 @@ public:
                 heap_.pop();
             }
             const std::size_t index = *current_;
-            std::swap(record, readers_[index].Head());
+            // Copied, not swapped: the head is decoded afresh, and a copy keeps every text buffer where it is.
+            record = readers_[index].Head();
             if (!readers_[index].Advance(failed_)) {
                 current_.reset();
             } else if (!heap_.empty() && Later{&readers_}(index, heap_.top())) {
