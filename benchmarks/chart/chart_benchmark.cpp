@@ -118,7 +118,7 @@ void StartToFirstChart(benchmark::State& state) {
         frame.show();
         frame.RequestCharts(charted, true);
         while (frame.ActiveChart() == nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        frame.ActiveChart()->Plot().repaint();
+        frame.ActiveChart()->View().Widget().repaint();
         state.PauseTiming();
         frame.close();
         QCoreApplication::processEvents();

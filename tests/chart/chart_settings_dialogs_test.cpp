@@ -107,7 +107,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ActiveChart() == frame->FindChart(symbol); }));
     }
 
-    [[nodiscard]] static bool Shows(CGraphonMDIWnd& chart, int id) {
+    [[nodiscard]] static bool Shows(ChartWindow& chart, int id) {
         const std::vector<int> shown = chart.View().ShownIndicators();
         return std::ranges::find(shown, id) != shown.end();
     }
@@ -129,10 +129,10 @@ protected:
 };
 
 TEST_F(ChartSettingsTest, ClickingAnIndicatorInThePanelChangesOnlyTheActiveChart) {
-    const int id = frame->ActiveChart()->Document().Library().IndicatorId(kMovingAverage);
+    const int id = frame->ActiveChart()->Historical()->Document().Library().IndicatorId(kMovingAverage);
     ActivateChart("ORCX");
-    CGraphonMDIWnd& orcx = *frame->FindChart("ORCX");
-    CGraphonMDIWnd& msfx = *frame->FindChart("MSFX");
+    ChartWindow& orcx = *frame->FindChart("ORCX");
+    ChartWindow& msfx = *frame->FindChart("MSFX");
     const bool before = Shows(orcx, id);
     ASSERT_EQ(Shows(msfx, id), before);
     EXPECT_EQ(panel->Caption(), "ORCX");
@@ -156,7 +156,7 @@ TEST_F(ChartSettingsTest, ClickingAnIndicatorInThePanelChangesOnlyTheActiveChart
 
 TEST_F(ChartSettingsTest, AChangedConstantReachesEveryChartOfTheTickerTypeAndIsStored) {
     ActivateChart("ORCX");
-    indicators::IndicatorLibrary& library = frame->ActiveChart()->Document().Library();
+    indicators::IndicatorLibrary& library = frame->ActiveChart()->Historical()->Document().Library();
     const int id = library.IndicatorId(kMovingAverage);
     const int before = library[id]->ConstantValues()[0];
     const int wanted = before == 30 ? 31 : 30;
@@ -171,7 +171,7 @@ TEST_F(ChartSettingsTest, AChangedConstantReachesEveryChartOfTheTickerTypeAndIsS
     }
     frame->ReloadAllCharts();
     for (const char* symbol : {"ORCX", "MSFX"}) {
-        const indicators::IndicatorLibrary& each = frame->FindChart(symbol)->Document().Library();
+        const indicators::IndicatorLibrary& each = frame->FindChart(symbol)->Historical()->Document().Library();
         EXPECT_EQ(each[id]->ConstantValues()[0], wanted) << symbol;
     }
     // What a new process reads.
@@ -203,7 +203,7 @@ TEST_F(ChartSettingsTest, CancelInTheColourDialogRestoresTheCharts) {
 
 TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads) {
     ActivateChart("ORCX");
-    CGraphonMDIWnd& chart = *frame->ActiveChart();
+    ChartWindow& chart = *frame->ActiveChart();
     const BusinessDay split = first + 10;
     ASSERT_TRUE(chart.View().GoToDate(split));
     WhenOpen<CSplitInfoDlg>([](CSplitInfoDlg& dialog) {
@@ -213,10 +213,10 @@ TEST_F(ChartSettingsTest, ATwoForOneSplitHalvesTheEarlierBarsAndTheChartReloads)
     QAction* command = CommandNamed(*frame, "Sp&lit...");
     ASSERT_NE(command, nullptr);
     command->trigger();
-    const PriceSeries& shown = frame->FindChart("ORCX")->Document().Chart().Main();
+    const PriceSeries& shown = frame->FindChart("ORCX")->Historical()->Document().Chart().Main();
     EXPECT_FLOAT_EQ(shown.Find(split - 1)->close, 5);
     EXPECT_FLOAT_EQ(shown.Find(split)->close, 10);
-    EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Document().Chart().Main().Find(split - 1)->close, 20);
+    EXPECT_FLOAT_EQ(frame->FindChart("MSFX")->Historical()->Document().Chart().Main().Find(split - 1)->close, 20);
 }
 
 TEST_F(ChartSettingsTest, SplitIsOfferedForStocksIndicesAndFundsOnly) {
@@ -363,7 +363,7 @@ TEST_F(ChartSettingsTest, ATickerWithoutPricesShowsNoDataUnderAnEmptyCaption) {
     frame->RequestCharts("BARX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->FindChart("BARX") != nullptr; }));
     ActivateChart("BARX");
-    ASSERT_FALSE(frame->ActiveChart()->Document().HasData());
+    ASSERT_FALSE(frame->ActiveChart()->Historical()->Document().HasData());
     EXPECT_EQ(panel->DateText(), "No Data");
     EXPECT_EQ(panel->Caption(), "");
     for (const QString& field : panel->QuoteFieldTexts()) EXPECT_EQ(field, "");
@@ -378,7 +378,7 @@ TEST_F(ChartSettingsTest, NewScanThresholdsColourTheRatingAtOnce) {
     frame->RequestCharts("RATEX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 3; }));
     ActivateChart("RATEX");
-    const auto rating = frame->ActiveChart()->Document().Rating();
+    const auto rating = frame->ActiveChart()->Historical()->Document().Rating();
     ASSERT_TRUE(rating);
     ASSERT_GT(rating->up, 0);
     ASSERT_LT(rating->up, 100);

@@ -71,7 +71,7 @@ protected:
         Paint();
     }
 
-    HistoricalPlot& Plot() const { return frame->ActiveChart()->Plot(); }
+    HistoricalPlot& Plot() const { return frame->ActiveChart()->Historical()->Plot(); }
     DrawingCommandSet& Commands() const { return *frame->findChild<DrawingCommandSet*>(); }
     void Paint() const { Plot().repaint(); }
 

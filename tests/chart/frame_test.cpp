@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
@@ -74,7 +75,8 @@ protected:
         frame->show();
     }
 
-    [[nodiscard]] CGraphonMDIWnd* Chart() const { return frame->ActiveChart(); }
+    [[nodiscard]] ChartWindow* Chart() const { return frame->ActiveChart(); }
+    [[nodiscard]] HistoricalCommands* Historical() const { return HistoricalOf(Chart()); }
 
     // A chart of ORCX, with the empty tag list PICKS.
     void OpenWithTagList(bool confirm) {
@@ -96,21 +98,21 @@ TEST_F(FrameTest, ChartsATickerAtTheDateThatPeersPostNext) {
     PostFromPeer(platform::QORMSG_SHOWTICKER, "orcx");
     PostFromPeer(platform::QORMSG_SETDATE, "09/10/01");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Plot().CursorDate() == Day(10, 9, 2001); }));
-    EXPECT_EQ(Chart()->Plot().Symbol(), "ORCX");
-    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Day(10, 9, 2001));
+        QTest::qWaitFor([&] { return Chart() != nullptr && Historical()->Plot().CursorDate() == Day(10, 9, 2001); }));
+    EXPECT_EQ(Historical()->Plot().Symbol(), "ORCX");
+    EXPECT_EQ(Historical()->Document().Chart().CurrentBar(), Day(10, 9, 2001));
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
 TEST_F(FrameTest, AnImportedBarBecomesTheRightEdgeAfterDataChanged) {
     frame->RequestCharts("ORCX", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
-    const BusinessDay last = Chart()->Document().Chart().Main().LastDate();
+    const BusinessDay last = Historical()->Document().Chart().Main().LastDate();
     frame->RequestCharts("ORCX", false);
     AppendBar("ORCX", last + 1, 11.0F);
     PostFromPeer(platform::QORMSG_DATACHANGED, "ORCX");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Chart().CurrentBar() > last; }));
-    EXPECT_EQ(Chart()->Document().Chart().CurrentBar(), Chart()->Document().Chart().Main().LastDate());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->Document().Chart().CurrentBar() > last; }));
+    EXPECT_EQ(Historical()->Document().Chart().CurrentBar(), Historical()->Document().Chart().Main().LastDate());
     EXPECT_EQ(frame->GetChartCount(), 1);
 }
 
@@ -133,7 +135,7 @@ TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
     PaneRecorder tool;
     program.SetCurrentTool(&tool);
-    HistoricalPlot& plot = Chart()->Plot();
+    HistoricalPlot& plot = Historical()->Plot();
     plot.resize(400, 300);
     (void)plot.RenderImage(plot.size());
     const Rect price = plot.Document().Chart().Panes().front().rects.plot;
@@ -174,11 +176,11 @@ TEST_F(FrameTest, RightThreeTimesWalksTheExploreListInOneWindow) {
     ASSERT_NE(right, nullptr);
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
-        const std::string before = Chart()->Document().Symbol();
+        const std::string before = Historical()->Document().Symbol();
         ASSERT_TRUE(right->isEnabled());
         right->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Chart()->Document().Symbol() != before; }));
-        shown.push_back(Chart()->Document().Symbol());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr && Historical()->Document().Symbol() != before; }));
+        shown.push_back(Historical()->Document().Symbol());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A"}));
     EXPECT_EQ(frame->GetChartCount(), 1);
@@ -216,7 +218,7 @@ TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
     lists->hidePopup();
     ASSERT_NE(lists->findText("L"), -1) << "the box offers the lists made since the frame opened";
     emit lists->textActivated("L");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Document().Symbol() == "B"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical()->Document().Symbol() == "B"; }));
     EXPECT_EQ(program.Settings().exploreList, "L");
     EXPECT_EQ(frame->GetChartCount(), 1);
     EXPECT_TRUE(FrameAction(*frame, "&Right")->isEnabled());
@@ -227,6 +229,94 @@ TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
     EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
     EXPECT_TRUE(Chart()->View().HasData());
+}
+
+// A kind of chart that is not historical: it keeps only the symbol it shows, and counts the zooms asked of it.
+class TapeView : public QWidget, public ChartView {
+public:
+    TapeView(std::string symbol, QWidget* parent) : QWidget(parent), symbol_(std::move(symbol)) {}
+
+    [[nodiscard]] ChartType Kind() const override { return ChartType::Realtime; }
+    [[nodiscard]] QWidget& Widget() override { return *this; }
+    [[nodiscard]] std::string Symbol() const override { return symbol_; }
+    [[nodiscard]] bool HasData() const override { return true; }
+    [[nodiscard]] bool IsWeekly() const override { return false; }
+    [[nodiscard]] BusinessDay CursorDate() const override { return marketdb::kNoDate; }
+    [[nodiscard]] bool ShowTicker(std::string_view symbol, ChartPeriod) override {
+        symbol_ = symbol;
+        return true;
+    }
+    [[nodiscard]] bool Reload(ChartPeriod) override { return true; }
+    bool GoToDate(BusinessDay) override { return false; }
+    void ShowLastBar() override {}
+    void StepCursor(int) override {}
+    [[nodiscard]] std::vector<int> ShownIndicators() const override { return {}; }
+    void RefreshLayout() override {}
+    void Redraw() override {}
+    void SetPeriod(ChartPeriod) override {}
+    void ToggleZoom() override { ++zooms; }
+    void CopyToClipboard() override {}
+
+    int zooms = 0;
+
+private:
+    std::string symbol_;
+};
+
+class TapeChart : public ChartWindow {
+public:
+    explicit TapeChart(const std::string& symbol) : view_(new TapeView(symbol, this)) { setFocusProxy(view_); }
+
+    [[nodiscard]] ChartView& View() override { return *view_; }
+    [[nodiscard]] bool Open(std::string_view) override { return true; }
+    [[nodiscard]] std::string ChartName() const override { return view_->Symbol(); }
+    [[nodiscard]] std::optional<TickerNames> MainTicker() const override {
+        return TickerNames{.symbol = view_->Symbol(), .code = {}};
+    }
+    [[nodiscard]] indicators::IndicatorLibrary& Library() override { return library_; }
+    [[nodiscard]] ExploreState& Explore() override { return explore_; }
+    [[nodiscard]] TagState& Tags() override { return tags_; }
+    [[nodiscard]] bool ShowsOverlayPanes() const override { return false; }
+    [[nodiscard]] bool MoveOverlay(const std::string&) override { return false; }
+
+private:
+    TapeView* view_;
+    indicators::IndicatorLibrary library_;
+    ExploreState explore_;
+    TagState tags_;
+};
+
+TEST_F(FrameTest, AnotherKindOfChartTakesTheChartCommandsButNoneOfAHistoricalOne) {
+    ChartFactory factory = ProgramChartFactory();
+    factory.Register(ChartType::Realtime, [](ChartProgram&, const std::string& symbol) {
+        return std::unique_ptr<ChartWindow>(std::make_unique<TapeChart>(symbol));
+    });
+    frame = std::make_unique<CMainFrame>(program, messages, std::move(factory));
+    frame->resize(1000, 700);
+    frame->show();
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    ASSERT_EQ(Chart()->View().Kind(), ChartType::Realtime);
+    EXPECT_EQ(Historical(), nullptr);
+    const std::vector<QString> historicalOnly{"&Log Scale", "&Overlay...",        "Switch &Main and Overlay",
+                                              "Sp&lit...",  "Scan Left",          "Scan Right",
+                                              "&ER Rules",  "Print Expert Rules", "&Fundamentals"};
+    for (const QString& text : historicalOnly)
+        EXPECT_FALSE(FrameAction(*frame, text)->isEnabled()) << text.toStdString();
+    for (const char* text : {"&Zoom", "&Copy", "&Refresh Data"}) EXPECT_TRUE(FrameAction(*frame, text)->isEnabled());
+    FrameAction(*frame, "&Log Scale")->trigger();
+    FrameAction(*frame, "&Zoom")->trigger();
+    EXPECT_EQ(static_cast<TapeView&>(Chart()->View()).zooms, 1);
+    EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), nullptr) << "the panel shows historical charts only";
+
+    // A chart is known by its kind as well: a historical chart of the ticker opens beside it, and offers its
+    // commands again.
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical() != nullptr; }));
+    EXPECT_EQ(frame->GetChartCount(), 2);
+    EXPECT_TRUE(FrameAction(*frame, "&Log Scale")->isEnabled());
+    EXPECT_TRUE(FrameAction(*frame, "&Overlay...")->isEnabled());
+    EXPECT_EQ(frame->findChild<CCtrlPanel*>()->Plot(), &Historical()->Plot());
 }
 
 TEST_F(FrameTest, TagIsOffUntilATagListExistsAndThenTagsTheChart) {
@@ -316,13 +406,13 @@ TEST_F(ExploreTest, ChoosingAListThatHoldsTheTickerKeepsItAndFindsItsNeighbours)
         if (box->toolTip() == "Explore list") lists = box;
     ASSERT_NE(lists, nullptr);
     emit lists->textActivated("M");
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
     EXPECT_EQ(Chart()->Explore().History(), std::vector<std::string>{"A"});
     EXPECT_EQ(Chart()->Explore().Neighbour(ExploreDirection::Left), "B");
     EXPECT_TRUE(FrameAction(*frame, "&Left")->isEnabled());
 
     emit lists->textActivated("GONE");  // offered once, its file since removed
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
     EXPECT_FALSE(FrameAction(*frame, "&Left")->isEnabled());
     EXPECT_FALSE(FrameAction(*frame, "&Right")->isEnabled());
 }
@@ -331,12 +421,12 @@ TEST_F(ExploreTest, ChoosingAListThatHoldsTheTickerKeepsItAndFindsItsNeighbours)
 // overlay and path as they were.
 void ExploreTest::DownOnOverlay(const char* child, const char* overlay, std::size_t path) {
     Open({{"A", child}});
-    OverlaySettings look = Chart()->Document().Chart().OverlayLook(program.Settings().overlay);
+    OverlaySettings look = Historical()->Document().Chart().OverlayLook(program.Settings().overlay);
     look.ticker = "B";
     look.scales = OverlayScales::Separate;
-    Chart()->Plot().ApplyOverlay(look);
-    Chart()->Plot().SwitchShownPanes();
-    ASSERT_TRUE(Chart()->Document().Chart().OverlayPanesUp());
+    Historical()->Plot().ApplyOverlay(look);
+    Historical()->Plot().SwitchShownPanes();
+    ASSERT_TRUE(Historical()->Document().Chart().OverlayPanesUp());
     QAction* down = FrameAction(*frame, "&Down");
     ASSERT_TRUE(down->isEnabled());
     QTimer answer;  // the user reads why the ticker cannot be overlaid
@@ -345,8 +435,8 @@ void ExploreTest::DownOnOverlay(const char* child, const char* overlay, std::siz
     });
     answer.start(10);
     down->trigger();
-    EXPECT_EQ(Chart()->Document().Symbol(), "A");
-    EXPECT_EQ(Chart()->Document().OverlaySymbol(), overlay);
+    EXPECT_EQ(Historical()->Document().Symbol(), "A");
+    EXPECT_EQ(Historical()->Document().OverlaySymbol(), overlay);
     EXPECT_EQ(Chart()->Explore().History().size(), path);
 }
 

@@ -94,5 +94,36 @@ TEST(ScaleLevelsTest, EveryLabelFitsItsScale) {
     check(price.overlay, price.rects.leftScale, "left");
 }
 
+// A fund's prices carry five-character labels, but its MACD swings around zero in sixteenths, so that its pane writes
+// "(0.3125)": the right scale is as wide as the widest label of any pane, in every pane, and ends at the window's edge.
+TEST(ScaleLevelsTest, AnIndicatorsWiderLabelsWidenTheRightScale) {
+    const TextMetrics text{.height = 12, .wideX = 49, .dateWidth = 96, .charWidth = 7};
+    const Rect client{0, 0, 400, 600};
+    std::vector<float> closes;
+    for (int i = 0; i < 40; ++i) closes.push_back(10.25F + 0.01F * static_cast<float>(i % 5));
+    test::FixedIndicators indicators;
+    indicators.Add(test::FixedIndicator(PlotClass::TwoLines, IndicatorPlacement::OwnPane, {-0.3125F, 0.21F, 0}));
+    HistoricalChart chart("FUND");
+    chart.SetSeries(test::Run(Day(2, 1, 2001), closes), &indicators);
+    chart.AddIndicatorPanes(std::vector<int>{0});
+    chart.Layout(client, text, ChartSettings{});
+    FitScales(chart);
+    ASSERT_EQ(chart.Panes().size(), 2U);
+    const Pane& price = chart.Panes()[0];
+    const Pane& macd = chart.Panes()[1];
+    const auto levels = ScaleLevels(
+        {.scale = macd.main, .plot = macd.rects.plot, .textHeight = text.height, .storage = StorageCode::Fraction});
+    ASSERT_TRUE(std::ranges::any_of(levels, [](const ScaleLevel& level) { return level.label == "(0.3125)"; }));
+    for (const ScaleLevel& level : levels) {
+        // One character of margin before the label, as the painter leaves.
+        const int width = static_cast<int>(level.label.size() + 1) * text.charWidth;
+        EXPECT_LE(width, macd.rects.rightScale.Width()) << level.label;
+    }
+    EXPECT_EQ(macd.rects.rightScale.right, client.right);
+    EXPECT_EQ(price.rects.rightScale, (Rect{macd.rects.rightScale.left, price.rects.rightScale.top,
+                                            macd.rects.rightScale.right, price.rects.rightScale.bottom}));
+    EXPECT_EQ(price.rects.plot.right, macd.rects.plot.right);
+}
+
 }  // namespace
 }  // namespace tickvane::chart

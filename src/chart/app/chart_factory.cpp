@@ -4,8 +4,8 @@
 
 namespace tickvane::chart {
 
-std::unique_ptr<CGraphonMDIWnd> ChartFactory::Make(ChartType type, ChartProgram& program,
-                                                   const std::string& symbol) const {
+std::unique_ptr<ChartWindow> ChartFactory::Make(ChartType type, ChartProgram& program,
+                                                const std::string& symbol) const {
     const auto maker = makers_.find(type);
     if (maker == makers_.end()) return nullptr;
     return maker->second(program, symbol);
@@ -14,7 +14,7 @@ std::unique_ptr<CGraphonMDIWnd> ChartFactory::Make(ChartType type, ChartProgram&
 ChartFactory ProgramChartFactory() {
     ChartFactory factory;
     factory.Register(ChartType::Historical, [](ChartProgram& program, const std::string& symbol) {
-        return std::make_unique<CGraphonMDIWnd>(program, symbol);
+        return std::unique_ptr<ChartWindow>(std::make_unique<CGraphonMDIWnd>(program, symbol));
     });
     return factory;
 }

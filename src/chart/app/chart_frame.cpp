@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "chart/app/chart_dialogs.h"
 #include "chart/core/model/chart_requests.h"
 #include "marketdb/calendar/date_text.h"
 
@@ -22,7 +23,7 @@ QString Text(std::string_view text) {
 }  // namespace
 
 CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent)
-    : QWidget(parent), program_(program), document_(std::make_unique<ChartDocument>(symbol)) {
+    : ChartWindow(parent), program_(program), document_(std::make_unique<ChartDocument>(symbol)) {
     setAttribute(Qt::WA_DeleteOnClose);
     plot_ = new HistoricalPlot(*document_, *this, this);
     auto* layout = new QVBoxLayout(this);
@@ -122,12 +123,51 @@ void CGraphonMDIWnd::ScanRatings(int direction) {
     QApplication::restoreOverrideCursor();
 }
 
+std::optional<TickerNames> CGraphonMDIWnd::MainTicker() const {
+    const marketdb::Ticker* ticker = document_->MainTicker();
+    if (ticker == nullptr) return std::nullopt;
+    return TickerNames{.symbol = ticker->GetSymbol(), .code = ticker->GetURC()};
+}
+
+void CGraphonMDIWnd::ToggleLogScale() {
+    plot_->ToggleLogScale();
+    logScale_->setChecked(LogScale());
+}
+
+OverlaySettings CGraphonMDIWnd::OverlayLook() const {
+    return document_->Chart().OverlayLook(program_.Settings().overlay);
+}
+
+bool CGraphonMDIWnd::CanSplit() const {
+    return chart::CanSplit(*document_);
+}
+
+bool CGraphonMDIWnd::Split(QWidget* parent) {
+    return SplitTicker(parent, *document_);
+}
+
+bool CGraphonMDIWnd::IsStock() const {
+    const marketdb::Ticker* ticker = document_->MainTicker();
+    return ticker != nullptr && ticker->GetClass() == marketdb::ClassType::Stock;
+}
+
+bool CGraphonMDIWnd::Rated() const {
+    return document_->Chart().Shown().Facts().rated;
+}
+
+std::optional<CursorRating> CGraphonMDIWnd::RatingAtCursor() const {
+    auto rating = document_->Rating();
+    const marketdb::Ticker* ticker = document_->ShownTicker();
+    if (!rating || ticker == nullptr) return std::nullopt;
+    return CursorRating{.description = ticker->GetDescription(), .rating = std::move(*rating)};
+}
+
 bool CGraphonMDIWnd::ShowsOverlayPanes() const {
     return document_->Chart().Overlay() != nullptr && document_->Chart().OverlayPanesUp();
 }
 
 bool CGraphonMDIWnd::MoveOverlay(const std::string& symbol) {
-    OverlaySettings look = document_->Chart().OverlayLook(program_.Settings().overlay);
+    OverlaySettings look = OverlayLook();
     look.ticker = symbol;
     plot_->ApplyOverlay(look);
     return document_->OverlaySymbol() == ChartKey(symbol);

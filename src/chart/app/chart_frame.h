@@ -7,6 +7,7 @@
 #include "chart/app/chart_program.h"
 #include "chart/app/chart_window.h"
 #include "chart/app/h_slider.h"
+#include "chart/app/historical_commands.h"
 #include "chart/core/model/chart_document.h"
 #include "chart/core/model/explore_state.h"
 #include "chart/core/model/tag_list.h"
@@ -14,10 +15,11 @@
 #include "chart/core/view/historical_plot.h"
 
 // The window of one historical chart: the view above its slider bar (expert-rating scans, cursor steps, the date
-// slider and the log scale button). It answers what the view asks of its host.
+// slider and the log scale button). It answers what the view asks of its host, and offers the main window the
+// commands of a historical chart.
 namespace tickvane::chart {
 
-class CGraphonMDIWnd : public QWidget, public ChartHost, public ChartWindow {
+class CGraphonMDIWnd : public ChartWindow, public ChartHost, public HistoricalCommands {
     Q_OBJECT
 
 public:
@@ -25,23 +27,36 @@ public:
     CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent = nullptr);
     ~CGraphonMDIWnd() override;
 
-    // Opens the ticker and its default indicators. False when no ticker of that symbol exists.
-    [[nodiscard]] bool Open(std::string_view symbol);
-
-    [[nodiscard]] HistoricalPlot& Plot() { return *plot_; }
-    // What the main window asks of the chart, whatever its kind.
+    // ChartWindow
     [[nodiscard]] ChartView& View() override { return *plot_; }
-    [[nodiscard]] ChartDocument& Document() { return *document_; }
-    // By this name the main window finds the chart as well.
+    [[nodiscard]] bool Open(std::string_view symbol) override;
     [[nodiscard]] std::string ChartName() const override {
         return document_->HasTicker() ? document_->Symbol() : std::string();
     }
-    [[nodiscard]] QAction& LogScaleAction() { return *logScale_; }
-    // ChartWindow
+    [[nodiscard]] std::optional<TickerNames> MainTicker() const override;
+    [[nodiscard]] indicators::IndicatorLibrary& Library() override { return document_->Library(); }
     [[nodiscard]] ExploreState& Explore() override { return explore_; }
     [[nodiscard]] TagState& Tags() override { return tags_; }
     [[nodiscard]] bool ShowsOverlayPanes() const override;
     [[nodiscard]] bool MoveOverlay(const std::string& symbol) override;
+    [[nodiscard]] HistoricalCommands* Historical() override { return this; }
+
+    // HistoricalCommands
+    [[nodiscard]] HistoricalPlot& Plot() override { return *plot_; }
+    [[nodiscard]] ChartDocument& Document() override { return *document_; }
+    [[nodiscard]] bool LogScale() const override { return document_->Chart().LogScale(); }
+    void ToggleLogScale() override;
+    [[nodiscard]] bool HasOverlay() const override { return document_->Chart().Overlay() != nullptr; }
+    [[nodiscard]] OverlaySettings OverlayLook() const override;
+    [[nodiscard]] std::string OverlaySymbol() const override { return document_->OverlaySymbol(); }
+    void ApplyOverlay(const OverlaySettings& look) override { plot_->ApplyOverlay(look); }
+    void SwitchShownPanes() override { plot_->SwitchShownPanes(); }
+    [[nodiscard]] bool CanSplit() const override;
+    [[nodiscard]] bool Split(QWidget* parent) override;
+    [[nodiscard]] bool IsStock() const override;
+    [[nodiscard]] bool Rated() const override;
+    void ScanRatings(int direction) override;
+    [[nodiscard]] std::optional<CursorRating> RatingAtCursor() const override;
 
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
@@ -56,14 +71,6 @@ public:
     void CursorMoved() override;
     void TitleChanged(std::string_view title) override;
     void ShowNews(BusinessDay day) override { emit newsRequested(day); }
-
-    // Cursor bar by bar until the rating reaches the scan thresholds.
-    void ScanRatings(int direction);
-
-signals:
-    void statusText(const QString& text);
-    void cursorChanged();
-    void newsRequested(tickvane::marketdb::BusinessDay day);
 
 private:
     void BuildSliderBar();

@@ -5,25 +5,34 @@
 
 namespace tickvane::chart {
 
+namespace {
+
+// The document that printing works on: a historical chart's.
+ChartDocument* DocumentOf(ChartWindow* chart) {
+    HistoricalCommands* historical = HistoricalOf(chart);
+    return historical != nullptr ? &historical->Document() : nullptr;
+}
+
+}  // namespace
+
 std::vector<ChartDocument*> FramePrintHost::OpenCharts() {
     std::vector<ChartDocument*> documents;
-    for (CGraphonMDIWnd* chart : frame_.Charts()) documents.push_back(&chart->Document());
+    for (ChartWindow* chart : frame_.Charts())
+        if (ChartDocument* document = DocumentOf(chart)) documents.push_back(document);
     return documents;
 }
 
 ChartDocument* FramePrintHost::ActiveChart() {
-    CGraphonMDIWnd* chart = frame_.ActiveChart();
-    return chart ? &chart->Document() : nullptr;
+    return DocumentOf(frame_.ActiveChart());
 }
 
 ChartDocument* FramePrintHost::FindOpenChart(std::string_view symbol) {
-    CGraphonMDIWnd* chart = frame_.FindChart(std::string(symbol));
-    return chart ? &chart->Document() : nullptr;
+    return DocumentOf(frame_.FindChart(std::string(symbol)));
 }
 
 void FramePrintHost::ChartChanged(ChartDocument& document) {
-    for (CGraphonMDIWnd* chart : frame_.Charts())
-        if (&chart->Document() == &document) chart->View().Redraw();
+    for (ChartWindow* chart : frame_.Charts())
+        if (DocumentOf(chart) == &document) chart->View().Redraw();
 }
 
 std::vector<int> FramePrintHost::NewChartIndicators(const ChartDocument& document) {

@@ -111,7 +111,7 @@ ChartCopyData ReadChartCopyData(std::string_view bytes) {
     return data;
 }
 
-CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
+CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory)
     : program_(program),
       messages_(messages),
       mdi_(new QMdiArea(this)),
@@ -123,9 +123,10 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
            .tagListChanged = [this] { UpdatePanes(); },
            .chartChanged =
                [this] {
-                   panel_->SetPlot(ActiveChart() != nullptr ? &ActiveChart()->Plot() : nullptr);
+                   panel_->SetPlot(PlotOf(ActiveChart()));
                    panel_->ShowQuote();
-               }})) {
+               }})),
+      factory_(std::move(factory)) {
     setObjectName(QStringLiteral("plotwise"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
@@ -147,7 +148,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     BuildActions();
     drawing_ = new DrawingCommandSet(*this, program_.Settings(),
                                      {.setTool = [this](ChartTool* tool) { program_.SetCurrentTool(tool); },
-                                      .activePlot = [this] { return ActiveChart() ? &ActiveChart()->Plot() : nullptr; },
+                                      .activePlot = [this] { return PlotOf(ActiveChart()); },
                                       .saveSettings = [this] { (void)program_.Save(); },
                                       .chartMenu = [this] { return ChartMenuItems(); },
                                       .passKeyToPanel = [this](int key) { PassKeyToPanel(key); }});
@@ -161,7 +162,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
     // A dialog takes the focus from every chart; the chart last used stays the active one.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window == nullptr) return;
-        SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+        SetActivePlot(qobject_cast<ChartWindow*>(window->widget()));
     });
     connect(&messages_, &shared::MessageReceiver::QORMessageReceived, this, &CMainFrame::OnQORMessage);
     connect(&messages_, &shared::MessageReceiver::CopyDataReceived, this, &CMainFrame::OnCopyData);
@@ -175,8 +176,9 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    // The charts go with the window; none of them may report back to it then.
-    for (CGraphonMDIWnd* chart : Charts()) disconnect(chart, nullptr, this, nullptr);
+    // The charts go with the window; none of them may report back to it then, closed ones that wait for their
+    // deletion included.
+    for (ChartWindow* chart : findChildren<ChartWindow*>()) disconnect(chart, nullptr, this, nullptr);
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
     program_.SetCurrentTool(nullptr);
     delete std::exchange(drawing_, nullptr);
@@ -193,14 +195,26 @@ QAction* CMainFrame::Command(const QString& text, const QKeySequence& key, const
 }
 
 QAction* CMainFrame::ChartCommand(const QString& text, const QKeySequence& key,
-                                  const std::function<void(CGraphonMDIWnd&)>& run, const QString& tip) {
+                                  const std::function<void(ChartWindow&)>& run, const QString& tip) {
     QAction* action = Command(
         text, key,
         [this, run] {
-            if (CGraphonMDIWnd* chart = ActiveChart(); chart != nullptr && chart->View().HasData()) run(*chart);
+            if (ChartWindow* chart = ActiveChart(); chart != nullptr && chart->View().HasData()) run(*chart);
         },
         tip);
     chartActions_.push_back(action);
+    return action;
+}
+
+QAction* CMainFrame::HistoricalCommand(const QString& text, const QKeySequence& key,
+                                       const std::function<void(HistoricalCommands&)>& run, const QString& tip) {
+    QAction* action = ChartCommand(
+        text, key,
+        [run](ChartWindow& chart) {
+            if (HistoricalCommands* historical = chart.Historical()) run(*historical);
+        },
+        tip);
+    historicalActions_.push_back(action);
     return action;
 }
 
@@ -231,26 +245,26 @@ void CMainFrame::BuildChartActions() {
         tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
     actions_["refresh"] = ChartCommand(
         tr("&Refresh Data"), QKeySequence(Qt::Key_R),
-        [this](CGraphonMDIWnd& chart) {
+        [this](ChartWindow& chart) {
             // A ticker whose file went leaves its chart open without data.
             (void)chart.View().Reload(program_.Period());
             UpdateCommands();
         },
         tr("Read the ticker's data again"));
     actions_["notes"] = ChartCommand(
-        tr("&Notes"), QKeySequence(tr("Alt+N")), [this](CGraphonMDIWnd& chart) { ShowNotes(chart); },
+        tr("&Notes"), QKeySequence(tr("Alt+N")), [this](ChartWindow& chart) { ShowNotes(chart); },
         tr("Open the ticker's notes"));
 }
 
 // How a chart shows its ticker: period, bars, scale, overlay, cursor and the expert rules.
 void CMainFrame::BuildViewActions() {
     actions_["daily"] = Checkable(ChartCommand(
-        tr("&Daily"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Daily); }, tr("Daily bars")));
+        tr("&Daily"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Daily); }, tr("Daily bars")));
     actions_["weekly"] = Checkable(ChartCommand(
-        tr("&Weekly"), {}, [this](CGraphonMDIWnd& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
+        tr("&Weekly"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
     actions_["toggleWeekly"] = Checkable(ChartCommand(
         tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
-        [this](CGraphonMDIWnd& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
+        [this](ChartWindow& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
         tr("Switch between daily and weekly bars")));
     actions_["candles"] = Checkable(Command(
         tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
@@ -262,42 +276,38 @@ void CMainFrame::BuildViewActions() {
         tr("Narrower Bars"), {}, [this] { ChangeSpacing(-1); }, tr("Decrease horizontal spacing on chart"));
     actions_["wider"] = Command(
         tr("Wider Bars"), {}, [this] { ChangeSpacing(+1); }, tr("Increase horizontal spacing on chart"));
-    actions_["log"] = Checkable(ChartCommand(
-        tr("&Log Scale"), QKeySequence(Qt::Key_L),
-        [](CGraphonMDIWnd& c) {
-            c.View().ToggleLogScale();
-            c.LogScaleAction().setChecked(c.Document().Chart().LogScale());
-        },
+    actions_["log"] = Checkable(HistoricalCommand(
+        tr("&Log Scale"), QKeySequence(Qt::Key_L), [](HistoricalCommands& c) { c.ToggleLogScale(); },
         tr("Logarithmic price scale")));
     actions_["zoom"] = ChartCommand(
-        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](CGraphonMDIWnd& c) { c.View().ToggleZoom(); },
+        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](ChartWindow& c) { c.View().ToggleZoom(); },
         tr("Zoom the pane under the mouse, or end the zoom"));
-    actions_["overlay"] = ChartCommand(
-        tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](CGraphonMDIWnd& c) { OverlayDialog(c); },
+    actions_["overlay"] = HistoricalCommand(
+        tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](HistoricalCommands& c) { OverlayDialog(c); },
         tr("Draw another ticker over this chart"));
-    actions_["switchPanes"] = ChartCommand(
-        tr("Switch &Main and Overlay"), {}, [](CGraphonMDIWnd& c) { c.Plot().SwitchShownPanes(); },
+    actions_["switchPanes"] = HistoricalCommand(
+        tr("Switch &Main and Overlay"), {}, [](HistoricalCommands& c) { c.SwitchShownPanes(); },
         tr("Show the other ticker's scale and indicators"));
     actions_["copy"] = ChartCommand(
-        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](CGraphonMDIWnd& c) { c.View().CopyToClipboard(); },
+        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](ChartWindow& c) { c.View().CopyToClipboard(); },
         tr("Copy the chart to the clipboard"));
-    actions_["scanLeft"] = ChartCommand(
-        tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](CGraphonMDIWnd& c) { c.ScanRatings(-1); },
+    actions_["scanLeft"] = HistoricalCommand(
+        tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](HistoricalCommands& c) { c.ScanRatings(-1); },
         tr("Move the cursor left to the next strong expert rating"));
-    actions_["scanRight"] = ChartCommand(
-        tr("Scan Right"), QKeySequence(tr("Ctrl+Right")), [](CGraphonMDIWnd& c) { c.ScanRatings(+1); },
+    actions_["scanRight"] = HistoricalCommand(
+        tr("Scan Right"), QKeySequence(tr("Ctrl+Right")), [](HistoricalCommands& c) { c.ScanRatings(+1); },
         tr("Move the cursor right to the next strong expert rating"));
-    actions_["fundamentals"] = ChartCommand(
+    actions_["fundamentals"] = HistoricalCommand(
         tr("&Fundamentals"), QKeySequence(Qt::Key_F),
-        [this](CGraphonMDIWnd& c) {
-            if (fundamentals_) fundamentals_(this, c.View().Symbol());
+        [this](HistoricalCommands& c) {
+            if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
         },
         tr("Show the ticker's fundamental data"));
-    actions_["printRules"] = ChartCommand(
-        tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](CGraphonMDIWnd& c) { PrintExpertRules(c); },
+    actions_["printRules"] = HistoricalCommand(
+        tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](HistoricalCommands& c) { PrintExpertRules(c); },
         tr("Print the expert rules that fired on the cursor bar"));
-    actions_["erRules"] = ChartCommand(
-        tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](CGraphonMDIWnd& c) { ShowExpertRules(c); },
+    actions_["erRules"] = HistoricalCommand(
+        tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](HistoricalCommands& c) { ShowExpertRules(c); },
         tr("Show the expert rules that fired on the cursor bar"));
 }
 
@@ -321,7 +331,7 @@ void CMainFrame::BuildSettingsActions() {
     actions_["erScan"] = Command(
         tr("&ER Scan Criteria..."), {}, [this] { ErScanCriteria(); }, tr("The expert ratings at which the scans stop"));
     actions_["goToDate"] = ChartCommand(
-        tr("Go to Date"), QKeySequence(Qt::Key_D), [this](CGraphonMDIWnd&) { GoToDateDialog(); },
+        tr("Go to Date"), QKeySequence(Qt::Key_D), [this](ChartWindow&) { GoToDateDialog(); },
         tr("Move every chart to a date"));
     BuildPrintCommands();
     actions_["saveIndicators"] = Command(
@@ -499,13 +509,13 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::UpdatePanes() {
     tagPane_->setText(tr("Taglist: %1").arg(Text(program_.Settings().tagList)));
-    CGraphonMDIWnd* chart = ActiveChart();
-    marketdb::Ticker* ticker = chart ? chart->Document().MainTicker() : nullptr;
-    tickerPane_->setText(ticker ? Text(ticker->GetURC()).left(6) : QString());
+    ChartWindow* chart = ActiveChart();
+    const std::optional<TickerNames> ticker = chart ? chart->MainTicker() : std::nullopt;
+    tickerPane_->setText(ticker ? Text(ticker->code).left(6) : QString());
     bool notes = false;
-    if (ticker != nullptr) {
+    if (ticker) {
         const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
-        notes = !directory.empty() && platform::QOR_Access(directory / (ticker->GetSymbol() + ".txt"));
+        notes = !directory.empty() && platform::QOR_Access(directory / (ticker->symbol + ".txt"));
     }
     notesPane_->setText(notes ? tr("NOTES") : QString());
 }
@@ -522,30 +532,31 @@ void CMainFrame::BuildEmptyHint() {
 
 void CMainFrame::UpdateCommands() {
     emptyHint_->setVisible(GetChartCount() == 0);
-    CGraphonMDIWnd* chart = ActiveChart();
+    ChartWindow* chart = ActiveChart();
     const bool data = chart != nullptr && chart->View().HasData();
+    HistoricalCommands* historical = data ? chart->Historical() : nullptr;
     for (QAction* action : chartActions_) action->setEnabled(data);
+    for (QAction* action : historicalActions_) action->setEnabled(historical != nullptr);
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
     const bool weekly = data && chart->View().IsWeekly();
     actions_["daily"]->setChecked(data && !weekly);
     actions_["weekly"]->setChecked(weekly);
     actions_["toggleWeekly"]->setChecked(weekly);
-    actions_["log"]->setChecked(data && chart->Document().Chart().LogScale());
+    actions_["log"]->setChecked(historical && historical->LogScale());
     actions_["candles"]->setChecked(s.style == PriceStyle::Candlesticks);
     actions_["closeOnly"]->setChecked(s.style == PriceStyle::CloseOnly);
     actions_["hiLo"]->setChecked(s.style == PriceStyle::HiLoBars);
     actions_["narrower"]->setEnabled(GetChartCount() > 0 && s.spacing > kMinSpacing);
     actions_["wider"]->setEnabled(GetChartCount() > 0 && s.spacing < kMaxSpacing);
     actions_["events"]->setEnabled(program_.NewsAvailable());
-    actions_["split"]->setEnabled(data && CanSplit(chart->Document()));
-    actions_["switchPanes"]->setEnabled(data && chart->Document().Chart().Overlay() != nullptr);
-    actions_["fundamentals"]->setEnabled(data &&
-                                         chart->Document().MainTicker()->GetClass() == marketdb::ClassType::Stock);
-    actions_["scanLeft"]->setEnabled(data && chart->Document().Chart().Shown().Facts().rated);
+    actions_["split"]->setEnabled(historical && historical->CanSplit());
+    actions_["switchPanes"]->setEnabled(historical && historical->HasOverlay());
+    actions_["fundamentals"]->setEnabled(historical && historical->IsStock());
+    actions_["scanLeft"]->setEnabled(historical && historical->Rated());
     actions_["scanRight"]->setEnabled(actions_["scanLeft"]->isEnabled());
-    const auto rating = data ? chart->Document().Rating() : std::nullopt;
-    actions_["erRules"]->setEnabled(rating && !rating->rules.empty());
+    const auto rated = historical ? historical->RatingAtCursor() : std::nullopt;
+    actions_["erRules"]->setEnabled(rated && !rated->rating.rules.empty());
     drawing_->Update(GetChartCount() > 0, data, busy_);
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {
@@ -562,22 +573,23 @@ int CMainFrame::GetChartCount() const {
     return static_cast<int>(mdi_->subWindowList().size());
 }
 
-CGraphonMDIWnd* CMainFrame::ActiveChart() const {
-    return qobject_cast<CGraphonMDIWnd*>(active_.data());
+ChartWindow* CMainFrame::ActiveChart() const {
+    return qobject_cast<ChartWindow*>(active_.data());
 }
 
-std::vector<CGraphonMDIWnd*> CMainFrame::Charts() const {
-    std::vector<CGraphonMDIWnd*> charts;
+std::vector<ChartWindow*> CMainFrame::Charts() const {
+    std::vector<ChartWindow*> charts;
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::StackingOrder))
-        if (auto* chart = qobject_cast<CGraphonMDIWnd*>(window->widget())) charts.push_back(chart);
+        if (auto* chart = qobject_cast<ChartWindow*>(window->widget())) charts.push_back(chart);
     std::ranges::reverse(charts);  // top first
     return charts;
 }
 
-CGraphonMDIWnd* CMainFrame::FindChart(const std::string& symbol) const {
+ChartWindow* CMainFrame::FindChart(const std::string& symbol, ChartType kind) const {
     const std::string key = ChartKey(symbol);
-    for (CGraphonMDIWnd* chart : Charts())
-        if (!chart->ChartName().empty() && ChartKey(chart->ChartName()) == key) return chart;
+    for (ChartWindow* chart : Charts())
+        if (chart->View().Kind() == kind && !chart->ChartName().empty() && ChartKey(chart->ChartName()) == key)
+            return chart;
     return nullptr;
 }
 
@@ -610,7 +622,7 @@ void CMainFrame::OpenCharts(const Request& request) {
     const ChartsState state{
         .count = GetChartCount(),
         .activeKind = ActiveChart() ? std::optional(ActiveChart()->View().Kind()) : std::nullopt,
-        .isCharted = [this](const std::string& symbol, ChartType) { return FindChart(symbol) != nullptr; }};
+        .isCharted = [this](const std::string& symbol, ChartType kind) { return FindChart(symbol, kind) != nullptr; }};
     // A kind that the program does not offer charts historically.
     const ChartType type = factory_.Offers(request.type) ? request.type : ChartType::Historical;
     const auto steps = PlanOpenCharts(request.tickers, request.newWindows, type, state);
@@ -622,16 +634,16 @@ void CMainFrame::OpenCharts(const Request& request) {
                 mdi_->closeAllSubWindows();
                 break;
             case OpenStepKind::Open:
-                if (CGraphonMDIWnd* existing = FindChart(step.symbol))
+                if (ChartWindow* existing = FindChart(step.symbol, type))
                     Activate(*existing);
                 else
                     OpenChart(step.symbol, type);
                 break;
             case OpenStepKind::Activate:
-                Activate(*FindChart(step.symbol));
+                Activate(*FindChart(step.symbol, type));
                 break;
             case OpenStepKind::Replace:
-                ChangeActiveTicker(step.symbol);
+                ChangeActiveTicker(step.symbol, type);
                 break;
             case OpenStepKind::Limit:
                 limit = true;
@@ -642,14 +654,14 @@ void CMainFrame::OpenCharts(const Request& request) {
     busy_ = false;
     if (wasBusy) {
         ReloadAllCharts();
-        if (CGraphonMDIWnd* chart = ActiveChart()) {
+        if (ChartWindow* chart = ActiveChart()) {
             active_ = nullptr;
             SetActivePlot(chart);
         }
     }
     AutoArrange();
     if (limit) ShowLimitMessage();
-    if (CGraphonMDIWnd* chart = ActiveChart()) chart->Plot().setFocus();
+    if (ChartWindow* chart = ActiveChart()) chart->View().Widget().setFocus();
 }
 
 void CMainFrame::ShowUnknownTicker(const std::string& symbol) {
@@ -668,23 +680,23 @@ void CMainFrame::ShowLimitMessage() {
     QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(kChartLimitMessage));
 }
 
-CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
+ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (GetChartCount() >= kMaxCharts) return nullptr;
     statusBar()->showMessage(tr("Loading ticker %1").arg(Text(symbol)));
-    std::unique_ptr<CGraphonMDIWnd> made = factory_.Make(type, program_, symbol);
+    std::unique_ptr<ChartWindow> made = factory_.Make(type, program_, symbol);
     if (made == nullptr) return nullptr;
-    CGraphonMDIWnd* chart = made.release();  // the sub-window owns it
-    connect(chart, &CGraphonMDIWnd::statusText, this, [this](const QString& text) {
+    ChartWindow* chart = made.release();  // the sub-window owns it
+    connect(chart, &ChartWindow::statusText, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(text, 4000);
     });
-    connect(chart, &CGraphonMDIWnd::cursorChanged, this, [this] {
+    connect(chart, &ChartWindow::cursorChanged, this, [this] {
         UpdateCommands();
         panel_->ShowQuote();
     });
-    connect(chart, &CGraphonMDIWnd::newsRequested, this, [this, chart](BusinessDay day) {
+    connect(chart, &ChartWindow::newsRequested, this, [this, chart](BusinessDay day) {
         if (news_) news_(this, chart->View().Symbol(), day);
     });
     const bool opened = chart->Open(symbol);
@@ -715,9 +727,9 @@ CGraphonMDIWnd* CMainFrame::OpenChart(const std::string& symbol, ChartType type)
     return chart;
 }
 
-bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
-    CGraphonMDIWnd* chart = ActiveChart();
-    if (chart == nullptr) return OpenChart(symbol, ChartType::Historical) != nullptr;
+bool CMainFrame::ChangeActiveTicker(const std::string& symbol, ChartType type) {
+    ChartWindow* chart = ActiveChart();
+    if (chart == nullptr) return OpenChart(symbol, type) != nullptr;
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
         chart->parentWidget()->close();
@@ -731,7 +743,7 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol) {
     return true;
 }
 
-void CMainFrame::Activate(CGraphonMDIWnd& chart) {
+void CMainFrame::Activate(ChartWindow& chart) {
     SetActivePlot(&chart);
     if (auto* window = qobject_cast<QMdiSubWindow*>(chart.parentWidget())) mdi_->setActiveSubWindow(window);
 }
@@ -743,10 +755,10 @@ void CMainFrame::PassKeyToPanel(int key) {
     QCoreApplication::sendEvent(list, &press);
 }
 
-void CMainFrame::SetActivePlot(CGraphonMDIWnd* chart) {
+void CMainFrame::SetActivePlot(ChartWindow* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
-    panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
+    panel_->SetPlot(PlotOf(chart));
     if (chart != nullptr && !busy_ && !chart->ChartName().empty())
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
     explore_->FollowActiveChart();
@@ -762,7 +774,7 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     }
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
-    if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<CGraphonMDIWnd*>(window->widget()));
+    if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<ChartWindow*>(window->widget()));
     if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
     UpdateCommands();
     UpdatePanes();
@@ -771,18 +783,18 @@ void CMainFrame::ChartClosed(const QObject* chart) {
 
 void CMainFrame::RedrawAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->View().Redraw();
+    for (ChartWindow* chart : Charts()) chart->View().Redraw();
     UpdateCommands();
 }
 
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
-    for (CGraphonMDIWnd* chart : Charts()) chart->View().RefreshLayout();
+    for (ChartWindow* chart : Charts()) chart->View().RefreshLayout();
     UpdateCommands();
 }
 
 void CMainFrame::ReloadAllCharts() {
-    for (CGraphonMDIWnd* chart : Charts())
+    for (ChartWindow* chart : Charts())
         if (!chart->ChartName().empty()) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
@@ -881,7 +893,7 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
             if (day == marketdb::kNoDate) break;
             // After any chart request that came before it.
             requests_.push_back({{}, false, ChartType::Historical, [this, day] {
-                                     for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(day);
+                                     for (ChartWindow* chart : Charts()) chart->View().GoToDate(day);
                                  }});
             QTimer::singleShot(0, this, &CMainFrame::ProcessRequests);
             break;
@@ -894,7 +906,7 @@ void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
 void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
         const auto tickers = TickerList(text);
-        for (CGraphonMDIWnd* chart : Charts()) {
+        for (ChartWindow* chart : Charts()) {
             if (chart->ChartName().empty()) continue;
             if (!text.empty() && std::ranges::count(tickers, ChartKey(chart->ChartName())) == 0) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
@@ -961,7 +973,7 @@ void CMainFrame::OnClipboardChanged() {
 }
 
 void CMainFrame::ChartTicker() {
-    CGraphonMDIWnd* active = ActiveChart();
+    ChartWindow* active = ActiveChart();
     CInputDialog dialog(this, TickerHistory(), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
                         active ? std::optional(active->View().Kind()) : std::nullopt,
                         factory_.Offers(ChartType::Realtime));
@@ -996,12 +1008,12 @@ void CMainFrame::ErScanCriteria() {
 }
 
 void CMainFrame::GoToDateDialog() {
-    CGraphonMDIWnd* active = ActiveChart();
+    ChartWindow* active = ActiveChart();
     if (active == nullptr) return;
     CDateDlg dialog(this, active->View().CursorDate());
     if (dialog.exec() != QDialog::Accepted || dialog.Date() == marketdb::kNoDate) return;
-    for (CGraphonMDIWnd* chart : Charts()) chart->View().GoToDate(dialog.Date());
-    if (CGraphonMDIWnd* chart = ActiveChart()) panel_->SetPlot(&chart->Plot());
+    for (ChartWindow* chart : Charts()) chart->View().GoToDate(dialog.Date());
+    if (ChartWindow* chart = ActiveChart()) panel_->SetPlot(PlotOf(chart));
     UpdateCommands();
 }
 
@@ -1017,10 +1029,10 @@ void CMainFrame::BuildPrintCommands() {
         tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
         tr("Print the chart, every chart or a list"));
     actions_["printPreview"] = ChartCommand(
-        tr("Print Pre&view"), {}, [this](CGraphonMDIWnd&) { printing_->PrintPreview(); },
+        tr("Print Pre&view"), {}, [this](ChartWindow&) { printing_->PrintPreview(); },
         tr("Show the printed pages of the chart"));
     actions_["quickPrint"] = ChartCommand(
-        tr("&Quick Print"), {}, [this](CGraphonMDIWnd&) { printing_->QuickPrint(); },
+        tr("&Quick Print"), {}, [this](ChartWindow&) { printing_->QuickPrint(); },
         tr("Print chart using saved options, bypass Print dialog"));
     actions_["pageSetup"] = Command(
         tr("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); }, tr("Paper, orientation and margins"));
@@ -1032,8 +1044,8 @@ void CMainFrame::ChartSettingsDialog() {
     RefreshAllCharts();
 }
 
-void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
-    OverlaySettings overlay = chart.Plot().Document().Chart().OverlayLook(program_.Settings().overlay);
+void CMainFrame::OverlayDialog(HistoricalCommands& chart) {
+    OverlaySettings overlay = chart.OverlayLook();
     using platform::ColorItem;
     const auto entry = [](ColorItem item, int current) {
         return COverlayDlg::Entry{std::string(platform::GetQORSysColorName(item)), current,
@@ -1042,7 +1054,7 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     std::vector<COverlayDlg::Entry> entries{entry(ColorItem::HiLoBars, overlay.hiLoColor),
                                             entry(ColorItem::Opens, overlay.openColor),
                                             entry(ColorItem::Closes, overlay.closeColor)};
-    const std::string& shown = chart.Document().OverlaySymbol();
+    const std::string shown = chart.OverlaySymbol();
     COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales);
     if (dialog.exec() != QDialog::Accepted) return;
     overlay.ticker = Std(dialog.Ticker()).substr(0, 8);
@@ -1051,7 +1063,7 @@ void CMainFrame::OverlayDialog(CGraphonMDIWnd& chart) {
     overlay.openColor = dialog.Entries()[1].current;
     overlay.closeColor = dialog.Entries()[2].current;
     program_.Settings().overlay = overlay;  // the defaults of new charts
-    chart.Plot().ApplyOverlay(overlay);
+    chart.ApplyOverlay(overlay);
     UpdateCommands();
 }
 
@@ -1068,13 +1080,13 @@ void CMainFrame::BuildSettingsCommands() {
         tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
     actions_["constants"] = ChartCommand(
         tr("I&ndicator Constants..."), QKeySequence(tr("Ctrl+Return")),
-        [this](CGraphonMDIWnd& chart) {
-            CIndConstDlg dialog(this, chart.Document().Library(), -1);
+        [this](ChartWindow& chart) {
+            CIndConstDlg dialog(this, chart.Library(), -1);
             (void)dialog.exec();
             if (!dialog.Changed()) return;
             ReloadAllCharts();
             RefreshAllCharts();
-            panel_->SetPlot(&chart.Plot());
+            panel_->SetPlot(PlotOf(&chart));
         },
         tr("Set indicator constants for this ticker type"));
     for (const auto& [name, text, which] :
@@ -1084,14 +1096,13 @@ void CMainFrame::BuildSettingsCommands() {
             CDlgIndSelect dialog(this, which);
             if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
             RefreshAllCharts();
-            CGraphonMDIWnd* chart = ActiveChart();
-            panel_->SetPlot(chart != nullptr ? &chart->Plot() : nullptr);
+            panel_->SetPlot(PlotOf(ActiveChart()));
         });
     }
-    actions_["split"] = ChartCommand(
+    actions_["split"] = HistoricalCommand(
         tr("Sp&lit..."), QKeySequence(Qt::Key_S),
-        [this](CGraphonMDIWnd& chart) {
-            if (!SplitTicker(this, chart.Document())) return;
+        [this](HistoricalCommands& chart) {
+            if (!chart.Split(this)) return;
             ReloadAllCharts();
             panel_->SetPlot(&chart.Plot());
         },
@@ -1099,14 +1110,14 @@ void CMainFrame::BuildSettingsCommands() {
 }
 
 void CMainFrame::SaveCurrentIndicators() {
-    CGraphonMDIWnd* chart = ActiveChart();
+    ChartWindow* chart = ActiveChart();
     if (chart == nullptr) return;
     std::vector<int> ids = chart->View().ShownIndicators();
     std::ranges::sort(ids);
     program_.Settings().indicators = ids;
 }
 
-void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
+void CMainFrame::ShowNotes(ChartWindow& chart) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
     const std::string symbol = chart.View().Symbol();
     if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
@@ -1120,30 +1131,28 @@ void CMainFrame::ShowNotes(CGraphonMDIWnd& chart) {
     UpdatePanes();
 }
 
-std::optional<std::string> CMainFrame::FiredRulesText(CGraphonMDIWnd& chart) const {
-    const auto rating = chart.Document().Rating();
-    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
-    if (!rating || ticker == nullptr) return std::nullopt;
+std::optional<std::string> CMainFrame::FiredRulesText(HistoricalCommands& chart) const {
+    const auto rated = chart.RatingAtCursor();
+    if (!rated) return std::nullopt;
     const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
     return ExpertRulesReport({.rules = rules ? *rules : std::string(),
-                              .day = chart.View().CursorDate(),
-                              .description = ticker->GetDescription(),
-                              .weekly = chart.View().IsWeekly(),
-                              .rating = *rating});
+                              .day = chart.Plot().CursorDate(),
+                              .description = rated->description,
+                              .weekly = chart.Plot().IsWeekly(),
+                              .rating = rated->rating});
 }
 
-void CMainFrame::ShowExpertRules(CGraphonMDIWnd& chart) {
-    const auto rating = chart.Document().Rating();
-    const marketdb::Ticker* ticker = chart.Document().ShownTicker();
+void CMainFrame::ShowExpertRules(HistoricalCommands& chart) {
+    const auto rated = chart.RatingAtCursor();
     const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
     // Without rules.txt there is nothing the experts can say.
-    if (!rating || ticker == nullptr || !rules) return;
-    CErDlg dialog(this, ticker->GetDescription(), ExpertsText(*rules, *rating),
+    if (!rated || !rules) return;
+    CErDlg dialog(this, rated->description, ExpertsText(*rules, rated->rating),
                   [this, &chart] { PrintExpertRules(chart); });
     (void)dialog.exec();
 }
 
-void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
+void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
     const auto report = FiredRulesText(chart);
     if (!report) return;
     const platform::Path output = platform::InHome(kRulesReportFile);
@@ -1151,7 +1160,7 @@ void CMainFrame::PrintExpertRules(CGraphonMDIWnd& chart) {
     (void)platform::ExecApplication(kLogViewer, {"/p", output.string(), Std(QApplication::applicationDisplayName())});
 }
 
-void CMainFrame::SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period) {
+void CMainFrame::SetPeriodOf(ChartWindow& chart, ChartPeriod period) {
     chart.View().SetPeriod(period);
     program_.SetPeriod(period);
     UpdateCommands();

@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "chart/app/chart_factory.h"
-#include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/drawing/drawing_command_set.h"
 #include "chart/app/explore_commands.h"
+#include "chart/app/historical_commands.h"
 #include "chart/app/panel/control_panel.h"
 #include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
@@ -55,7 +55,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages);
+    // Charts are made by `factory`, for the kinds it offers.
+    CMainFrame(ChartProgram& program, shared::MessageReceiver& messages, ChartFactory factory = ProgramChartFactory());
     ~CMainFrame() override;
 
     // Queues charts for a ';'-separated list, as the command line, a message or the clipboard gives it.
@@ -64,9 +65,10 @@ public:
     void ProcessRequests();
 
     [[nodiscard]] int GetChartCount() const;
-    [[nodiscard]] CGraphonMDIWnd* ActiveChart() const;
-    [[nodiscard]] std::vector<CGraphonMDIWnd*> Charts() const;
-    [[nodiscard]] CGraphonMDIWnd* FindChart(const std::string& symbol) const;
+    [[nodiscard]] ChartWindow* ActiveChart() const;
+    [[nodiscard]] std::vector<ChartWindow*> Charts() const;
+    // The chart of that kind that shows the symbol; null when none does.
+    [[nodiscard]] ChartWindow* FindChart(const std::string& symbol, ChartType kind = ChartType::Historical) const;
 
     void RedrawAllCharts();
     void RefreshAllCharts();
@@ -115,21 +117,24 @@ private:
     void BuildStatusBar();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
                      const QString& tip = {});
-    QAction* ChartCommand(const QString& text, const QKeySequence& key, const std::function<void(CGraphonMDIWnd&)>& run,
+    QAction* ChartCommand(const QString& text, const QKeySequence& key, const std::function<void(ChartWindow&)>& run,
                           const QString& tip = {});
+    // A command that only a historical chart offers: disabled while another kind of chart is active.
+    QAction* HistoricalCommand(const QString& text, const QKeySequence& key,
+                               const std::function<void(HistoricalCommands&)>& run, const QString& tip = {});
     void UpdateCommands();
 
     void OpenCharts(const Request& request);
-    CGraphonMDIWnd* OpenChart(const std::string& symbol, ChartType type);
-    bool ChangeActiveTicker(const std::string& symbol);
-    void Activate(CGraphonMDIWnd& chart);
-    void SetActivePlot(CGraphonMDIWnd* chart);
+    ChartWindow* OpenChart(const std::string& symbol, ChartType type);
+    bool ChangeActiveTicker(const std::string& symbol, ChartType type);
+    void Activate(ChartWindow& chart);
+    void SetActivePlot(ChartWindow* chart);
     void PassKeyToPanel(int key);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
-    [[nodiscard]] std::optional<std::string> FiredRulesText(CGraphonMDIWnd& chart) const;
-    void ShowExpertRules(CGraphonMDIWnd& chart);
+    [[nodiscard]] std::optional<std::string> FiredRulesText(HistoricalCommands& chart) const;
+    void ShowExpertRules(HistoricalCommands& chart);
     void BuildPrintCommands();
     void ErScanCriteria();
     void GoToDateDialog();
@@ -150,12 +155,12 @@ private:
     void MarketChart();
     void MarketIndices();
     void ChartSettingsDialog();
-    void OverlayDialog(CGraphonMDIWnd& chart);
+    void OverlayDialog(HistoricalCommands& chart);
     void SaveCurrentIndicators();
     void BuildSettingsCommands();
-    void ShowNotes(CGraphonMDIWnd& chart);
-    void PrintExpertRules(CGraphonMDIWnd& chart);
-    void SetPeriodOf(CGraphonMDIWnd& chart, ChartPeriod period);
+    void ShowNotes(ChartWindow& chart);
+    void PrintExpertRules(HistoricalCommands& chart);
+    void SetPeriodOf(ChartWindow& chart, ChartPeriod period);
     void SetPriceStyle(PriceStyle style);
     void ChangeSpacing(int delta);
     void ToggleSetting(bool ChartSettings::*setting);
@@ -171,13 +176,14 @@ private:
     shared::MessageReceiver& messages_;
     QMdiArea* mdi_ = nullptr;
     ExploreCommands* explore_ = nullptr;  // the frame's child
-    ChartFactory factory_ = ProgramChartFactory();
+    ChartFactory factory_;
     QPointer<QWidget> active_;  // the chart last activated; a dialog's focus leaves it
     bool busy_ = false;
     std::deque<Request> requests_;
     bool processing_ = false;
     bool placed_ = false;
-    std::vector<QAction*> chartActions_;  // enabled only while the active chart has data
+    std::vector<QAction*> chartActions_;       // enabled only while the active chart has data
+    std::vector<QAction*> historicalActions_;  // and only while it is a historical one
     std::vector<QMenu*> chartMenus_;
     QAction* statusAction_ = nullptr;
     QToolBar* toolbar_ = nullptr;

@@ -1,6 +1,7 @@
 #include "marketdb/composites/group_series.h"
 
 #include <cmath>
+#include <ranges>
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/tickers/get_ticker.h"
@@ -44,8 +45,8 @@ float CloseBefore(Ticker& ticker, BusinessDay day, BusinessDay first) {
     for (BusinessDay end = day - 1; end >= first; end -= kLookBack) {
         const BusinessDay start = std::max(first, end - (kLookBack - 1));
         const auto bars = ticker.ReadBars(start, end);
-        for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
-            if (bar->weekday != Weekday::Holiday && bar->close > 0) return bar->close;
+        for (const tagPriceData& bar : std::views::reverse(bars)) {
+            if (bar.weekday != Weekday::Holiday && bar.close > 0) return bar.close;
         }
         if (start == first) break;
     }
@@ -162,79 +163,103 @@ void GroupSeries::WriteChunk(Ticker& group, BusinessDay first, const std::vector
     }
 }
 
-GroupSeries::Outcome GroupSeries::Compute(CompMode mode, BusinessDay from, BusinessDay to) {
-    const BusinessDay lastTradingDay = LastTradingDay();
-    platform::QuietLibErrors quiet;
+std::unique_ptr<Ticker> GroupSeries::OpenForWriting() {
     auto group = GetTicker(group_, OpenMode::ReadWrite);
-    if (!group || group->GetMode() != OpenMode::ReadWrite) {
-        platform::LogMessage(platform::Show::No, kOpenError, group_.ticker);
-        ++errors_;
-        return Outcome::Failed;
-    }
-    const std::vector<Member> members = group_.type == ClassType::PortFGroup ? PortfolioMembers() : ListMembers();
-    if (!members.empty()) {
-        BusinessDay earliest = members.front().record.firstDate;
-        for (const Member& member : members) earliest = std::min(earliest, member.record.firstDate);
-        if (earliest < group->GetFirstDate() && !group->MoveFirstDateTo(earliest)) ++errors_;
-    }
-    BusinessDay start = group->GetFirstDate();
-    BusinessDay end = lastTradingDay;
-    if (mode == CompMode::Range) {
-        start = std::max(start, from == kNoDate ? lastTradingDay : from);
-        end = to == kNoDate ? lastTradingDay : to;
-    } else if (mode == CompMode::SinceUpdate) {
-        start = group->GetLastInterdayDate() + 1;
-    }
-    if (start > end) return Outcome::Nothing;
+    if (group && group->GetMode() == OpenMode::ReadWrite) return group;
+    platform::LogMessage(platform::Show::No, kOpenError, group_.ticker);
+    ++errors_;
+    return nullptr;
+}
 
-    const BusinessDay lastBefore = group->GetLastDate();
-    const BusinessDay lastInterdayBefore = group->GetLastInterdayDate();
-    bool contributed = false;
-    for (BusinessDay chunk = start; chunk <= end; chunk += kChunkDays) {
-        std::vector<Cell> cells(static_cast<std::size_t>(std::min(kChunkDays, end - chunk + 1)));
+void GroupSeries::StartAtEarliestMember(Ticker& group, const std::vector<Member>& members) {
+    if (members.empty()) return;
+    BusinessDay earliest = members.front().record.firstDate;
+    for (const Member& member : members) earliest = std::min(earliest, member.record.firstDate);
+    if (earliest < group.GetFirstDate() && !group.MoveFirstDateTo(earliest)) ++errors_;
+}
+
+GroupSeries::DayRange GroupSeries::RangeToCompute(const Ticker& group, CompMode mode, BusinessDay from, BusinessDay to,
+                                                  BusinessDay lastTradingDay) {
+    DayRange range{group.GetFirstDate(), lastTradingDay};
+    if (mode == CompMode::Range) {
+        range.start = std::max(range.start, from == kNoDate ? lastTradingDay : from);
+        range.end = to == kNoDate ? lastTradingDay : to;
+    } else if (mode == CompMode::SinceUpdate) {
+        range.start = group.GetLastInterdayDate() + 1;
+    }
+    return range;
+}
+
+GroupSeries::Chunks GroupSeries::ComputeChunks(Ticker& group, const std::vector<Member>& members, DayRange range) {
+    Chunks result = Chunks::NothingAdded;
+    for (BusinessDay chunk = range.start; chunk <= range.end; chunk += kChunkDays) {
+        std::vector<Cell> cells(static_cast<std::size_t>(std::min(kChunkDays, range.end - chunk + 1)));
         progress_.SetLine3(kComputingText);
         bool chunkAdded = false;
         for (const Member& member : members) {
-            if (CancelConfirmedBy(progress_)) return Outcome::Canceled;
+            if (CancelConfirmedBy(progress_)) return Chunks::Canceled;
             if (Accumulate(member, chunk, cells)) chunkAdded = true;
         }
         if (chunkAdded) {
             progress_.SetLine3(kStoringText);
-            WriteChunk(*group, chunk, cells);
+            WriteChunk(group, chunk, cells);
             // The next chunk goes on from this one's level, so it must read as stored.
             const BusinessDay chunkLast = chunk + static_cast<int>(cells.size()) - 1;
-            if (group->GetLastDate() < chunkLast) (void)group->SetLastDate(chunkLast);
-            contributed = true;
+            if (group.GetLastDate() < chunkLast) (void)group.SetLastDate(chunkLast);
+            result = Chunks::Added;
         }
-        if (end - chunk < kChunkDays) break;
+        if (range.end - chunk < kChunkDays) break;
     }
+    return result;
+}
 
-    if (contributed) {
-        BusinessDay last = lastBefore;
-        BusinessDay lastInterday = lastInterdayBefore;
-        BusinessDay latest = kNoDate;
-        BusinessDay latestInterday = kNoDate;
-        for (const Member& member : members) {
-            latest = std::max(latest, member.record.lastData);
-            latestInterday = std::max(latestInterday, member.record.lastInterdayDate);
-        }
-        if (end == lastTradingDay) {
-            last = latest;
-            lastInterday = latestInterday;
-        } else {
-            last = std::max(last, std::min(end, latest));
-            lastInterday = std::max(lastInterday, std::min(end, latestInterday));
-        }
-        (void)group->SetLastDate(last);
-        (void)group->SetLastInterdayDate(lastInterday);
-        if (!group->IsActive()) {
-            group->SetActive(true);
-            (void)list_.SetActive(group_.ticker, true);
-        }
-    } else if (group->IsActive()) {
-        group->SetActive(false);
-        (void)list_.SetActive(group_.ticker, false);
-        return group->Close() ? Outcome::Empty : Outcome::Failed;
+void GroupSeries::SetLastDates(Ticker& group, const std::vector<Member>& members, const LastDates& before,
+                               BusinessDay end, BusinessDay lastTradingDay) {
+    BusinessDay latest = kNoDate;
+    BusinessDay latestInterday = kNoDate;
+    for (const Member& member : members) {
+        latest = std::max(latest, member.record.lastData);
+        latestInterday = std::max(latestInterday, member.record.lastInterdayDate);
+    }
+    // Up to the last trading day the members' own last days count; a range ending earlier only moves them on.
+    LastDates last{latest, latestInterday};
+    if (end != lastTradingDay) {
+        last.last = std::max(before.last, std::min(end, latest));
+        last.interday = std::max(before.interday, std::min(end, latestInterday));
+    }
+    (void)group.SetLastDate(last.last);
+    (void)group.SetLastInterdayDate(last.interday);
+}
+
+void GroupSeries::SetGroupActive(Ticker& group, bool active) {
+    group.SetActive(active);
+    (void)list_.SetActive(group_.ticker, active);
+}
+
+GroupSeries::Outcome GroupSeries::Compute(CompMode mode, BusinessDay from, BusinessDay to) {
+    const BusinessDay lastTradingDay = LastTradingDay();
+    platform::QuietLibErrors quiet;
+    const std::unique_ptr<Ticker> group = OpenForWriting();
+    if (!group) return Outcome::Failed;
+    const std::vector<Member> members = group_.type == ClassType::PortFGroup ? PortfolioMembers() : ListMembers();
+    StartAtEarliestMember(*group, members);
+    const DayRange range = RangeToCompute(*group, mode, from, to, lastTradingDay);
+    if (range.start > range.end) return Outcome::Nothing;
+
+    const LastDates before{group->GetLastDate(), group->GetLastInterdayDate()};
+    switch (ComputeChunks(*group, members, range)) {
+        case Chunks::Canceled:
+            return Outcome::Canceled;
+        case Chunks::Added:
+            SetLastDates(*group, members, before, range.end, lastTradingDay);
+            if (!group->IsActive()) SetGroupActive(*group, true);
+            break;
+        case Chunks::NothingAdded:
+            if (group->IsActive()) {
+                SetGroupActive(*group, false);
+                return group->Close() ? Outcome::Empty : Outcome::Failed;
+            }
+            break;
     }
     return group->Close() ? Outcome::Done : Outcome::Failed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,32 @@ public:
     };
 
 private:
+    struct DayRange {
+        BusinessDay start;
+        BusinessDay end;
+    };
+    struct LastDates {
+        BusinessDay last;
+        BusinessDay interday;
+    };
+    enum class Chunks { Added, NothingAdded, Canceled };
+
+    // Null, and the error logged, when the group cannot be opened for writing.
+    [[nodiscard]] std::unique_ptr<Ticker> OpenForWriting();
     [[nodiscard]] std::vector<Member> ListMembers();
     [[nodiscard]] std::vector<Member> PortfolioMembers();
     // False when the member added nothing to the chunk.
     bool Accumulate(const Member& member, BusinessDay first, std::vector<Cell>& cells);
     void WriteChunk(Ticker& group, BusinessDay first, const std::vector<Cell>& cells);
+    // The group's file reaches back to the first day of its earliest member.
+    void StartAtEarliestMember(Ticker& group, const std::vector<Member>& members);
+    [[nodiscard]] static DayRange RangeToCompute(const Ticker& group, CompMode mode, BusinessDay from, BusinessDay to,
+                                                 BusinessDay lastTradingDay);
+    [[nodiscard]] Chunks ComputeChunks(Ticker& group, const std::vector<Member>& members, DayRange range);
+    // `before` holds the group's last days as they were before its bars were computed.
+    static void SetLastDates(Ticker& group, const std::vector<Member>& members, const LastDates& before,
+                             BusinessDay end, BusinessDay lastTradingDay);
+    void SetGroupActive(Ticker& group, bool active);
 
     SymDesc group_;
     UserList& list_;

@@ -253,73 +253,100 @@ std::vector<Measure> Measures() {
     // clang-format on
 }
 
-std::vector<Entry> OwnStockReports() {
-    const std::string_view stock = kStock.symbol;
-    std::vector<Entry> entries;
-    const auto gap = [&](std::string_view test, std::string_view direction) {
+// The codes of a report that comes once a day and once a week.
+struct Codes {
+    int daily;
+    int weekly;
+};
+
+std::array<std::pair<int, Period>, 2> ByPeriod(Codes codes) {
+    return {{{codes.daily, Period::Daily}, {codes.weekly, Period::Weekly}}};
+}
+
+Entry PriceGapReport() {
+    const auto gap = [](std::string_view test, std::string_view direction) {
         return Single(Round("StockRpts.PrGap * 100"), fmt::format("StockRpts.PrGap {}", test),
-                      fmt::format("StockRpts.PrGap {}, {}", direction, stock));
+                      fmt::format("StockRpts.PrGap {}, {}", direction, kStock.symbol));
     };
-    entries.push_back({35,
-                       Period::Daily,
-                       &kStock,
-                       StockRpt5Col,
-                       "GP",
-                       "Price Gaps",
-                       "Gaps Up",
-                       "Gaps Down",
-                       {"Gap x100", 8, 1},
-                       kNoHeading,
-                       gap("> 0", "DESC"),
-                       gap("< 0", "ASC")});
-    const auto action = [&](std::string_view type, std::string_view direction, std::string_view order,
-                            std::string second) {
-        ListQuery list = Single("ActionLists.ER",
-                                fmt::format("ActionLists.ALType = '{}' AND ActionLists.ERDir = '{}'", type, direction),
-                                fmt::format("{} DESC, {}", order, stock));
-        list.variable2 = std::move(second);
-        return list;
-    };
-    for (const auto& [code, period] : {std::pair{24, Period::Daily}, std::pair{40, Period::Weekly}}) {
-        Entry entry{code,
-                    period,
-                    &kStock,
-                    StockRpt5Col,
-                    "NA",
-                    "Rating Actions",
-                    "Up Ratings",
-                    "Down Ratings",
-                    {"Rating", 7, 1},
-                    kNoHeading,
-                    action("N", "U", "ActionLists.ER", {}),
-                    action("N", "D", "ActionLists.ER", {})};
-        entry.from = kActionFrom;
-        entries.push_back(std::move(entry));
+    return {35,
+            Period::Daily,
+            &kStock,
+            StockRpt5Col,
+            "GP",
+            "Price Gaps",
+            "Gaps Up",
+            "Gaps Down",
+            {"Gap x100", 8, 1},
+            kNoHeading,
+            gap("> 0", "DESC"),
+            gap("< 0", "ASC")};
+}
+
+// The plain and the weighted rating actions differ only in these.
+struct RatingActions {
+    Codes codes;
+    LayoutId layout;
+    std::string_view rptCode;
+    std::string_view name;
+    std::string_view type;    // ActionLists.ALType
+    std::string_view order;   // ranks the list, largest first
+    std::string_view second;  // Variable2; empty for none
+    VariableHeading heading2;
+    std::string_view statistics;
+};
+
+constexpr std::array kRatingActions{
+    RatingActions{{24, 40}, StockRpt5Col, "NA", "Rating Actions", "N", "ActionLists.ER", {}, kNoHeading, {}},
+    RatingActions{{39, 54},
+                  StockRpt6Col,
+                  "WA",
+                  "Weighted Rating Actions",
+                  "W",
+                  "ActionLists.Weight",
+                  "ActionLists.Weight",
+                  {"Weight", 7, 1},
+                  "SELECT WAL FROM WALstats WHERE Date = (SELECT Date FROM SelectDate LIMIT 1)"},
+};
+
+ListQuery RatingActionList(const RatingActions& actions, std::string_view direction) {
+    ListQuery list =
+        Single("ActionLists.ER",
+               fmt::format("ActionLists.ALType = '{}' AND ActionLists.ERDir = '{}'", actions.type, direction),
+               fmt::format("{} DESC, {}", actions.order, kStock.symbol));
+    list.variable2 = actions.second;
+    return list;
+}
+
+void AddRatingActionReports(std::vector<Entry>& entries) {
+    for (const RatingActions& actions : kRatingActions) {
+        for (const auto& [code, period] : ByPeriod(actions.codes)) {
+            Entry entry{code,
+                        period,
+                        &kStock,
+                        actions.layout,
+                        actions.rptCode,
+                        actions.name,
+                        "Up Ratings",
+                        "Down Ratings",
+                        {"Rating", 7, 1},
+                        actions.heading2,
+                        RatingActionList(actions, "U"),
+                        RatingActionList(actions, "D")};
+            entry.from = kActionFrom;
+            entry.statistics = actions.statistics;
+            entries.push_back(std::move(entry));
+        }
     }
-    for (const auto& [code, period] : {std::pair{39, Period::Daily}, std::pair{54, Period::Weekly}}) {
-        Entry entry{code,
-                    period,
-                    &kStock,
-                    StockRpt6Col,
-                    "WA",
-                    "Weighted Rating Actions",
-                    "Up Ratings",
-                    "Down Ratings",
-                    {"Rating", 7, 1},
-                    {"Weight", 7, 1},
-                    action("W", "U", "ActionLists.Weight", "ActionLists.Weight"),
-                    action("W", "D", "ActionLists.Weight", "ActionLists.Weight")};
-        entry.from = kActionFrom;
-        entry.statistics = "SELECT WAL FROM WALstats WHERE Date = (SELECT Date FROM SelectDate LIMIT 1)";
-        entries.push_back(std::move(entry));
-    }
-    const auto volatility = [&](std::string_view span) {
+}
+
+void AddVolatilityReports(std::vector<Entry>& entries) {
+    const auto volatility = [](std::string_view span) {
         ListQuery list = Single(Round(fmt::format("StockRpts.Vlty{}", span)), {},
-                                fmt::format("StockRpts.Vlty{} DESC, {}", span, stock));
+                                fmt::format("StockRpts.Vlty{} DESC, {}", span, kStock.symbol));
         list.variable2 = fmt::format("StockRpts.SimVolty{}", span);
         return list;
     };
-    for (const auto& [code, period] : {std::pair{38, Period::Daily}, std::pair{53, Period::Weekly}}) {
+    for (const auto& [code, period] : ByPeriod({38, 53})) {
         entries.push_back({code,
                            period,
                            &kStock,
@@ -333,7 +360,10 @@ std::vector<Entry> OwnStockReports() {
                            volatility("ST"),
                            volatility("LT")});
     }
-    for (const auto& [code, period] : {std::pair{25, Period::Daily}, std::pair{41, Period::Weekly}}) {
+}
+
+void AddExpertRatingReports(std::vector<Entry>& entries) {
+    for (const auto& [code, period] : ByPeriod({25, 41})) {
         entries.push_back({code,
                            period,
                            &kStock,
@@ -345,6 +375,9 @@ std::vector<Entry> OwnStockReports() {
                            {"Rating", 7, 1},
                            kNoHeading});
     }
+}
+
+Entry SignalReviewReport() {
     const auto signals = [](std::string_view signal) {
         return Single({}, fmt::format("SignalReview.Signal = {}", signal),
                       "SignalReview.SignalDate DESC, SignalReview.StockID");
@@ -352,98 +385,96 @@ std::vector<Entry> OwnStockReports() {
     Entry review{141,           Period::Daily,  &kStock,    SigRvwRpt,  "SR",         "Signal Review",
                  "Buy Signals", "Sell Signals", kNoHeading, kNoHeading, signals("1"), signals("-1")};
     review.from = "SignalReview LEFT JOIN StockRpts ON SignalReview.StockID = StockRpts.StockID";
-    entries.push_back(std::move(review));
+    return review;
+}
+
+std::vector<Entry> OwnStockReports() {
+    std::vector<Entry> entries{PriceGapReport()};
+    AddRatingActionReports(entries);
+    AddVolatilityReports(entries);
+    AddExpertRatingReports(entries);
+    entries.push_back(SignalReviewReport());
     return entries;
 }
 
-std::vector<Entry> OwnGroupAndFundReports() {
-    std::vector<Entry> entries;
+struct GroupAnalysis {
+    int code;
+    Period period;
+    const Source* source;
+    std::string_view recType;  // of the statistics
+};
+
+constexpr std::array kGroupAnalyses{
+    GroupAnalysis{134, Period::Daily, &kGroup, "G"},
+    GroupAnalysis{15, Period::Weekly, &kGroup, "G"},
+    GroupAnalysis{140, Period::Daily, &kSector, "S"},
+    GroupAnalysis{138, Period::Weekly, &kSector, "S"},
+};
+
+void AddGroupAnalysisReports(std::vector<Entry>& entries) {
     const auto trend = [](const Source& source, bool upper) {
         return Single({}, upper ? "GroupRpt.TS > 0" : "GroupRpt.TS <= 0",
                       fmt::format("GroupRpt.TS {}, {}", upper ? "DESC" : "ASC", source.symbol));
     };
-    const auto analysis = [&](int code, Period period, const Source& source, std::string_view recType) {
-        Entry entry{code,
-                    period,
-                    &source,
-                    GSAnalysis,
-                    "GA",
-                    "Group/Sector Analysis",
-                    "Positive Trend",
-                    "Negative Trend",
-                    kNoHeading,
-                    kNoHeading,
-                    trend(source, true),
-                    trend(source, false)};
+    for (const GroupAnalysis& analysis : kGroupAnalyses) {
+        const Source& source = *analysis.source;
+        Entry entry{analysis.code,           analysis.period,     &source,          GSAnalysis, "GA",
+                    "Group/Sector Analysis", "Positive Trend",    "Negative Trend", kNoHeading, kNoHeading,
+                    trend(source, true),     trend(source, false)};
         entry.statistics = fmt::format(
-            "SELECT Date, Score, Delta, AvgDeltaUp, AvgDeltaDown FROM GSstats WHERE RecType = '{}'", recType);
+            "SELECT Date, Score, Delta, AvgDeltaUp, AvgDeltaDown FROM GSstats WHERE RecType = '{}'", analysis.recType);
         entries.push_back(std::move(entry));
-    };
-    analysis(134, Period::Daily, kGroup, "G");
-    analysis(15, Period::Weekly, kGroup, "G");
-    analysis(140, Period::Daily, kSector, "S");
-    analysis(138, Period::Weekly, kSector, "S");
-
-    const auto returns = [](const Source& source) {
-        return Single({}, {}, fmt::format("GroupRpt.Q1chg DESC, {}", source.symbol));
-    };
-    entries.push_back({91,
-                       Period::Weekly,
-                       &kGroup,
-                       ROIRpts,
-                       "RO",
-                       "Period Returns",
-                       {},
-                       {},
-                       kNoHeading,
-                       kNoHeading,
-                       returns(kGroup)});
-    entries.push_back({101,
-                       Period::Weekly,
-                       &kSector,
-                       ROIRpts,
-                       "RO",
-                       "Period Returns",
-                       {},
-                       {},
-                       kNoHeading,
-                       kNoHeading,
-                       returns(kSector)});
-    entries.push_back({22,
-                       Period::Weekly,
-                       &kFund,
-                       MutualROIRpt,
-                       "RO",
-                       "Period Returns",
-                       {},
-                       {},
-                       kNoHeading,
-                       kNoHeading,
-                       Single({}, {}, "MutualFundData.Q1pChg DESC, MutualFundData.Ticker")});
-    entries.push_back({21,
-                       Period::Weekly,
-                       &kFund,
-                       MutualVARRpt,
-                       "VA",
-                       "Risk-Adjusted Return",
-                       {},
-                       {},
-                       kNoHeading,
-                       kNoHeading,
-                       Single({}, {}, "MutualFundData.VAR DESC, MutualFundData.Ticker")});
-    for (const auto& [code, period] : {std::pair{115, Period::Daily}, std::pair{83, Period::Weekly}}) {
-        entries.push_back({code,
-                           period,
-                           &kFund,
-                           MutualRankingRpt,
-                           "RK",
-                           "Fund Ranking",
-                           {},
-                           {},
-                           kNoHeading,
-                           kNoHeading,
-                           Single({}, {}, "MutualFundData.\"1WRank\" ASC, MutualFundData.Ticker")});
     }
+}
+
+// A report of one list, without a heading of its own.
+struct OneListReport {
+    Codes codes;  // 0: none
+    const Source* source;
+    LayoutId layout;
+    std::string_view rptCode;
+    std::string_view name;
+    std::string_view order;
+};
+
+constexpr std::array kOneListReports{
+    OneListReport{{0, 91}, &kGroup, ROIRpts, "RO", "Period Returns", "GroupRpt.Q1chg DESC, GroupRpt.GroupID"},
+    OneListReport{{0, 101}, &kSector, ROIRpts, "RO", "Period Returns", "GroupRpt.Q1chg DESC, GroupRpt.GroupID"},
+    OneListReport{
+        {0, 22}, &kFund, MutualROIRpt, "RO", "Period Returns", "MutualFundData.Q1pChg DESC, MutualFundData.Ticker"},
+    OneListReport{
+        {0, 21}, &kFund, MutualVARRpt, "VA", "Risk-Adjusted Return", "MutualFundData.VAR DESC, MutualFundData.Ticker"},
+    OneListReport{{115, 83},
+                  &kFund,
+                  MutualRankingRpt,
+                  "RK",
+                  "Fund Ranking",
+                  "MutualFundData.\"1WRank\" ASC, MutualFundData.Ticker"},
+};
+
+void AddOneListReports(std::vector<Entry>& entries) {
+    for (const OneListReport& report : kOneListReports) {
+        for (const auto& [code, period] : ByPeriod(report.codes)) {
+            if (code == 0) continue;
+            entries.push_back({code,
+                               period,
+                               report.source,
+                               report.layout,
+                               report.rptCode,
+                               report.name,
+                               {},
+                               {},
+                               kNoHeading,
+                               kNoHeading,
+                               Single({}, {}, std::string(report.order))});
+        }
+    }
+}
+
+std::vector<Entry> OwnGroupAndFundReports() {
+    std::vector<Entry> entries;
+    AddGroupAnalysisReports(entries);
+    AddOneListReports(entries);
     return entries;
 }
 
@@ -586,6 +617,7 @@ std::vector<ReportDefinition> BuildCatalogue() {
         for (Entry& entry : more()) entries.push_back(std::move(entry));
     }
     std::vector<ReportDefinition> catalogue;
+    catalogue.reserve(entries.size());
     for (const Entry& entry : entries) catalogue.push_back(DefinitionOf(entry));
     std::ranges::sort(catalogue, {}, &ReportDefinition::code);
     return catalogue;

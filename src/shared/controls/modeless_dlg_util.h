@@ -36,6 +36,8 @@ public:
     void SetPosition(std::int64_t done, std::int64_t total) override;
     [[nodiscard]] bool Canceled() override;
     void ResetCancel() override { canceled_ = false; }
+    // Always asks, with Yes and No: the box serves runs with a person at the screen. Unattended runs report through
+    // platform::QuietProgress, which answers `unattended`.
     [[nodiscard]] bool Ask(std::string_view question, bool unattended) override;
     void Message(std::string_view text) override;
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -12,6 +11,7 @@
 #include "shared/printing/page_setup_store.h"
 #include "shared/printing/print_destination.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/page_setup_dialog.h"
 
 namespace tickvane::shared {
 namespace {
@@ -53,8 +53,10 @@ QPrinter& ProgramPrinter() {
 }
 
 void ShowPageSetup(QWidget* parent) {
-    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+    PageSetup setup(ProgramPrinter().pageLayout());
+    PageSetupDialog dialog(setup, UsersMarginUnit(), parent);
     if (dialog.exec() != QDialog::Accepted) return;
+    ProgramPrinter().setPageLayout(setup.Layout());
     if (!SavePageSetup(SettingsFile(), ProgramPrinter().pageLayout())) {
         QMessageBox::warning(parent, QApplication::applicationDisplayName(),
                              QStringLiteral("The page setup could not be stored for the next start."));

@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kMaxTickerText = 768;
 
+// Alt and a radio button's letter chooses it only while no other control has that letter; a shared letter merely
+// moves the focus between them. The letters run short here, so the file mode and the date labels have none.
 constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
     {"&Stocks", ClassFilter::Stocks},
     {"&Warrants", ClassFilter::Warrants},
@@ -41,15 +43,15 @@ constexpr std::array<std::pair<const char*, ClassFilter>, 9> kClasses{{
     {"&Mutual Funds", ClassFilter::MutualFunds},
     {"&Groups", ClassFilter::Groups},
     {"Sec&tors", ClassFilter::Sectors},
-    {"Groups/Secto&rs", ClassFilter::GroupsAndSectors},
+    {"Gr&oups/Sectors", ClassFilter::GroupsAndSectors},
     {"Mar&kets", ClassFilter::Markets},
 }};
 constexpr std::array<std::pair<const char*, Destination>, 6> kDestinations{{
     {"&ASCII", Destination::Ascii},
     {"&PRN", Destination::Prn},
     {"MetaSto&ck", Destination::MetaStock},
-    {"S&uperCharts", Destination::SuperCharts},
-    {"TeleC&hart 2000", Destination::TeleChart},
+    {"SuperC&harts", Destination::SuperCharts},
+    {"TeleChart &2000", Destination::TeleChart},
     {"E&xcel", Destination::Excel},
 }};
 
@@ -73,13 +75,19 @@ QWidget* ExportDialog::MakeSource() {
     auto* grid = new QGridLayout(box);
     sources_ = RadioGrid(box, grid, {"Master &List", "&User List", "S&elected Tickers"}, 1);
     lists_ = new QComboBox(box);
+    lists_->setObjectName("userList");
     for (const std::string& name : marketdb::AllListNames()) lists_->addItem(ToQString(name));
     tickers_ = new QLineEdit(box);
+    tickers_->setObjectName("tickers");
     tickers_->setMaxLength(kMaxTickerText);
     tickers_->setPlaceholderText("IBM;MSFT");
     grid->addWidget(lists_, 1, 1);
     grid->addWidget(tickers_, 2, 1);
-    connect(sources_, &QButtonGroup::idClicked, this, &ExportDialog::ShowSource);
+    connect(sources_, &QButtonGroup::idClicked, this, [this](int source) {
+        ShowSource();
+        if (source == static_cast<int>(ExportSource::UserList)) lists_->setFocus();
+        if (source == static_cast<int>(ExportSource::SelectedTickers)) tickers_->setFocus();
+    });
     return box;
 }
 
@@ -96,17 +104,24 @@ QWidget* ExportDialog::MakeRange() {
     ranges_->addButton(range, static_cast<int>(ExportRange::DateRange));
     all->setChecked(true);
     from_ = new shared::CFmtDateEdit(box);
+    from_->setObjectName("from");
     to_ = new shared::CFmtDateEdit(box);
+    to_->setObjectName("to");
     from_->SetDate(marketdb::GetDosDate());
     to_->SetDate(marketdb::GetDosDate());
     grid->addWidget(all, 0, 0);
     grid->addWidget(updateOnly_, 1, 0);
     grid->addWidget(range, 2, 0);
     auto* dates = new QFormLayout;
-    dates->addRow("Fr&om:", from_);
-    dates->addRow("T&o:", to_);
+    dates->addRow("From:", from_);
+    dates->addRow("To:", to_);
     grid->addLayout(dates, 0, 1, 3, 1);
-    connect(ranges_, &QButtonGroup::idClicked, this, &ExportDialog::ShowRange);
+    connect(ranges_, &QButtonGroup::idClicked, this, [this](int chosen) {
+        ShowRange();
+        if (chosen != static_cast<int>(ExportRange::DateRange)) return;
+        from_->setFocus();
+        from_->selectAll();
+    });
     return box;
 }
 
@@ -124,7 +139,7 @@ QWidget* ExportDialog::MakeDestination() {
     destinations_ = RadioGrid(box, row, CaptionsOf(kDestinations), 3);
     layout->addLayout(row);
     auto* modeRow = new QHBoxLayout;
-    modes_ = RadioRow(box, modeRow, {"A&ppend", "Re&place"});
+    modes_ = RadioRow(box, modeRow, {"Append", "Replace"});
     modes_->button(1)->setObjectName("replace");
     layout->addLayout(modeRow);
     auto* form = new QFormLayout;
@@ -256,6 +271,9 @@ bool ExportDialog::Validate() {
     }
     if (run.range == ExportRange::DateRange && (run.first == marketdb::kNoDate || run.last == marketdb::kNoDate)) {
         return refuse("Give both dates of the range.", from_);
+    }
+    if (run.range == ExportRange::DateRange && run.first > run.last) {
+        return refuse("The From date must not lie after the To date.", from_);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/spec_names.h"
@@ -41,9 +42,8 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    names_ = new QComboBox(this);
+    names_ = MakeSpecNameBox(this);
     names_->setObjectName("specificationName");
-    names_->setEditable(true);
     names_->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
     order_ = new QLineEdit(this);
@@ -77,7 +77,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     dateDelimiter_ = Choices(this, {"{none}", "/", "-"});
     terminator_ = Choices(this, {"{crlf}", "{cr}", "{lf}"});
     dateOrder_ = Choices(this, {"MDY", "DMY", "YMD"});
-    zeros_ = new QCheckBox("&Leading Zeros in Dates", this);
+    zeros_ = new QCheckBox("Leading &Zeros in Dates", this);
     fourDigits_ = new QCheckBox("&Four Digit Years", this);
     format->addRow("Description &Length:", length_);
     format->addRow("&Volume Units:", units_);
@@ -87,7 +87,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     format->addRow("&Text Delimiter:", textDelimiter_);
     format->addRow("Date &Delimiter:", dateDelimiter_);
     format->addRow("&Record Terminator:", terminator_);
-    format->addRow("Date Orde&r:", dateOrder_);
+    format->addRow("Date Ord&er:", dateOrder_);
     format->addRow("", zeros_);
     format->addRow("", fourDigits_);
     layout->addLayout(format);
@@ -97,6 +97,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     connect(buttons, &QDialogButtonBox::rejected, this, &ExportSpecDialog::reject);
     connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
     connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
+    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &ExportSpecDialog::TakeTypedName);
 
     Show(DefaultExportSpec(destination, filter));
     if (!specName.empty() && specName != kNewSpec) {
@@ -141,6 +142,12 @@ ExportSpec ExportSpecDialog::Spec() const {
 void ExportSpecDialog::LoadSpec(const QString& name) {
     if (name == ToQString(kNewSpec)) return;
     if (const auto spec = ReadExportSpec(SpecPath(ToText(name)))) Show(*spec);
+}
+
+// A saved specification typed by name is loaded as if chosen from the list.
+void ExportSpecDialog::TakeTypedName() {
+    const auto taken = TakeTypedSpecName(*names_, extension_);
+    if (taken && taken->saved) LoadSpec(ToQString(taken->name));
 }
 
 // The order is the order in which the boxes were checked; it may be typed as well.

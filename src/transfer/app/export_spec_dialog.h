@@ -29,6 +29,7 @@ private:
     void Show(const ExportSpec& spec);
     [[nodiscard]] ExportSpec Spec() const;
     void LoadSpec(const QString& name);
+    void TakeTypedName();
     void LetterToggled(char letter, bool on);
     void OrderEdited();
 

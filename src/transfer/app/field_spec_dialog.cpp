@@ -14,7 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "marketdb/tickers/sym_desc.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "transfer/app/option_controls.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
@@ -54,9 +56,8 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     layout->addWidget(MakeFields());
 
     auto* form = new QFormLayout;
-    names_ = new QComboBox(this);
+    names_ = MakeSpecNameBox(this);
     names_->setObjectName("specificationName");
-    names_->setEditable(true);
     names_->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
     dateForms_ = new QComboBox(this);
@@ -64,7 +65,7 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     scales_ = new QComboBox(this);
     for (const char* item : kScales) scales_->addItem(item);
     defaultSymbol_ = new QLineEdit(ToQString(defaultSymbol), this);
-    defaultSymbol_->setMaxLength(static_cast<int>(kMaxFieldLetters));
+    defaultSymbol_->setMaxLength(static_cast<int>(marketdb::kMaxSymbolLength));
     defaultDate_ = new shared::CFmtDateEdit(this);
     defaultDate_->SetDate(defaultDate ? marketdb::ctbday(*defaultDate) : marketdb::kNoDate);
     form->addRow("&Specification Name:", names_);
@@ -83,6 +84,7 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     connect(beginning, &QPushButton::clicked, this, &FieldSpecDialog::ShowFirstLine);
     connect(next, &QPushButton::clicked, this, &FieldSpecDialog::ShowNextLine);
     connect(names_, &QComboBox::textActivated, this, &FieldSpecDialog::LoadSpec);
+    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &FieldSpecDialog::TakeTypedName);
 
     dateForms_->setCurrentIndex(static_cast<int>(SourceDateForm::YearMonthDay));
     if (!specName.empty() && specName != kNewSpec) {
@@ -172,6 +174,12 @@ void FieldSpecDialog::LoadSpec(const QString& name) {
     dateForms_->setCurrentIndex(static_cast<int>(spec->dateForm));
     scales_->setCurrentIndex(spec->volumeZeros);
     ShowPositions();
+}
+
+// A saved specification typed by name is loaded as if chosen from the list.
+void FieldSpecDialog::TakeTypedName() {
+    const auto taken = TakeTypedSpecName(*names_, extension_);
+    if (taken && taken->saved) LoadSpec(ToQString(taken->name));
 }
 
 std::string FieldSpecDialog::DefaultSymbol() const {

@@ -48,6 +48,7 @@ private:
     void Typed(std::size_t field);
     void Clear();
     void LoadSpec(const QString& name);
+    void TakeTypedName();
     void ShowPositions();
     [[nodiscard]] bool Refuse(const QString& text, QWidget* focus);
 

@@ -7,11 +7,17 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <algorithm>
 #include <functional>
 
+#include "platform/file.h"
+#include "platform/log.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 
@@ -86,6 +92,54 @@ void FillSpecBox(QComboBox* box, std::string_view extension) {
 
 void SelectSpec(QComboBox* box, const std::string& name) {
     box->setCurrentIndex(box->findText(ToQString(name)));
+}
+
+QComboBox* MakeSpecNameBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+// The line edit counts as modified from the first key typed until a name is set in it; choosing from the list
+// sets one, so only typing is taken.
+std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view extension) {
+    QLineEdit* typing = box.lineEdit();
+    if (typing == nullptr || !typing->isModified()) return std::nullopt;
+    typing->setModified(false);
+    const SpecNameCheck checked = CheckSpecName(ToText(box.currentText().trimmed()), extension);
+    if (!checked.name || *checked.name == kNewSpec) return std::nullopt;
+    const QString name = ToQString(*checked.name);
+    const bool saved = box.findText(name) >= 0;
+    if (!saved) box.addItem(name);
+    box.setCurrentIndex(box.findText(name));
+    return TakenSpecName{*checked.name, saved};
+}
+
+namespace {
+
+std::int64_t LogLength() {
+    const auto log = platform::QOR_GetFileAttr(platform::GetLogPath());
+    return log ? log->size : 0;
+}
+
+}  // namespace
+
+RunOutcome::RunOutcome(QWidget* parent, QString title)
+    : parent_(parent), title_(std::move(title)), logBefore_(LogLength()) {}
+
+void RunOutcome::Report(bool done) const {
+    const QString run = title_.toLower();
+    if (!done) {
+        QMessageBox::warning(parent_, title_,
+                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
+        return;
+    }
+    auto* frame = qobject_cast<QMainWindow*>(parent_);
+    if (frame == nullptr) return;
+    QString said = "The " + run + " is done.";
+    if (LogLength() != logBefore_) said += " The System Messages tell what it did.";
+    frame->statusBar()->showMessage(said);
 }
 
 }  // namespace tickvane::transfer

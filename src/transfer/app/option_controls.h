@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +61,20 @@ void FillSpecBox(QComboBox* box, std::string_view extension);
 // Shows the specification of that name.
 void SelectSpec(QComboBox* box, const std::string& name);
 
+// An editable box of specification names whose list holds only names that TakeTypedSpecName took.
+[[nodiscard]] QComboBox* MakeSpecNameBox(QWidget* parent);
+
+// A name typed into such a box, as TakeTypedSpecName took it.
+struct TakenSpecName {
+    std::string name;
+    bool saved = false;  // the list held it already, so there is a specification to load
+};
+
+// Takes what was typed into `box` since it was last taken: in upper case, with `extension` when it has none, added
+// to the list when new, and selected. Nothing when nothing was typed, or for "{new}" or a name not fit for a file,
+// which OK then refuses with the reason.
+[[nodiscard]] std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view extension);
+
 // Moves the focus to the control that stands for `field`.
 template <typename Field>
 void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> controls) {
@@ -69,23 +83,31 @@ void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> cont
     }
 }
 
-// Runs `work`, which reports to a progress box of type `Box` over `parent`. When it fails, a box titled `title`
-// says so; when it succeeds, the status bar of a main window `parent` does, since the progress box is gone by then.
+// Tells how a run went once its progress box is gone: a failure in a box titled `title` over `parent`, a success in
+// the status bar of a main window `parent`, which points to the System Messages only when the run wrote to them.
+class RunOutcome {
+public:
+    // Notes how long the log is before the run.
+    RunOutcome(QWidget* parent, QString title);
+    void Report(bool done) const;
+
+private:
+    QWidget* parent_;
+    QString title_;
+    std::int64_t logBefore_;
+};
+
+// Runs `work`, which reports to a progress box of type `Box` over `parent`, and tells how it went.
 template <typename Box, typename Work>
 void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
+    const RunOutcome outcome(parent, title);
     bool done = false;
     {
         Box progress;
         progress.Create(parent);
         done = work(progress);
     }
-    const QString run = title.toLower();
-    if (!done) {
-        QMessageBox::warning(parent, title,
-                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
-    } else if (auto* frame = qobject_cast<QMainWindow*>(parent)) {
-        frame->statusBar()->showMessage("The " + run + " is done. The System Messages tell what it did.");
-    }
+    outcome.Report(done);
 }
 
 }  // namespace tickvane::transfer

@@ -157,7 +157,7 @@ TEST(NightlyRoad, ADaysRowsReachTheReportsAndTheChartEndsOnTheNewBar) {
     frame.show();
     frame.RequestCharts(symbol, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.ActiveChart() != nullptr; }));
-    EXPECT_EQ(frame.ActiveChart()->Document().Chart().CurrentBar(), newDay);
+    EXPECT_EQ(frame.ActiveChart()->Historical()->Document().Chart().CurrentBar(), newDay);
 }
 
 }  // namespace

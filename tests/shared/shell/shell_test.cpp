@@ -158,13 +158,13 @@ TEST(MessageReceiver, MessagesWaitInOrderWhileAModalDialogShows) {
     platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "IBM");
     platform::PostQORMessage(platform::QORMSG_SHOWTICKER, "MSFT");
     QDialog dialog;
+    // Once the dialog shows, only its being modal holds the messages back.
+    QTimer::singleShot(0, &dialog, [&] { receiver.holding = false; });
     QTimer::singleShot(300, &dialog, [&] {
-        receiver.holding = false;
         EXPECT_TRUE(received.empty());  // the dialog still shows
         dialog.accept();
     });
     dialog.exec();
-    EXPECT_TRUE(received.empty());
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t{2}, 5000);
     EXPECT_EQ(received, (std::vector<std::string>{"IBM", "MSFT"}));
 }

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market_database.h"
 #include "platform/profile.h"
+#include "shared/controls/fmt_date_edit.h"
 #include "support/test_home.h"
 #include "transfer/app/export_dialog.h"
 #include "transfer/app/export_spec_dialog.h"
@@ -135,7 +138,22 @@ TEST_F(Dialogs, TheWindowSaysWhenARunIsDone) {
     Child<QRadioButton>(dialog, "create")->setChecked(true);
     dialog.accept();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
-    EXPECT_THAT(frame.statusBar()->currentMessage().toStdString(), HasSubstr("import is done"));
+    EXPECT_THAT(home_.Log(), HasSubstr("AAA"));
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(),
+              "The import is done. The System Messages tell what it did.");
+
+    // An export that has nothing to say does not send the user to the System Messages.
+    std::filesystem::create_directories(home_.Outside() / "out");
+    const std::string logged = home_.Log();
+    ExportDialog exporting(&frame);
+    Child<QLineEdit>(exporting, "exportFile")
+        ->setText(QString::fromStdString((home_.Outside() / "out/*.csv").string()));
+    auto* exportSpecs = Child<QComboBox>(exporting, "specification");
+    exportSpecs->setCurrentIndex(exportSpecs->findText("OHLCV.PVE"));
+    exporting.accept();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    ASSERT_EQ(home_.Log(), logged);
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "The export is done.");
 }
 
 // A destination or type chosen starts a new specification, whatever specifications it already has; only the text
@@ -152,8 +170,8 @@ TEST_F(Dialogs, EachDestinationAndTypeStartsFromANewSpecification) {
     ExportDialog exporting(nullptr);
     auto* specs = Child<QComboBox>(exporting, "specification");
     for (const auto& [destination, breadth] : {std::pair{"MetaSto&ck", false},
-                                               {"TeleC&hart 2000", false},
-                                               {"S&uperCharts", false},
+                                               {"TeleChart &2000", false},
+                                               {"SuperC&harts", false},
                                                {"E&xcel", true},
                                                {"&ASCII", true},
                                                {"MetaSto&ck", false}}) {
@@ -176,6 +194,39 @@ TEST_F(Dialogs, EachDestinationAndTypeStartsFromANewSpecification) {
         EXPECT_EQ(specs->currentText().toStdString(), "{new}");
         EXPECT_GT(specs->count(), 1);
     }
+}
+
+// Choosing a source or a date range goes on to the field that it needs filled.
+TEST_F(Dialogs, TheExportGoesOnToTheFieldThatAChoiceNeeds) {
+    ExportDialog dialog(nullptr);
+    const auto choose = [&dialog](const char* caption) {
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == caption) button->click();
+        }
+        return dialog.focusWidget() != nullptr ? dialog.focusWidget()->objectName().toStdString() : std::string();
+    };
+    EXPECT_EQ(choose("&User List"), "userList");
+    EXPECT_EQ(choose("S&elected Tickers"), "tickers");
+    EXPECT_EQ(choose("Date &Range"), "from");
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "from")->selectedText().isEmpty());
+}
+
+// A range that ends before it begins would write empty files; the dialog stays open to mend it.
+TEST_F(Dialogs, AnExportRangeThatEndsBeforeItBeginsIsRefused) {
+    Boxes boxes;
+    std::filesystem::create_directories(home_.Outside() / "out");
+    ExportDialog dialog(nullptr);
+    Child<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((home_.Outside() / "out/*.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVE"));
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        if (button->text() == "Date &Range") button->click();
+    }
+    Child<shared::CFmtDateEdit>(dialog, "to")->SetDate(marketdb::ctbday(marketdb::dmy_to_j(1, 12, 2014)));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"The From date must not lie after the To date."});
+    EXPECT_FALSE(std::filesystem::exists(home_.Outside() / "out/AAA.csv"));
 }
 
 // A typed name that is new joins the box and keeps what the dialog shows; a saved one is loaded; a bad one is refused.
@@ -365,6 +416,84 @@ TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ReadFile(home_ / "PVK/DAILY.PVI"), Lines("SDC|2|0"));
+}
+
+// The letter that Alt takes in a control's caption, lower case; none without one.
+std::optional<QChar> Mnemonic(const QString& caption) {
+    const auto amp = caption.indexOf('&');
+    if (amp < 0 || amp + 1 >= caption.size()) return std::nullopt;
+    return caption[amp + 1].toLower();
+}
+
+// Alt and a letter chooses a radio button or check box only while no other control of the dialog has that letter.
+// Labels may share one: each press then moves on to the next of their fields.
+TEST_F(Dialogs, TheChoicesOfEachDialogHaveLettersOfTheirOwn) {
+    ImportDialog importing(nullptr);
+    ExportDialog exporting(nullptr);
+    ExportSpecDialog futures(Destination::Ascii, ClassFilter::Futures, "{new}", nullptr);
+    FieldSpecDialog fields(SourceType::Ascii, "{new}", "", "", std::nullopt, nullptr);
+    PackageOptionsDialog metastock(PackageDialogKind::MetaStockImport, "{new}");
+    PackageOptionsDialog metastockOut(PackageDialogKind::MetaStockExport, "{new}");
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&importing, &exporting, &futures, &fields, &metastock, &metastockOut}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        std::map<QChar, std::pair<QString, bool>> owners;  // the caption, and whether it is a label's
+        const auto claim = [&owners](const QString& caption, bool label) {
+            const auto letter = Mnemonic(caption);
+            if (!letter) return;
+            const auto [owner, fresh] = owners.emplace(*letter, std::pair{caption, label});
+            EXPECT_TRUE(fresh || (label && owner->second.second))
+                << caption.toStdString() << " and " << owner->second.first.toStdString();
+        };
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button)) {
+                claim(button->text(), false);
+            }
+        }
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) claim(label->text(), true);
+    }
+}
+
+// In both text specification dialogs a name typed and entered is taken: a new one joins the list, a saved one is
+// loaded, and one that is no name stays out of the list for OK to refuse.
+TEST_F(Dialogs, TheTextSpecificationDialogsTakeATypedName) {
+    WriteFile(home_ / "PVK/SAVED.PVE", Lines("SDC|0|0|0|2|0|0|0|0|2|1|0"));
+    WriteFile(home_ / "PVK/SAVED.PVI", Lines("SDC|2|0"));
+    ExportSpecDialog exporting(Destination::Ascii, ClassFilter::Stocks, "{new}", nullptr);
+    FieldSpecDialog importing(SourceType::Ascii, "{new}", "", "", std::nullopt, nullptr);
+    const auto closePosition =
+        std::ranges::find_if(kFieldChoices, [](const FieldChoice& c) { return c.letter == 'C'; });
+    struct Case {
+        QDialog* dialog;
+        const char* extension;
+        QLineEdit* shown;  // what a loaded specification changes
+        const char* fresh;
+        const char* loaded;
+    };
+    for (const Case& c :
+         {Case{&exporting, ".PVE", Child<QLineEdit>(exporting, "order"), "SDOHLCV", "SDC"},
+          Case{&importing, ".PVI",
+               Child<QLineEdit>(importing, fmt::format("position{}", closePosition - kFieldChoices.begin()).c_str()),
+               "", "3"}}) {
+        SCOPED_TRACE(c.extension);
+        auto* names = Child<QComboBox>(*c.dialog, "specificationName");
+        const auto type = [names](const char* text) {
+            names->lineEdit()->clear();
+            QTest::keyClicks(names->lineEdit(), text);
+            QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+        };
+        type("mine");
+        EXPECT_EQ(names->currentText().toStdString(), std::string("MINE") + c.extension);
+        EXPECT_GE(names->findText(names->currentText()), 0);
+        EXPECT_EQ(c.shown->text().toStdString(), c.fresh);
+        const int listed = names->count();
+        type("far too long");
+        EXPECT_EQ(names->count(), listed);
+        type("saved");
+        EXPECT_EQ(names->currentText().toStdString(), std::string("SAVED") + c.extension);
+        EXPECT_EQ(names->count(), listed);
+        EXPECT_EQ(c.shown->text().toStdString(), c.loaded);
+    }
 }
 
 TEST_F(Dialogs, ExportOrdersFollowTheBoxesChecked) {

@@ -147,6 +147,16 @@ void HistoricalChart::Layout(Rect client, const TextMetrics& text, const ChartSe
     LayoutPanes(overlayPanes_, client, text, flags_);
 }
 
+bool HistoricalChart::WidenRightScale(int labelChars) {
+    if (!flags_.vScale || labelChars <= flags_.rightLabelChars) return false;
+    const int pixels = ScaleWidth(labelChars, text_) - ScaleWidth(flags_.rightLabelChars, text_);
+    flags_.rightLabelChars = labelChars;
+    if (pixels <= 0) return false;
+    for (std::vector<Pane>* panes : {&panes_, &overlayPanes_})
+        for (Pane& pane : *panes) chart::WidenRightScale(pane.rects, pixels, text_);
+    return true;
+}
+
 void HistoricalChart::SetCurrentBar(BusinessDay day) {
     current_ = HasData() ? Shown().Clamp(day) : day;
 }

@@ -71,8 +71,13 @@ public:
     bool RemoveUnchartedPanes();
     [[nodiscard]] std::vector<int> ShownIndicatorIds() const;
 
+    // Sizes the right scale for the price labels; FitScales widens it when a pane's labels need more room.
     void Layout(Rect client, const TextMetrics& text, const ChartSettings& settings, bool printing = false);
+    // Makes the right scale of every pane wide enough for labels of `labelChars` characters. True when the panes'
+    // rectangles changed; a scale is never narrowed here, only by the next Layout.
+    bool WidenRightScale(int labelChars);
     [[nodiscard]] Rect Client() const { return client_; }
+    [[nodiscard]] const TextMetrics& Metrics() const { return text_; }
     [[nodiscard]] int Step() const { return step_; }
     [[nodiscard]] const LayoutFlags& Flags() const { return flags_; }
 

@@ -12,11 +12,24 @@ bool HasDateAxis(const Pane& pane, const LayoutFlags& flags) {
     return flags.hScale && (pane.IsPrice() || pane.indicatorId == flags.pointAndFigureId || pane.zoomed);
 }
 
+}  // namespace
+
 int ScaleWidth(int labelChars, const TextMetrics& text) {
     return std::max(text.wideX, (labelChars + 2) * text.charWidth);
 }
 
-}  // namespace
+void WidenRightScale(PaneRects& rects, int pixels, const TextMetrics& text) {
+    if (rects.rightScale.IsEmpty()) return;
+    const int scaleLeft = rects.plot.left;
+    const int scaleRight = std::max(scaleLeft, rects.rightScale.left - pixels);
+    rects.rightScale.left = scaleRight;
+    rects.plot.right = scaleRight;
+    rects.bottomStrip.right = scaleRight;
+    rects.eventStrip.right = scaleRight;
+    rects.title.right = std::max(scaleLeft, scaleRight - text.dateWidth);
+    rects.readout.left = rects.title.right;
+    rects.readout.right = scaleRight;
+}
 
 Rect PaneRects::Bounds() const {
     const int left = leftScale.IsEmpty() ? std::min(title.left, bottomStrip.left) : leftScale.left;

@@ -97,4 +97,11 @@ void LayoutPanes(std::span<Pane> panes, Rect client, const TextMetrics& text, co
 // The rectangles inside one pane's bounds.
 [[nodiscard]] PaneRects LayoutPane(const Pane& pane, Rect bounds, const TextMetrics& text, const LayoutFlags& flags);
 
+// The width of a vertical scale whose widest label has `labelChars` characters.
+[[nodiscard]] int ScaleWidth(int labelChars, const TextMetrics& text);
+
+// Moves the right scale's left edge `pixels` further left, and with it the right edges of the plot, the title, the
+// readout and the strips, as LayoutPane places them for a scale that much wider. A pane without room is left alone.
+void WidenRightScale(PaneRects& rects, int pixels, const TextMetrics& text);
+
 }  // namespace tickvane::chart

@@ -79,6 +79,23 @@ void FitIndicatorPane(const HistoricalChart& chart, Pane& pane) {
     if (const auto scale = FitIndicatorScale(*indicator, days)) pane.main = *scale;
 }
 
+// Every pane's range for the bars now visible.
+void FitPanes(HistoricalChart& chart) {
+    AnchorIndicators(chart);
+    auto& panes = chart.Panes();
+    const auto price = std::ranges::find_if(panes, &Pane::IsPrice);
+    if (price != panes.end()) {
+        FitPricePane(chart, *price);
+        for (Pane& pane : panes) {
+            if (pane.kind != PaneKind::OverPrice) continue;
+            pane.main = price->main;
+            pane.overlay = price->overlay;
+        }
+    }
+    for (Pane& pane : panes)
+        if (pane.kind == PaneKind::Own && !pane.IsPrice()) FitIndicatorPane(chart, pane);
+}
+
 }  // namespace
 
 ValueScale FitFigureScale(const FigureColumns& columns, const Rect& plot, StorageCode code) {
@@ -119,21 +136,40 @@ void AnchorIndicators(const HistoricalChart& chart) {
         indicators->At(range)->Anchor(chart.Grid(chart.Panes().front()).FirstVisible(), current);
 }
 
+bool WritesRightLabels(const HistoricalChart& chart, const Pane& pane) {
+    return !(pane.kind == PaneKind::Own && !pane.IsPrice() && chart.OverlayPanesUp() && chart.SeparateScales());
+}
+
+LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight) {
+    const ChartIndicators* indicators = chart.ShownIndicators();
+    const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
+    const bool figure = pane.indicatorId >= 0 && pane.indicatorId == chart.Flags().pointAndFigureId;
+    return {.scale = pane.main,
+            .plot = pane.rects.plot,
+            .textHeight = textHeight,
+            .storage = pane.IsPrice() || figure ? chart.Shown().Facts().storage : StorageCode::Fraction,
+            .tenSteps = indicator != nullptr && indicator->Number() == kTenStepIndicator,
+            .log = pane.IsPrice() && chart.LogScale()};
+}
+
+int WidestRightLabel(const HistoricalChart& chart) {
+    std::size_t widest = 0;
+    for (const Pane& pane : chart.Panes()) {
+        const Rect& plot = pane.rects.plot;
+        if (pane.kind != PaneKind::Own || plot.IsEmpty() || !WritesRightLabels(chart, pane)) continue;
+        for (const ScaleLevel& level : ScaleLevels(RightScaleRequest(chart, pane, chart.Metrics().height)))
+            if (level.y >= plot.top && level.y <= plot.bottom) widest = std::max(widest, level.label.size());
+    }
+    return static_cast<int>(widest);
+}
+
 void FitScales(HistoricalChart& chart) {
     if (!chart.HasData()) return;
-    AnchorIndicators(chart);
-    auto& panes = chart.Panes();
-    const auto price = std::ranges::find_if(panes, &Pane::IsPrice);
-    if (price != panes.end()) {
-        FitPricePane(chart, *price);
-        for (Pane& pane : panes) {
-            if (pane.kind != PaneKind::OverPrice) continue;
-            pane.main = price->main;
-            pane.overlay = price->overlay;
-        }
-    }
-    for (Pane& pane : panes)
-        if (pane.kind == PaneKind::Own && !pane.IsPrice()) FitIndicatorPane(chart, pane);
+    FitPanes(chart);
+    // The narrower plots show fewer bars, whose labels may be wider still; a scale only ever widens, so a few rounds
+    // settle it.
+    constexpr int kMaxWidenings = 4;
+    for (int pass = 0; pass < kMaxWidenings && chart.WidenRightScale(WidestRightLabel(chart)); ++pass) FitPanes(chart);
 }
 
 }  // namespace tickvane::chart

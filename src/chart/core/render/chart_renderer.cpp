@@ -5,6 +5,7 @@
 
 #include <fmt/printf.h>
 
+#include "chart/core/model/scale_fit.h"
 #include "chart/core/model/scale_levels.h"
 #include "chart/core/render/drawing_painter.h"
 #include "chart/core/render/paint_context.h"
@@ -313,19 +314,11 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
     const bool separate = chart_.SeparateScales();
     const bool up = chart_.OverlayPanesUp();
     const bool grids = settings_.grids && !(chart_.Overlay() && up);
-    const bool labels = !(pane.kind == PaneKind::Own && !pane.IsPrice() && up && separate);
+    const bool labels = WritesRightLabels(chart_, pane);
     const QColor color = separate ? style_.Item(ColorItem::HiLoBars) : style_.Item(ColorItem::Grids);
     const QColor text = separate ? color : style_.Item(ColorItem::ScalesText);
     const QFontMetrics metrics(style_.font);
-    const ChartIndicators* indicators = chart_.ShownIndicators();
-    const int number = indicators && indicators->At(pane.indicatorId) ? indicators->At(pane.indicatorId)->Number() : 0;
-    const LevelRequest request{
-        .scale = pane.main,
-        .plot = pane.rects.plot,
-        .textHeight = metrics.height(),
-        .storage = pane.IsPrice() || IsFigurePane(pane) ? chart_.Shown().Facts().storage : StorageCode::Fraction,
-        .tenSteps = number == kTenStepIndicator,
-        .log = pane.IsPrice() && chart_.LogScale()};
+    const LevelRequest request = RightScaleRequest(chart_, pane, metrics.height());
     const Rect& plot = pane.rects.plot;
     const int labelX = pane.rects.rightScale.left + metrics.horizontalAdvance(QLatin1Char('0'));
     for (const ScaleLevel& level : ScaleLevels(request)) {

@@ -49,7 +49,6 @@ public:
 
     // Commands that every kind of chart answers.
     virtual void SetPeriod(ChartPeriod period) = 0;
-    virtual void ToggleLogScale() = 0;
     virtual void ToggleZoom() = 0;
     virtual void CopyToClipboard() = 0;
 };

@@ -66,11 +66,11 @@ public:
 
     // ChartView commands
     void SetPeriod(ChartPeriod period) override;
-    void ToggleLogScale() override;
     void ToggleZoom() override;
     void CopyToClipboard() override;
 
     // Commands of a historical chart.
+    void ToggleLogScale();
     void ToggleWeekly();
     // Makes `look` this chart's overlay settings and loads its ticker; an empty ticker removes the overlay.
     void ApplyOverlay(const OverlaySettings& look);
