@@ -8,6 +8,7 @@
 #include "marketdb/tickers/market.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "transfer/engine/import_cancel.h"
 
 namespace tickvane::transfer {
 
@@ -60,15 +61,14 @@ ApplySummary StoreApplier::Apply() {
     while (store_.Next(record)) {
         if (record.ticker != symbol_) {
             CloseTicker();
+            // A confirmed cancel takes effect between tickers, so that every ticker it touched is whole.
+            if (summary_.canceled) break;
             OpenTicker(record);
         }
         if (ticker_) Merge(record);
         if (++done % kProgressEvery == 0) {
             progress_.SetPosition(done, total);
-            if (progress_.Canceled()) {
-                summary_.canceled = true;
-                break;
-            }
+            if (!summary_.canceled && ImportCanceled(progress_)) summary_.canceled = true;
         }
     }
     CloseTicker();
