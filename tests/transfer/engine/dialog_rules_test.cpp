@@ -207,6 +207,29 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
               saved.exportSpec.directories);
 }
 
+// A range that ends before it begins is refused by every import dialog, on the From date; one day is a range.
+TEST(PackageDialogs, RefuseARangeThatEndsBeforeItBegins) {
+    test::TransferHome home;
+    const platform::Path directory = home.Outside("ms");
+    test::WriteFile(directory / "MASTER", std::string(53, '\0'));
+    test::WriteFile(directory / "EMASTER", std::string(192, '\0'));
+    const auto day = [](int d, int m) { return marketdb::ctbday(marketdb::dmy_to_j(d, m, 2014)); };
+    for (const auto kind : {PackageDialogKind::MetaStockImport, PackageDialogKind::TeleChartImport,
+                            PackageDialogKind::SuperChartsImport}) {
+        PackageDialogValues values{.specName = "range"};
+        values.import.directories = {directory.string()};
+        values.import.range = PackageRange::DateRange;
+        values.import.from = day(2, 12);
+        values.import.to = day(1, 12);
+        const auto refusal = CheckPackageDialog(DescribePackageDialog(kind), values);
+        ASSERT_TRUE(refusal) << DescribePackageDialog(kind).title;
+        EXPECT_EQ(refusal->message, "The From date must not lie after the To date.");
+        EXPECT_EQ(refusal->field, PackageField::From);
+        values.import.to = values.import.from;
+        EXPECT_EQ(CheckPackageDialog(DescribePackageDialog(kind), values), std::nullopt);
+    }
+}
+
 // Without last directories, three of the dialogs start where the download program keeps its data.
 TEST(PackageDialogs, StartInTheLastDirectoryElseTheDownloadersDataPath) {
     test::TransferHome home;
