@@ -129,7 +129,8 @@ TEST(PageHeaderTest, ATickerWithoutADescriptionReadsCleanly) {
     EXPECT_EQ(PrintedPriceTitle(bare, &named, "Daily"), "AAA (Overlay: ORCL) (Daily)");
 }
 
-// On screen the tickers go by their descriptions alone; the window's title names the symbol.
+// On screen the tickers go by their descriptions alone, or by their symbols where they have none; the window's
+// title names the symbol.
 TEST(ScreenTitleTest, NamesTickersByTheirDescriptions) {
     const TickerFacts oracle{.symbol = "ORCL", .description = "Oracle Corp"};
     const TickerFacts sun{.symbol = "SUNW", .description = "Sun Microsystems"};
@@ -143,9 +144,9 @@ TEST(ScreenTitleTest, NamesTickersByTheirDescriptions) {
     const Case cases[] = {
         {&oracle, nullptr, "", {"", "", "Oracle Corp (Daily) "}},
         {&oracle, nullptr, "(ZOOM)", {"", "", "Oracle Corp (Daily) (ZOOM)"}},
-        {&bare, nullptr, "", {"", "", " (Daily) "}},
+        {&bare, nullptr, "", {"", "", "AAA (Daily) "}},
         {&oracle, &sun, "", {"Oracle Corp ", "(Overlay: Sun Microsystems) ", "(Daily) "}},
-        {&oracle, &bare, "(ZOOM)", {"Oracle Corp ", "(Overlay: ) ", "(Daily) (ZOOM)"}},
+        {&oracle, &bare, "(ZOOM)", {"Oracle Corp ", "(Overlay: AAA) ", "(Daily) (ZOOM)"}},
     };
     for (const Case& c : cases) {
         const TitleRuns runs = ScreenPriceTitle(*c.main, c.overlay, "Daily", c.zoom);
@@ -154,6 +155,7 @@ TEST(ScreenTitleTest, NamesTickersByTheirDescriptions) {
         EXPECT_EQ(runs.rest, c.runs.rest);
     }
     EXPECT_EQ(ZoomedIndicatorTitle(oracle, "Weekly", "MACD", "(ZOOM)"), "Oracle Corp (Weekly) MACD (ZOOM)");
+    EXPECT_EQ(ZoomedIndicatorTitle(bare, "Daily", "RSI", ""), "AAA (Daily) RSI ");
 }
 
 class ChartPagesTest : public testing::Test {

@@ -227,6 +227,22 @@ TEST_F(FrameTest, TheSliderBarsLogButtonChecksTheMenusLogScale) {
     EXPECT_FALSE(FrameAction(*frame, "Logarithmic price scale")->isChecked());
 }
 
+// Fundamentals are a stock's: with an index's panes up over a stock, there are none to show.
+TEST_F(FrameTest, FundamentalsFollowTheTickerShown) {
+    market.Index("IDXB", Day(3, 9, 2001), std::vector<double>(20, 100.0));
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
+    QAction* fundamentals = FrameAction(*frame, "&Fundamentals");
+    EXPECT_TRUE(fundamentals->isEnabled());
+    OverlaySettings look = Historical()->OverlayLook();
+    look.ticker = "IDXB";
+    look.scales = OverlayScales::Separate;
+    Historical()->ApplyOverlay(look);
+    Historical()->SwitchShownPanes();
+    ASSERT_TRUE(Historical()->Plot().Document().Chart().OverlayPanesUp());
+    EXPECT_FALSE(fundamentals->isEnabled());
+}
+
 int OpenNoteEditors() {
     int open = 0;
     for (QWidget* window : QApplication::topLevelWidgets())

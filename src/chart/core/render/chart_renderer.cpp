@@ -67,6 +67,12 @@ std::optional<BusinessDay> BarBefore(const PriceSeries& series, BusinessDay day)
     return step ? series.NearestBar(*step, -1) : std::nullopt;
 }
 
+// A ticker on screen goes by its description; one imported without a description by its symbol, so that the title
+// never leaves it unnamed.
+const std::string& ScreenName(const TickerFacts& ticker) {
+    return ticker.description.empty() ? ticker.symbol : ticker.description;
+}
+
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -81,15 +87,15 @@ std::string PrintedPriceTitle(const TickerFacts& shown, const TickerFacts* overl
 
 TitleRuns ScreenPriceTitle(const TickerFacts& main, const TickerFacts* overlay, std::string_view period,
                            std::string_view zoom) {
-    if (overlay == nullptr) return {.rest = fmt::sprintf("%s (%s) %s", main.description, period, zoom)};
-    return {.main = fmt::sprintf("%s ", main.description),
-            .overlay = fmt::sprintf("(Overlay: %s) ", overlay->description),
+    if (overlay == nullptr) return {.rest = fmt::sprintf("%s (%s) %s", ScreenName(main), period, zoom)};
+    return {.main = fmt::sprintf("%s ", ScreenName(main)),
+            .overlay = fmt::sprintf("(Overlay: %s) ", ScreenName(*overlay)),
             .rest = fmt::sprintf("(%s) %s", period, zoom)};
 }
 
 std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view period, std::string_view name,
                                  std::string_view zoom) {
-    return fmt::sprintf("%s (%s) %s %s", shown.description, period, name, zoom);
+    return fmt::sprintf("%s (%s) %s %s", ScreenName(shown), period, name, zoom);
 }
 
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
