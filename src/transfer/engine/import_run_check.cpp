@@ -37,7 +37,7 @@ std::optional<ImportRunRefusal> CheckImportRun(const ImportRun& run) {
         return ImportRunRefusal{"The Specification demands a Default Symbol!", DefaultSymbol};
     }
     if (!spec->Has('S') && !DefaultSymbolCanNameTicker(run.defaultSymbol)) {
-        return ImportRunRefusal{fmt::format("The Default Symbol {} cannot name a ticker: a ticker holds none of "
+        return ImportRunRefusal{fmt::format("The Default Symbol {} cannot name a ticker.\nA ticker holds none of "
                                             "/ \\ : ; = [ ] and no control character.",
                                             run.defaultSymbol),
                                 DefaultSymbol};
