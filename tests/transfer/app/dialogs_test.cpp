@@ -442,6 +442,9 @@ TEST_F(Dialogs, ACanceledImportAppliesNothing) {
     EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied"));
     ASSERT_FALSE(boxes.cancelCaptions.empty());
     EXPECT_THAT(boxes.cancelCaptions, testing::Each("Cancel"));
+    // The stop was asked for: the closing box says so and does not call it a failure.
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_THAT(boxes.shown.front(), HasSubstr("The import was canceled."));
 }
 
 TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {
