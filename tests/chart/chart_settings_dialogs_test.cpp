@@ -674,14 +674,22 @@ TEST(ValueEdits, TakeDigitsOnlyAndStepWithinTheRange) {
     EXPECT_EQ(value.text(), "5");
 }
 
-TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
+// A control panel in a frame of 900 x 700 with its own settings.
+class PanelOnScreen : public testing::Test {
+protected:
+    PanelOnScreen() {
+        frame.setCentralWidget(new QWidget(&frame));
+        frame.resize(900, 700);
+    }
+
     tickvane::test::TestHome home;
     const ChartSettings settings;
     const ChartRefresh refresh;
     QMainWindow frame;
-    frame.setCentralWidget(new QWidget(&frame));
-    frame.resize(900, 700);
-    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+    CCtrlPanel* panel = new CCtrlPanel(refresh, settings, &frame);
+};
+
+TEST_F(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
     const QRect where(120, 60, 220, 420);
     PlacePanel(frame, *panel,
                {.shown = true, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480});
@@ -699,14 +707,7 @@ TEST(PanelOnScreen, FloatsOnceTheFrameShowsAndKeepsItsPlaceWhileDocked) {
     EXPECT_EQ(panel->geometry(), where);
 }
 
-TEST(PanelOnScreen, AHiddenFloatingPanelKeepsFloatingAndComesBackWhereItStood) {
-    tickvane::test::TestHome home;
-    const ChartSettings settings;
-    const ChartRefresh refresh;
-    QMainWindow frame;
-    frame.setCentralWidget(new QWidget(&frame));
-    frame.resize(900, 700);
-    auto* panel = new CCtrlPanel(refresh, settings, &frame);
+TEST_F(PanelOnScreen, AHiddenFloatingPanelKeepsFloatingAndComesBackWhereItStood) {
     const PanelPlacement hidden{
         .shown = false, .dock = PanelDock::Floating, .left = 120, .right = 340, .top = 60, .bottom = 480};
     PlacePanel(frame, *panel, hidden);

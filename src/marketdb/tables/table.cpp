@@ -214,25 +214,51 @@ std::optional<std::vector<std::byte>> DBASE::ReadSlot(std::int64_t offset, std::
 
 std::optional<std::vector<std::vector<std::byte>>> DBASE::ReadDescriptions(std::uint8_t kind, std::uint32_t count,
                                                                            std::size_t size) {
-    std::vector<std::vector<std::byte>> records;
+    std::vector<std::int64_t> offsets;
     auto offset = Locate(kDirectory, SlotKey(kind, true, 0, 0), false);
-    while (offset && records.size() < count) {
+    while (offset && offsets.size() < count) {
         const auto parts = ReadSlotKey(CurrentKey(kDirectory));
         if (!parts || parts->kind != kind || !parts->live) break;
-        auto slot = ReadSlot(*offset, size);
+        offsets.push_back(*offset);
+        offset = Next(kDirectory);
+    }
+    const SlotsNear near = ReadSlotsNear(offsets, size);
+    std::vector<std::vector<std::byte>> records;
+    for (const std::int64_t at : offsets) {
+        auto slot = near.Slot(at, kSlotHead + size);
+        if (!slot) slot = ReadSlot(at, size);
         if (!slot) return std::nullopt;
         if (platform::Load<std::uint8_t>(*slot, 0) != kind) {
-            MarkBad(fmt::format("the description at offset {} is of another kind", *offset));
+            MarkBad(fmt::format("the description at offset {} is of another kind", at));
             return std::nullopt;
         }
         records.emplace_back(slot->begin() + kSlotHead, slot->end());
-        offset = Next(kDirectory);
     }
     if (records.size() != count) {
         MarkBad("it holds fewer descriptions than its header counts");
         return std::nullopt;
     }
     return records;
+}
+
+std::optional<std::vector<std::byte>> DBASE::SlotsNear::Slot(std::int64_t offset, std::size_t slotSize) const {
+    if (offset < start || static_cast<std::size_t>(offset - start) + slotSize > bytes.size()) return std::nullopt;
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset - start);
+    return std::vector<std::byte>(from, from + static_cast<std::ptrdiff_t>(slotSize));
+}
+
+// A table's descriptions lie close together, as it was made: one read takes them all. Slots it does not hold are read
+// one by one, which reports what is wrong with them.
+DBASE::SlotsNear DBASE::ReadSlotsNear(std::span<const std::int64_t> offsets, std::size_t size) {
+    SlotsNear near;
+    if (offsets.empty()) return near;
+    const auto [low, high] = std::ranges::minmax(offsets);
+    const std::int64_t end = high + static_cast<std::int64_t>(kSlotHead + size);
+    if (low < static_cast<std::int64_t>(kHeaderSize) || end - low > kMostBytesNear) return near;
+    near.bytes.resize(static_cast<std::size_t>(end - low));
+    near.bytes.resize(Store().ReadData(low, near.bytes).value_or(0));
+    near.start = low;
+    return near;
 }
 
 bool DBASE::LoadDescriptions() {

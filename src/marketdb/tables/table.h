@@ -129,6 +129,15 @@ private:
                                                                                       std::uint32_t count,
                                                                                       std::size_t size);
     [[nodiscard]] std::optional<std::vector<std::byte>> ReadSlot(std::int64_t offset, std::size_t size);
+    // Bytes of the data file read at once, from `start` on.
+    struct SlotsNear {
+        std::int64_t start = 0;
+        std::vector<std::byte> bytes;
+        // The slot at `offset`, if these bytes hold all of it.
+        [[nodiscard]] std::optional<std::vector<std::byte>> Slot(std::int64_t offset, std::size_t slotSize) const;
+    };
+    static constexpr std::int64_t kMostBytesNear = 64 * 1024;
+    [[nodiscard]] SlotsNear ReadSlotsNear(std::span<const std::int64_t> offsets, std::size_t size);
     [[nodiscard]] bool ReadRecordAt(std::int32_t offset);
     [[nodiscard]] std::optional<std::int32_t> AllocateSlot(std::uint8_t kind, platform::ByteView record);
     [[nodiscard]] bool FreeSlot(std::uint8_t kind, std::uint32_t number);

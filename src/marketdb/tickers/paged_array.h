@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/price_data.h"
@@ -45,10 +46,15 @@ public:
     // Sets the skew so that `day` is the last bar of its page; returns that page's number.
     int set_skew(BusinessDay day);
 
-    // Stores every page in memory and forgets them all.
+    // Daily bars only: reads the bars from `first` to `last` at once and keeps them in memory, apart from the pages,
+    // until Flush or Discard, so that a pass over many days reads and writes each of them once. Pages in memory are
+    // stored and forgotten first.
+    void HoldDays(BusinessDay first, BusinessDay last);
+
+    // Stores every page in memory, and the held days, and forgets them all.
     void Flush();
 
-    // Forgets every page without storing it.
+    // Forgets every page and the held days without storing them.
     void Discard();
 
     [[nodiscard]] bool IsWeekly() const { return weekly_; }
@@ -66,10 +72,22 @@ private:
         std::unique_ptr<Page> asLoaded;  // what the source gave, to tell changed bars from read ones
     };
 
+    // Days read at once by HoldDays.
+    struct HeldDays {
+        BusinessDay first = kNoDate;
+        std::vector<Bar> bars;
+        std::vector<Bar> asLoaded;
+    };
+
     Bar& BarAt(int barNumber);
     [[nodiscard]] int BarNumberOf(BusinessDay day) const;
     [[nodiscard]] BusinessDay FirstDayOfPage(int page) const;
+    // The held bar of bar number k, if it is held.
+    [[nodiscard]] Bar* HeldBar(int barNumber);
+    // Stores the runs of `bars`, from day `first` on, that differ from `loaded`.
+    void StoreChanged(BusinessDay first, std::span<const Bar> bars, std::span<const Bar> loaded);
     void StoreSlot(Slot& slot);
+    void StoreHeld();
 
     BarSource<Bar>* source_;
     bool weekly_ = false;
@@ -77,6 +95,7 @@ private:
     int skew_ = 0;
     int cursorBar_ = 0;  // bar number k of the page grid
     std::array<Slot, kPageSlots> slots_{};
+    HeldDays held_;
 };
 
 using VPriceDataArray = PagedArray<tagPriceData>;

@@ -226,11 +226,15 @@ bool Ticker::MoveFirstDateTo(BusinessDay day) {
             return false;
         }
     }
+    // A held lock belongs to the file that the new one replaced: it goes with it, and the new file takes its place.
+    const bool held = updateLock_.has_value();
+    updateLock_.reset();
     file_ = platform::QOR_Open(GetFilePath(), OpenMode::ReadWrite);
     if (!file_) {
         MarkBad("its price file could not be opened again");
         return false;
     }
+    if (held) HoldLockedUntilClose();
     changed_ = true;
     SetUpPriceArray();
     return true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -226,6 +228,50 @@ MergeResult MergeBreadthRecord(Market& market, const BreadthUpdate& record, Tick
     market.Breadth()[day] = data;
     RaiseLastDates(market, day);
     return MergeResult::Stored;
+}
+
+namespace {
+
+// The first and last of the days at or after `first`; nothing when there are none.
+template <typename Record>
+std::optional<std::pair<BusinessDay, BusinessDay>> DaysReached(std::span<const Record> records, BusinessDay first) {
+    std::optional<std::pair<BusinessDay, BusinessDay>> days;
+    for (const Record& record : records) {
+        const BusinessDay day = ctbday(record.date);
+        if (day < first) continue;
+        if (!days) {
+            days.emplace(day, day);
+        } else {
+            days->first = std::min(days->first, day);
+            days->second = std::max(days->second, day);
+        }
+    }
+    return days;
+}
+
+}  // namespace
+
+void MergePriceRecords(Ticker& ticker, std::span<const DayUpdate> records, TickerMerge& merge) {
+    const BusinessDay first = ticker.GetFirstDate();
+    if (const auto days = DaysReached(records, first)) {
+        // Besides the records' own days, a merge reads the trading day before its day and clears the days after
+        // the last one stored.
+        const BusinessDay last = ticker.GetLastDate();
+        const BusinessDay gapStart = first > last ? first : last + 1;
+        BusinessDay from = std::max(first, PreviousDay(days->first, first));
+        if (gapStart < days->second) from = std::min(from, gapStart);
+        ticker.Prices().HoldDays(from, days->second);
+    }
+    for (const DayUpdate& record : records) (void)MergePriceRecord(ticker, record, merge);
+    ticker.Prices().Flush();
+}
+
+void MergeBreadthRecords(Market& market, std::span<const BreadthUpdate> records, TickerMerge& merge) {
+    if (const auto days = DaysReached(records, market.GetFirstDate())) {
+        market.Breadth().HoldDays(days->first, days->second);
+    }
+    for (const BreadthUpdate& record : records) (void)MergeBreadthRecord(market, record, merge);
+    market.Breadth().Flush();
 }
 
 }  // namespace tickvane::marketdb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/ticker.h"
@@ -32,6 +33,11 @@ enum class MergeResult {
 
 // Merges one breadth value into a market open for writing; the totals follow the parts.
 [[nodiscard]] MergeResult MergeBreadthRecord(Market& market, const BreadthUpdate& record, TickerMerge& merge);
+
+// Merge many days, in the order given, to the same effect as the merges above one after the other, but with the days
+// they reach read from the file at once and written back at once, before they return.
+void MergePriceRecords(Ticker& ticker, std::span<const DayUpdate> records, TickerMerge& merge);
+void MergeBreadthRecords(Market& market, std::span<const BreadthUpdate> records, TickerMerge& merge);
 
 // Whether a price can be stored in a file of that storage type.
 [[nodiscard]] bool FitsStorage(StorageType storage, double price);

@@ -23,6 +23,7 @@
 #include "transfer/app/package_options_dialog.h"
 #include "transfer/app/qt_text.h"
 #include "transfer/app/transfer_progress_box.h"
+#include "transfer/engine/date_range_check.h"
 #include "transfer/engine/export_engine.h"
 #include "transfer/engine/package_dialog_rules.h"
 #include "transfer/engine/spec_names.h"
@@ -286,8 +287,8 @@ bool ExportDialog::Validate() {
     if (run.range == ExportRange::DateRange && (run.first == marketdb::kNoDate || run.last == marketdb::kNoDate)) {
         return refuse("Give both dates of the range.", from_);
     }
-    if (run.range == ExportRange::DateRange && run.first > run.last) {
-        return refuse("The From date must not lie after the To date.", from_);
+    if (run.range == ExportRange::DateRange) {
+        if (const auto problem = CheckDateRange(*run.first, *run.last)) return refuse(ToQString(*problem), from_);
     }
     return true;
 }

@@ -129,8 +129,13 @@ std::int64_t LogLength() {
 RunOutcome::RunOutcome(QWidget* parent, QString title)
     : parent_(parent), title_(std::move(title)), logBefore_(LogLength()) {}
 
-void RunOutcome::Report(bool done) const {
+void RunOutcome::Report(bool done, bool canceled) const {
     const QString run = title_.toLower();
+    if (canceled) {
+        QMessageBox::information(
+            parent_, title_, "The " + run + " was canceled.\nThe System Messages tell what it did before it stopped.");
+        return;
+    }
     if (!done) {
         QMessageBox::warning(parent_, title_,
                              "The " + run + " did not complete as it should.\nCheck your System Messages for details.");

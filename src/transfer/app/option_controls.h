@@ -83,13 +83,14 @@ void FocusOn(Field field, std::initializer_list<std::pair<Field, QWidget*>> cont
     }
 }
 
-// Tells how a run went once its progress box is gone: a failure in a box titled `title` over `parent`, a success in
-// the status bar of a main window `parent`, which points to the System Messages only when the run wrote to them.
+// Tells how a run went once its progress box is gone: a failure, or a stop that the person asked for, in a box
+// titled `title` over `parent`, a success in the status bar of a main window `parent`, which points to the System
+// Messages only when the run wrote to them.
 class RunOutcome {
 public:
     // Notes how long the log is before the run.
     RunOutcome(QWidget* parent, QString title);
-    void Report(bool done) const;
+    void Report(bool done, bool canceled = false) const;
 
 private:
     QWidget* parent_;
@@ -102,12 +103,15 @@ template <typename Box, typename Work>
 void RunBehindProgressBox(QWidget* parent, const QString& title, Work work) {
     const RunOutcome outcome(parent, title);
     bool done = false;
+    bool canceled = false;
     {
         Box progress;
         progress.Create(parent);
         done = work(progress);
+        // A press of Cancel that the person took back is forgotten, so the flag holds only a confirmed stop.
+        canceled = !done && progress.Canceled();
     }
-    outcome.Report(done);
+    outcome.Report(done, canceled);
 }
 
 }  // namespace tickvane::transfer

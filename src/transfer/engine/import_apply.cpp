@@ -8,6 +8,7 @@
 #include "marketdb/tickers/market.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "transfer/engine/import_cancel.h"
 
 namespace tickvane::transfer {
 
@@ -17,6 +18,7 @@ using marketdb::OpenMode;
 namespace {
 
 constexpr std::int64_t kProgressEvery = 4096;
+constexpr std::size_t kMostPending = 65536;
 
 marketdb::DayUpdate ToDayUpdate(const ResponseRecord& record) {
     return {.date = record.date,
@@ -59,15 +61,14 @@ ApplySummary StoreApplier::Apply() {
     while (store_.Next(record)) {
         if (record.ticker != symbol_) {
             CloseTicker();
+            // A confirmed cancel takes effect between tickers, so that every ticker it touched is whole.
+            if (summary_.canceled) break;
             OpenTicker(record);
         }
         if (ticker_) Merge(record);
         if (++done % kProgressEvery == 0) {
             progress_.SetPosition(done, total);
-            if (progress_.Canceled()) {
-                summary_.canceled = true;
-                break;
-            }
+            if (!summary_.canceled && ImportCanceled(progress_)) summary_.canceled = true;
         }
     }
     CloseTicker();
@@ -114,22 +115,28 @@ void StoreApplier::TakeDescription(const ResponseRecord& record) {
     ticker_->SetDescription(given);
 }
 
+// A ticker's records are gathered and merged at once, a bounded number at a time.
 void StoreApplier::Merge(const ResponseRecord& record) {
     switch (record.kind) {
         case RecordKind::Price:
-            (void)marketdb::MergePriceRecord(*ticker_, ToDayUpdate(record), merge_);
+            pendingPrices_.push_back(ToDayUpdate(record));
             break;
         case RecordKind::Breadth:
-            if (auto* market = dynamic_cast<marketdb::Market*>(ticker_.get())) {
-                const marketdb::BreadthUpdate value{
-                    .date = record.date, .series = record.series, .value = record.breadthValue};
-                (void)marketdb::MergeBreadthRecord(*market, value, merge_);
-            }
+            pendingBreadth_.push_back({.date = record.date, .series = record.series, .value = record.breadthValue});
             break;
         case RecordKind::Description:
             break;
     }
-    if (ticker_->isBad()) {
+    if (pendingPrices_.size() + pendingBreadth_.size() >= kMostPending) MergePending();
+}
+
+void StoreApplier::MergePending() {
+    if (ticker_ && !pendingPrices_.empty()) marketdb::MergePriceRecords(*ticker_, pendingPrices_, merge_);
+    auto* market = dynamic_cast<marketdb::Market*>(ticker_.get());
+    if (market != nullptr && !pendingBreadth_.empty()) marketdb::MergeBreadthRecords(*market, pendingBreadth_, merge_);
+    pendingPrices_.clear();
+    pendingBreadth_.clear();
+    if (ticker_ && ticker_->isBad()) {
         platform::LogStringMessage("%s: the data file could not be written; its remaining records were skipped.",
                                    symbol_);
         summary_.failed = true;
@@ -138,6 +145,7 @@ void StoreApplier::Merge(const ResponseRecord& record) {
 }
 
 void StoreApplier::CloseTicker() {
+    MergePending();
     if (!ticker_) return;
     if (merge_.beforeFirstDate > 0) {
         platform::LogStringMessage(

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "marketdb/tickers/ticker.h"
 #include "marketdb/update/record_merge.h"
@@ -43,6 +44,8 @@ private:
     void OpenTicker(const ResponseRecord& record);
     void CloseTicker();
     void Merge(const ResponseRecord& record);
+    // Merges the records gathered for the open ticker.
+    void MergePending();
     void TakeDescription(const ResponseRecord& record);
     void CloseFund();
 
@@ -52,6 +55,8 @@ private:
     std::unique_ptr<marketdb::Ticker> ticker_;
     std::string symbol_;  // of the records being applied
     marketdb::TickerMerge merge_;
+    std::vector<marketdb::DayUpdate> pendingPrices_;
+    std::vector<marketdb::BreadthUpdate> pendingBreadth_;
     ApplySummary summary_;
 };
 

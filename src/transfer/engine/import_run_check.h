@@ -16,7 +16,8 @@ struct ImportRunRefusal {
 };
 
 // The first reason the run cannot start, or nothing. The specification is read from PVK/: a text-family one without
-// an S field needs a default symbol, and one without a D field a default date.
+// an S field needs a default symbol that can name a ticker as the run decides it, and one without a D field a
+// default date.
 [[nodiscard]] std::optional<ImportRunRefusal> CheckImportRun(const ImportRun& run);
 
 }  // namespace tickvane::transfer

@@ -52,21 +52,29 @@ std::optional<ResolvedSymbol> ImportSymbols::Resolve(std::string_view sourceSymb
     return symbol;
 }
 
-std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSymbol) {
-    ResolvedSymbol symbol;
-    bool remember = false;
+bool ImportSymbols::CanNameTicker(std::string_view sourceSymbol) const {
+    return IsAcceptableTicker(Name(sourceSymbol).symbol.ticker);
+}
+
+ImportSymbols::NamedTicker ImportSymbols::Name(std::string_view sourceSymbol) const {
+    NamedTicker named;
     if (const auto translation = translation_.Find(sourceSymbol)) {
-        symbol.ticker = translation->name;
-        symbol.factor = translation->factor;
-        symbol.breadth = translation->market;
+        named.symbol.ticker = translation->name;
+        named.symbol.factor = translation->factor;
+        named.symbol.breadth = translation->market;
     } else if (auto marked = marks_ == SymbolMarks::Allowed ? ConvertMarks(sourceSymbol) : std::nullopt) {
-        symbol.ticker = std::move(*marked);
-        remember = true;
+        named.symbol.ticker = std::move(*marked);
+        named.remember = true;
     } else {
         ConvertedSymbol converted = ConvertSymbol(sourceSymbol);
-        symbol.ticker = std::move(converted.ticker);
-        remember = converted.replaced;
+        named.symbol.ticker = std::move(converted.ticker);
+        named.remember = converted.replaced;
     }
+    return named;
+}
+
+std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSymbol) {
+    auto [symbol, remember] = Name(sourceSymbol);
     if (!IsAcceptableTicker(symbol.ticker)) {
         platform::LogStringMessage("The symbol %s cannot name a ticker; its lines were not imported.", sourceSymbol);
         return std::nullopt;

@@ -37,10 +37,20 @@ public:
 
     [[nodiscard]] std::optional<ResolvedSymbol> Resolve(std::string_view sourceSymbol) override;
 
+    // Whether Resolve can make a ticker of the symbol at all: what it translates or converts to can name a file.
+    // Nothing is logged or recorded.
+    [[nodiscard]] bool CanNameTicker(std::string_view sourceSymbol) const;
+
     // False once a symbol could not be recorded in the settings.
     [[nodiscard]] bool RecordedAll() const { return recordedAll_; }
 
 private:
+    // The ticker of a symbol before any cut, and whether the pair is worth remembering in the settings.
+    struct NamedTicker {
+        ResolvedSymbol symbol;
+        bool remember = false;
+    };
+    [[nodiscard]] NamedTicker Name(std::string_view sourceSymbol) const;
     [[nodiscard]] std::optional<ResolvedSymbol> Translate(std::string_view sourceSymbol);
     [[nodiscard]] bool CutToTickerLength(std::string_view sourceSymbol, std::string& ticker);
     [[nodiscard]] bool IsCutTicker(std::string_view ticker, std::string_view sourceSymbol);

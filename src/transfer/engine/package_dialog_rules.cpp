@@ -9,6 +9,7 @@
 #include "platform/replacement_file.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
+#include "transfer/engine/date_range_check.h"
 #include "transfer/engine/metastock_directory.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
@@ -150,6 +151,11 @@ std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription&
         const marketdb::BusinessDay today = marketdb::GetDosDate();
         if (values.import.from) values.import.from = std::min(*values.import.from, today);
         if (values.import.to) values.import.to = std::min(*values.import.to, today);
+        if (values.import.from && values.import.to) {
+            if (auto problem = CheckDateRange(*values.import.from, *values.import.to)) {
+                return PackageRefusal{std::move(*problem), PackageField::From};
+            }
+        }
     }
     if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
         const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "transfer/engine/import_apply.h"
+#include "transfer/engine/import_cancel.h"
 #include "transfer/engine/response_store.h"
 #include "transfer/engine/transfer_settings.h"
 
@@ -152,7 +153,7 @@ bool PackageImport::Run() {
     const std::vector<PackageSecurity> securities = source_.Securities();
     std::int64_t done = 0;
     for (const PackageSecurity& security : securities) {
-        if (progress_.Canceled()) {
+        if (ImportCanceled(progress_)) {
             platform::LogStringMessage("The import was canceled; nothing was applied.");
             return false;
         }

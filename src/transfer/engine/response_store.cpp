@@ -79,14 +79,26 @@ public:
         }
     }
 
+    // Runs of files that come in key order follow one another: the run that gave the last record stays out of the
+    // heap while its records still come first, which spares the heap a push and a pop for each.
     [[nodiscard]] bool Next(ResponseRecord& record) {
-        while (!heap_.empty() && !failed_) {
-            const std::size_t index = heap_.top();
-            heap_.pop();
-            std::swap(record, readers_[index].Head());
-            if (readers_[index].Advance(failed_)) heap_.push(index);
+        while (!failed_) {
+            if (!current_) {
+                if (heap_.empty()) return false;
+                current_ = heap_.top();
+                heap_.pop();
+            }
+            const std::size_t index = *current_;
+            // Copied, not swapped: the head is decoded afresh, and a copy keeps every text buffer where it is.
+            record = readers_[index].Head();
+            if (!readers_[index].Advance(failed_)) {
+                current_.reset();
+            } else if (!heap_.empty() && Later{&readers_}(index, heap_.top())) {
+                heap_.push(index);
+                current_.reset();
+            }
             // A later record with the same key replaces this one.
-            if (!heap_.empty() && SameStoreKey(readers_[heap_.top()].Head(), record)) continue;
+            if (const ResponseRecord* next = NextHead(); next != nullptr && SameStoreKey(*next, record)) continue;
             return true;
         }
         return false;
@@ -106,8 +118,15 @@ private:
         }
     };
 
+    // The record that comes out next, if any.
+    [[nodiscard]] const ResponseRecord* NextHead() const {
+        if (current_) return &readers_[*current_].Head();
+        return heap_.empty() ? nullptr : &readers_[heap_.top()].Head();
+    }
+
     std::vector<RunReader> readers_;
     std::priority_queue<std::size_t, std::vector<std::size_t>, Later> heap_{Later{&readers_}};
+    std::optional<std::size_t> current_;  // the run that comes first, kept out of the heap
     bool failed_ = false;
 };
 

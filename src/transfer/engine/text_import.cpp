@@ -6,6 +6,7 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "transfer/engine/import_cancel.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/formats/dif_reader.h"
 #include "transfer/formats/line_reader.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::int64_t kPollEvery = 4096;
 constexpr std::int64_t kMostErrorsInPercent = 49;
-constexpr std::string_view kCancelQuestion = "All importing has not been completed.\nDo you still want to cancel?";
 
 }  // namespace
 
@@ -157,13 +157,9 @@ void TextImport::ShowError(bool error) {
 }
 
 bool TextImport::KeepGoing() {
-    if (++polls_ % kPollEvery != 0 || !progress_.Canceled()) return true;
-    if (progress_.Ask(kCancelQuestion, true)) {
-        summary_.canceled = true;
-        return false;
-    }
-    progress_.ResetCancel();
-    return true;
+    if (++polls_ % kPollEvery != 0 || !ImportCanceled(progress_)) return true;
+    summary_.canceled = true;
+    return false;
 }
 
 }  // namespace tickvane::transfer

@@ -255,6 +255,26 @@ TEST_F(Table, DamagedDataFilesFailCleanly) {
     EXPECT_GT(refused, 20);
 }
 
+// The descriptions are read together; a damaged one is still named by its offset.
+TEST_F(Table, ADamagedDescriptionIsNamed) {
+    { auto table = MakeTable(); }
+    const std::string good = ReadFile(dataPath_);
+    constexpr std::size_t kSecondField = 20 + 43;
+    const struct {
+        std::string data;
+        std::string_view message;
+    } cases[] = {
+        {good.substr(0, kSecondField + 20), "the record at offset 63 is cut short"},
+        {std::string(good).replace(kSecondField, 1, "\x03"), "the description at offset 63 is of another kind"},
+    };
+    for (const auto& [data, message] : cases) {
+        tickvane::test::WriteFile(dataPath_, data);
+        DBASE table(dataPath_.string(), OpenMode::Read);
+        EXPECT_TRUE(table.isBad()) << message;
+        EXPECT_NE(home_.Log().find(message), std::string::npos) << message;
+    }
+}
+
 TEST_F(Table, WrongMagicMakesTheTableBad) {
     { auto table = MakeTable(); }
     std::string data = ReadFile(dataPath_);

@@ -1,7 +1,9 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "marketdb/tickers/market_database.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/temp_ticker.h"
+#include "platform/file_locks.h"
 #include "platform/profile.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
@@ -72,6 +75,32 @@ TEST(PagedArray, WeeklyBarsAreWeeks) {
     for (int d = 0; d < 5; ++d) EXPECT_EQ(&array[kMonday + d], friday);
     EXPECT_NE(&array[kMonday + 5], friday);
     EXPECT_EQ(&array.PreviousData(), friday);
+}
+
+TEST(PagedArray, HeldDaysAreReadOnceAndOnlyTheirChangesStored) {
+    RecordingSource source;
+    VPriceDataArray array(source);
+    array.SetBase(BusinessDay(100));
+    array[BusinessDay(150)].close = 1;
+    array.HoldDays(BusinessDay(90), BusinessDay(400));
+    using Stores = std::vector<std::pair<int, std::size_t>>;
+    EXPECT_EQ(source.stores, (Stores{{150, 1}})) << "the pages are stored before the days are held";
+    EXPECT_EQ(source.loads, (std::vector<int>{100, 100})) << "held from the base on, in one read";
+    for (int day = 100; day <= 400; ++day) EXPECT_EQ(array[BusinessDay(day)].day.Number(), day);
+    array[BusinessDay(120)].close = 2;
+    array[BusinessDay(121)].close = 2;
+    array[BusinessDay(399)].close = 2;
+    EXPECT_EQ(array.NextData().day.Number(), 400);
+    array.NextData().close = 3;
+    EXPECT_EQ(array.PreviousData().day.Number(), 400);
+    EXPECT_EQ(source.loads, (std::vector<int>{100, 100, 356})) << "days outside are paged as before";
+    array.Flush();
+    EXPECT_EQ(source.stores, (Stores{{150, 1}, {401, 1}, {120, 2}, {399, 1}}));
+    array.HoldDays(BusinessDay(200), BusinessDay(210));
+    array[BusinessDay(205)].close = 4;
+    array.Discard();
+    array.Flush();
+    EXPECT_EQ(source.stores.size(), 4U) << "discarded days are not stored";
 }
 
 class Tickers : public testing::Test {
@@ -230,6 +259,31 @@ TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
     EXPECT_EQ(record->lastData, kMonday + 2);
     auto ticker = GetTicker("CHG", OpenMode::Read);
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
+}
+
+// The lock held for a run of updates must hold the file that moving the first date puts in the old one's place.
+TEST_F(Tickers, MovingTheFirstDateKeepsTheHeldLock) {
+    market_.Stock("MOVE", kMonday, {10, 11});
+    const platform::Path path = platform::FirstLocalPath(platform::GetEquityPaths()) / "MOVE.dta";
+    const auto lockable = [&] {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = descriptor >= 0 && platform::detail::TryLock(descriptor, platform::LockKind::Shared, {});
+        if (descriptor >= 0) ::close(descriptor);
+        return locked;
+    };
+    {
+        auto ticker = GetTicker("MOVE", OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker);
+        ticker->HoldLockedUntilClose();
+        EXPECT_FALSE(lockable());
+        ASSERT_TRUE(ticker->MoveFirstDateTo(kMonday - 10));
+        EXPECT_FALSE(lockable()) << "the new file is held as the old one was";
+        EXPECT_EQ(ticker->Prices()[kMonday + 1].close, 11);
+    }
+    EXPECT_TRUE(lockable());
+    auto ticker = GetTicker("MOVE", OpenMode::Read);
+    EXPECT_EQ(ticker->GetFirstDate(), kMonday - 10);
+    EXPECT_EQ(ticker->Prices()[kMonday].close, 10);
 }
 
 // Records written by hand into a 'D' file (16 bytes: open, high, low, close as a 16-bit whole and hundredths, then

@@ -411,16 +411,25 @@ TEST_F(Dialogs, APackageIsSetUpExportedAndImportedFromTheDialogs) {
 }
 
 TEST_F(Dialogs, TheImportRefusesWhatItCannotRun) {
-    Boxes boxes;
-    ImportDialog dialog(nullptr);
-    Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / "none.csv").string()));
-    Child<QLineEdit>(dialog, "defaultSymbol")->setText("*");
-    auto* specs = Child<QComboBox>(dialog, "specification");
-    specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
-    dialog.accept();
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_THAT(boxes.shown.front(), HasSubstr("none.csv does not exist"));
-    EXPECT_FALSE(marketdb::GetTicker("AAA", marketdb::OpenMode::Read));
+    const struct {
+        const char* source;
+        const char* defaultSymbol;
+        const char* says;
+    } cases[] = {{"none.csv", "*", "none.csv does not exist"},
+                 {"in/AAA.csv", "a/b", "The Default Symbol a/b cannot name a ticker"}};
+    for (const auto& c : cases) {
+        Boxes boxes;
+        ImportDialog dialog(nullptr);
+        Child<QLineEdit>(dialog, "source")->setText(QString::fromStdString((home_.Outside() / c.source).string()));
+        Child<QLineEdit>(dialog, "defaultSymbol")->setText(c.defaultSymbol);
+        auto* specs = Child<QComboBox>(dialog, "specification");
+        specs->setCurrentIndex(specs->findText("OHLCV.PVI"));
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_THAT(boxes.shown.front(), HasSubstr(c.says));
+        EXPECT_FALSE(marketdb::GetTicker("AAA", marketdb::OpenMode::Read));
+    }
 }
 
 TEST_F(Dialogs, ACanceledImportAppliesNothing) {
@@ -433,6 +442,9 @@ TEST_F(Dialogs, ACanceledImportAppliesNothing) {
     EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied"));
     ASSERT_FALSE(boxes.cancelCaptions.empty());
     EXPECT_THAT(boxes.cancelCaptions, testing::Each("Cancel"));
+    // The stop was asked for: the closing box says so and does not call it a failure.
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_THAT(boxes.shown.front(), HasSubstr("The import was canceled."));
 }
 
 TEST_F(Dialogs, FieldsAreNumberedInTheOrderTheyAreChosen) {

@@ -113,6 +113,30 @@ TEST(ImportRuns, NeedWhatTheirSpecificationLacks) {
     EXPECT_EQ(CheckImportRun(refused[3].first)->message, "The Specification demands a Default Symbol!");
 }
 
+// The default symbol passes the test that the run puts the symbols of its lines to, translation first.
+TEST(ImportRuns, RefuseADefaultSymbolThatCannotNameATicker) {
+    test::TransferHome home;
+    home.Settings("[NewFile]|BeginDate=30|[Symbols]|XY=X/Y");
+    home.Spec("C.PVI", "C|2|0");
+    home.Spec("SC.PVI", "SC|2|0");
+    test::WriteFile(home.Outside("in.csv"), "x");
+    const auto check = [&](std::string_view symbol, std::string_view spec = "C.PVI") {
+        return CheckImportRun({.source = home.Outside("in.csv").string(),
+                               .specName = std::string(spec),
+                               .defaultSymbol = std::string(symbol),
+                               .defaultDate = marketdb::dmy_to_j(30, 12, 2014)});
+    };
+    for (const std::string_view refused : {"a/b", "A:B", "A;B", "A=B", "[A]", "\"\""}) {
+        const auto refusal = check(refused);
+        ASSERT_TRUE(refusal) << refused;
+        EXPECT_EQ(refusal->field, ImportRunField::DefaultSymbol);
+        EXPECT_THAT(refusal->message, HasSubstr(fmt::format("The Default Symbol {} cannot name a ticker", refused)));
+    }
+    for (const std::string_view taken : {"IBM", "BRK.B", "*", "X/Y"}) EXPECT_EQ(check(taken), std::nullopt) << taken;
+    // A specification that brings its symbols uses no default.
+    EXPECT_EQ(check("a/b", "SC.PVI"), std::nullopt);
+}
+
 TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
     test::TransferHome home;
     const platform::Path withMasters = home.Outside("ms");
@@ -205,6 +229,29 @@ TEST(PackageDialogs, RefuseInTheirOrderAndSaveWhatTheyShow) {
     // A new specification starts with the directories saved last.
     EXPECT_EQ(LoadPackageDialog(DescribePackageDialog(PackageDialogKind::MetaStockImport), "{new}").import.directories,
               saved.exportSpec.directories);
+}
+
+// A range that ends before it begins is refused by every import dialog, on the From date; one day is a range.
+TEST(PackageDialogs, RefuseARangeThatEndsBeforeItBegins) {
+    test::TransferHome home;
+    const platform::Path directory = home.Outside("ms");
+    test::WriteFile(directory / "MASTER", std::string(53, '\0'));
+    test::WriteFile(directory / "EMASTER", std::string(192, '\0'));
+    const auto day = [](int d, int m) { return marketdb::ctbday(marketdb::dmy_to_j(d, m, 2014)); };
+    for (const auto kind : {PackageDialogKind::MetaStockImport, PackageDialogKind::TeleChartImport,
+                            PackageDialogKind::SuperChartsImport}) {
+        PackageDialogValues values{.specName = "range"};
+        values.import.directories = {directory.string()};
+        values.import.range = PackageRange::DateRange;
+        values.import.from = day(2, 12);
+        values.import.to = day(1, 12);
+        const auto refusal = CheckPackageDialog(DescribePackageDialog(kind), values);
+        ASSERT_TRUE(refusal) << DescribePackageDialog(kind).title;
+        EXPECT_EQ(refusal->message, "The From date must not lie after the To date.");
+        EXPECT_EQ(refusal->field, PackageField::From);
+        values.import.to = values.import.from;
+        EXPECT_EQ(CheckPackageDialog(DescribePackageDialog(kind), values), std::nullopt);
+    }
 }
 
 // Without last directories, three of the dialogs start where the download program keeps its data.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
@@ -125,6 +126,57 @@ TEST_F(Imports, FailuresThatStopARun) {
     platform::QuietProgress progress;
     EXPECT_FALSE(transfer::Import(home_.Outside("none.run"), progress));
     EXPECT_THAT(home_.Log(), HasSubstr("none.run cannot be read"));
+}
+
+// Presses Cancel once, when the first ticker is being written, and answers the question with `stop`.
+struct CancelWhileApplying : platform::QuietProgress {
+    explicit CancelWhileApplying(bool stop) : stop(stop) {}
+    void SetLine(int line, std::string_view text) override {
+        if (!applying && text.starts_with("Importing ")) applying = pressed = true;
+        QuietProgress::SetLine(line, text);
+    }
+    bool Canceled() override { return pressed; }
+    void ResetCancel() override { pressed = false; }
+    bool Ask(std::string_view question, bool) override {
+        questions.emplace_back(question);
+        return stop;
+    }
+    bool stop;
+    bool applying = false;
+    bool pressed = false;
+    std::vector<std::string> questions;
+};
+
+// Enough rows for the writing to look at Cancel while the first ticker is open.
+std::string WeekdayRows(int count) {
+    std::string rows(kHeading);
+    const marketdb::BusinessDay first = marketdb::ctbday(dmy_to_j(2, 1, 1995));
+    for (int i = 0; i < count; ++i) rows += marketdb::ToIsoDate(marketdb::cfbday(first + i)) + ",10,11,9,10.5,100\n";
+    return rows;
+}
+
+TEST_F(Imports, CancelWhileWritingAsksAndStopsOnlyBetweenTickers) {
+    const std::string rows = WeekdayRows(5000);
+    for (const char* name : {"go/AAA.csv", "go/BBB.csv", "stop/CCC.csv", "stop/DDD.csv"}) home_.Source(name, rows);
+    const auto run = [&](std::string_view directory) {
+        return home_.RunFile("imp.run",
+                             fmt::format("0|1|{}/*.csv|OHLCV.PVI|*||00000", home_.Outside(directory).string()));
+    };
+    const std::string question = "All importing has not been completed.\nDo you still want to cancel?";
+
+    CancelWhileApplying goOn(false);
+    EXPECT_TRUE(transfer::Import(run("go"), goOn)) << home_.Log();
+    EXPECT_EQ(goOn.questions, std::vector<std::string>{question});
+    const std::size_t whole = home_.Bars("AAA").size();
+    EXPECT_GT(whole, 4096);
+    EXPECT_EQ(home_.Bars("BBB").size(), whole);
+
+    CancelWhileApplying stop(true);
+    EXPECT_FALSE(transfer::Import(run("stop"), stop));
+    EXPECT_EQ(stop.questions, std::vector<std::string>{question});
+    EXPECT_EQ(home_.Bars("CCC").size(), whole);
+    EXPECT_TRUE(home_.Bars("DDD").empty());
+    EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; what was applied so far stays"));
 }
 
 TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "marketdb/calendar/holidays.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "transfer/engine/import_apply.h"
 #include "transfer_home.h"
@@ -10,6 +11,7 @@
 namespace tickvane::marketdb {
 namespace {
 
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using transfer::CreateImportedTicker;
 using transfer::ResponseRecord;
@@ -113,6 +115,154 @@ TEST_F(Merges, BreadthTotalsFollowTheirParts) {
     issues.series = BreadthSeries::AdvancingIssues;
     issues.value = 40000;
     EXPECT_EQ(MergeBreadthRecord(*market, issues, merge_), MergeResult::DoesNotFit);
+}
+
+// Merging many days at once must leave the files as merging them one by one does, whatever order and overlaps the
+// days come in: the same ticker is merged into twice from the same files, and the files compared.
+class MergesAtOnce : public Merges {
+protected:
+    static DayUpdate Bar(CalendarDay date, float open, float close, std::int64_t volume = 0) {
+        return {.date = date, .open = open, .high = close + 1, .low = close - 1, .close = close, .volume = volume};
+    }
+
+    // The contents of `paths` after `merge` ran on the ticker; the files are put back as they were.
+    template <typename Merge>
+    std::vector<std::string> FilesAfter(std::string_view symbol, const std::vector<platform::Path>& paths,
+                                        Merge merge) {
+        std::vector<std::string> before;
+        for (const platform::Path& path : paths) before.push_back(transfer::test::ReadFile(path));
+        {
+            auto ticker = GetTicker(symbol, OpenMode::ReadWrite);
+            EXPECT_TRUE(ticker);
+            if (!ticker) return {};
+            TickerMerge result;
+            merge(*ticker, result);
+            (void)ticker->Close();
+            results_.push_back(result);
+        }
+        std::vector<std::string> after;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            after.push_back(transfer::test::ReadFile(paths[i]));
+            transfer::test::WriteFile(paths[i], before[i]);
+        }
+        return after;
+    }
+
+    void ExpectSameFiles(std::string_view symbol, const std::vector<platform::Path>& paths,
+                         std::span<const DayUpdate> days) {
+        const auto oneByOne = FilesAfter(symbol, paths, [&](Ticker& ticker, TickerMerge& merge) {
+            for (const DayUpdate& day : days) (void)MergePriceRecord(ticker, day, merge);
+        });
+        const auto atOnce = FilesAfter(
+            symbol, paths, [&](Ticker& ticker, TickerMerge& merge) { MergePriceRecords(ticker, days, merge); });
+        ASSERT_EQ(oneByOne.size(), paths.size());
+        EXPECT_NE(oneByOne, FilesBefore(paths)) << "the days changed nothing";
+        EXPECT_THAT(atOnce, ElementsAreArray(oneByOne));
+        ExpectSameResults();
+    }
+
+    static std::vector<std::string> FilesBefore(const std::vector<platform::Path>& paths) {
+        std::vector<std::string> files;
+        for (const platform::Path& path : paths) files.push_back(transfer::test::ReadFile(path));
+        return files;
+    }
+
+    void ExpectSameResults() {
+        ASSERT_EQ(results_.size(), 2U);
+        EXPECT_EQ(results_[0].beforeFirstDate, results_[1].beforeFirstDate);
+        EXPECT_EQ(results_[0].refused, results_[1].refused);
+        EXPECT_EQ(results_[0].distributions, results_[1].distributions);
+    }
+
+    // A series with a gap, days out of order (some years back, past what the price array keeps in memory), a day
+    // stored already, holidays, a day before the first date, a day given twice, missing opens, a previous day's
+    // volume and open interest, a day without a close and a price that does not fit.
+    static std::vector<DayUpdate> AwkwardSeries(BusinessDay first) {
+        const auto at = [&](int days) { return cfbday(first + days); };
+        std::vector<DayUpdate> days = {Bar(at(900), 10, 11, 1200),
+                                       Bar(at(901), 0, 12, 1300),
+                                       Bar(at(905), 11, 13),
+                                       Bar(at(903), 12, 12.5F),
+                                       Bar(at(40), 9, 9.5F, 400),
+                                       Bar(at(20), 8, 8.25F),
+                                       Bar(dmy_to_j(27, 11, 2014), 14, 15),
+                                       Bar(dmy_to_j(28, 11, 2014), 0, 16),
+                                       Bar(cfbday(first - 3), 7, 7.5F),
+                                       Bar(at(901), 0, 12.75F, 1400),
+                                       Bar(at(904), 12, 0),
+                                       Bar(at(906), 40000, 40000)};
+        DayUpdate previous = Bar(at(907), 13, 14, 1500);
+        previous.openInterest = 2'000'000;
+        previous.previousOpenInterest = 777;
+        days.push_back(previous);
+        return days;
+    }
+
+    std::vector<TickerMerge> results_;
+};
+
+TEST_F(MergesAtOnce, LeaveAStocksFileAsMergingOneByOneDoes) {
+    options_.newTickers.beginYears = 5;
+    auto ticker = NewTicker("IBM", ClassType::Stock);
+    ASSERT_TRUE(ticker);
+    const BusinessDay first = ticker->GetFirstDate();
+    ASSERT_TRUE(isBdayHoliday(ctbday(dmy_to_j(27, 11, 2014))));
+    // Days stored already, which the series partly overwrites.
+    for (int day = 15; day < 30; ++day) (void)MergePriceRecord(*ticker, Bar(cfbday(first + day), 8, 9), merge_);
+    const platform::Path path = ticker->GetFilePath();
+    ASSERT_TRUE(ticker->Close());
+    ExpectSameFiles("IBM", {path}, AwkwardSeries(first));
+}
+
+TEST_F(MergesAtOnce, LeaveAFundsFileAsMergingOneByOneDoes) {
+    options_.newTickers.beginYears = 5;
+    auto fund = NewTicker("FUND", ClassType::MutualFund);
+    ASSERT_TRUE(fund);
+    const BusinessDay first = fund->GetFirstDate();
+    std::vector<DayUpdate> days = AwkwardSeries(first);
+    days[1].distribution = 250;
+    days[3].close = 0;  // the unadjusted price only
+    days[3].high = 13.5;
+    days[9].distribution = 125;
+    const platform::Path path = fund->GetFilePath();
+    ASSERT_TRUE(fund->Close());
+    ExpectSameFiles("FUND", {path}, days);
+    EXPECT_TRUE(results_[1].distributions);
+}
+
+TEST_F(MergesAtOnce, LeaveAMarketsFilesAsMergingOneByOneDoes) {
+    std::vector<platform::Path> paths;
+    BusinessDay first;
+    {
+        const auto ticker = GetTicker("NYSE", OpenMode::ReadWrite);
+        auto* market = dynamic_cast<Market*>(ticker.get());
+        ASSERT_NE(market, nullptr);
+        first = market->GetFirstDate();
+        paths = {market->GetFilePath(), platform::ResolveName(market->GetDirectory(), market->GetDataName() + ".dat")};
+    }
+    const auto at = [&](int days) { return cfbday(first + days); };
+    const std::vector<BreadthUpdate> values = {{at(900), BreadthSeries::AdvancingIssues, 1200},
+                                               {at(900), BreadthSeries::DecliningIssues, 800},
+                                               {at(902), BreadthSeries::AdvancingVolume, 5'000'000},
+                                               {at(902), BreadthSeries::TotalVolume, 9'000'000},
+                                               {at(30), BreadthSeries::NewHighs, 12},
+                                               {at(901), BreadthSeries::UnchangedIssues, 40},
+                                               {cfbday(first - 2), BreadthSeries::NewLows, 3},
+                                               {at(900), BreadthSeries::AdvancingIssues, 1300},
+                                               {at(903), BreadthSeries::NewLows, 40000},
+                                               {at(904), BreadthSeries::DecliningVolume, 250'000}};
+    const auto oneByOne = FilesAfter("NYSE", paths, [&](Ticker& ticker, TickerMerge& merge) {
+        for (const BreadthUpdate& value : values) (void)MergeBreadthRecord(dynamic_cast<Market&>(ticker), value, merge);
+    });
+    const auto atOnce = FilesAfter("NYSE", paths, [&](Ticker& ticker, TickerMerge& merge) {
+        MergeBreadthRecords(dynamic_cast<Market&>(ticker), values, merge);
+    });
+    ASSERT_EQ(oneByOne.size(), paths.size());
+    EXPECT_NE(oneByOne, FilesBefore(paths));
+    EXPECT_THAT(atOnce, ElementsAreArray(oneByOne));
+    ExpectSameResults();
+    EXPECT_TRUE(results_[1].refused);
+    EXPECT_EQ(results_[1].beforeFirstDate, 1);
 }
 
 }  // namespace

@@ -78,6 +78,22 @@ TEST_P(Store, AnyOrderGivesTheSameRecords) {
     EXPECT_EQ(ReadAll(store_), sorted);
 }
 
+// Files that come in key order make runs that follow one another, a ticker reaching across several; a key given
+// again later wins all the same.
+TEST_P(Store, RunsInKeyOrderFollowOneAnotherAndTheLastOfAKeyWins) {
+    std::vector<ResponseRecord> expected;
+    for (int ticker = 10; ticker < 40; ++ticker) {
+        for (int day = 0; day < 60; ++day)
+            expected.push_back(Record(RecordKind::Price, "T" + std::to_string(ticker), day, float(day)));
+    }
+    for (const ResponseRecord& record : expected) ASSERT_TRUE(store_.Add(record));
+    for (const std::size_t index : {std::size_t{75}, expected.size() - 1}) {
+        expected[index].close = -2;
+        ASSERT_TRUE(store_.Add(expected[index]));
+    }
+    EXPECT_EQ(ReadAll(store_), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(InMemory, Store, testing::Values(ResponseStore::kDefaultBudget));
 INSTANTIATE_TEST_SUITE_P(InRuns, Store, testing::Values(std::size_t{4096}));
 
