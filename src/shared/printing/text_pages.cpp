@@ -36,7 +36,20 @@ std::vector<QString> WrapLine(const QString& line, int columns) {
     columns = std::max(columns, 1);
     if (line.isEmpty()) return {QString()};
     std::vector<QString> pieces;
-    for (qsizetype start = 0; start < line.size(); start += columns) pieces.push_back(line.mid(start, columns));
+    qsizetype start = 0;
+    while (line.size() - start > columns) {
+        // Break at the last blank that the piece can hold, so that words stay whole; a word longer than a line is
+        // cut where the line ends.
+        const qsizetype blank = line.lastIndexOf(QLatin1Char(' '), start + columns);
+        if (blank > start) {
+            pieces.push_back(line.mid(start, blank - start));
+            start = blank + 1;
+        } else {
+            pieces.push_back(line.mid(start, columns));
+            start += columns;
+        }
+    }
+    pieces.push_back(line.mid(start));
     return pieces;
 }
 

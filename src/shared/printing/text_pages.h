@@ -10,7 +10,7 @@
 namespace tickvane::shared {
 
 // A text printed as it stands, in a fixed font, under a heading of the title, the date and the page number. Lines
-// longer than the page wraps; tabs stop every eight columns.
+// longer than the page wrap between words; tabs stop every eight columns.
 class TextPages : public PageSource {
 public:
     TextPages(std::string title, std::string_view text, std::string printedOn);
@@ -34,7 +34,8 @@ private:
 // A text's lines with tabs expanded. A final line break adds no empty line.
 [[nodiscard]] std::vector<QString> ExpandTabs(std::string_view text);
 
-// `line` cut into pieces of at most `columns` characters; an empty line stays one empty piece.
+// `line` cut into pieces of at most `columns` characters, at a blank where the piece holds one (the blank is dropped),
+// else where the line ends; an empty line stays one empty piece.
 [[nodiscard]] std::vector<QString> WrapLine(const QString& line, int columns);
 
 }  // namespace tickvane::shared

@@ -224,6 +224,14 @@ TEST(TextPages, ExpandsTabsAndWrapsLongLines) {
     EXPECT_EQ(WrapLine(QStringLiteral("abcdefg"), 3),
               (std::vector<QString>{QStringLiteral("abc"), QStringLiteral("def"), QStringLiteral("g")}));
     EXPECT_EQ(WrapLine(QString(), 3), std::vector<QString>{QString()});
+    // Words stay whole where a blank lets the line break; a blank at the break is not carried to the next line.
+    EXPECT_EQ(
+        WrapLine(QStringLiteral("the moving average crossed"), 12),
+        (std::vector<QString>{QStringLiteral("the moving"), QStringLiteral("average"), QStringLiteral("crossed")}));
+    EXPECT_EQ(WrapLine(QStringLiteral("ab cdefghij"), 4),
+              (std::vector<QString>{QStringLiteral("ab"), QStringLiteral("cdef"), QStringLiteral("ghij")}));
+    EXPECT_EQ(WrapLine(QStringLiteral("abcd efgh"), 4),
+              (std::vector<QString>{QStringLiteral("abcd"), QStringLiteral("efgh")}));
 }
 
 }  // namespace
