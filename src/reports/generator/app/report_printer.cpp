@@ -1,6 +1,9 @@
 #include "reports/generator/app/report_printer.h"
 
+#include <array>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/catalogue.h"
@@ -16,6 +19,13 @@ namespace tickvane::reports::generator {
 namespace {
 
 constexpr std::string_view kProgram = "gazette";
+
+// The print folders' names as the report tree shows them, from the first print folder on.
+constexpr std::array<std::string_view, kSummaryPrintFolder - kFirstPrintFolder + 1> kFolderNames{
+    "Stock Reports",        "Group Reports",        "Sector Reports",        "Mutual Fund Reports",
+    "Weekly Stock Reports", "Weekly Group Reports", "Weekly Sector Reports", "Weekly Mutual Fund Reports",
+    "Summary Reports",
+};
 
 // The market log and the sector rotation show the day of the last market log.
 std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
@@ -42,7 +52,8 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
                                                        print::ChoiceForReport(options, entry.pages)));
 
     // Without a printer the report becomes a PDF in the home, and the log says where.
-    const shared::PrintOutcome outcome = shared::PrintUnattended(kProgram, entry.name, pages, context.Progress());
+    const shared::PrintOutcome outcome = shared::PrintUnattended(kProgram, entry.name, pages, context.Progress(),
+                                                                 PrintedFileStem(folder, entry.name, list));
     if (outcome.result == shared::PrintResult::Failed) {
         platform::LogMessage(context.Show(), "%s was not printed: %s", entry.name, outcome.error);
         return false;
@@ -51,6 +62,13 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
 }
 
 }  // namespace
+
+std::string PrintedFileStem(int folder, std::string_view reportName, db::ListChoice list) {
+    const std::string_view listName = list == db::ListChoice::Lower ? "Lower" : "Upper";
+    if (folder < kFirstPrintFolder || folder > kSummaryPrintFolder) return fmt::format("{} - {}", reportName, listName);
+    return fmt::format("{} - {} - {}", kFolderNames[static_cast<std::size_t>(folder - kFirstPrintFolder)], reportName,
+                       listName);
+}
 
 db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
     context.Progress().SetLine2("Initializing...");

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "reports/db/database_error.h"
+#include "reports/db/report_loader.h"
 #include "reports/generator/engine/generation_context.h"
 
 namespace tickvane::reports::generator {
@@ -11,5 +15,9 @@ namespace tickvane::reports::generator {
 // block, when the print options ask for it, shows the criteria that the last generation ran with. Failed when a
 // job failed or a cancel was confirmed; the other lists are printed all the same.
 [[nodiscard]] db::Status PrintMarkedReports(GenerationContext& context, bool weekly);
+
+// The name a printed list's PDF is made from: its folder, its report and its list, as
+// "Weekly Stock Reports - Price Change, Short - Lower", since reports of one name stand in several folders.
+[[nodiscard]] std::string PrintedFileStem(int folder, std::string_view reportName, db::ListChoice list);
 
 }  // namespace tickvane::reports::generator

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -10,6 +11,8 @@
 #include "reports/db/database_files.h"
 #include "reports/db/report_databases.h"
 #include "reports/db/report_settings.h"
+#include "reports/generator/app/report_printer.h"
+#include "shared/printing/print_destination.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -131,6 +134,30 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     // Both lists of report 29 and the market log; the weekly report waits for the week's end.
     ASSERT_EQ(files.size(), 3U) << ::testing::PrintToString(files);
     EXPECT_EQ(test::ReadFile(home.Outside() / "pdf" / files[0]).substr(0, 5), "%PDF-");
+    // The two lists of one report are told apart by name, not by a number.
+    const auto endsWith = [&](std::string_view tail) {
+        return std::count_if(files.begin(), files.end(), [&](const std::string& f) { return f.ends_with(tail); });
+    };
+    EXPECT_EQ(endsWith("_-_Upper.pdf"), 2) << ::testing::PrintToString(files);
+    EXPECT_EQ(endsWith("_-_Lower.pdf"), 1) << ::testing::PrintToString(files);
+    EXPECT_EQ(endsWith("-2.pdf"), 0) << ::testing::PrintToString(files);
+}
+
+TEST(PrintedFileStem, TellsApartReportsOfOneNameInTwoFoldersAndTheTwoListsOfOne) {
+    const test::TestHome home;
+    const platform::Path directory = home.Outside();
+    const auto pdf = [&](int folder, std::string_view name, db::ListChoice list) {
+        return shared::UnusedPdfName(directory, PrintedFileStem(folder, name, list)).filename().string();
+    };
+    EXPECT_EQ(pdf(1000, "Price Change, Short", db::ListChoice::Upper),
+              "Stock_Reports_-_Price_Change_Short_-_Upper.pdf");
+    EXPECT_EQ(pdf(1004, "Price Change, Short", db::ListChoice::Lower),
+              "Weekly_Stock_Reports_-_Price_Change_Short_-_Lower.pdf");
+    EXPECT_EQ(pdf(1001, "Price Change, Short", db::ListChoice::Upper),
+              "Group_Reports_-_Price_Change_Short_-_Upper.pdf");
+    // A report name of the longest kind keeps its list in the file name.
+    const std::string longest(80, 'x');
+    EXPECT_TRUE(pdf(1007, longest, db::ListChoice::Lower).ends_with("x_-_Lower.pdf"));
 }
 
 TEST_F(Gazette, WithoutAPrinterPrintsIntoTheHomeAndSaysWhere) {
