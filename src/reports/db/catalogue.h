@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,20 @@ enum class Folder : int {
     WeeklyMutual = 1007,
     Summary = 1008,
 };
+
+inline constexpr int kFolderCount = 9;
+
+// The folders' names as the report tree shows them, in the order of their numbers.
+inline constexpr std::array<std::string_view, kFolderCount> kFolderNames{
+    "Stock Reports",        "Group Reports",        "Sector Reports",        "Mutual Fund Reports",
+    "Weekly Stock Reports", "Weekly Group Reports", "Weekly Sector Reports", "Weekly Mutual Fund Reports",
+    "Summary Reports",
+};
+
+// The name of folder number `folder`, one of the nine.
+[[nodiscard]] constexpr std::string_view FolderName(int folder) {
+    return kFolderNames.at(static_cast<std::size_t>(folder - static_cast<int>(Folder::DailyStock)));
+}
 
 // The two summary reports that read the market log database, and show the day chosen for them.
 inline constexpr int kMarketLogCode = 11;

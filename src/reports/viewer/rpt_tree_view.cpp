@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
-#include <array>
 
 #include "reports/db/catalogue.h"
 #include "reports/db/catalogue_recordsets.h"
@@ -25,23 +24,6 @@ constexpr int kFirstReport = 11;
 constexpr int kFirstFolder = 1000;
 constexpr int kWidthMargin = 6;
 constexpr int kTextGapLetters = 3;
-
-struct FolderEntry {
-    int folder;
-    const char* text;
-};
-
-constexpr std::array<FolderEntry, 9> kFolders{{
-    {1000, "Stock Reports"},
-    {1001, "Group Reports"},
-    {1002, "Sector Reports"},
-    {1003, "Mutual Fund Reports"},
-    {1004, "Weekly Stock Reports"},
-    {1005, "Weekly Group Reports"},
-    {1006, "Weekly Sector Reports"},
-    {1007, "Weekly Mutual Fund Reports"},
-    {1008, "Summary Reports"},
-}};
 
 QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text, int data) {
     auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(text)});
@@ -94,12 +76,12 @@ void CRptTreeView::Refill() {
     auto* root = new QTreeWidgetItem(this, QStringList{QStringLiteral("QOR Reports")});
     root->setData(0, kDataRole, 0);
     root->setIcon(0, shared::ProgramIcon("lectern"));
-    for (const FolderEntry& entry : kFolders) {
-        QTreeWidgetItem* folder = AddItem(root, entry.text, entry.folder);
+    for (int number = kFirstFolder; number < kFirstFolder + db::kFolderCount; ++number) {
+        QTreeWidgetItem* folder = AddItem(root, std::string(db::FolderName(number)), number);
         std::vector<db::ReportTreeItem> reports;
         db::CReportsByType set;
         set.SetDatabase(databases.GetCatalogDb());
-        const int marked = set.FillTree(entry.folder, reports);
+        const int marked = set.FillTree(number, reports);
         for (const db::ReportTreeItem& report : reports) {
             QTreeWidgetItem* item = AddItem(folder, report.name, report.code);
             SetMarked(item, report.marked);

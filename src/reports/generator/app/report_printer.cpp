@@ -1,6 +1,5 @@
 #include "reports/generator/app/report_printer.h"
 
-#include <array>
 #include <optional>
 
 #include <fmt/format.h>
@@ -19,13 +18,6 @@ namespace tickvane::reports::generator {
 namespace {
 
 constexpr std::string_view kProgram = "gazette";
-
-// The print folders' names as the report tree shows them, from the first print folder on.
-constexpr std::array<std::string_view, kSummaryPrintFolder - kFirstPrintFolder + 1> kFolderNames{
-    "Stock Reports",        "Group Reports",        "Sector Reports",        "Mutual Fund Reports",
-    "Weekly Stock Reports", "Weekly Group Reports", "Weekly Sector Reports", "Weekly Mutual Fund Reports",
-    "Summary Reports",
-};
 
 // The market log and the sector rotation show the day of the last market log.
 std::optional<marketdb::CalendarDay> MarketLogDay(GenerationContext& context) {
@@ -66,8 +58,7 @@ bool PrintOne(GenerationContext& context, const db::PrintEntry& entry, int folde
 std::string PrintedFileStem(int folder, std::string_view reportName, db::ListChoice list) {
     const std::string_view listName = list == db::ListChoice::Lower ? "Lower" : "Upper";
     if (folder < kFirstPrintFolder || folder > kSummaryPrintFolder) return fmt::format("{} - {}", reportName, listName);
-    return fmt::format("{} - {} - {}", kFolderNames[static_cast<std::size_t>(folder - kFirstPrintFolder)], reportName,
-                       listName);
+    return fmt::format("{} - {} - {}", db::FolderName(folder), reportName, listName);
 }
 
 db::Status PrintMarkedReports(GenerationContext& context, bool weekly) {
