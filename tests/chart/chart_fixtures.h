@@ -33,6 +33,14 @@ inline PriceSeries Series(const std::vector<std::pair<BusinessDay, float>>& clos
     return PriceSeries({.symbol = "TEST", .description = "Test Corp", .storage = storage}, period, bars);
 }
 
+// Every business day from `first` to `last` at one close, but for the day `missing`, which has no bar.
+inline PriceSeries FlatWithout(BusinessDay first, BusinessDay last, BusinessDay missing, float close) {
+    std::vector<std::pair<BusinessDay, float>> closes;
+    for (BusinessDay day = first; day <= last; ++day)
+        if (day != missing) closes.emplace_back(day, close);
+    return Series(closes);
+}
+
 // Consecutive business days from `first`, closes as given.
 inline PriceSeries Run(BusinessDay first, const std::vector<float>& closes) {
     std::vector<std::pair<BusinessDay, float>> days;

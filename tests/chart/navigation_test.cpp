@@ -13,10 +13,7 @@ using test::Day;
 class NavigationTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::pair<BusinessDay, float>> closes;
-        for (BusinessDay day = Day(30, 6, 1997); day <= Day(14, 7, 1997); ++day)
-            if (day != Day(4, 7, 1997)) closes.emplace_back(day, 10.0F);
-        chart.SetSeries(test::Series(closes), nullptr);
+        chart.SetSeries(test::FlatWithout(Day(30, 6, 1997), Day(14, 7, 1997), Day(4, 7, 1997), 10.0F), nullptr);
         settings.spacing = 6;
         chart.Layout({0, 0, 120 + TextMetrics{}.wideX, 300}, TextMetrics{}, settings);
     }

@@ -54,11 +54,8 @@ using test::Day;
 class SeparateScalesTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::pair<BusinessDay, float>> closes;
-        for (BusinessDay day = Day(2, 1, 2001); day <= Day(19, 1, 2001); ++day)
-            if (day != Day(10, 1, 2001)) closes.emplace_back(day, 20.0F);
         indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}});
-        chart.SetSeries(test::Series(closes), &indicators);
+        chart.SetSeries(test::FlatWithout(Day(2, 1, 2001), Day(19, 1, 2001), Day(10, 1, 2001), 20.0F), &indicators);
         const int ids[] = {0};
         chart.AddIndicatorPanes(ids);
         chart.SetSeparateScales(true);
