@@ -1,12 +1,13 @@
 # One folder is one target, made of the sources that lie directly in it.
 #
-#   tickvane_library(NAME [GUI|WIDGETS] [DEPENDS ...])   every source but main.cpp
+#   tickvane_library(NAME [NETWORK|GUI|WIDGETS] [DEPENDS ...])   every source but main.cpp
 #   tickvane_program(NAME [WIDGETS] [DEPENDS ...])       main.cpp, into bin/, installed
 #   tickvane_tool(NAME [WIDGETS] [DEPENDS ...])          main.cpp, into tools/
-#   tickvane_test(NAME [WIDGETS] [DEPENDS ...] [PROGRAMS ...])       every source, into tests/
-#   tickvane_benchmark(NAME [WIDGETS] [DEPENDS ...] [PROGRAMS ...])  every source, into benchmarks/
+#   tickvane_test(NAME [NETWORK|WIDGETS] [DEPENDS ...] [PROGRAMS ...])       every source, into tests/
+#   tickvane_benchmark(NAME [NETWORK|WIDGETS] [DEPENDS ...] [PROGRAMS ...])  every source, into benchmarks/
 #
-# GUI gives a target Qt's painting, WIDGETS all of our Qt; with neither it cannot include Qt at all.
+# NETWORK gives a target Qt's core and network classes (sockets, HTTP) and nothing that paints, GUI Qt's painting,
+# WIDGETS all of our Qt; with none of them it cannot include Qt at all.
 # PROGRAMS are the programs and tools that a test or benchmark starts.
 
 set(TICKVANE_STD_HEADERS
@@ -27,6 +28,7 @@ function(tickvane_target_kind kind)
 endfunction()
 
 tickvane_target_kind(plain)
+tickvane_target_kind(network LINK Qt6::Core Qt6::Network HEADERS <QtCore> <QtNetwork>)
 tickvane_target_kind(gui LINK Qt6::Gui Qt6::Svg HEADERS <QtGui>)
 tickvane_target_kind(widgets LINK Qt6::Widgets Qt6::PrintSupport Qt6::Svg HEADERS <QtWidgets>)
 
@@ -39,17 +41,19 @@ function(tickvane_configure_target name kind)
     endforeach()
     target_link_libraries(${name} PUBLIC use_${kind} ${ARGN})
     target_precompile_headers(${name} REUSE_FROM pch_${kind})
-    if(kind MATCHES "widgets")
+    if(kind MATCHES "widgets|network")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
 endfunction()
 
 macro(tickvane_parse_target_arguments)
-    cmake_parse_arguments(arg "GUI;WIDGETS" "" "DEPENDS;PROGRAMS" ${ARGN})
+    cmake_parse_arguments(arg "NETWORK;GUI;WIDGETS" "" "DEPENDS;PROGRAMS" ${ARGN})
     if(arg_WIDGETS)
         set(kind widgets)
     elseif(arg_GUI)
         set(kind gui)
+    elseif(arg_NETWORK)
+        set(kind network)
     else()
         set(kind plain)
     endif()
