@@ -23,10 +23,6 @@ constexpr std::array kSteps = {
 
 }  // namespace
 
-std::span<const platform::HomeStep> SuiteSteps() {
-    return kSteps;
-}
-
 bool PrepareHome() {
     return platform::PrepareHome(kSteps);
 }

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <span>
-
 #include "platform/home_layout.h"
 
 // What the programs that read and write the market and its reports add to a new home.
 namespace tickvane::firststart {
 
-// The market database, the report databases, the expert rating's rules and the transfer program's settings and field
-// specifications, in that order.
-[[nodiscard]] std::span<const platform::HomeStep> SuiteSteps();
-
-// Gives the home whatever it lacks: what every program shares, then the suite's steps. It never overwrites a file,
+// Gives the home whatever it lacks: what every program shares, then the market database, the report databases, the
+// expert rating's rules and the transfer program's settings and field specifications. It never overwrites a file,
 // and programs that start together take turns. False, with the reason in the log or on standard error, if something
 // could not be made.
 [[nodiscard]] bool PrepareHome();
