@@ -22,6 +22,7 @@
 #include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -33,8 +34,7 @@ constexpr double kMaxDistribution = 500;
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
-    QMessageBox::critical(dialog, QObject::tr("Error"),
-                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QMessageBox::critical(dialog, QObject::tr("Error"), shared::ToQString(text));
     field.setFocus();
 }
 

@@ -46,12 +46,16 @@
 #include "platform/replacement_file.h"
 #include "platform/token_list.h"
 #include "shared/controls/ctool_bar_ex.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/placement_setting.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_requests.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
+using shared::ToStdString;
 namespace {
 
 // The suite's main program, which holds the Quick Launch window.
@@ -76,14 +80,6 @@ constexpr std::string_view kHistoryFile = "bfkhst.txt";
 constexpr std::size_t kCommandOffset = 0;
 constexpr std::size_t kShowOffset = 4;
 constexpr std::size_t kTickerOffset = 4;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Std(const QString& text) {
-    return text.toStdString();
-}
 
 bool IsTextInput(const QWidget* widget) {
     if (widget == nullptr) return false;
@@ -522,10 +518,10 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdatePanes() {
-    tagPane_->setText(tr("Taglist: %1").arg(Text(program_.Settings().tagList)));
+    tagPane_->setText(tr("Taglist: %1").arg(ToQString(program_.Settings().tagList)));
     ChartWindow* chart = ActiveChart();
     const std::optional<TickerNames> ticker = chart ? chart->MainTicker() : std::nullopt;
-    tickerPane_->setText(ticker ? Text(ticker->code).left(6) : QString());
+    tickerPane_->setText(ticker ? ToQString(ticker->code).left(6) : QString());
     bool notes = false;
     if (ticker) {
         const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
@@ -700,17 +696,17 @@ void CMainFrame::Tell(const std::string& text) {
     if (tell_)
         tell_(text);
     else
-        QMessageBox::warning(this, Text(kMessageCaption), Text(text));
+        QMessageBox::warning(this, ToQString(kMessageCaption), ToQString(text));
 }
 
 void CMainFrame::ShowLimitMessage() {
     QApplication::beep();
-    QMessageBox::warning(this, Text(kMessageCaption), Text(kChartLimitMessage));
+    QMessageBox::warning(this, ToQString(kMessageCaption), ToQString(kChartLimitMessage));
 }
 
 ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (GetChartCount() >= kMaxCharts) return nullptr;
-    statusBar()->showMessage(tr("Loading ticker %1").arg(Text(symbol)));
+    statusBar()->showMessage(tr("Loading ticker %1").arg(ToQString(symbol)));
     std::unique_ptr<ChartWindow> made = factory_.Make(type, program_, symbol);
     if (made == nullptr) return nullptr;
     ChartWindow* chart = made.release();  // the sub-window owns it
@@ -1030,7 +1026,7 @@ void CMainFrame::OnClipboardChanged() {
     const QMimeData* mime = clipboard->mimeData();
     if (mime == nullptr) return;
     for (const auto& [format, type] : kTickerFormats) {
-        const QString name = Text(format);
+        const QString name = ToQString(format);
         if (!mime->hasFormat(name)) continue;
         // The whole list: a list cut short would chart the half of a symbol.
         const std::string text = mime->data(name).toStdString();
@@ -1052,7 +1048,7 @@ void CMainFrame::ChartTicker() {
     program_.Settings().openMode = static_cast<int>(choice.openAs);
     SaveTickerHistory(choice.text);
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
-    RequestCharts(Std(choice.text), newWindows, choice.type);
+    RequestCharts(ToStdString(choice.text), newWindows, choice.type);
 }
 
 void CMainFrame::MarketChart() {
@@ -1063,11 +1059,11 @@ void CMainFrame::MarketChart() {
 
 void CMainFrame::MarketIndices() {
     platform::IniFile profile = platform::SuiteProfile();
-    const QString market = Text(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
+    const QString market = ToQString(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
     CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!profile.Set("WINRUV32", "MARKET", Std(dialog.Indices())))
-        QMessageBox::warning(this, Text(kMessageCaption), tr("The market indices could not be saved."));
+    if (!profile.Set("WINRUV32", "MARKET", ToStdString(dialog.Indices())))
+        QMessageBox::warning(this, ToQString(kMessageCaption), tr("The market indices could not be saved."));
 }
 
 void CMainFrame::ErScanCriteria() {
@@ -1123,9 +1119,9 @@ void CMainFrame::OverlayDialog(HistoricalCommands& chart) {
                                             entry(ColorItem::Opens, overlay.openColor),
                                             entry(ColorItem::Closes, overlay.closeColor)};
     const std::string shown = chart.OverlaySymbol();
-    COverlayDlg dialog(this, entries, Text(shown.empty() ? overlay.ticker : shown), overlay.scales);
+    COverlayDlg dialog(this, entries, ToQString(shown.empty() ? overlay.ticker : shown), overlay.scales);
     if (dialog.exec() != QDialog::Accepted) return;
-    overlay.ticker = Std(dialog.Ticker()).substr(0, 8);
+    overlay.ticker = ToStdString(dialog.Ticker()).substr(0, 8);
     overlay.scales = dialog.Scales();
     overlay.hiLoColor = dialog.Entries()[0].current;
     overlay.openColor = dialog.Entries()[1].current;
@@ -1231,16 +1227,16 @@ void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
     const platform::Path output = platform::InHome(kRulesReportFile);
     if (!platform::ReplaceFile(output, *report)) return;
     const QString title = QApplication::applicationDisplayName();
-    const RulesPrintout printout = PrintThroughLogViewer(output, Std(title));
+    const RulesPrintout printout = PrintThroughLogViewer(output, ToStdString(title));
     if (printout.result == RulesPrintResult::NotStarted) {
         shared::ReportNotStarted(*this, kLogViewer, kLogViewerTitle);
     } else if (printout.result == RulesPrintResult::Failed) {
         QMessageBox::warning(this, title, tr("The expert rules could not be printed. The system messages tell why."));
     } else if (printout.pdf) {
-        statusBar()->showMessage(tr("The expert rules were printed to %1").arg(Text(printout.pdf->string())));
+        statusBar()->showMessage(tr("The expert rules were printed to %1").arg(ToQString(printout.pdf->string())));
     } else if (printout.pdfDirectory) {
         statusBar()->showMessage(
-            tr("The expert rules were printed to a PDF file in %1").arg(Text(printout.pdfDirectory->string())));
+            tr("The expert rules were printed to a PDF file in %1").arg(ToQString(printout.pdfDirectory->string())));
     }
 }
 
@@ -1288,7 +1284,7 @@ void CMainFrame::UpdateRecentMenu() {
     recentMenu_->clear();
     int number = 1;
     for (const std::string& symbol : recent_) {
-        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(Text(symbol)), this,
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(ToQString(symbol)), this,
                                [this, symbol] { RequestCharts(symbol, true); });
     }
     recentMenu_->setEnabled(!recent_.empty());
@@ -1296,13 +1292,14 @@ void CMainFrame::UpdateRecentMenu() {
 
 QString CMainFrame::TickerHistory() const {
     const auto text = platform::ReadWholeFile(platform::InHome(kHistoryFile));
-    return text ? Text(ReadableHistory(*text)) : QString();
+    return text ? ToQString(ReadableHistory(*text)) : QString();
 }
 
 void CMainFrame::SaveTickerHistory(const QString& text) {
     if (text.isEmpty()) return;
     const auto old = platform::ReadWholeFile(platform::InHome(kHistoryFile));
-    (void)platform::ReplaceFile(platform::InHome(kHistoryFile), AddToHistory(old ? *old : std::string(), Std(text)));
+    (void)platform::ReplaceFile(platform::InHome(kHistoryFile),
+                                AddToHistory(old ? *old : std::string(), ToStdString(text)));
 }
 
 shared::PlacementSetting MainWindowPlacement() {
@@ -1310,7 +1307,8 @@ shared::PlacementSetting MainWindowPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!SaveLayout()) QMessageBox::warning(this, Text(kMessageCaption), tr("The chart settings could not be saved."));
+    if (!SaveLayout())
+        QMessageBox::warning(this, ToQString(kMessageCaption), tr("The chart settings could not be saved."));
     QMainWindow::closeEvent(event);
 }
 
@@ -1378,7 +1376,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     std::string list;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!list.empty()) list += ';';
-        list += SymbolOfFile(Std(url.toLocalFile()));
+        list += SymbolOfFile(ToStdString(url.toLocalFile()));
     }
     RequestCharts(list, true);
     event->acceptProposedAction();

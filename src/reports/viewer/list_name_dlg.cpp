@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "reports/viewer/engine/report_tickers.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -21,7 +22,7 @@ constexpr const char* kListExists =
 CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("List Name"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
-    name_->setText(QString::fromUtf8(kDefaultListName.data(), static_cast<int>(kDefaultListName.size())));
+    name_->setText(shared::ToQString(kDefaultListName));
     name_->setMaxLength(static_cast<int>(kLongestListName));
     name_->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -13,8 +13,11 @@
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr std::string_view kIndicesHelp =
@@ -22,10 +25,6 @@ constexpr std::string_view kIndicesHelp =
     "semicolon.\nExample: OEX;SPX; ... etc\nYou may enter up to 12 indices.";
 constexpr int kRulesColumns = 60;
 constexpr int kRulesLines = 14;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QDialogButtonBox* OkCancel(QDialog& dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -63,7 +62,7 @@ bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
     const auto value = ParseErScanThreshold(edit.cleanText().toStdString());
     if (!value) {
         QApplication::beep();
-        QMessageBox::warning(this, windowTitle(), Text(ErScanRangeMessage()));
+        QMessageBox::warning(this, windowTitle(), ToQString(ErScanRangeMessage()));
         edit.setFocus();
         return false;
     }
@@ -81,7 +80,7 @@ CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size
     setWindowTitle(tr("Market Chart Indices"));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(kIndicesHelp), this));
+    layout->addWidget(new QLabel(ToQString(kIndicesHelp), this));
     edit_->setMaxLength(std::max(size - 1, 1));
     edit_->setText(indices.toUpper());
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -103,10 +102,10 @@ void CMktIndicesDlg::accept() {
 
 CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string& text, std::function<void()> print)
     : QDialog(parent), rules_(new QPlainTextEdit(this)) {
-    setWindowTitle(tr("The Experts say that for %1...").arg(Text(description)));
+    setWindowTitle(tr("The Experts say that for %1...").arg(ToQString(description)));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
-    QString shown = Text(text);
+    QString shown = ToQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     rules_->setPlainText(shown);
     rules_->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include "chart/app/settings/palette_editor.h"
 #include "platform/errors.h"
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -34,7 +35,7 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
          each = library_.GetNextIndID(Selection::Charting, each)) {
         if (!library_.isSelectable(each) || !library_.isSelected(each, Selection::Charting)) continue;
         const std::string_view name = library_.IndicatorName(each);
-        auto* item = new QListWidgetItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), list_);
+        auto* item = new QListWidgetItem(shared::ToQString(name), list_);
         item->setData(Qt::UserRole, each);
         if (each == id) list_->setCurrentItem(item);
     }
