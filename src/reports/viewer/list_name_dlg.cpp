@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "reports/viewer/engine/report_tickers.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
@@ -25,12 +26,10 @@ CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEd
     name_->setText(shared::ToQString(kDefaultListName));
     name_->setMaxLength(static_cast<int>(kLongestListName));
     name_->selectAll();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("List Name:"), name_);
     layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 std::string CListNameDlg::Name() const {

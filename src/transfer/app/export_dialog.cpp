@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/buddy_label.h"
@@ -77,7 +78,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeRange());
     layout->addWidget(MakeClasses());
     layout->addWidget(MakeDestination());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     ShowSource();
     ShowRange();
     FillSpecs();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/engine/export_spec_defaults.h"
@@ -94,10 +95,8 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     format->addRow("", zeros_);
     format->addRow("", fourDigits_);
     layout->addLayout(format);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ExportSpecDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ExportSpecDialog::reject);
     connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
     connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
     connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &ExportSpecDialog::TakeTypedName);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "marketdb/tickers/sym_desc.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/option_controls.h"
@@ -83,11 +84,9 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     form->addRow("Default Da&te:", defaultDate_);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* clear = buttons->addButton("C&lear", QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &FieldSpecDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &FieldSpecDialog::reject);
     connect(clear, &QPushButton::clicked, this, &FieldSpecDialog::Clear);
     connect(beginning, &QPushButton::clicked, this, &FieldSpecDialog::ShowFirstLine);
     connect(next, &QPushButton::clicked, this, &FieldSpecDialog::ShowNextLine);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/buddy_label.h"
@@ -66,7 +67,7 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeSource());
     layout->addWidget(MakeNewTickers());
     layout->addWidget(MakeAfterUpdate());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     FillSpecs();
     ShowCreateChoices();
 }

@@ -18,6 +18,7 @@
 
 #include "platform/file.h"
 #include "platform/log.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/buddy_label.h"
 #include "transfer/engine/spec_names.h"
@@ -61,13 +62,6 @@ QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout) {
     layout->addWidget(ignore);
     layout->addWidget(create);
     return create;
-}
-
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }
 
 SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form) {

@@ -20,6 +20,7 @@
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 #include "transfer/app/buddy_label.h"
@@ -54,7 +55,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
         layout->addWidget(MakeNotFound());
     }
     layout->addWidget(MakeSpecification());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     FillSpecs();
     takenText_ = specs_->currentText();
     const PackageDialogValues opening = LoadPackageDialog(dialog_, specName_);

@@ -12,6 +12,7 @@
 
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 
@@ -25,13 +26,6 @@ constexpr std::string_view kIndicesHelp =
     "semicolon.\nExample: OEX;SPX; ... etc\nYou may enter up to 12 indices.";
 constexpr int kRulesColumns = 60;
 constexpr int kRulesLines = 14;
-
-QDialogButtonBox* OkCancel(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
-}
 
 QSpinBox* ThresholdEdit(QWidget* parent, int value) {
     auto* edit = new QSpinBox(parent);
@@ -54,7 +48,7 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
     form->addRow(tr("&Up >="), up_);
     form->addRow(tr("&Down >="), down_);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(*this));
+    layout->addWidget(shared::OkCancelButtons(*this));
     shared::FitCaption(*this);
 }
 
@@ -89,7 +83,7 @@ CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size
         edit_->setCursorPosition(at);
     });
     layout->addWidget(edit_);
-    layout->addWidget(OkCancel(*this));
+    layout->addWidget(shared::OkCancelButtons(*this));
 }
 
 void CMktIndicesDlg::accept() {

@@ -14,6 +14,7 @@
 #include "chart/core/model/tag_list.h"
 #include "marketdb/lists/user_list.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
@@ -39,9 +40,7 @@ CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit
     shared::FitCaption(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -13,6 +13,7 @@
 #include "chart/app/settings/palette_editor.h"
 #include "platform/errors.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
@@ -45,12 +46,10 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
     auto* left = new QVBoxLayout;
     left->addWidget(indicatorsLabel);
     left->addWidget(list_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     // Beside the constants it edits with, not between OK and Cancel.
     auto* colors = new QPushButton(tr("&Colors..."), this);
     colors->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CIndConstDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CIndConstDlg::reject);
     connect(colors, &QPushButton::clicked, this, &CIndConstDlg::EditColors);
     auto* row = new QHBoxLayout;
     row->addLayout(left, 1);
