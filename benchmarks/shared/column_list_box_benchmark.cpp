@@ -1,7 +1,5 @@
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -50,12 +48,3 @@ BENCHMARK(RepaintAScreenOfRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tickvane::shared
-
-int main(int argc, char** argv) {
-    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
