@@ -91,15 +91,36 @@ bool OptionSeries::DelFromSeries(const OptionDesc& option) {
     if (!scope) return false;
     if (option.year.empty()) {
         if (!table_->DbSearch(tag_, SymbolKey(option.base, option.monthCode, option.strikeCode), false)) return false;
-    } else {
-        const auto year = NormalisedYearText(option.year);
-        if (!year) return false;
-        OptionDesc wanted = option;
-        wanted.year = *year;
-        if (!table_->PutRawBuffer(ToRecord(wanted))) return false;
-        if (!table_->DbSearch(tag_, table_->KeyOfRecord(tag_), true)) return false;
+    } else if (!Locate(option)) {
+        return false;
     }
     return table_->DbDelete();
+}
+
+bool OptionSeries::Locate(const OptionDesc& option) {
+    const auto year = NormalisedYearText(option.year);
+    if (!year) return false;
+    OptionDesc wanted = option;
+    wanted.year = *year;
+    return table_->PutRawBuffer(ToRecord(wanted)) && table_->DbSearch(tag_, table_->KeyOfRecord(tag_), true);
+}
+
+OptionSeries::Replaced OptionSeries::ReplaceInSeries(const OptionDesc& option, const OptionDesc& replacement) {
+    if (status_ != 0 || table_->GetMode() == OpenMode::Read) return Replaced::Failed;
+    const auto year = NormalisedYearText(replacement.year);
+    if (!year || !IsValidOptionBase(replacement.base) || !IsCodeLetter(replacement.monthCode) ||
+        !IsCodeLetter(replacement.strikeCode))
+        return Replaced::Failed;
+    OptionDesc stored = replacement;
+    stored.year = *year;
+
+    const DBASE::Scope scope(*table_, platform::LockKind::Exclusive);
+    if (!scope) return Replaced::Failed;
+    if (!Locate(option)) return Replaced::Missing;
+    const std::int32_t number = table_->DbGetRecordNumber();
+    if (Locate(stored) && table_->DbGetRecordNumber() != number) return Replaced::Exists;
+    if (!table_->DbLocateByRecordNumber(number) || !table_->PutRawBuffer(ToRecord(stored))) return Replaced::Failed;
+    return table_->DbUpdate() ? Replaced::Done : Replaced::Failed;
 }
 
 int OptionSeries::DelAllSeries(std::string_view base) {

@@ -41,6 +41,11 @@ public:
     // Deletes the option of base, month code, strike code and year; with an empty year, the first of that symbol.
     [[nodiscard]] bool DelFromSeries(const OptionDesc& option);
 
+    enum class Replaced { Done, Missing, Exists, Failed };
+    // Puts `replacement` in the place of `option` in one step: Exists, and nothing changes, when another option has
+    // the replacement's symbol and year already.
+    [[nodiscard]] Replaced ReplaceInSeries(const OptionDesc& option, const OptionDesc& replacement);
+
     // Deletes every option of a base (the whole base: "IB" is not "IBM"); the number deleted.
     int DelAllSeries(std::string_view base);
 
@@ -60,6 +65,7 @@ public:
 
 private:
     [[nodiscard]] bool CheckCurrentBase();
+    [[nodiscard]] bool Locate(const OptionDesc& option);
     [[nodiscard]] Key SymbolKey(std::string_view base, char monthCode, char strikeCode) const;
 
     platform::Path directory_;
