@@ -102,12 +102,6 @@ int CompareOptions(const OptionDesc& a, const OptionDesc& b, OptionColumn column
     return ascending ? order : -order;
 }
 
-int CompareTickers(const marketdb::SymDesc& a, const marketdb::SymDesc& b, TickerColumn column, bool ascending) {
-    int order = column == TickerColumn::Description ? CompareTexts(a.description, b.description) : 0;
-    if (order == 0) order = CompareTexts(a.ticker, b.ticker);
-    return ascending ? order : -order;
-}
-
 bool IsExpired(const OptionDesc& option, marketdb::BusinessDay today) {
     return today > option.expiry;
 }

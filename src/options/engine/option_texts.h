@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "marketdb/options/option_desc.h"
-#include "marketdb/tickers/sym_desc.h"
 
-// What the option and ticker panes show of each row, and the orders they sort in.
+// What the option pane shows of each row, and the orders they sort in.
 namespace tickvane::options {
 
 using marketdb::OptionDesc;
@@ -16,9 +15,6 @@ enum class OptionColumn { Symbol, Month, Year, Kind, Strike, Expiry };
 inline constexpr int kOptionColumns = 6;
 inline constexpr std::string_view kOptionHeader =
     "Option Symbol\tExp. Month\tExp. Year\tCall or Put\tStrike Price\tExp. Date";
-
-enum class TickerColumn { Symbol, Description };
-inline constexpr std::string_view kTickerHeader = "Symbol\tDescription";
 
 [[nodiscard]] std::string_view MonthName(int month);      // "Jan" ... "Dec"
 [[nodiscard]] std::string_view KindText(char monthCode);  // "Call" or "Put"
@@ -33,8 +29,6 @@ inline constexpr std::string_view kTickerHeader = "Symbol\tDescription";
 // Below 0 when `a` comes first. Ties fall back on the symbol, without regard to case; `ascending` false turns the
 // order round.
 [[nodiscard]] int CompareOptions(const OptionDesc& a, const OptionDesc& b, OptionColumn column, bool ascending);
-[[nodiscard]] int CompareTickers(const marketdb::SymDesc& a, const marketdb::SymDesc& b, TickerColumn column,
-                                 bool ascending);
 
 // Expired once today is later than its expiry: on the day itself it is not.
 [[nodiscard]] bool IsExpired(const OptionDesc& option, marketdb::BusinessDay today);
