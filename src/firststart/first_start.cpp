@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
+#include "service/service_settings.h"
 #include "transfer/engine/shipped_files.h"
 
 namespace tickvane::firststart {
@@ -36,6 +37,7 @@ constexpr std::array kSteps = {
     Step{"the report databases", [] { return reports::db::CreateMissingDatabases(reports::db::ReportDirectory()); }},
     Step{"the expert rating's rules", indicators::InstallRulesFile},
     Step{"the transfer program's settings and field specifications", transfer::PrepareTransferFiles},
+    Step{"the data service's settings and feed folder", service::PrepareServiceFiles},
 };
 
 // Programs that start together wait for each other's first start.
