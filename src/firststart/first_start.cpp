@@ -6,6 +6,7 @@
 #include "marketdb/tickers/market_database.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
+#include "service/service_settings.h"
 #include "transfer/engine/shipped_files.h"
 
 namespace tickvane::firststart {
@@ -19,6 +20,7 @@ constexpr std::array kSteps = {
                        [] { return reports::db::CreateMissingDatabases(reports::db::ReportDirectory()); }},
     platform::HomeStep{"the expert rating's rules", indicators::InstallRulesFile},
     platform::HomeStep{"the transfer program's settings and field specifications", transfer::PrepareTransferFiles},
+    platform::HomeStep{"the data service's settings and feed folder", service::PrepareServiceFiles},
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ void WriteBoxes(const std::array<QCheckBox*, 7>& boxes, const GenerateChoice& ch
 }  // namespace
 
 CGenerateDlg::CGenerateDlg(int folder, QWidget* parent)
-    : QDialog(parent), folder_(folder), marketDate_(db::DefaultReportDate()), market_(new shared::CFmtDateEdit(this)) {
+    : QDialog(parent), folder_(folder), marketDate_(db::GetBDayReportDate()), market_(new shared::CFmtDateEdit(this)) {
     setWindowTitle(QStringLiteral("Generate Reports"));
     auto* current = new QLineEdit(QString::fromStdString(marketdb::bdate2str(marketdb::GetDosDate())), this);
     current->setReadOnly(true);
