@@ -9,6 +9,7 @@
 #include "chart/core/model/scale_levels.h"
 #include "chart/core/render/drawing_painter.h"
 #include "chart/core/render/paint_context.h"
+#include "chart/core/render/qt_geometry.h"
 #include "marketdb/calendar/date_text.h"
 #include "shared/printing/qt_text.h"
 
@@ -25,10 +26,6 @@ constexpr std::string_view kZoomText = "(ZOOM)";
 constexpr int kQuarterMonths = 3;
 constexpr int kMarkerWidth = 9;
 constexpr int kMarkerHeight = 6;
-
-QRect ToQRect(const Rect& r) {
-    return {r.left, r.top, r.Width(), r.Height()};
-}
 
 std::string_view PeriodText(const PriceSeries& series) {
     return series.IsWeekly() ? "Weekly" : "Daily";
