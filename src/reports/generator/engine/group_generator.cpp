@@ -35,7 +35,9 @@ constexpr int kMacd = 14;
 constexpr int kDirectionalMovement = 8;
 constexpr int kPositiveVolume = 23;
 constexpr int kRotationDays = 15;
-constexpr int kFirstGroupConstant = 68;
+// The group and sector constants, stored with the report's criteria: from the first of the member signals' to the
+// last row before the market log's.
+constexpr auto kFirstGroupConstant = static_cast<std::size_t>(Constant::GroupMemberSignalsBars);
 constexpr std::size_t kGroupConstantCount = 84;
 constexpr std::array<std::string_view, 2> kGroupBreakoutTypes = {"G", "C"};
 constexpr std::array<std::string_view, 5> kChangeColumns = {"Q1chg", "Q2chg", "Q3chg", "Q4chg", "M1chg"};
@@ -53,39 +55,61 @@ struct GroupConstants {
     int counting[3];  // member signals: bars, up rating, down rating
 };
 
+// In the order the measures take them, which is not always the criteria table's: the money flow's bars come before
+// its persistence, the divergence's money flow weight before its on-balance one. Sectors have no volume spikes or
+// trends.
 GroupConstants ConstantsOf(const RunConstants& c, bool sector) {
     if (!sector) {
-        return {c(71),
-                c(72),
-                c(73),
-                {c(74), c(75)},
-                {c(76), c(77)},
-                {c(78), c(79)},
-                {c(80), c(81)},
-                {c(82), c(83)},
-                {c(84), c(85), c(86)},
-                {c(88), c(87), c(89), c(90), c(91), c(92)},
-                {c(93), c(95), c(94)},
-                {c(96), c(97)},
-                {c(98), c(99), c(100), c(101), c(102), c(103), c(104), c(105), c(106), c(107)},
-                {c(108), c(109), c(110)},
-                {c(68), c(69), c(70)}};
+        return {c(Constant::GroupShortChangeBars),
+                c(Constant::GroupLongChangeBars),
+                c(Constant::GroupBreakoutBarsBack),
+                {c(Constant::GroupShortCrossAveragePeriod), c(Constant::GroupShortCrossRecentBars)},
+                {c(Constant::GroupLongCrossAveragePeriod), c(Constant::GroupLongCrossRecentBars)},
+                {c(Constant::GroupShortStandAveragePeriod), c(Constant::GroupShortStandUncrossedBars)},
+                {c(Constant::GroupLongStandAveragePeriod), c(Constant::GroupLongStandUncrossedBars)},
+                {c(Constant::GroupSpikeAveragePeriod), c(Constant::GroupSpikePercent)},
+                {c(Constant::GroupVolumeTrendAveragePeriod), c(Constant::GroupVolumeTrendBars),
+                 c(Constant::GroupVolumeTrendPercent)},
+                {c(Constant::GroupMoneyFlowBars), c(Constant::GroupMoneyFlowPersistence),
+                 c(Constant::GroupMoneyFlowAccumulationPeriod), c(Constant::GroupMoneyFlowOnBalancePeriod),
+                 c(Constant::GroupMoneyFlowAccumulationWeight), c(Constant::GroupMoneyFlowOnBalanceWeight)},
+                {c(Constant::GroupDivergenceBars), c(Constant::GroupDivergenceMoneyFlowWeight),
+                 c(Constant::GroupDivergenceOnBalanceWeight)},
+                {c(Constant::GroupHighLowRangeBars), c(Constant::GroupHighLowRecentBars)},
+                {c(Constant::GroupPointFigureTier1Box), c(Constant::GroupPointFigureTier1),
+                 c(Constant::GroupPointFigureTier2Box), c(Constant::GroupPointFigureTier2),
+                 c(Constant::GroupPointFigureTier3Box), c(Constant::GroupPointFigureTier3),
+                 c(Constant::GroupPointFigureTopBox), c(Constant::GroupPointFigureReversalBoxes),
+                 c(Constant::GroupPointFigureHighLowColumns), c(Constant::GroupPointFigureBreakouts)},
+                {c(Constant::GroupCrossoverFastPeriod), c(Constant::GroupCrossoverSlowPeriod),
+                 c(Constant::GroupCrossoverRecentBars)},
+                {c(Constant::GroupMemberSignalsBars), c(Constant::GroupMemberSignalsUpRating),
+                 c(Constant::GroupMemberSignalsDownRating)}};
     }
-    return {c(115),
-            c(116),
-            c(117),
-            {c(118), c(119)},
-            {c(120), c(121)},
-            {c(122), c(123)},
-            {c(124), c(125)},
+    return {c(Constant::SectorShortChangeBars),
+            c(Constant::SectorLongChangeBars),
+            c(Constant::SectorBreakoutBarsBack),
+            {c(Constant::SectorShortCrossAveragePeriod), c(Constant::SectorShortCrossRecentBars)},
+            {c(Constant::SectorLongCrossAveragePeriod), c(Constant::SectorLongCrossRecentBars)},
+            {c(Constant::SectorShortStandAveragePeriod), c(Constant::SectorShortStandUncrossedBars)},
+            {c(Constant::SectorLongStandAveragePeriod), c(Constant::SectorLongStandUncrossedBars)},
             {0, 0},
             {0, 0, 0},
-            {c(127), c(126), c(128), c(129), c(130), c(131)},
-            {c(132), c(134), c(133)},
-            {c(135), c(136)},
-            {c(137), c(138), c(139), c(140), c(141), c(142), c(143), c(144), c(145), c(146)},
-            {c(147), c(148), c(149)},
-            {c(112), c(113), c(114)}};
+            {c(Constant::SectorMoneyFlowBars), c(Constant::SectorMoneyFlowPersistence),
+             c(Constant::SectorMoneyFlowAccumulationPeriod), c(Constant::SectorMoneyFlowOnBalancePeriod),
+             c(Constant::SectorMoneyFlowAccumulationWeight), c(Constant::SectorMoneyFlowOnBalanceWeight)},
+            {c(Constant::SectorDivergenceBars), c(Constant::SectorDivergenceMoneyFlowWeight),
+             c(Constant::SectorDivergenceOnBalanceWeight)},
+            {c(Constant::SectorHighLowRangeBars), c(Constant::SectorHighLowRecentBars)},
+            {c(Constant::SectorPointFigureTier1Box), c(Constant::SectorPointFigureTier1),
+             c(Constant::SectorPointFigureTier2Box), c(Constant::SectorPointFigureTier2),
+             c(Constant::SectorPointFigureTier3Box), c(Constant::SectorPointFigureTier3),
+             c(Constant::SectorPointFigureTopBox), c(Constant::SectorPointFigureReversalBoxes),
+             c(Constant::SectorPointFigureHighLowColumns), c(Constant::SectorPointFigureBreakouts)},
+            {c(Constant::SectorCrossoverFastPeriod), c(Constant::SectorCrossoverSlowPeriod),
+             c(Constant::SectorCrossoverRecentBars)},
+            {c(Constant::SectorMemberSignalsBars), c(Constant::SectorMemberSignalsUpRating),
+             c(Constant::SectorMemberSignalsDownRating)}};
 }
 
 // What the members of one entry showed.
