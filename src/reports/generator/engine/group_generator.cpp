@@ -12,6 +12,7 @@
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/insert_columns.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/rotation_phases.h"
@@ -199,13 +200,44 @@ struct ClassStats {
     }
 };
 
-Value Text(const std::string& text) {
-    return text.empty() ? Value{db::Null{}} : Value{text};
-}
-
-Value Optional(const std::optional<std::int16_t>& value) {
-    return value ? Value{*value} : Value{db::Null{}};
-}
+constexpr std::array<Column<Dated<GroupRow>>, 36> kGroupColumns{{
+    {"Date", [](const Dated<GroupRow>& r) -> Value { return r.date; }},
+    {"GroupID", [](const Dated<GroupRow>& r) -> Value { return r.row.groupId; }},
+    {"SectorID", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.sectorId); }},
+    {"TS", [](const Dated<GroupRow>& r) -> Value { return r.row.ts; }},
+    {"DTS", [](const Dated<GroupRow>& r) -> Value { return r.row.dts; }},
+    {"RecType", [](const Dated<GroupRow>& r) -> Value { return r.row.recType; }},
+    {"PriceChgST", [](const Dated<GroupRow>& r) -> Value { return r.row.priceChgST; }},
+    {"PriceChgLT", [](const Dated<GroupRow>& r) -> Value { return r.row.priceChgLT; }},
+    {"MACDI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[0]; }},
+    {"DMI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[1]; }},
+    {"MFO_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[2]; }},
+    {"UpER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[3]; }},
+    {"DownER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[4]; }},
+    {"Count_s", [](const Dated<GroupRow>& r) -> Value { return r.row.count; }},
+    {"Description", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.description); }},
+    {"UNote", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.note); }},
+    {"GPrChg", [](const Dated<GroupRow>& r) -> Value { return r.row.gPrChg; }},
+    {"MvsST", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.mvsST); }},
+    {"MvsLT", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.mvsLT); }},
+    {"MaxST", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.maxST); }},
+    {"MaxLT", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.maxLT); }},
+    {"MasPctST", [](const Dated<GroupRow>& r) -> Value { return r.row.masPctST; }},
+    {"MasPctLT", [](const Dated<GroupRow>& r) -> Value { return r.row.masPctLT; }},
+    {"VolSpike", [](const Dated<GroupRow>& r) -> Value { return r.row.volSpike; }},
+    {"VolTrend", [](const Dated<GroupRow>& r) -> Value { return r.row.volTrend; }},
+    {"MFPersistence", [](const Dated<GroupRow>& r) -> Value { return r.row.mfPersistence; }},
+    {"PrVolDiv", [](const Dated<GroupRow>& r) -> Value { return r.row.prVolDiv; }},
+    {"PVDWt", [](const Dated<GroupRow>& r) -> Value { return r.row.pvdWt; }},
+    {"HiLo", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.hiLo); }},
+    {"PtFigure", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.ptFigure); }},
+    {"MASxover", [](const Dated<GroupRow>& r) -> Value { return r.row.masXover; }},
+    {"M1chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[4]; }},
+    {"Q1chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[0]; }},
+    {"Q2chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[1]; }},
+    {"Q3chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[2]; }},
+    {"Q4chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[3]; }},
+}};
 
 class GroupRun {
 public:
@@ -470,26 +502,9 @@ private:
         return WriteRotation(date);
     }
 
-    static void InsertGroup(db::Database& database, marketdb::CalendarDay date, const GroupRow& r) {
-        const std::vector<Value> values = {
-            date,          r.groupId,       Text(r.sectorId),    r.ts,         r.dts,        r.recType,
-            r.priceChgST,  r.priceChgLT,    r.shares[0],         r.shares[1],  r.shares[2],  r.shares[3],
-            r.shares[4],   r.count,         Text(r.description), Text(r.note), r.gPrChg,     Text(r.mvsST),
-            Text(r.mvsLT), Text(r.maxST),   Text(r.maxLT),       r.masPctST,   r.masPctLT,   r.volSpike,
-            r.volTrend,    r.mfPersistence, r.prVolDiv,          r.pvdWt,      Text(r.hiLo), Optional(r.ptFigure),
-            r.masXover,    r.changes[4],    r.changes[0],        r.changes[1], r.changes[2], r.changes[3]};
-        const auto error = db::Try([&] {
-            db::Execute(database,
-                        "INSERT INTO GroupRpt (Date, GroupID, SectorID, TS, DTS, RecType, PriceChgST, PriceChgLT, "
-                        "MACDI_s, DMI_s, MFO_s, UpER, DownER, Count_s, Description, UNote, GPrChg, MvsST, MvsLT, "
-                        "MaxST, MaxLT, MasPctST, MasPctLT, VolSpike, VolTrend, MFPersistence, PrVolDiv, PVDWt, "
-                        "HiLo, PtFigure, MASxover, M1chg, Q1chg, Q2chg, Q3chg, Q4chg) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        values);
-        });
-        if (!error) return;
-        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
-        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, r.groupId);
+    static void InsertGroup(db::Database& database, marketdb::CalendarDay date, const GroupRow& row) {
+        static const std::string insert = InsertStatement("GroupRpt", kGroupColumns);
+        InsertOrLogDuplicate(database, insert, ValuesOf(kGroupColumns, {date, row}), row.groupId);
     }
 
     // The day's sector rows replace those of the day, and days older than the last 15 business days go; only once
@@ -504,8 +519,8 @@ private:
                     if (!row.sector) continue;
                     std::vector<Value> values = {date, row.groupId, row.ts, row.dts, row.recType};
                     for (const auto& pair : row.phases) {
-                        values.push_back(Optional(pair.bull));
-                        values.push_back(Optional(pair.bear));
+                        values.push_back(ValueOrNull(pair.bull));
+                        values.push_back(ValueOrNull(pair.bear));
                     }
                     for (const auto share : row.shares) values.push_back(share);
                     values.push_back(row.count);
