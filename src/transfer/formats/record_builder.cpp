@@ -83,8 +83,8 @@ LineFault RecordBuilder::Build(std::span<const std::string_view> fields, const L
     const std::size_t count = std::min(fields.size(), spec_.letters.size());
     const bool breadthRecord = record.kind == RecordKind::Breadth;
     for (std::size_t i = 0; i < count; ++i) {
-        // Only the fields after the symbol's are read as a breadth series's.
-        const bool breadth = breadthRecord && symbolField_ != std::string::npos && i > symbolField_;
+        // Only the fields after the symbol's are read as a breadth series's; a default symbol stands before all.
+        const bool breadth = breadthRecord && (symbolField_ == std::string::npos || i > symbolField_);
         const LineFault fault = TakeField(spec_.letters[i], fields[i], factor, breadth, record);
         if (fault != LineFault::None) return fault;
     }

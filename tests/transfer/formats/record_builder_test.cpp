@@ -161,6 +161,10 @@ TEST_F(Records, OnlyTheFieldsAfterTheSymbolAreABreadthSeriesOwn) {
     EXPECT_EQ(record->volume, 1400);
     const auto before = Build("DCS", "2014-12-31,1500,NYADVI");
     EXPECT_FALSE(before) << "a close before the symbol gives the series no value";
+    defaults_.symbol = symbols_.Resolve("NYADVI");
+    const auto byDefault = Build("DC", "2014-12-31,1500");
+    ASSERT_TRUE(byDefault) << "a file's default symbol stands before every field";
+    EXPECT_EQ(byDefault->breadthValue, 3000);
 }
 
 TEST_F(Records, FundsKeepTheirDistributionApartFromTheVolume) {
