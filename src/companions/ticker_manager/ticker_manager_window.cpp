@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,8 +28,10 @@ using shared::ToQString;
 
 constexpr std::string_view kTitle = "QOR Data Manager";
 constexpr std::string_view kHeader = "Symbol\tDescription\tClass\tActive\tFirst Date\tLast Date";
-// Widths in average characters; the last column takes the rest.
-constexpr std::array<int, kRosterColumns - 1> kColumnChars = {10, 38, 14, 8, 12};
+// Texts as wide as each column's widest content; the last column takes the rest.
+constexpr std::array<std::string_view, kRosterColumns - 1> kWidestCells = {
+    "WWWWWWWW", "Made-up stock of a long description here", "Mutual Fund Group", "Active", "00/00/0000"};
+constexpr int kCellPadding = 16;
 constexpr int kWindowChars = 112;
 constexpr int kWindowRows = 30;
 constexpr std::string_view kEmptyTable =
@@ -55,18 +58,22 @@ TickerManagerWindow::TickerManagerWindow(shared::MessageReceiver& messages, QWid
     : QMainWindow(parent),
       list_(new shared::CColumnListBox(this)),
       empty_(new QLabel(this)),
-      pages_(new QStackedWidget(this)) {
+      pages_(new QStackedWidget(this)),
+      count_(new QLabel(this)) {
     setWindowTitle(ToQString(kTitle));
     list_->SetHeaderText(ToQString(kHeader));
     list_->SetHeaderButtons(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const int average = list_->fontMetrics().averageCharWidth();
+    const QStringList headings = ToQString(kHeader).split(QLatin1Char('\t'));
     std::vector<shared::tagColumnInfo> columns;
-    for (std::size_t i = 0; i < kColumnChars.size(); ++i) {
+    for (std::size_t i = 0; i < kWidestCells.size(); ++i) {
         const bool centred = i == static_cast<std::size_t>(RosterColumn::Active);
-        columns.push_back({kColumnChars[i] * average, 0, centred ? ColumnAlignment::Centred : ColumnAlignment::Left});
+        const int width = std::max(list_->fontMetrics().horizontalAdvance(ToQString(kWidestCells[i])),
+                                   list_->header()->fontMetrics().horizontalAdvance(headings[static_cast<int>(i)]));
+        columns.push_back({width + kCellPadding, 0, centred ? ColumnAlignment::Centred : ColumnAlignment::Left});
     }
-    columns.push_back({kColumnChars.back() * average, 0, ColumnAlignment::Left});
+    columns.push_back(columns.back());
     list_->SetColumns(columns);
     list_->SetCellSource([this](int row, int column) {
         const auto& record = rows_[static_cast<std::size_t>(row)];
@@ -83,6 +90,7 @@ TickerManagerWindow::TickerManagerWindow(shared::MessageReceiver& messages, QWid
     pages_->addWidget(empty_);
     setCentralWidget(pages_);
     CreateActions();
+    statusBar()->addPermanentWidget(count_);
     resize(average * kWindowChars, list_->fontMetrics().height() * kWindowRows);
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, &TickerManagerWindow::OnMessage);
     Reload();
@@ -169,7 +177,7 @@ void TickerManagerWindow::Reload() {
 
 void TickerManagerWindow::ShowCount() {
     const auto inactive = std::count_if(rows_.begin(), rows_.end(), [](const auto& row) { return !row.active; });
-    statusBar()->showMessage(QStringLiteral("%1 tickers, %2 of them inactive").arg(rows_.size()).arg(inactive));
+    count_->setText(QStringLiteral("%1 tickers, %2 of them inactive").arg(rows_.size()).arg(inactive));
 }
 
 void TickerManagerWindow::SelectTickers(const std::string& text) {

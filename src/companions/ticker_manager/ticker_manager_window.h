@@ -49,6 +49,7 @@ private:
     shared::CColumnListBox* list_;
     QLabel* empty_;
     QStackedWidget* pages_;
+    QLabel* count_;
     std::vector<marketdb::SymDesc> rows_;
     RosterColumn sortColumn_ = RosterColumn::Symbol;
     bool ascending_ = true;

@@ -1,5 +1,6 @@
 #include "companions/ticker_manager/engine/group_import.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 #include "reports/db/criteria_recordsets.h"
 
 namespace tickvane::companions {
@@ -55,14 +57,14 @@ Plan Check(const GroupFile& file, marketdb::MasterList& master, std::vector<Grou
         auto [entry, added] = plan.composites.try_emplace(symbol, Composite{type});
         if (!added) {
             if (entry->second.type == type) return &entry->second;
-            errors.push_back(
-                {line.number, fmt::format("{} is a {} in another line", symbol, ClassText(entry->second.type))});
+            errors.push_back({line.number, fmt::format("{} is a {} in another line", symbol,
+                                                       platform::ToLower(ClassText(entry->second.type)))});
             return nullptr;
         }
         if (const auto record = master.FindTicker(symbol)) {
             if (record->type != type) {
-                errors.push_back({line.number, fmt::format("{} is a {} ticker, not a {}", symbol,
-                                                           ClassText(record->type), ClassText(type))});
+                errors.push_back({line.number, fmt::format("{} is of class {}, not {}", symbol, ClassText(record->type),
+                                                           ClassText(type))});
                 return nullptr;
             }
             entry->second.exists = true;
@@ -139,10 +141,10 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
     GroupImport result;
     result.listName = file.listName;
     result.errors = file.errors;
-    if (!result.errors.empty()) return result;
     progress.SetTitle(kTitle);
     progress.SetLine1("Checking the file");
 
+    // The lines that read well are checked against the master table too, so that one pass names every bad line.
     Plan plan;
     {
         marketdb::MasterList master(OpenMode::Read);
@@ -152,6 +154,8 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
         }
         plan = Check(file, master, result.errors);
     }
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const GroupFileError& a, const GroupFileError& b) { return a.line < b.line; });
     if (!result.errors.empty()) return result;
 
     progress.SetLine1("Making the group and sector tickers");
