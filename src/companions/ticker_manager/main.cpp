@@ -3,6 +3,7 @@
 
 #include "companions/ticker_manager/engine/group_import.h"
 #include "companions/ticker_manager/ticker_manager_window.h"
+#include "firststart/first_start.h"
 #include "platform/log.h"
 #include "platform/progress.h"
 #include "shared/shell/program_shell.h"
@@ -58,5 +59,7 @@ int main(int argc, char** argv) {
                  auto& manager = static_cast<companions::TickerManagerWindow&>(window);
                  manager.Reload();
                  if (!arguments.empty()) manager.SelectTickers(arguments.front());
-             }});
+             },
+         // The master table and the report criteria that groups go into.
+         .prepareHome = firststart::PrepareHome});
 }

@@ -35,10 +35,9 @@ constexpr int kCellPadding = 16;
 constexpr int kWindowChars = 112;
 constexpr int kWindowRows = 30;
 constexpr std::string_view kEmptyTable =
-    "The master table has no tickers yet.\n\nImport prices with Data Transfer (ferrex), or rebuild the table from the "
-    "price files; then make groups and sectors with File > Make Groups from File.";
-constexpr std::string_view kUnreadableTable =
-    "The master table cannot be read.\n\nThe system messages say why; rebuilding it from the price files mends it.";
+    "The master table has no tickers yet.\n\nImport prices with Data Transfer (ferrex); then make groups and sectors "
+    "with File > Make Groups from File.";
+constexpr std::string_view kUnreadableTable = "The master table cannot be read.\n\nThe system messages say why.";
 
 QString ErrorList(const GroupImport& result) {
     QString text;
@@ -177,7 +176,9 @@ void TickerManagerWindow::Reload() {
 
 void TickerManagerWindow::ShowCount() {
     const auto inactive = std::count_if(rows_.begin(), rows_.end(), [](const auto& row) { return !row.active; });
-    count_->setText(QStringLiteral("%1 tickers, %2 of them inactive").arg(rows_.size()).arg(inactive));
+    count_->setText(rows_.size() == 1
+                        ? QStringLiteral("1 ticker, %1 inactive").arg(inactive)
+                        : QStringLiteral("%1 tickers, %2 of them inactive").arg(rows_.size()).arg(inactive));
 }
 
 void TickerManagerWindow::SelectTickers(const std::string& text) {
