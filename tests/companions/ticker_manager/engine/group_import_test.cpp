@@ -8,6 +8,7 @@
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/file.h"
 #include "reports/db/criteria_recordsets.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -171,6 +172,26 @@ TEST_F(GroupImportTest, ABadLineIsNamedAndNothingChanges) {
     EXPECT_EQ(Describe(result.errors[1]), "line 3: SPX is of class Index, not Group");
     EXPECT_EQ(Describe(result.errors[2]), "line 4: the group SOFT is in the sector TECH already (line 1)");
     EXPECT_EQ(MasterSymbols(), before);
+    EXPECT_FALSE(platform::QOR_Access(home_ / "TECHS.lis"));
+    EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
+}
+
+TEST_F(GroupImportTest, AListThatCannotBeWrittenTakesBackTheTickersMade) {
+    const Symbols before = MasterSymbols();
+    // The list's draft cannot take its name.
+    platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+        return operation == platform::FileOperation::Rename && path.extension() == ".lis" ? EACCES : 0;
+    });
+    const GroupImport result = ImportGroups(ParseGroupFile("TECH,SOFT,MSFT\nTECH,HARD,IBM\n", "techs.csv"), box_);
+    platform::SetFileFaultHook({});
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_EQ(result.failure, "the list TECHS could not be written");
+    EXPECT_EQ(MasterSymbols(), before);
+    for (const char* composite : {"TECH", "SOFT", "HARD"}) {
+        EXPECT_FALSE(platform::QOR_Access(marketdb::TickerFileName(ClassType::Group, composite))) << composite;
+        EXPECT_FALSE(platform::QOR_Access(marketdb::TickerFileName(ClassType::Sector, composite))) << composite;
+    }
     EXPECT_FALSE(platform::QOR_Access(home_ / "TECHS.lis"));
     EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
 }
