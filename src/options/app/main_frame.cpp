@@ -68,14 +68,21 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::CreatePanes() {
     tickerPane_ = new shared::CaptionedPane(shared::CaptionStyle::CornerTab, QStringLiteral("Tickers"), tickers_);
     optionPane_ = new shared::CaptionedPane(shared::CaptionStyle::CornerTab, QStringLiteral("Options"), options_);
+    tickers_->SetEmptyText(QStringLiteral(
+        "No ticker has options yet.\n\nSet the option data path to the directory of the option symbol files, then "
+        "import them (File menu)."));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(tickerPane_);
     splitter->addWidget(optionPane_);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
-    const int letters = fontMetrics().horizontalAdvance(QLatin1Char('X')) * kTickerPaneLetters;
-    splitter->setSizes({letters, letters * 3});
     setCentralWidget(splitter);
+    // Once the window has its size: the ticker pane is at most half the window, and 20 letters wide.
+    QTimer::singleShot(0, splitter, [this, splitter] {
+        const int letters = fontMetrics().horizontalAdvance(QLatin1Char('X')) * kTickerPaneLetters;
+        const int ticker = std::min(splitter->width() / 2, letters);
+        splitter->setSizes({ticker, splitter->width() - ticker});
+    });
 
     connect(tickerPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(true); });
     connect(optionPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(false); });

@@ -31,7 +31,15 @@ constexpr int kYearLength = 4;
 constexpr int kListColumns = 40;
 constexpr int kListRows = 8;
 
+// Wide enough for its caption, which the window frame would cut otherwise.
+void FitCaption(QDialog& dialog) {
+    const QFontMetrics metrics(dialog.font());
+    dialog.setMinimumWidth(metrics.horizontalAdvance(dialog.windowTitle()) +
+                           12 * metrics.horizontalAdvance(QLatin1Char('X')));
+}
+
 QDialogButtonBox* OkCancel(QDialog& dialog) {
+    FitCaption(dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -229,8 +229,8 @@ std::vector<OptionDesc> LoadOptionsOf(std::string_view ticker) {
     OptionSeries series(OptionSeriesMode::Read);
     if (series.Status() != 0) return options;
     for (const std::string& base : marketdb::GetBasesByUnderlying(ticker))
-        for (auto option = series.First(base); option; option = series.Next())
-            if (!option->base.empty()) options.push_back(std::move(*option));
+        for (OptionDesc& option : series.SeriesOf(base))
+            if (!option.base.empty()) options.push_back(std::move(option));
     return options;
 }
 
