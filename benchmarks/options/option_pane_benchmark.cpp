@@ -5,36 +5,28 @@
 #include <benchmark/benchmark.h>
 
 #include "marketdb/options/option_bases.h"
-#include "marketdb/options/option_codes.h"
-#include "marketdb/options/option_series.h"
 #include "options/app/option_list_box.h"
 #include "support/market/market_builder.h"
+#include "support/options/option_fixtures.h"
 #include "support/test_home.h"
 
 namespace tickvane::options {
 namespace {
 
-constexpr int kOptions = 5000;
+constexpr std::size_t kOptions = 5000;
 
 // A ticker with 5,000 options of one base: every month code and strike letter, year after year.
 void StoreOptions() {
     const marketdb::BusinessDay first = marketdb::Get3rdFridayDate(1, 26);
     test::MarketBuilder().Stock("IBM", first, {10, 11});
     (void)marketdb::SetBaseByUnderlying("IBM", "IBM", "CB", 0);
-    marketdb::OptionSeries series(marketdb::OptionSeriesMode::CreateEmpty);
-    int stored = 0;
-    for (int year = 26; stored < kOptions; ++year)
-        for (char month = 'A'; month <= 'X' && stored < kOptions; ++month)
-            for (char strike = 'A'; strike <= 'Z' && stored < kOptions; ++strike) {
-                const OptionDesc option{.base = "IBM",
-                                        .monthCode = month,
-                                        .strikeCode = strike,
-                                        .year = std::to_string(year),
-                                        .expiry = marketdb::Get3rdFridayDate(marketdb::MonthFromCode(month), year),
-                                        .strike = static_cast<float>(5 * (strike - '@')),
-                                        .active = 1};
-                stored += series.AddToSeries(option) ? 1 : 0;
-            }
+    std::vector<OptionDesc> options;
+    for (int year = 26; options.size() < kOptions; ++year)
+        for (char month = 'A'; month <= 'X' && options.size() < kOptions; ++month)
+            for (char strike = 'A'; strike <= 'Z' && options.size() < kOptions; ++strike)
+                options.push_back(
+                    test::Option("IBM", month, strike, std::to_string(year), static_cast<float>(5 * (strike - '@'))));
+    test::StoreOptions(options);
 }
 
 // From the ticker's selection to its options on screen: read from the store, sorted, and the first screen painted.

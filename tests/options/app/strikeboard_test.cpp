@@ -28,6 +28,7 @@
 #include "shared/controls/ticker_list_box.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
+#include "support/options/option_fixtures.h"
 #include "support/test_home.h"
 
 namespace tickvane::options {
@@ -72,40 +73,6 @@ private:
     QTimer timer_;
 };
 
-std::string SymbolFile(std::int16_t kind, std::string_view ticker, std::string_view base, std::string_view call = {},
-                       std::string_view put = {}, std::size_t size = 470) {
-    std::string bytes(size, ' ');
-    const auto place = [&](std::size_t offset, std::string_view text) {
-        if (offset + text.size() <= size) bytes.replace(offset, text.size(), text);
-    };
-    if (size > 16) {
-        bytes[15] = static_cast<char>(kind & 0xFF);
-        bytes[16] = static_cast<char>(kind >> 8);
-    }
-    place(25, call);
-    place(37, put);
-    place(57, ticker);
-    place(73, base);
-    return bytes;
-}
-
-OptionDesc Option(std::string base, char month, char strikeCode, std::string year, float strike = 50) {
-    return {.base = std::move(base),
-            .monthCode = month,
-            .strikeCode = strikeCode,
-            .year = year,
-            .expiry = Get3rdFridayDate(marketdb::MonthFromCode(month), std::stoi(year)),
-            .strike = strike,
-            .active = 1};
-}
-
-std::vector<std::string> Stored() {
-    std::vector<std::string> symbols;
-    for (const OptionDesc& option : OptionSeries(OptionSeriesMode::Read).All())
-        symbols.push_back(option.SymbolWithYear());
-    return symbols;
-}
-
 class Strikeboard : public ::testing::Test {
 protected:
     Strikeboard() {
@@ -116,17 +83,11 @@ protected:
     }
 
     void Import() {
-        test::WriteFile(home / "OPT/ibm.sym", SymbolFile(0, "IBM", "IBM"));
-        test::WriteFile(home / "OPT/t.sym", SymbolFile(3, "T", "", "T", "TP"));
-        test::WriteFile(home / "OPT/orcl.sym", SymbolFile(2, "ORCL", "ORC"));
-        test::WriteFile(home / "OPT/short.sym", SymbolFile(0, "ORCL", "ORC", {}, {}, 300));
+        test::WriteFile(home / "OPT/ibm.sym", test::SymbolFile(0, "IBM", "IBM"));
+        test::WriteFile(home / "OPT/t.sym", test::SymbolFile(3, "T", "", "T", "TP"));
+        test::WriteFile(home / "OPT/orcl.sym", test::SymbolFile(2, "ORCL", "ORC"));
+        test::WriteFile(home / "OPT/short.sym", test::SymbolFile(0, "ORCL", "ORC", {}, {}, 300));
         frame->Commands().importSymbols->trigger();
-    }
-
-    void Store(const std::vector<OptionDesc>& options) {
-        OptionSeries series(OptionSeriesMode::ReadWrite);
-        ASSERT_EQ(series.Status(), 0);
-        for (const OptionDesc& option : options) ASSERT_TRUE(series.AddToSeries(option));
     }
 
     std::vector<std::string> ListedTickers() {
@@ -202,7 +163,7 @@ TEST_F(Strikeboard, ImportingSymbolFilesListsTheirTickers) {
 
 TEST_F(Strikeboard, EditingAnOptionShowsItSelectedInItsNewPlace) {
     Import();
-    Store({Option("IBM", 'C', 'J', "26"), Option("IBM", 'A', 'J', "26")});
+    test::StoreOptions({test::Option("IBM", 'C', 'J', "26"), test::Option("IBM", 'A', 'J', "26")});
     ShowOptionsOf("IBM");
     ASSERT_TRUE(frame->Options().SelectOption("IBMCJ26", true));
     frame->ActivateTickerPane(false);
@@ -223,13 +184,13 @@ TEST_F(Strikeboard, EditingAnOptionShowsItSelectedInItsNewPlace) {
     EXPECT_EQ(selected.front()->SymbolWithYear(), "IBMOU27");
     const int row = frame->Options().CurrentRow();
     EXPECT_THAT(Row(row), ElementsAre("IBMOU", "Mar", "27", "Put", "7.5", "03/19/27"));
-    EXPECT_THAT(Stored(), ElementsAre("IBMAJ26", "IBMOU27"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMAJ26", "IBMOU27"));
 }
 
 TEST_F(Strikeboard, DeletingTheSelectedOptions) {
     Import();
-    Store({Option("IBM", 'A', 'F', "5"), Option("T", 'A', 'F', "5"), Option("IBM", 'A', 'F', "99"),
-           Option("IBM", 'B', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "5"), test::Option("T", 'A', 'F', "5"),
+                        test::Option("IBM", 'A', 'F', "99"), test::Option("IBM", 'B', 'F', "26")});
     ShowOptionsOf("IBM");
     OnNextDialog([](QWidget& dialog) {
         dialog.findChild<QPlainTextEdit*>()->setPlainText("IBMAF5;TAF5;IBMAF99");
@@ -237,7 +198,7 @@ TEST_F(Strikeboard, DeletingTheSelectedOptions) {
     });
     frame->ActivateTickerPane(false);
     frame->Commands().deleteOptions->trigger();
-    EXPECT_THAT(Stored(), ElementsAre("IBMBF26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMBF26"));
     EXPECT_EQ(frame->Options().OptionCount(), 1);
 }
 
@@ -245,11 +206,11 @@ TEST_F(Strikeboard, ADeleteTakesAHundredOptionsAndSaysWhereItStopped) {
     Import();
     std::vector<OptionDesc> options;
     for (int i = 0; i < 101; ++i)
-        options.push_back(Option("IBM", marketdb::MonthCode(i % 12 + 1, i < 60), "ABCDEFGHIJ"[i / 12 % 10],
-                                 std::to_string(26 + i / 120)));
+        options.push_back(test::Option("IBM", marketdb::MonthCode(i % 12 + 1, i < 60), "ABCDEFGHIJ"[i / 12 % 10],
+                                       std::to_string(26 + i / 120)));
     // 101 different symbols: month and kind by i, strike letter by i / 12.
-    options.back() = Option("IBM", 'L', 'S', "27");
-    Store(options);
+    options.back() = test::Option("IBM", 'L', 'S', "27");
+    test::StoreOptions(options);
     ShowOptionsOf("IBM");
     ASSERT_EQ(frame->Options().OptionCount(), 101);
     SelectAllOptions();
@@ -267,7 +228,7 @@ TEST_F(Strikeboard, ADeleteTakesAHundredOptionsAndSaysWhereItStopped) {
               std::string::npos)
         << boxes.texts.front();
     EXPECT_EQ(offered.count(';'), 99);
-    EXPECT_EQ(Stored().size(), 1U);
+    EXPECT_EQ(test::StoredOptions().size(), 1U);
 }
 
 TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
@@ -275,12 +236,13 @@ TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
     platform::SetProgramDirectory(programs / "stand-ins");
     const test::ScopedEnvironment now("TICKVANE_NOW", "2026-02-20T10:00");  // the third Friday of February
     Import();
-    Store({Option("IBM", 'A', 'F', "26"), Option("IBM", 'A', 'G', "26"), Option("IBM", 'M', 'H', "26"),
-           Option("IBM", 'B', 'F', "26"), Option("IBM", 'C', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26"), test::Option("IBM", 'A', 'G', "26"),
+                        test::Option("IBM", 'M', 'H', "26"), test::Option("IBM", 'B', 'F', "26"),
+                        test::Option("IBM", 'C', 'F', "26")});
     ShowOptionsOf("IBM");
     OnNextDialog([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
     frame->Commands().rollover->trigger();
-    EXPECT_THAT(Stored(), ElementsAre("IBMBF26", "IBMCF26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMBF26", "IBMCF26"));
     EXPECT_EQ(frame->Options().OptionCount(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::ReadFile(home / "fetchline-started.txt") == "/o\n"; }, 10000))
         << test::ReadFile(home / "fetchline-started.txt");
@@ -289,7 +251,7 @@ TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
 
 TEST_F(Strikeboard, ClosingDuringARolloverClosesAfterIt) {
     Import();
-    Store({Option("IBM", 'A', 'F', "5")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "5")});
     frame->show();
     OnNextDialog([&](QWidget& dialog) {
         dialog.findChildren<QCheckBox*>().at(1)->setChecked(false);  // no download
@@ -302,25 +264,25 @@ TEST_F(Strikeboard, ClosingDuringARolloverClosesAfterIt) {
         static_cast<QDialog&>(dialog).accept();
     });
     frame->Commands().rollover->trigger();
-    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(test::StoredOptions().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }));
 }
 
 TEST_F(Strikeboard, DeletingATickersOptionsInTheTickerPane) {
     Import();
-    Store({Option("IBM", 'A', 'F', "26"), Option("TP", 'A', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26"), test::Option("TP", 'A', 'F', "26")});
     ASSERT_TRUE(HasOptions("IBM"));
     ASSERT_TRUE(frame->Tickers().FindTicker("IBM", true));
     frame->ActivateTickerPane(true);
     OnNextDialog([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
     frame->Commands().deleteOptions->trigger();
     EXPECT_THAT(ListedTickers(), ElementsAre("T"));
-    EXPECT_THAT(Stored(), ElementsAre("TPAF26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("TPAF26"));
     EXPECT_FALSE(HasOptions("IBM"));
 }
 
 TEST_F(Strikeboard, ADataChangedMessageReloadsTheTickers) {
-    test::WriteFile(home / "OPT/ibm.sym", SymbolFile(0, "IBM", "IBM"));
+    test::WriteFile(home / "OPT/ibm.sym", test::SymbolFile(0, "IBM", "IBM"));
     ASSERT_TRUE(ListedTickers().empty());
     {
         // Another program marks IBM, as an import by this one would.
