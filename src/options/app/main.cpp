@@ -1,5 +1,6 @@
 #include <QMainWindow>
 
+#include "firststart/first_start.h"
 #include "options/app/main_frame.h"
 #include "options/engine/program_settings.h"
 #include "shared/shell/program_shell.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
          .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
              return std::make_unique<options::CMainFrame>(context.messages);
          },
-         .firstRun = [](QMainWindow& window) { static_cast<options::CMainFrame&>(window).AskForOptionPathOnce(); }});
+         .firstRun = [](QMainWindow& window) { static_cast<options::CMainFrame&>(window).AskForOptionPathOnce(); },
+         .prepareHome = firststart::PrepareHome});
 }
