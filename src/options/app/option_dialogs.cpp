@@ -1,5 +1,6 @@
 #include "options/app/option_dialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +32,14 @@ constexpr int kYearLength = 4;
 constexpr int kListColumns = 40;
 constexpr int kListRows = 8;
 
-// Wide enough for its caption, which the window frame would cut otherwise.
+// Wide enough for its caption, which the window frame shows with the program's name and would cut otherwise.
 void FitCaption(QDialog& dialog) {
-    const QFontMetrics metrics(dialog.font());
-    dialog.setMinimumWidth(metrics.horizontalAdvance(dialog.windowTitle()) +
-                           12 * metrics.horizontalAdvance(QLatin1Char('X')));
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const QString shown = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    // The frame's buttons take room beside the caption.
+    dialog.setMinimumWidth(metrics.horizontalAdvance(shown) + 12 * metrics.horizontalAdvance(QLatin1Char('X')));
 }
 
 QDialogButtonBox* OkCancel(QDialog& dialog) {
