@@ -289,6 +289,15 @@ TEST_F(SymbolImport, CancelStopsAtTheFileInHand) {
     EXPECT_THAT(marketdb::GetBasesByUnderlying("IBM"), ElementsAre("IBa"));
 }
 
+TEST_F(OptionCommands, WithoutAMasterTableNoFileIsTaken) {
+    test::WriteFile(home / "a.sym", test::SymbolFile(0, "IBM", "IBM"));
+    ScriptedProgress progress;
+    const ImportResult result = ImportSymbolFiles(progress);
+    EXPECT_EQ(result.processed, 0);
+    EXPECT_EQ(result.message, kOpenMasterFailed);
+    EXPECT_EQ(test::ReadFile(marketdb::OptionBasesPath()), "");
+}
+
 TEST_F(SymbolImport, AnEmptyDirectorySaysSo) {
     ScriptedProgress progress;
     const ImportResult result = ImportSymbolFiles(progress);
