@@ -81,6 +81,11 @@ public:
     // The value of a field, named with or without brackets.
     [[nodiscard]] Value RVMGetFieldValueByName(std::string_view name, marketdb::BusinessDay day);
 
+    // The values of a rule, function or constant on every bar of the current ticker, oldest first, NaN for no value
+    // (a rule is 1 where it passes); for charts and back-tests, which read every bar. Empty for a text, an unknown
+    // name or without a ticker. Valid until the ticker changes or the next compile.
+    [[nodiscard]] ColumnView SeriesOf(std::string_view name);
+
     // Names with or without brackets.
     [[nodiscard]] std::uint8_t RVMGetFormatCode(std::string_view name) const;
     // The line that defines a rule, function or constant; 0 when there is none.
