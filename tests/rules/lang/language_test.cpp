@@ -198,6 +198,12 @@ TEST_F(LanguageTest, WeeklyBarsCountWeeks) {
 
 TEST(CompileErrors, NameTheFirstFaultAndItsLine) {
     const std::string deep = "X is " + std::string(120, '(') + "1" + std::string(120, ')') + ".";
+    std::string longSum = "X is 1";
+    for (int i = 0; i < 100000; ++i) longSum += " + 1";
+    longSum += ".";
+    std::string chain;  // A0 is A1 + 1. A1 is A2 + 1. ...
+    for (int i = 0; i < 400; ++i) chain += fmt::format("A{} is A{} + 1.\r\n", i, i + 1);
+    chain += "A400 is 1.";
     struct ErrorCase {
         std::string text;
         int line;
@@ -241,6 +247,8 @@ TEST(CompileErrors, NameTheFirstFaultAndItsLine) {
         {"if is 1.", 1, "Expected a name"},
         {"R if > 1.", 1, "Expected a value"},
         {deep, 1, "nests deeper"},
+        {longSum, 1, "nests deeper than 500"},
+        {chain, 251, "through the names it uses"},  // A250, whose sum lies 2 x 250 + 1 levels down
     };
     for (const ErrorCase& c : cases) {
         const auto result = CompileRules(c.text, {});
