@@ -340,9 +340,25 @@ Column Evaluation::ComputeOf(Frame& frame, const Node& node) {
     Frame* other = OtherTicker(symbol, frame.weekly);
     if (other == nullptr) return out;
     const ColumnView values = Compute(*other, node.args[1]);
-    const auto days = frame.data->Bars().Days();
+    const indicators::BarSeries& bars = frame.data->Bars();
+    const indicators::BarSeries& otherBars = other->data->Bars();
+    const bool live = bars.Period() == indicators::BarPeriod::Live;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (const auto bar = other->data->BarOf(days[i])) out[i] = values[*bar];
+        std::optional<std::size_t> bar;
+        if (!live) {
+            bar = other->data->BarOf(bars.Days()[i]);
+        } else if (otherBars.Period() == indicators::BarPeriod::Live) {
+            // The other ticker's last bar at or before this one's time.
+            bar = otherBars.IndexOf(bars.Days()[i], bars.Times()[i]);
+            if (bar && (otherBars.Days()[*bar] > bars.Days()[i] ||
+                        (otherBars.Days()[*bar] == bars.Days()[i] && otherBars.Times()[*bar] > bars.Times()[i]))) {
+                bar.reset();
+            }
+        } else {
+            // During a day only the days before it have ended.
+            bar = other->data->BarOf(bars.Days()[i] - 1);
+        }
+        if (bar) out[i] = values[*bar];
     }
     return out;
 }
