@@ -65,6 +65,11 @@ void BM_RuleOverMarket(benchmark::State& state) {
     Pass pass;
     for (auto _ : state) pass = RunOverMarket(engine, symbols);
 
+    // The same tickers read again without evaluating, to tell reading from computing.
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& symbol : symbols) (void)engine.RVMSetTickerByName(symbol, false);
+    const double readingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
     const platform::Path bars = home.GetPath() / "bars.bin";
     if (!platform::AppendToFile(bars, BarsFile(engine, symbols))) {
         state.SkipWithError("the bars for numpy could not be written");
@@ -78,6 +83,7 @@ void BM_RuleOverMarket(benchmark::State& state) {
     state.counters["passes"] = static_cast<double>(pass.passes);
     state.counters["numpy_passes"] = static_cast<double>(numpyPasses);
     state.counters["numpy_s"] = numpySeconds;
+    state.counters["reading_s"] = readingSeconds;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pass.bars));
 }
 BENCHMARK(BM_RuleOverMarket)->Arg(100)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);

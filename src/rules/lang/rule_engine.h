@@ -64,9 +64,9 @@ public:
 
     // Compiles a whole rule text. The first fault is sent to `messages` with its line, and nothing on success. A
     // failed compile keeps the names and code of the last one that succeeded. The current ticker is cleared.
-    bool RVMCompile(std::string_view text, const CompileMessages& messages);
+    [[nodiscard]] bool RVMCompile(std::string_view text, const CompileMessages& messages);
     // Compiles the rule code of a rule document, hidden or not, sending no message.
-    bool RVMCompileRVMFile(const platform::Path& path);
+    [[nodiscard]] bool RVMCompileRVMFile(const platform::Path& path);
 
     // Makes a ticker current with daily or weekly bars; nothing clears it. False when it cannot be read.
     bool RVMSetTickerByName(std::optional<std::string_view> symbol, bool weekly);

@@ -86,6 +86,8 @@ TEST_F(LanguageTest, ThenReadsTheRightSideOnTheBarTheLeftSidePicks) {
         {"BarDate() - 4 then [Close]", 6, 12},                  // the holiday 4 March means bar 2 before it
         {"BarDate() + 1 then [Close]", 6, kNone},               // a later day would look ahead
         {"BarDate() - 20 then [Close]", 6, kNone},              // before the first bar
+        {"BarDate() - 65536 then [Close]", 6, kNone},  // outside the calendar, though its low 16 bits are bar 6
+        {"BarDate() + 0 * 70000 then [Close]", 6, 14},
         {"[Close] > 11 then LastTime([Close] = 11, 9) then [Volume]", 6, 200},
     };
     ExpectCases(cases);
