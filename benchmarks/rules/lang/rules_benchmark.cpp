@@ -22,6 +22,7 @@ constexpr int kYears = 20;
 struct Pass {
     std::size_t bars = 0;
     std::size_t passes = 0;
+    double evaluatingSeconds = 0;  // of the whole, without reading the bars
 };
 
 // Every bar of every ticker, the bars read from the database.
@@ -29,7 +30,9 @@ Pass RunOverMarket(RuleEngine& engine, const std::vector<std::string>& symbols) 
     Pass pass;
     for (const std::string& symbol : symbols) {
         if (!engine.RVMSetTickerByName(symbol, false)) continue;
+        const auto started = std::chrono::steady_clock::now();
         const ColumnView up = engine.SeriesOf("Up");
+        pass.evaluatingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         pass.bars += up.size();
         for (const float value : up) pass.passes += value == 1.0F ? 1 : 0;
     }
@@ -65,11 +68,6 @@ void BM_RuleOverMarket(benchmark::State& state) {
     Pass pass;
     for (auto _ : state) pass = RunOverMarket(engine, symbols);
 
-    // The same tickers read again without evaluating, to tell reading from computing.
-    const auto started = std::chrono::steady_clock::now();
-    for (const std::string& symbol : symbols) (void)engine.RVMSetTickerByName(symbol, false);
-    const double readingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
     const platform::Path bars = home.GetPath() / "bars.bin";
     if (!platform::AppendToFile(bars, BarsFile(engine, symbols))) {
         state.SkipWithError("the bars for numpy could not be written");
@@ -83,7 +81,7 @@ void BM_RuleOverMarket(benchmark::State& state) {
     state.counters["passes"] = static_cast<double>(pass.passes);
     state.counters["numpy_passes"] = static_cast<double>(numpyPasses);
     state.counters["numpy_s"] = numpySeconds;
-    state.counters["reading_s"] = readingSeconds;
+    state.counters["evaluating_s"] = pass.evaluatingSeconds;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pass.bars));
 }
 BENCHMARK(BM_RuleOverMarket)->Arg(100)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
