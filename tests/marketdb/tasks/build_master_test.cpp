@@ -143,7 +143,10 @@ TEST_F(BuildMaster, KilledAtRandomMomentsTheTableIsTheOldOrTheNewNeverMixed) {
     std::mt19937 random(1229);
     std::uniform_int_distribution<int> microseconds(0, 60'000);
     int old = 0, rebuilt = 0;
-    for (int round = 0; round < 24; ++round) {
+    // The first round is killed at once and the last one runs to its end, so that both outcomes are seen however
+    // busy the machine is; the kills between land wherever they land.
+    constexpr int kRounds = 24;
+    for (int round = 0; round <= kRounds; ++round) {
         WriteOldMaster();
         test::ChildProcess child([] {
             // Renames take a while here, so that kills land between the two of the swap as well.
@@ -157,8 +160,12 @@ TEST_F(BuildMaster, KilledAtRandomMomentsTheTableIsTheOldOrTheNewNeverMixed) {
             CBuildMaster build(box);
             return build.StartBuild() && build.RenameScratchFilesToMasterFiles() ? 0 : 1;
         });
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
-        child.Kill();
+        if (round == kRounds) {
+            ASSERT_EQ(child.Wait(), 0);
+        } else {
+            if (round > 0) std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+            child.Kill();
+        }
         const Symbols found = MasterSymbols();
         if (found == Symbols{"GONE"}) {
             ++old;
