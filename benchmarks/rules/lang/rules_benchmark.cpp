@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::string_view kRule =
     "Up if CrossesAbove(Average([Close], 20), Average([Close], 50)) and [Volume] > Average([Volume], 50).";
+// The market of the report generator's benchmark, so that the two share one kept home.
 constexpr int kYears = 20;
+constexpr int kGroups = 100;
+constexpr int kStocksPerFund = 10;
 
 struct Pass {
     std::size_t bars = 0;
@@ -57,7 +60,9 @@ std::string BarsFile(RuleEngine& engine, const std::vector<std::string>& symbols
 // The benchmark rule over 5,000 stocks of 20 years, and the same computation in numpy over the same bars, already in
 // memory.
 void BM_RuleOverMarket(benchmark::State& state) {
-    const test::SampleHome home({.stocks = static_cast<int>(state.range(0)), .funds = 0, .years = kYears});
+    const int stocks = static_cast<int>(state.range(0));
+    const test::SampleHome home(
+        {.stocks = stocks, .funds = stocks / kStocksPerFund, .years = kYears, .groups = kGroups});
     const std::vector<std::string> symbols = home.Symbols(marketdb::ClassType::Stock);
     MarketTickers tickers;
     RuleEngine engine(tickers);
