@@ -29,11 +29,14 @@ std::int16_t BreadthPercent(int up, int down) {
     return static_cast<std::int16_t>(std::min(std::trunc(share), 100.0));
 }
 
-void StockMeasures::Fill(StockRow& row) const {
+bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) const {
     const auto& c = c_;
+    if (stopped()) return false;
     row.rsrST = RelativeStrength(prices_, day_, c(Constant::StockShortStrengthBars));
     row.rsrLT = RelativeStrength(prices_, day_, c(Constant::StockLongStrengthBars));
+    if (stopped()) return false;
     row.prGap = weekly_ ? 0 : PriceGap(c(Constant::StockGapSmallest));
+    if (stopped()) return false;
 
     const AverageStand shortStand = MovingAverageStand(prices_, library_, c(Constant::StockShortStandAveragePeriod),
                                                        c(Constant::StockShortStandUncrossedBars), day_);
@@ -44,10 +47,12 @@ void StockMeasures::Fill(StockRow& row) const {
     row.mvsLT = longStand.crossed ? "" : "L";
     row.masPctLT = longStand.crossed ? 0 : longStand.percent;
 
+    if (stopped()) return false;
     row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockShortCrossAveragePeriod),
                                                c(Constant::StockShortCrossRecentBars), day_));
     row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockLongCrossAveragePeriod),
                                                c(Constant::StockLongCrossRecentBars), day_));
+    if (stopped()) return false;
     row.masXover = static_cast<std::int16_t>(
         MovingAverageCrossover(prices_, library_, c(Constant::StockCrossoverFastPeriod),
                                c(Constant::StockCrossoverSlowPeriod), c(Constant::StockCrossoverRecentBars), day_));
@@ -55,16 +60,19 @@ void StockMeasures::Fill(StockRow& row) const {
     const HighLow highLow =
         NewHighLow(prices_, day_, c(Constant::StockHighLowRangeBars), c(Constant::StockHighLowRecentBars));
     row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
+    if (stopped()) return false;
     row.prVolDiv =
         PriceVolumeDivergence(prices_, library_, day_, c(Constant::StockDivergenceBars),
                               c(Constant::StockDivergenceMoneyFlowWeight), c(Constant::StockDivergenceOnBalanceWeight));
 
+    if (stopped()) return false;
     const auto rating = library_.Expert_Rating(day_);
     row.upER = static_cast<std::int16_t>(rating.up);
     row.downER = static_cast<std::int16_t>(rating.down);
 
     row.prChgST = PercentChange(prices_, day_, c(Constant::StockShortChangeBars));
     row.prChgLT = PercentChange(prices_, day_, c(Constant::StockLongChangeBars));
+    if (stopped()) return false;
     row.volChg = VolumeChangeSlope();
     row.volSpike =
         weekly_ ? 0 : VolumeSpike(library_, c(Constant::StockSpikeAveragePeriod), c(Constant::StockSpikePercent), day_);
@@ -72,6 +80,7 @@ void StockMeasures::Fill(StockRow& row) const {
                            : VolumeTrend(prices_, library_, c(Constant::StockVolumeTrendAveragePeriod),
                                          c(Constant::StockVolumeTrendBars), c(Constant::StockVolumeTrendPercent), day_);
 
+    if (stopped()) return false;
     bool outOfRange = false;
     row.vltyST = Volatility(c(Constant::StockVolatilityShortBars), outOfRange);
     row.vltyLT = Volatility(c(Constant::StockVolatilityLongBars), outOfRange);
@@ -81,6 +90,7 @@ void StockMeasures::Fill(StockRow& row) const {
         platform::LogMessage(platform::Show::No, "%s has volatility range error.  Check data for accuracy.",
                              row.stockId);
     }
+    if (stopped()) return false;
 
     row.volAD = VolumeAccDist();
     row.mfPersistence =
@@ -95,6 +105,7 @@ void StockMeasures::Fill(StockRow& row) const {
     for (int k = 0; k < 9; ++k)
         chart[static_cast<std::size_t>(k)] = c(Following(Constant::StockPointFigureTier1Box, k));
     row.ptFigure = PointFigureSignal(library_, chart, c(Constant::StockPointFigureBreakouts), day_);
+    return true;
 }
 
 float StockMeasures::PriceGap(int leastThousandths) const {
