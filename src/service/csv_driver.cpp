@@ -248,6 +248,8 @@ private:
     // `value` divided by the request's number, clamped to int32 with one log line for the request.
     [[nodiscard]] std::int32_t Scaled(double value, const RequestRecord& request, std::string_view entry);
     void Report(std::string_view name, const std::optional<std::string>& problem);
+    // False, with a log line, for a request without the dates it needs; it is then passed over.
+    [[nodiscard]] bool HasDates(const RequestRecord& request, bool needsTo);
 
     [[nodiscard]] std::map<std::string, int> FundamentalFieldNames() const;
 
@@ -364,6 +366,12 @@ void Conversation::Report(std::string_view name, const std::optional<std::string
     if (problem) sink_.LogLine(fmt::format("{}: {}", name, *problem));
 }
 
+bool Conversation::HasDates(const RequestRecord& request, bool needsTo) {
+    if (ParseRecordDate(request.from) && (!needsTo || ParseRecordDate(request.to))) return true;
+    sink_.LogLine(fmt::format("{}: the request has no dates", request.serviceSymbol));
+    return false;
+}
+
 bool Conversation::AnswerRequest(const RequestRecord& request, platform::ByteSpan buffer) {
     switch (request.kind) {
         case 'S':
@@ -383,11 +391,12 @@ bool Conversation::AnswerRequest(const RequestRecord& request, platform::ByteSpa
 }
 
 bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const FeedFile* file = FileOf(layout_.prices, request);
     if (!MayGoOn(file)) return false;
-    if (!IsFound(file) || !from || !to) {
+    if (!IsFound(file)) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }
@@ -449,6 +458,7 @@ bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan
 }
 
 bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const FeedFile* file = File(layout_.breadth, request.ticker);
@@ -457,7 +467,7 @@ bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpa
     const auto column = IsFound(file) && known
                             ? file->table->Column(kStatisticColumns[static_cast<std::size_t>(request.statistic)])
                             : std::nullopt;
-    if (!column || !from || !to) {
+    if (!column) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }
@@ -486,6 +496,7 @@ bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpa
 }
 
 bool Conversation::AnswerOptionPrices(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const std::string& symbol = request.serviceSymbol;
@@ -497,7 +508,7 @@ bool Conversation::AnswerOptionPrices(const RequestRecord& request, platform::By
     const bool listed = symbolColumn && std::ranges::any_of(file->table->Rows(), [&](const FeedTable::Row& row) {
                             return row.Cell(symbolColumn) == symbol;
                         });
-    if (!listed || !from || !to) {
+    if (!listed) {
         (void)sink_.Send(Event::OptionUnknown, buffer);
         return true;
     }
@@ -652,10 +663,11 @@ bool Conversation::AnswerOptionList(const RequestRecord& request, platform::Byte
 }
 
 bool Conversation::AnswerHeadlines(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, false)) return true;
     const auto day = ParseRecordDate(request.from);
     const FeedFile* file = FileOf(layout_.news, request);
     if (!MayGoOn(file)) return false;
-    if (!IsFound(file) || !day) {
+    if (!IsFound(file)) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }

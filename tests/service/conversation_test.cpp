@@ -8,10 +8,10 @@
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 #include "service/connection.h"
-#include "service/loopback_feed_server.h"
 #include "service/password.h"
-#include "service/recording_program.h"
 #include "service/service_settings.h"
+#include "support/feed/loopback_feed_server.h"
+#include "support/feed/recording_program.h"
 #include "support/test_home.h"
 
 namespace tickvane::test {

@@ -6,9 +6,9 @@
 #include "marketdb/calendar/days.h"
 #include "platform/ini_file.h"
 #include "service/connection.h"
-#include "service/recording_program.h"
 #include "service/records.h"
 #include "service/service_settings.h"
+#include "support/feed/recording_program.h"
 #include "support/test_home.h"
 
 namespace tickvane::test {
