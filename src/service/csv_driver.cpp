@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/options/option_codes.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/profile.h"
@@ -627,8 +628,8 @@ bool Conversation::AnswerOptionList(const RequestRecord& request, platform::Byte
         if (file != nullptr) sink_.LogLine(fmt::format("{}: the feed lists no options", base));
         return true;
     }
-    if (base.size() + 1 > option_entry::kBaseWidth) {
-        sink_.LogLine(fmt::format("{}: an option base has at most three letters", base));
+    if (!marketdb::IsValidOptionBase(base)) {
+        sink_.LogLine(fmt::format("{}: an option base is one to three letters or digits", base));
         return true;
     }
     const FeedTable& table = *file->table;
@@ -643,8 +644,13 @@ bool Conversation::AnswerOptionList(const RequestRecord& request, platform::Byte
         const bool named = symbol.size() == base.size() + option_entry::kCodeLetters && symbol.starts_with(base);
         const char month = named ? symbol[base.size()] : '\0';
         const char strikeCode = named ? symbol[base.size() + 1] : '\0';
-        if (!named || month < 'A' || month > 'X' || strikeCode < 'A' || strikeCode > 'Z' || !expiry ||
-            !InStoredYears(*expiry) || !strike || *strike <= 0) {
+        // The letters must say what the row says: the month of the expiry and the strike price.
+        const bool coded =
+            named && expiry && strike && *strike > 0 &&
+            (month == marketdb::MonthCode(static_cast<int>(static_cast<unsigned>(expiry->month())), true) ||
+             month == marketdb::MonthCode(static_cast<int>(static_cast<unsigned>(expiry->month())), false)) &&
+            strikeCode == marketdb::StrikeCode(*strike);
+        if (!coded || !InStoredYears(*expiry)) {
             sink_.LogLine(fmt::format("line {} of {}: not an option of {}", row.line, file->address, base));
             continue;
         }

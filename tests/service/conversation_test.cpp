@@ -47,9 +47,9 @@ void WriteFeed(const Path& feed) {
               "2024-01-04,50,20,1500,1300,200,4000000000,3000000000,100000000\n");
     WriteFile(feed / "options/IBM.csv",
               "Symbol,Expiry,Strike,Date,Open,High,Low,Close,Volume,OpenInterest\n"
-              "IBMAF,2024-01-19,150,2024-01-03,2,2.5,1.5,2.25,40,300\n"
-              "IBMAF,2024-01-19,150,2024-01-02,1,1,1,1,10,100\n"
-              "IBMMF,2024-01-19,150,,,,,,,\n");
+              "IBMAJ,2024-01-19,150,2024-01-03,2,2.5,1.5,2.25,40,300\n"
+              "IBMAJ,2024-01-19,150,2024-01-02,1,1,1,1,10,100\n"
+              "IBMMJ,2024-01-19,150,,,,,,,\n");
     WriteFile(feed / "fundamentals/IBM.csv",
               "Date,Field,Value\n"
               "2023-12-31,Earnings per share,1.5\n"
@@ -82,7 +82,7 @@ void AskForEverything(RecordingProgram& program) {
         Request("FUNDX", "FUNDX", 'M', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("NYHIGHS", "NYSE", 'Q', kTodayFlag, "01/04/24", "01/04/24", 1, 0),
         Request("NYAVOL", "NYSE", 'Q', kTodayFlag, "01/04/24", "01/04/24", 100, 5),
-        Request("IBMAF", "IBMAF", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
+        Request("IBMAJ", "IBMAJ", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("IBMXZ", "IBMXZ", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("NOPE", "NOPE", 'S', kHistoryFlag, "01/03/24", "01/04/24"),
     };
@@ -105,15 +105,15 @@ const std::vector<std::string> kEverything = {
     "price FUNDX 01/04/24 0 20.75 20.75 20.75 0 0 0",
     "statistic NYHIGHS 01/04/24 0 type 1 50",
     "statistic NYAVOL 01/04/24 5 type 1 40000000",  // 4,000,000,000 shares in hundreds
-    "option IBMAF 01/03/24 2 2.5 1.5 2.25 40 300",
+    "option IBMAJ 01/03/24 2 2.5 1.5 2.25 40 300",
     "unknown option IBMXZ",
     "unknown NOPE",
     "rewind",
     "fundamental IBM 01/02/24 1 1.75",  // the newest of field 1, named or numbered
     "fundamental IBM 06/30/23 3 20",
     "rewind",
-    "listed IBMAF [] IBM AF 24 01/19/24 150",
-    "listed IBMMF [] IBM MF 24 01/19/24 150",
+    "listed IBMAJ [] IBM AJ 24 01/19/24 150",
+    "listed IBMMJ [] IBM MJ 24 01/19/24 150",
     "rewind",
     "headline IBM 01/03/24 09:30:00 \"IBM, Inc. rises \"sharply\"\" A1",
     "rewind",
@@ -250,6 +250,26 @@ TEST(ConversationFolderTest, VolumesBeyondTheRecordAreClampedAndNameTheEntryToAd
     EXPECT_THAT(program.events, testing::Contains("statistic NYAVOL 01/04/24 5 type 1 2147483647"));
     EXPECT_THAT(program.LogLines(),
                 ElementsAreArray({"NYSE: 4000000000 is too large; add NYAVOL=NYAVOL,10 to [Symbols] of ZU32.ini"}));
+}
+
+TEST(ConversationFolderTest, AnOptionWhoseLettersDoNotSayItsMonthAndStrikeIsNotListed) {
+    const TestHome home;
+    UseFeed("feed/");
+    WriteFile(home / "feed/options/ABC.csv",
+              "Symbol,Expiry,Strike\n"
+              "ABCAF,2024-01-19,150\n"  // F is the strike 30, 130 ...
+              "ABCBJ,2024-01-19,150\n"  // B is February
+              "ABCMJ,2024-01-19,150\n"
+              "XYZAJ,2024-01-19,150\n");
+    RecordingProgram program;
+    program.optionLists = {Request("ABC", "ABC", 'L', kOptionListFlag, "", "")};
+    ServiceConnection connection;
+    ASSERT_TRUE(RunSession(connection, program));
+    EXPECT_THAT(program.events, testing::Contains("listed ABCMJ [] ABC MJ 24 01/19/24 150"));
+    EXPECT_EQ(program.responses, 1);
+    EXPECT_THAT(program.LogLines(), ElementsAreArray({"line 2 of options/ABC.csv: not an option of ABC",
+                                                      "line 3 of options/ABC.csv: not an option of ABC",
+                                                      "line 5 of options/ABC.csv: not an option of ABC"}));
 }
 
 TEST(ConversationFolderTest, AServiceWithoutADriverEndsTheSessionAtItsStart) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/options/option_codes.h"
 #include "platform/file.h"
 #include "platform/replacement_file.h"
 
@@ -93,13 +94,13 @@ bool WriteStockExtras(const SampleTicker& stock, const platform::Path& feed, std
                     IsoDate(earlier.day), last.close / 15, last.close / 60, last.close / 3, earlier.close / 16);
     const marketdb::CalendarDay expiry = NextExpiry(last.day);
     const int month = marketdb::j_to_dmy(expiry).month;
-    const double strike = std::round(last.close / 5) * 5;
+    const double strike = marketdb::NormaliseStrike(std::max(10.0, std::round(last.close / 5) * 5));
     std::string options = "Symbol,Expiry,Strike,Date,Open,High,Low,Close,Volume,OpenInterest\n";
     for (int step = -1; step <= 1; ++step) {
-        const char strikeCode = static_cast<char>('A' + 5 + step);
         const double price = strike + 5 * step;
-        const char call = static_cast<char>('A' + month - 1);
-        const char put = static_cast<char>('M' + month - 1);
+        const char strikeCode = marketdb::StrikeCode(price);
+        const char call = marketdb::MonthCode(month, true);
+        const char put = marketdb::MonthCode(month, false);
         for (const char monthCode : {call, put}) {
             const std::string symbol = stock.symbol + monthCode + strikeCode;
             options += fmt::format("{},{},{:.2f},,,,,,,\n", symbol, IsoDate(expiry), price);
