@@ -17,6 +17,7 @@
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 #include "service/feed_table.h"
 
 namespace tickvane::service {
@@ -79,11 +80,6 @@ struct FeedFile {
 [[nodiscard]] std::string IsoDate(year_month_day date) {
     return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                        static_cast<unsigned>(date.day()));
-}
-
-[[nodiscard]] bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // A cell that may be empty. `bad` when it holds anything but a finite number.
@@ -409,7 +405,7 @@ bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan
     const auto read = ReadDatedRows<PriceRow>(
         *file, {}, [&](const FeedTable::Row& row, year_month_day, PriceRow& out, std::string& why) {
             const std::string_view closeCell = row.Cell(close);
-            if (closeCell.empty() || EqualNoCase(closeCell, "null")) return Verdict::Skip;
+            if (closeCell.empty() || platform::EqualsIgnoringCase(closeCell, "null")) return Verdict::Skip;
             const std::array cells = {ReadNumber(closeCell),        ReadNumber(row.Cell(open)),
                                       ReadNumber(row.Cell(high)),   ReadNumber(row.Cell(low)),
                                       ReadNumber(row.Cell(volume)), ReadNumber(row.Cell(interest)),
@@ -561,9 +557,8 @@ std::map<std::string, int> Conversation::FundamentalFieldNames() const {
     const int first = std::max(profile.GetInt(set, "firstfield", 0), 0);
     const int last = std::min(profile.GetInt(set, "lastfield", 0), kFieldCount - 1);
     for (int field = first; field <= last; ++field) {
-        std::string name = profile.GetString(set, std::to_string(field));
-        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!name.empty()) names.emplace(std::move(name), field);
+        const std::string name = platform::ToLower(profile.GetString(set, std::to_string(field)));
+        if (!name.empty()) names.emplace(name, field);
     }
     return names;
 }
@@ -588,9 +583,8 @@ bool Conversation::AnswerFundamentals(const RequestRecord& request, platform::By
                 if (const auto number = ParseFeedNumber(fieldCell); number && *number == std::floor(*number)) {
                     field = static_cast<int>(*number);
                 } else {
-                    std::string name(fieldCell);
-                    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-                    if (const auto found = names.find(name); found != names.end()) field = found->second;
+                    const auto found = names.find(platform::ToLower(fieldCell));
+                    if (found != names.end()) field = found->second;
                 }
                 if (!field || *field < 0 || *field >= kFieldCount || !selected(*field)) return Verdict::Skip;
                 const NumberCell value = ReadNumber(row.Cell(valueColumn));

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/calendar/date_text.h"
 #include "marketdb/options/option_codes.h"
 #include "platform/file.h"
 #include "platform/replacement_file.h"
@@ -19,10 +20,7 @@ constexpr double kSplitRatio = 2;
 constexpr double kDistribution = 0.5;
 constexpr std::size_t kExtraStocks = 5;
 
-std::string IsoDate(marketdb::CalendarDay day) {
-    const marketdb::Date date = marketdb::j_to_dmy(day);
-    return fmt::format("{:04}-{:02}-{:02}", date.year, date.month, date.day);
-}
+using marketdb::ToIsoDate;
 
 bool Write(const platform::Path& path, std::string_view contents) {
     if (!platform::MakeDirectory(path.parent_path()) ||
@@ -41,7 +39,7 @@ std::string PricesCsv(const SampleTicker& ticker, std::optional<marketdb::Calend
         const double factor = splitDay && bar.day < *splitDay ? 1 / kSplitRatio : 1;
         const double volume = static_cast<double>(bar.volume) / factor;
         const double distribution = distributionDay && bar.day == *distributionDay ? kDistribution : bar.distribution;
-        text += fmt::format("{},{:.2f},{:.2f},{:.2f},{:.2f},{:.0f},{},{}\n", IsoDate(bar.day), bar.open * factor,
+        text += fmt::format("{},{:.2f},{:.2f},{:.2f},{:.2f},{:.0f},{},{}\n", ToIsoDate(bar.day), bar.open * factor,
                             bar.high * factor, bar.low * factor, bar.close * factor, fund ? 0.0 : volume,
                             splitDay && bar.day == *splitDay ? "2" : "",
                             fund && distribution > 0 ? fmt::format("{:.2f}", distribution) : "");
@@ -70,7 +68,7 @@ std::string BreadthCsv(const SampleMarket& market) {
     for (const auto& [column, series] : kColumns) text += fmt::format(",{}", column);
     text += '\n';
     for (const auto& [day, values] : rows) {
-        text += IsoDate(day);
+        text += ToIsoDate(day);
         for (const std::int64_t value : values) text += fmt::format(",{}", value);
         text += '\n';
     }
@@ -89,9 +87,9 @@ bool WriteStockExtras(const SampleTicker& stock, const platform::Path& feed, std
     const SampleBar& last = stock.bars.back();
     const SampleBar& earlier = stock.bars[stock.bars.size() > 60 ? stock.bars.size() - 60 : 0];
     // Field numbers of the usual fundamentals set: earnings per share, dividend, book value per share.
-    const std::string fundamentals =
-        fmt::format("Date,Field,Value\n{0},1,{2:.2f}\n{0},2,{3:.2f}\n{0},3,{4:.2f}\n{1},1,{5:.2f}\n", IsoDate(last.day),
-                    IsoDate(earlier.day), last.close / 15, last.close / 60, last.close / 3, earlier.close / 16);
+    const std::string fundamentals = fmt::format(
+        "Date,Field,Value\n{0},1,{2:.2f}\n{0},2,{3:.2f}\n{0},3,{4:.2f}\n{1},1,{5:.2f}\n", ToIsoDate(last.day),
+        ToIsoDate(earlier.day), last.close / 15, last.close / 60, last.close / 3, earlier.close / 16);
     const marketdb::CalendarDay expiry = NextExpiry(last.day);
     const int month = marketdb::j_to_dmy(expiry).month;
     const double strike = marketdb::NormaliseStrike(std::max(10.0, std::round(last.close / 5) * 5));
@@ -103,20 +101,20 @@ bool WriteStockExtras(const SampleTicker& stock, const platform::Path& feed, std
         const char put = marketdb::MonthCode(month, false);
         for (const char monthCode : {call, put}) {
             const std::string symbol = stock.symbol + monthCode + strikeCode;
-            options += fmt::format("{},{},{:.2f},,,,,,,\n", symbol, IsoDate(expiry), price);
+            options += fmt::format("{},{},{:.2f},,,,,,,\n", symbol, ToIsoDate(expiry), price);
             for (std::size_t i = stock.bars.size() > 5 ? stock.bars.size() - 5 : 0; i < stock.bars.size(); ++i) {
                 const SampleBar& bar = stock.bars[i];
                 const double value = std::max(0.05, monthCode == call ? bar.close - price : price - bar.close) + 1;
-                options += fmt::format("{},{},{:.2f},{},{:.2f},{:.2f},{:.2f},{:.2f},{},{}\n", symbol, IsoDate(expiry),
-                                       price, IsoDate(bar.day), value, value * 1.05, value * 0.95, value, 100 + i % 50,
-                                       1000 + i % 300);
+                options += fmt::format("{},{},{:.2f},{},{:.2f},{:.2f},{:.2f},{:.2f},{},{}\n", symbol, ToIsoDate(expiry),
+                                       price, ToIsoDate(bar.day), value, value * 1.05, value * 0.95, value,
+                                       100 + i % 50, 1000 + i % 300);
             }
         }
     }
     const std::string id = fmt::format("{}{:02}", stock.symbol, number);
     const std::string news = fmt::format(
         "Date,Time,Headline,Id\n{},09:35,\"{} reports quarterly results\",{}\n{},14:10,{} names a new chairman,\n",
-        IsoDate(last.day), stock.description, id, IsoDate(earlier.day), stock.description);
+        ToIsoDate(last.day), stock.description, id, ToIsoDate(earlier.day), stock.description);
     const std::string article = fmt::format(
         "A MADE-UP ARTICLE about a made-up company.\n\n{} reported quarterly results today. Earnings per share came to "
         "${:.2f}.\n",
