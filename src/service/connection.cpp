@@ -23,6 +23,11 @@ private:
 };
 
 ServiceConnection::ServiceConnection() = default;
+
+void ServiceConnection::Refuse(const std::string& why) {
+    sink_->Print(why + "\r");
+    sink_->LogLine(why);
+}
 ServiceConnection::~ServiceConnection() = default;
 
 bool ServiceConnection::StartSession(TextCallback text, EventCallback event) {
@@ -35,13 +40,12 @@ bool ServiceConnection::StartSession(TextCallback text, EventCallback event) {
     const std::string driverName = ServiceDriverFileName(context.network.service);
     const ServiceDriverEntry* entry = FindServiceDriver(driverName);
     if (entry == nullptr) {
-        sink_->Print("The data service \"" + context.network.service + "\" has no driver (" + driverName + ").\r");
+        Refuse("The data service \"" + context.network.service + "\" has no driver (" + driverName + ").");
         return false;
     }
     context.networkDriver = FindNetworkDriver(context.network.driver);
     if (context.networkDriver == nullptr) {
-        sink_->Print("The network \"" + context.network.network + "\" has no driver (" + context.network.driver +
-                     ").\r");
+        Refuse("The network \"" + context.network.network + "\" has no driver (" + context.network.driver + ").");
         return false;
     }
     driver_ = entry->make(context);

@@ -280,6 +280,7 @@ TEST(ConversationFolderTest, AServiceWithoutADriverEndsTheSessionAtItsStart) {
     ServiceConnection connection;
     EXPECT_FALSE(connection.StartSession(program.Text(), program.Events()));
     EXPECT_THAT(program.text, HasSubstr("no driver"));
+    EXPECT_THAT(program.LogLines(), ElementsAreArray({"The data service \"NOSUCH\" has no driver (NOSUCH.dll)."}));
 }
 
 TEST(ConversationFolderTest, ConnectChecksThatTheFolderExists) {
