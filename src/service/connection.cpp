@@ -1,5 +1,8 @@
 #include "service/connection.h"
 
+#include <QCoreApplication>
+#include <chrono>
+
 #include "platform/file.h"
 #include "service/service_settings.h"
 
@@ -16,7 +19,16 @@ public:
     [[nodiscard]] bool IsCancelled() const override { return cancelled_; }
     void SetCancelled() { cancelled_ = true; }
 
+    void Pump() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPump_ < kPumpInterval) return;
+        lastPump_ = now;
+        QCoreApplication::processEvents();
+    }
+
 private:
+    static constexpr std::chrono::milliseconds kPumpInterval{50};
+    std::chrono::steady_clock::time_point lastPump_{};
     TextCallback text_;
     EventCallback event_;
     bool cancelled_ = false;

@@ -279,6 +279,7 @@ bool Conversation::Walk(Event next, std::size_t size, const std::function<bool(p
     std::vector<std::byte> buffer(size);
     (void)sink_.Send(Event::RewindRequests, buffer);
     for (;;) {
+        sink_.Pump();
         if (sink_.IsCancelled()) return false;
         std::ranges::fill(buffer, std::byte{0});
         if (sink_.Send(next, buffer) == 0) return !sink_.IsCancelled();

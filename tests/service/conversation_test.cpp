@@ -1,3 +1,6 @@
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTimer>
 #include <filesystem>
 #include <regex>
 
@@ -272,6 +275,23 @@ TEST(ConversationFolderTest, AnOptionWhoseLettersDoNotSayItsMonthAndStrikeIsNotL
                                                       "line 5 of options/ABC.csv: not an option of ABC"}));
 }
 
+TEST(ConversationFolderTest, ACancelFromTheEventLoopEndsAConversationOverFiles) {
+    const TestHome home;
+    UseFeed("feed/");
+    WriteFeed(home / "feed");
+    RecordingProgram program;
+    for (int i = 0; i < 100; ++i)
+        program.requests.push_back(Request("IBM", "IBM", 'S', kHistoryFlag, "01/03/24", "01/05/24"));
+    ServiceConnection connection;
+    ASSERT_TRUE(connection.StartSession(program.Text(), program.Events()));
+    ASSERT_TRUE(connection.Connect());
+    // As a Cancel button's click, waiting in the event loop when the conversation starts.
+    QTimer::singleShot(0, [&connection] { connection.CancelConnect(); });
+    EXPECT_FALSE(connection.StartServiceConversation());
+    EXPECT_EQ(program.responses, 0);
+    EXPECT_FALSE(connection.Connect()) << "a cancelled download is not tried again";
+}
+
 TEST(ConversationFolderTest, AServiceWithoutADriverEndsTheSessionAtItsStart) {
     const TestHome home;
     UseFeed("feed/");
@@ -341,6 +361,28 @@ TEST_F(WebFaultTest, AServerThatFailsOnceMidwayIsTriedAgainAndCompletes) {
         const auto clock = std::ranges::find(program.events, "clock off");
         ASSERT_NE(clock, program.events.end());
         EXPECT_THAT(WithoutArticleNames({clock + 1, program.events.end()}), ElementsAreArray(kEverything));
+    }
+}
+
+TEST_F(WebFaultTest, ARefusedConnectionOrLoginFailsTheConversationSoThatItIsTriedAgain) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
+    closed.close();
+    server_.RequireLogin("investor", "secret");
+    for (const auto& [host, why] : std::initializer_list<std::pair<std::string, std::string>>{
+             {refused, "refused"}, {server_.BaseUrl(), "answered 401"}}) {
+        SCOPED_TRACE(why);
+        UseFeed(host);
+        RecordingProgram program;
+        program.requests = {Request("IBM", "IBM", 'S', kHistoryFlag, "01/03/24", "01/05/24")};
+        ServiceConnection connection;
+        const Attempts attempts = RunWithRetries(connection, program, 2);
+        EXPECT_FALSE(attempts.completed);
+        EXPECT_EQ(attempts.connects, 2);
+        EXPECT_THAT(program.text, HasSubstr(why));
+        EXPECT_EQ(program.responses, 0);
+        EXPECT_THAT(program.events, Not(testing::Contains(HasSubstr("unknown"))));
     }
 }
 
