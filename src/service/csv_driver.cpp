@@ -230,9 +230,14 @@ private:
     [[nodiscard]] bool AnswerHeadlines(const RequestRecord& request, platform::ByteSpan buffer);
     [[nodiscard]] bool AnswerArticle(platform::ByteSpan buffer);
 
+    // Files that several requests read (a market's breadth, the options of a base) are kept for the conversation;
+    // of those that one request reads, only the last, so that 5,000 price files do not all stay in memory.
+    enum class Readers { One, Several };
+
     // The file of `name`, read once a conversation; nothing, with a log line, when the name may not stand in an
     // address.
-    [[nodiscard]] const FeedFile* File(const std::string& pattern, std::string_view name);
+    [[nodiscard]] const FeedFile* File(const std::string& pattern, std::string_view name,
+                                       Readers readers = Readers::One);
     // The file of the service symbol, else, when that is absent, the ticker's.
     [[nodiscard]] const FeedFile* FileOf(const std::string& pattern, const RequestRecord& request);
     // Whether the conversation may go on after this file; prints why not.
@@ -254,6 +259,7 @@ private:
     FeedSource& source_;
     const FeedLayout& layout_;
     std::map<std::string, FeedFile> files_;
+    std::string lastOfOneReader_;  // the address of the one such file whose contents are kept
     std::array<std::byte, fundamental::kDescriptorSize> descriptor_{};
     bool clamped_ = false;
     int responses_ = 0;
@@ -293,13 +299,20 @@ bool Conversation::WalkRequests(Event next, Answer answer) {
     });
 }
 
-const FeedFile* Conversation::File(const std::string& pattern, std::string_view name) {
+const FeedFile* Conversation::File(const std::string& pattern, std::string_view name, Readers readers) {
     if (!IsSafeFeedName(name)) {
         sink_.LogLine(fmt::format("\"{}\": a name with '/' or '\\' is refused", name));
         return nullptr;
     }
     const std::string address = FillAddress(pattern, name);
-    if (const auto known = files_.find(address); known != files_.end()) return &known->second;
+    const auto known = files_.find(address);
+    const bool dropped =
+        known != files_.end() && known->second.fetched.outcome == FetchOutcome::Found && !known->second.table;
+    if (known != files_.end() && !dropped) return &known->second;
+    if (readers == Readers::One) {
+        if (const auto last = files_.find(lastOfOneReader_); last != files_.end()) last->second.table.reset();
+        lastOfOneReader_ = address;
+    }
     FeedFile file;
     file.address = address;
     LineCollector lines;
@@ -307,7 +320,7 @@ const FeedFile* Conversation::File(const std::string& pattern, std::string_view 
     lines.Finish();
     file.overlong = lines.IsOverlong();
     if (file.fetched.outcome == FetchOutcome::Found) file.table.emplace(std::move(lines.Lines()));
-    return &files_.emplace(address, std::move(file)).first->second;
+    return &(files_[address] = std::move(file));
 }
 
 const FeedFile* Conversation::FileOf(const std::string& pattern, const RequestRecord& request) {
@@ -459,7 +472,7 @@ bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpa
     if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
-    const FeedFile* file = File(layout_.breadth, request.ticker);
+    const FeedFile* file = File(layout_.breadth, request.ticker, Readers::Several);
     if (!MayGoOn(file)) return false;
     const bool known = request.statistic >= 0 && static_cast<std::size_t>(request.statistic) < kStatisticColumns.size();
     const auto column = IsFound(file) && known
@@ -498,9 +511,10 @@ bool Conversation::AnswerOptionPrices(const RequestRecord& request, platform::By
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const std::string& symbol = request.serviceSymbol;
-    const FeedFile* file = symbol.size() > option_entry::kCodeLetters
-                               ? File(layout_.options, std::string_view(symbol).substr(0, symbol.size() - 2))
-                               : nullptr;
+    const FeedFile* file =
+        symbol.size() > option_entry::kCodeLetters
+            ? File(layout_.options, std::string_view(symbol).substr(0, symbol.size() - 2), Readers::Several)
+            : nullptr;
     if (!MayGoOn(file)) return false;
     const auto symbolColumn = IsFound(file) ? file->table->Column("Symbol") : std::nullopt;
     const bool listed = symbolColumn && std::ranges::any_of(file->table->Rows(), [&](const FeedTable::Row& row) {
@@ -617,7 +631,7 @@ bool Conversation::AnswerFundamentals(const RequestRecord& request, platform::By
 
 bool Conversation::AnswerOptionList(const RequestRecord& request, platform::ByteSpan) {
     const std::string& base = request.serviceSymbol;
-    const FeedFile* file = File(layout_.options, base);
+    const FeedFile* file = File(layout_.options, base, Readers::Several);
     if (!MayGoOn(file)) return false;
     if (!IsFound(file)) {
         if (file != nullptr) sink_.LogLine(fmt::format("{}: the feed lists no options", base));
