@@ -117,40 +117,43 @@ template <typename Row, typename Parse>
     const FeedTable& table = *file.table;
     const auto dateColumn = table.Column("Date");
     std::optional<year_month_day> cut;
-    bool cutAll = file.overlong;
-    std::string why = file.overlong ? "a line longer than 64 KiB" : "";
-    std::size_t badLine = 0;
+    std::size_t cutLine = 0;
+    std::string cutWhy;
+    std::size_t undatedLine = 0;  // the first damaged row without a date, which ends the symbol before all of it
+    std::string undatedWhy;
     for (const FeedTable::Row& row : table.Rows()) {
         if (rules.ignore && rules.ignore(row)) continue;
         const auto date = ParseFeedDate(row.Cell(dateColumn));
+        // Rows that are passed over are not judged either.
+        if (date && (!InStoredYears(*date) || (rules.skipWeekends && IsWeekend(*date)))) continue;
         Row parsed{};
         std::string reason;
-        Verdict verdict = date ? parse(row, *date, parsed, reason) : Verdict::Bad;
-        if (!date) reason = fmt::format("the date \"{}\" is not YYYY-MM-DD", row.Cell(dateColumn));
-        if (verdict == Verdict::Bad) {
-            if (!date) {
-                cutAll = true;
-            } else if (!cut || *date < *cut) {
-                cut = *date;
+        const Verdict verdict = date ? parse(row, *date, parsed, reason) : Verdict::Bad;
+        if (verdict == Verdict::Skip) continue;
+        if (verdict == Verdict::Take) {
+            parsed.date = *date;
+            result.rows.push_back(std::move(parsed));
+        } else if (!date) {
+            if (undatedLine == 0) {
+                undatedLine = row.line;
+                undatedWhy = fmt::format("the date \"{}\" is not YYYY-MM-DD", row.Cell(dateColumn));
             }
-            if (badLine == 0) {
-                badLine = row.line;
-                why = reason;
-            }
-            continue;
+        } else if (!cut || *date < *cut) {
+            cut = *date;
+            cutLine = row.line;
+            cutWhy = std::move(reason);
         }
-        if (verdict == Verdict::Skip || !InStoredYears(*date) || (rules.skipWeekends && IsWeekend(*date))) continue;
-        parsed.date = *date;
-        result.rows.push_back(std::move(parsed));
     }
-    if (cutAll) {
+    if (file.overlong || undatedLine != 0) {
         result.rows.clear();
-        result.problem = badLine ? fmt::format("line {} of {}: {}; none of it is taken", badLine, file.address, why)
-                                 : fmt::format("{}: {}; none of it is taken", file.address, why);
+        result.problem =
+            undatedLine != 0
+                ? fmt::format("line {} of {}: {}; none of it is taken", undatedLine, file.address, undatedWhy)
+                : fmt::format("{}: a line longer than 64 KiB; none of it is taken", file.address);
     } else if (cut) {
         std::erase_if(result.rows, [&](const Row& row) { return row.date >= *cut; });
         result.problem =
-            fmt::format("line {} of {}: {}; nothing from {} on is taken", badLine, file.address, why, IsoDate(*cut));
+            fmt::format("line {} of {}: {}; nothing from {} on is taken", cutLine, file.address, cutWhy, IsoDate(*cut));
     }
     std::ranges::stable_sort(result.rows, {}, &Row::date);
     return result;

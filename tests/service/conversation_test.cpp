@@ -242,6 +242,39 @@ TEST(ConversationFolderTest, ALineOfTwoGigabytesIsReadNoFurtherThanItsLimit) {
     EXPECT_EQ(program.responses, 0);
 }
 
+TEST(ConversationFolderTest, TheEarliestDamagedDayEndsTheSymbol) {
+    const TestHome home;
+    UseFeed("feed/");
+    struct Case {
+        std::string rows;
+        std::vector<std::string> prices;  // the days sent
+        std::string log;
+    };
+    for (const Case& c : {
+             Case{"2024-01-05,nan\n2024-01-02,5\n2024-01-04,x\n2024-01-03,6\n",
+                  {"01/02/24", "01/03/24"},
+                  "BAD: line 4 of prices/BAD.csv: a value is not a finite number; nothing from 2024-01-04 on is taken"},
+             Case{"2024-01-02,5\n01/03/2024,6\n",
+                  {},
+                  "BAD: line 3 of prices/BAD.csv: the date \"01/03/2024\" is not "
+                  "YYYY-MM-DD; none of it is taken"},
+             Case{"2024-01-02,5\n2024-01-06,nan\n1949-12-30,inf\n2024-01-03,6\n", {"01/02/24", "01/03/24"}, ""},
+         }) {
+        SCOPED_TRACE(c.rows);
+        WriteFile(home / "feed/prices/BAD.csv", "Date,Close\n" + c.rows);
+        RecordingProgram program;
+        program.requests = {Request("BAD", "BAD", 'S', kHistoryFlag, "01/02/24", "01/05/24")};
+        ServiceConnection connection;
+        ASSERT_TRUE(RunSession(connection, program));
+        std::vector<std::string> days;
+        for (const std::string& event : program.events) {
+            if (event.starts_with("price BAD ")) days.push_back(event.substr(10, 8));
+        }
+        EXPECT_EQ(days, c.prices);
+        EXPECT_EQ(program.LogLines(), c.log.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.log});
+    }
+}
+
 TEST(ConversationFolderTest, VolumesBeyondTheRecordAreClampedAndNameTheEntryToAdd) {
     const TestHome home;
     UseFeed("feed/");
