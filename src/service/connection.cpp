@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/file.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 namespace tickvane::service {
 

@@ -9,7 +9,7 @@
 #include "service/events.h"
 #include "service/feed_source.h"
 #include "service/records.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "service/symbol_rule.h"
 
 // The two kinds of driver behind a session: a service driver speaks to one data service, a network driver gives it a

@@ -9,7 +9,7 @@
 
 #include "platform/file.h"
 #include "service/drivers.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 namespace tickvane::service::ui {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "service/network_login.h"
+#include "service/settings/network_login.h"
 
 class QLabel;
 class QLineEdit;

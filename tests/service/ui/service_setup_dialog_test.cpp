@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "service/terminal_lines.h"
 #include "service/ui/terminal_view.h"
 #include "support/test_home.h"

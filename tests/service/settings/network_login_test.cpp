@@ -1,9 +1,9 @@
-#include "service/network_login.h"
+#include "service/settings/network_login.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "support/test_home.h"
 
 namespace tickvane::service {

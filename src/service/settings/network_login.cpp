@@ -1,7 +1,7 @@
-#include "service/network_login.h"
+#include "service/settings/network_login.h"
 
-#include "service/password.h"
-#include "service/service_settings.h"
+#include "service/settings/password.h"
+#include "service/settings/service_settings.h"
 
 namespace tickvane::service {
 
