@@ -9,7 +9,7 @@
 #include "platform/ini_file.h"
 #include "service/connection.h"
 #include "service/records.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "support/feed/loopback_feed_server.h"
 #include "support/feed/recording_program.h"
 #include "support/test_home.h"
