@@ -196,6 +196,35 @@ TEST_F(GroupImportTest, AListThatCannotBeWrittenTakesBackTheTickersMade) {
     EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
 }
 
+TEST_F(GroupImportTest, AGroupFileThatTheMasterTableMissesIsListedAndNeverRemoved) {
+    market_.Group("LOST", ClassType::Group, first_);
+    {
+        marketdb::MasterList master(platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(master.DeleteTicker("LOST"));
+    }
+    const platform::Path lost = marketdb::TickerFileName(ClassType::Group, "LOST");
+    ASSERT_TRUE(platform::QOR_Access(lost));
+    const GroupFile file = ParseGroupFile("TECH,LOST,MSFT\n", "techs.csv");
+
+    // When the list cannot be written, what was there before stays: the file, without a record as before.
+    platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+        return operation == platform::FileOperation::Rename && path.extension() == ".lis" ? EACCES : 0;
+    });
+    const GroupImport failed = ImportGroups(file, box_);
+    platform::SetFileFaultHook({});
+    EXPECT_FALSE(failed.Succeeded());
+    EXPECT_TRUE(platform::QOR_Access(lost));
+    EXPECT_FALSE(marketdb::MasterList(platform::OpenMode::Read).FindTicker("LOST"));
+
+    const GroupImport result = ImportGroups(file, box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    EXPECT_EQ(result.createdComposites, Symbols{"TECH"});
+    const auto record = marketdb::MasterList(platform::OpenMode::Read).FindTicker("LOST");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->type, ClassType::Group);
+    EXPECT_EQ(Children("TECHS", "LOST"), Symbols{"MSFT"});
+}
+
 TEST_F(GroupImportTest, TheRosterSortsSelectsAndMarksTickers) {
     std::vector<marketdb::SymDesc> rows = LoadRoster();
     SortRoster(rows, RosterColumn::Class, true);
