@@ -6,7 +6,9 @@
 #include <set>
 
 #include "marketdb/composites/comp_group.h"
+#include "marketdb/lists/list_name.h"
 #include "marketdb/lists/list_writer.h"
+#include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/ticker.h"
@@ -173,6 +175,12 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
             return result;
         }
         plan = Check(file, master, result.errors);
+    }
+    // An earlier group list of that name is replaced; a list of tickers that merely shares the name is not.
+    if (!file.listName.empty() && marketdb::ListExists(file.listName) && !marketdb::IsAGSList(file.listName)) {
+        result.errors.push_back({0, fmt::format("the list {} exists and holds no groups or sectors: name the group "
+                                                "list in the first line, as list,NAME",
+                                                file.listName)});
     }
     std::stable_sort(result.errors.begin(), result.errors.end(),
                      [](const GroupFileError& a, const GroupFileError& b) { return a.line < b.line; });

@@ -5,6 +5,7 @@
 #include "companions/ticker_manager/engine/group_file.h"
 #include "companions/ticker_manager/engine/ticker_roster.h"
 #include "firststart/first_start.h"
+#include "marketdb/lists/list_writer.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
@@ -174,6 +175,24 @@ TEST_F(GroupImportTest, ABadLineIsNamedAndNothingChanges) {
     EXPECT_EQ(MasterSymbols(), before);
     EXPECT_FALSE(platform::QOR_Access(home_ / "TECHS.lis"));
     EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
+}
+
+TEST_F(GroupImportTest, AListOfTickersOfTheSameNameStaysAndAnEarlierGroupListIsReplaced) {
+    ASSERT_TRUE(marketdb::WriteTickerList("TECHS", Symbols{"IBM", "AAPL"}));
+    GroupImport result = ImportGroups(ParseGroupFile("TECH,SOFT,MSFT\n", "techs.csv"), box_);
+    EXPECT_FALSE(result.Succeeded());
+    ASSERT_EQ(result.errors.size(), 1U);
+    EXPECT_EQ(Describe(result.errors[0]),
+              "the list TECHS exists and holds no groups or sectors: name the group list in the first line, as "
+              "list,NAME");
+    EXPECT_EQ(Children("TECHS", "TECHS"), (Symbols{"IBM", "AAPL"}));
+    EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
+
+    result = ImportGroups(ParseGroupFile("list,MINE\nTECH,SOFT,MSFT\n", "techs.csv"), box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    result = ImportGroups(ParseGroupFile("list,MINE\nTECH,HARD,IBM\n", "techs.csv"), box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    EXPECT_EQ(Children("MINE", "TECH"), Symbols{"HARD"});
 }
 
 TEST_F(GroupImportTest, AListThatCannotBeWrittenTakesBackTheTickersMade) {
