@@ -190,6 +190,38 @@ TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
     EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
 }
 
+// A table or index found damaged is an error, never a reason to record the price file that a lookup missed: no
+// reader writes then, and the damaged table is named.
+TEST_F(Tickers, ADamagedMasterIndexAddsNoRecord) {
+    market_.Stock("ONE", kMonday, {10}).Stock("TWO", kMonday, {11});
+    const platform::Path index = platform::FirstLocalPath(platform::GetEquityPaths()) / "master.ndx";
+    const std::string sound = ReadFile(index);
+    const auto damageAfter = [&](std::string_view text, std::size_t skip, std::string_view bytes) {
+        std::string damaged = sound;
+        const auto at = damaged.find(text);
+        EXPECT_NE(at, std::string::npos);
+        damaged.replace(at + skip, bytes.size(), bytes);
+        return damaged;
+    };
+    const struct {
+        const char* name;
+        std::string index;
+        const char* message;
+    } cases[] = {
+        {"tag name", damageAfter("ticker", 6, std::string("\x58\x02\0\0", 4)), "its index ticker is missing"},
+        {"key", damageAfter(std::string("ONE\0", 4), 0, "\xFF\xFF"), "its index ticker misses ONE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(index, c.index);
+        const auto before = tickvane::test::StoredFiles(home_.GetPath());
+        EXPECT_EQ(GetTicker("ONE", OpenMode::Read), nullptr);
+        EXPECT_EQ(tickvane::test::StoredFiles(home_.GetPath()), before);
+        EXPECT_NE(home_.Log().find("master.vdf is unusable: " + std::string(c.message)), std::string::npos)
+            << home_.Log();
+    }
+}
+
 TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {
     market_.Stock("ONE", kMonday, {10}).Group("GRP", ClassType::Group, kMonday);
     auto ticker = GetTicker("ONE", OpenMode::Read);
