@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -219,6 +220,36 @@ TEST_F(Tickers, ADamagedMasterIndexAddsNoRecord) {
         EXPECT_EQ(tickvane::test::StoredFiles(home_.GetPath()), before);
         EXPECT_NE(home_.Log().find("master.vdf is unusable: " + std::string(c.message)), std::string::npos)
             << home_.Log();
+    }
+}
+
+// A price file that lost days or its header is no ticker without data: opening it fails, names the file, and
+// writes nothing.
+TEST_F(Tickers, ACutOrBlankedPriceFileIsNamedAndNeverReadAsEmpty) {
+    market_.Stock("LONG", kMonday, std::vector<double>(1000, 10.0)).Group("GRP", ClassType::Group, kMonday);
+    const platform::Path stock = TickerFileName(ClassType::Stock, "LONG");
+    const platform::Path group = TickerFileName(ClassType::Group, "GRP");
+    const struct {
+        platform::Path file;
+        std::function<void(std::string&)> damage;
+        const char* message;
+    } cases[] = {
+        {stock, [](std::string& f) { f.resize(5120); }, " is cut short"},
+        {group, [](std::string& f) { f.replace(0, 512, std::string(512, '\0')); }, " is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const std::string sound = ReadFile(c.file);
+        std::string damaged = sound;
+        c.damage(damaged);
+        WriteFile(c.file, damaged);
+        const auto before = tickvane::test::StoredFiles(home_.GetPath());
+        const std::string symbol = c.file.stem().string();
+        EXPECT_EQ(GetTicker(symbol, OpenMode::Read), nullptr);
+        EXPECT_EQ(GetTicker(symbol, OpenMode::ReadWrite), nullptr);
+        EXPECT_EQ(tickvane::test::StoredFiles(home_.GetPath()), before);
+        EXPECT_NE(home_.Log().find(c.file.string() + std::string(c.message)), std::string::npos) << home_.Log();
+        WriteFile(c.file, sound);
     }
 }
 
