@@ -121,7 +121,14 @@ std::vector<SymDesc> MasterList::AllTickers() {
     Scope scope(*this, platform::LockKind::Shared);
     const int tag = TickerIndex();
     if (!scope || tag < 0) return all;
-    for (bool more = DbFirst(tag); more; more = DbNext(tag)) all.push_back(FromRecord(Record()));
+    for (bool more = DbFirst(tag); more; more = DbNext(tag)) {
+        // Each key is its record's: one that is not would hide that record from every lookup by symbol.
+        if (CurrentKey(tag) != KeyOfRecord(tag)) {
+            MarkBad("its index ticker holds a key that is not its record's");
+            return {};
+        }
+        all.push_back(FromRecord(Record()));
+    }
     return all;
 }
 
