@@ -285,7 +285,7 @@ private:
             // The stock run of the pass may have logged it already.
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-                context_.NoteFailure();
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return;
         }
@@ -308,7 +308,7 @@ private:
         auto ticker = OpenedTicker::Open(record, weekly_, day_);
         if (!ticker) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-            context_.NoteFailure();
+            if (HasPriceFile(record)) context_.NoteFailure();
             return;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
