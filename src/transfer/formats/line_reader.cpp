@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tickvane::transfer {
 
@@ -67,17 +68,28 @@ std::optional<std::string_view> LineReader::Next() {
     for (;;) {
         if (begin_ == end_ && !Fill()) break;
         took = true;
+        // At most what the line still has room for, carriage returns aside, up to its line feed.
         while (begin_ < end_) {
-            const char c = buffer_[begin_];
-            if (c == '\n') {
+            const std::size_t room = kLongestLine - line_.size();
+            const std::size_t window = std::min(end_ - begin_, room);
+            const char* start = buffer_.data() + begin_;
+            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', window));
+            const char* stop = feed != nullptr ? feed : start + window;
+            std::remove_copy(start, stop, std::back_inserter(line_), '\r');
+            begin_ += static_cast<std::size_t>(stop - start);
+            if (feed != nullptr) {
                 ++begin_;
                 return line_;
             }
-            if (c != '\r') {
-                if (line_.size() == kLongestLine) return line_;  // its rest is the next line
-                line_ += c;
+            if (line_.size() == kLongestLine) {
+                // A line feed right after a full line ends that line; anything else is the next line.
+                if (begin_ == end_ && !Fill()) return line_;
+                while (begin_ < end_ && buffer_[begin_] == '\r') {
+                    if (++begin_ == end_ && !Fill()) return line_;
+                }
+                if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+                return line_;
             }
-            ++begin_;
         }
     }
     if (failed_ || !took) return std::nullopt;
