@@ -157,6 +157,7 @@ protected:
     [[nodiscard]] bool ReadHeader();
     [[nodiscard]] bool WriteHeader();
     [[nodiscard]] bool ReadSplitBlock();
+    [[nodiscard]] bool HoldsItsDays();
     [[nodiscard]] bool WriteSplitBlock();
     [[nodiscard]] bool UpdateMasterRecord();
 

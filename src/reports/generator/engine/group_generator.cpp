@@ -341,6 +341,7 @@ private:
             // The stock run of the pass may have logged it already.
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return;
         }
@@ -363,6 +364,7 @@ private:
         auto ticker = OpenedTicker::Open(record, weekly_, day_);
         if (!ticker) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (HasPriceFile(record)) context_.NoteFailure();
             return;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;

@@ -227,6 +227,7 @@ private:
         auto fund = OpenedTicker::Open(record, weekly_, day_);
         if (!fund) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (HasPriceFile(record)) context_.NoteFailure();
             return true;
         }
         context_.Progress().SetLine2(record.ticker);

@@ -96,6 +96,7 @@ private:
         if (!ticker) {
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return true;
         }
