@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "quotes/protocol.h"
+#include "quotes/bars/protocol.h"
 #include "quotes/quote_service.h"
 
 namespace tickvane::quotes {

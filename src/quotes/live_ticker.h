@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "quotes/live_bars.h"
+#include "quotes/bars/live_bars.h"
+#include "quotes/bars/live_series.h"
 
 namespace tickvane::quotes {
 
@@ -16,7 +17,7 @@ class QuoteService;
 // One subscription to the quote service, and the bars of one chart built from it. What arrives goes into the
 // one-minute store at once; the bars a chart reads change only in UpdateBars and SetInterval, so that they stay
 // still while it draws. barsChanged is always queued on the event loop and coalesced, never emitted inside a call.
-class LiveTicker : public QObject {
+class LiveTicker : public QObject, public LiveSeries {
     Q_OBJECT
 
 public:
@@ -43,23 +44,22 @@ public:
     // True once the history has come, whether or not UpdateBars has run since.
     [[nodiscard]] bool HasData() const { return hasData_; }
 
-    [[nodiscard]] const std::string& Symbol() const { return symbol_; }
-    [[nodiscard]] const std::string& Description() const { return description_; }
-    [[nodiscard]] char PriceFormat() const { return priceFormat_; }
-    [[nodiscard]] int GetAttributes() const { return attributes_; }
+    [[nodiscard]] const std::string& Symbol() const override { return symbol_; }
+    [[nodiscard]] const std::string& Description() const override { return description_; }
+    [[nodiscard]] char PriceFormat() const override { return priceFormat_; }
+    [[nodiscard]] int GetAttributes() const override { return attributes_; }
     // The bars' length in seconds: 86400 for a day or more.
-    [[nodiscard]] int Interval() const { return bars_.Interval(); }
+    [[nodiscard]] int Interval() const override { return bars_.Interval(); }
 
     void UpdateBars();
     void SetInterval(int seconds);
 
-    [[nodiscard]] int BarCount() const { return bars_.Count(); }
-    [[nodiscard]] std::optional<LiveBar> GetBar(int index) const { return bars_.Bar(index); }
+    [[nodiscard]] int BarCount() const override { return bars_.Count(); }
+    [[nodiscard]] std::optional<LiveBar> GetBar(int index) const override { return bars_.Bar(index); }
     [[nodiscard]] std::optional<LiveBar> GetOldestBar() const { return bars_.Oldest(); }
     [[nodiscard]] std::optional<LiveBar> GetNewestBar() const { return bars_.Newest(); }
-    [[nodiscard]] int IndexOf(CDateTime time) const { return bars_.IndexOf(time); }
-    [[nodiscard]] int FindBar(CDateTime moment) const { return bars_.FindBar(moment); }
-    [[nodiscard]] std::optional<LiveBar> GetBarAt(CDateTime moment) const { return bars_.Bar(FindBar(moment)); }
+    [[nodiscard]] int IndexOf(CDateTime time) const override { return bars_.IndexOf(time); }
+    [[nodiscard]] int FindBar(CDateTime moment) const override { return bars_.FindBar(moment); }
     [[nodiscard]] std::optional<std::pair<int, int>> DayRange(CalendarDay day) const { return bars_.DayRange(day); }
 
     // While held, barsChanged is not emitted; the last release queues one when anything came meanwhile.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/protocol.h"
+#include "quotes/bars/protocol.h"
 #include "quotes/service_setup.h"
 
 namespace tickvane::quotes {

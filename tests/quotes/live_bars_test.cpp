@@ -1,4 +1,4 @@
-#include "quotes/live_bars.h"
+#include "quotes/bars/live_bars.h"
 
 #include <random>
 

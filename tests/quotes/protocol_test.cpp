@@ -1,4 +1,4 @@
-#include "quotes/protocol.h"
+#include "quotes/bars/protocol.h"
 
 #include <gtest/gtest.h>
 

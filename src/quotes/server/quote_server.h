@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/live_bars.h"
-#include "quotes/protocol.h"
+#include "quotes/bars/live_bars.h"
+#include "quotes/bars/protocol.h"
 
 class QTcpSocket;
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/protocol.h"
+#include "quotes/bars/protocol.h"
 
 // Plays recorded ticks again at a chosen speed.
 namespace tickvane::quotes::server {

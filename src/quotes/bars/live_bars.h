@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "quotes/date_time.h"
+#include "quotes/bars/date_time.h"
 
 // The bars of one live ticker: one-minute bars kept for several days, and the bars of the chosen interval built from
 // them. Pure arithmetic; the ticker feeds it and decides when the visible bars follow.

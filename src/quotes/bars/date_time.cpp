@@ -1,4 +1,4 @@
-#include "quotes/date_time.h"
+#include "quotes/bars/date_time.h"
 
 #include <charconv>
 #include <limits>

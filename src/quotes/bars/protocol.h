@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "quotes/live_bars.h"
+#include "quotes/bars/live_bars.h"
 
 // The quote service's line protocol, described for users in docs/quotes.md. Every line is text ending in '\n', its
 // fields separated by single blanks; a description, the one field that may hold blanks, comes last.
