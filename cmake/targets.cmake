@@ -30,7 +30,9 @@ endfunction()
 tickvane_target_kind(plain)
 tickvane_target_kind(network LINK Qt6::Core Qt6::Network HEADERS <QtCore> <QtNetwork>)
 tickvane_target_kind(gui LINK Qt6::Gui Qt6::Svg HEADERS <QtGui>)
-tickvane_target_kind(widgets LINK Qt6::Widgets Qt6::PrintSupport Qt6::Svg HEADERS <QtWidgets>)
+# Windows may hold network libraries (the data service, the quote client), so their kind carries Qt Network too:
+# a precompiled header is used only by targets that define what it was built with.
+tickvane_target_kind(widgets LINK Qt6::Widgets Qt6::PrintSupport Qt6::Svg Qt6::Network HEADERS <QtWidgets>)
 
 function(tickvane_configure_target name kind)
     # A library may use only what is defined before it, which rules out circles and calls to a higher floor.

@@ -82,6 +82,19 @@ bool ReplaceWithCopy(const Path& source, const Path& target, Durability durabili
     return contents && ReplaceFile(target, *contents, durability);
 }
 
+bool CreatePrivateFile(const Path& target, std::string_view contents) {
+    const Path temporary = TemporaryBeside(target);
+    File file = QOR_Open(temporary, OpenMode::Create);
+    if (!file) return false;
+    // The mode changes before the first byte is written, so that no other user ever reads any of it.
+    bool good =
+        ::fchmod(FileAccess::Descriptor(file), 0600) == 0 && QOR_Write(file, 0, AsBytes(contents)) && file.Sync();
+    good = QOR_Close(file) && good;
+    if (good && RenameIfAbsent(temporary, target)) return true;
+    (void)QOR_Delete(temporary);
+    return false;
+}
+
 File OpenScratchFile(const Path& directory) {
     const int descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor >= 0) return FileAccess::Make(descriptor, true, directory / "(scratch)");

@@ -48,6 +48,10 @@ private:
 [[nodiscard]] bool ReplaceFile(const Path& target, std::string_view contents, Durability = Durability::Synced);
 [[nodiscard]] bool ReplaceWithCopy(const Path& source, const Path& target, Durability = Durability::Synced);
 
+// Makes a file that only this user can read or write, with all of `contents`, unless `target` exists. False, with
+// nothing left behind, if it exists or could not be made.
+[[nodiscard]] bool CreatePrivateFile(const Path& target, std::string_view contents);
+
 // Scratch space in `directory` that has no name, so that not even a crash leaves it behind.
 [[nodiscard]] File OpenScratchFile(const Path& directory);
 

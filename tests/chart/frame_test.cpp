@@ -196,6 +196,48 @@ TEST_F(FrameTest, APeriodCommandOnAChartInThatPeriodLeavesTheProgramsPeriod) {
     EXPECT_FALSE(Chart()->View().IsWeekly());
 }
 
+// A weekly chart stands on its own ticker's bars whichever ticker it showed before, whether the user or a report
+// changes the ticker.
+TEST_F(FrameTest, AWeeklyChartOfAnotherTickerEndsOnThatTickersLastWeek) {
+    constexpr int kOldBars = 60;
+    constexpr int kNewBars = 2900;
+    const BusinessDay oldFirst = Day(2, 3, 2009);
+    const BusinessDay newFirst = oldFirst + kOldBars + 25;
+    std::vector<double> rising(kNewBars);
+    for (int i = 0; i < kNewBars; ++i) rising[static_cast<std::size_t>(i)] = 20.0 + i * 0.01;
+    // As an import makes it, NEWX's file has room from years before its first bar.
+    std::vector<double> newCloses(static_cast<std::size_t>(newFirst - oldFirst) + 1000, 0.0);
+    newCloses.insert(newCloses.end(), rising.begin(), rising.end());
+    market.Stock("OLDX", oldFirst, std::vector<double>(kOldBars, 7.0))
+        .Stock("NEWX", newFirst - static_cast<int>(newCloses.size() - rising.size()), newCloses);
+    const BusinessDay oldLast = oldFirst + kOldBars - 1;
+    const BusinessDay newLast = newFirst + kNewBars - 1;
+    program.SetPeriod(ChartPeriod::Weekly);
+
+    const auto shows = [&](const std::string& symbol, BusinessDay last) {
+        return QTest::qWaitFor([&] { return Chart() != nullptr && Historical()->Plot().Symbol() == symbol; }) &&
+               Historical()->Document().Chart().CurrentBar() == marketdb::FridayOfWeek(last);
+    };
+    const auto lastClose = [&] {
+        const HistoricalChart& chart = Historical()->Document().Chart();
+        const PriceBar* bar = chart.Shown().Find(chart.CurrentBar());
+        return bar == nullptr ? 0.0F : bar->close;
+    };
+    frame->RequestCharts("OLDX", true);
+    ASSERT_TRUE(shows("OLDX", oldLast));
+    ASSERT_TRUE(Chart()->View().IsWeekly());
+    frame->RequestCharts("NEWX", false);
+    EXPECT_TRUE(shows("NEWX", newLast));
+    EXPECT_FLOAT_EQ(lastClose(), static_cast<float>(rising.back()));
+    frame->RequestCharts("OLDX", false);
+    EXPECT_TRUE(shows("OLDX", oldLast));
+    EXPECT_FLOAT_EQ(lastClose(), 7.0F);
+    // A report hands its tickers in.
+    frame->OpenTickers("NEWX", ChartType::Historical);
+    EXPECT_TRUE(shows("NEWX", newLast));
+    EXPECT_FLOAT_EQ(lastClose(), static_cast<float>(rising.back()));
+}
+
 // P prints the fired rules also for a ticker that is not rated (none fired, 0 - 0), and nothing without rules.txt.
 TEST_F(FrameTest, ExpertRulesArePrintedOnlyFromARulesFile) {
     const platform::Path programs = platform::GetProgramDirectory();

@@ -50,9 +50,13 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-// Lenient: day 0 is the last of the month before, month 13 is January of the next year, and a date outside the range
-// wraps. Input from outside goes through CheckedDay.
+// Lenient: day 0 is the last of the month before, month 13 is January of the next year and month 0 December of the
+// year before, and a date outside the range wraps. Input from outside goes through CheckedDay.
 [[nodiscard]] constexpr CalendarDay dmy_to_j(int day, int month, int year) {
+    // The formula holds for months 1 to 12 only, so other months first move into their year.
+    const int yearsOver = month >= 1 ? (month - 1) / 12 : -((12 - month) / 12);
+    year += yearsOver;
+    month -= 12 * yearsOver;
     // Fliegel and Van Flandern's Julian Day Number, less that of day 0.
     const long long a = (month - 14LL) / 12;
     const long long julian = 1461 * (year + 4800LL + a) / 4 + 367 * (month - 2LL - 12 * a) / 12 -

@@ -191,4 +191,8 @@ BusinessDay nAhead(bool weekly, BusinessDay day, int bars, BusinessDay last) {
     return day;
 }
 
+BusinessDay nAhead(bool weekly, BusinessDay day, int bars) {
+    return nAhead(weekly, day, bars, kLatestDay);
+}
+
 }  // namespace tickvane::marketdb

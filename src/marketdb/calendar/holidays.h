@@ -36,4 +36,11 @@ struct HolidayTable {
 // Likewise forwards, but not after `last`.
 [[nodiscard]] BusinessDay nAhead(bool weekly, BusinessDay day, int bars, BusinessDay last);
 
+// The latest day that a business day number holds (16 September 2069).
+inline constexpr BusinessDay kLatestDay{INT16_MAX};
+
+// The day `bars` bars after `day` with no limit but kLatestDay: the next trading day of a series that is still
+// growing, as a live chart needs it.
+[[nodiscard]] BusinessDay nAhead(bool weekly, BusinessDay day, int bars);
+
 }  // namespace tickvane::marketdb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "marketdb/tables/table_swap.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
 
@@ -107,6 +108,11 @@ std::uint16_t EntriesPerPage(std::uint16_t keyLength) {
 
 PageStore::PageStore(platform::Path path, OpenMode mode, std::optional<platform::Path> dataPath)
     : path_(std::move(path)), mode_(mode), journal_(JournalPath(path_)) {
+    // A replacement of the pair that a crash cut short is finished first, so that no one reads one file of each.
+    if (dataPath && !CompleteTableSwap({*dataPath, path_})) {
+        Fail("an interrupted replacement of its files could not be finished");
+        return;
+    }
     const bool opened = mode == OpenMode::Create ? Make(dataPath) : Open(dataPath);
     if (opened && Begin(LockKind::Shared)) End();
 }

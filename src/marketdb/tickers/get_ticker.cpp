@@ -123,22 +123,28 @@ std::optional<SymDesc> FromMarketFile(std::string_view symbol, const platform::P
 
 using FileReader = std::optional<SymDesc> (*)(std::string_view, const platform::Path&, platform::ByteView);
 
+// The master record of the price file at `path`, which lies in `directory`.
+std::optional<SymDesc> Describe(std::string_view symbol, const platform::Path& directory, const platform::Path& path,
+                                FileReader reader) {
+    const auto block = ReadFirstBlock(path);
+    if (!block) return std::nullopt;
+    auto found = reader(symbol, directory, *block);
+    if (found && !PathFitsRecord(*found)) {
+        // Its master record could only point to another directory.
+        platform::LogMessage(platform::Show::No, "The directory %s of %s is too long for the master table.",
+                             directory.string(), std::string(symbol));
+        return std::nullopt;
+    }
+    return found;
+}
+
 std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform::PathList& directories,
                                          std::string_view extension, FileReader reader, bool& stop) {
     for (const platform::Path& directory : directories) {
         const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
         if (!platform::QOR_Access(path)) continue;
-        const auto block = ReadFirstBlock(path);
         stop = true;
-        if (!block) return std::nullopt;
-        auto found = reader(symbol, directory, *block);
-        if (found && !PathFitsRecord(*found)) {
-            // Its master record could only point to another directory.
-            platform::LogMessage(platform::Show::No, "The directory %s of %s is too long for the master table.",
-                                 directory.string(), std::string(symbol));
-            return std::nullopt;
-        }
-        return found;
+        return Describe(symbol, directory, path, reader);
     }
     return std::nullopt;
 }
@@ -201,6 +207,24 @@ std::optional<SymDesc> FindTickerFile(std::string_view symbol) {
     if (auto found = SearchDirectories(symbol, platform::GetProfitPaths(), ".idd", FromGroupFile, stop); stop)
         return found;
     return SearchDirectories(symbol, platform::GetMarketPaths(), ".mkt", FromMarketFile, stop);
+}
+
+std::optional<SymDesc> DescribeTickerFile(std::string_view symbol, const platform::Path& directory,
+                                          PriceFileKind kind) {
+    if (!IsValidSymbol(symbol)) return std::nullopt;
+    const auto [extension, reader] = [kind]() -> std::pair<std::string_view, FileReader> {
+        switch (kind) {
+            case PriceFileKind::Group:
+                return {".idd", FromGroupFile};
+            case PriceFileKind::Market:
+                return {".mkt", FromMarketFile};
+            case PriceFileKind::Equity:
+                break;
+        }
+        return {".dta", FromEquityFile};
+    }();
+    const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
+    return Describe(symbol, directory, path, reader);
 }
 
 std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode, ClassType defaultClass) {

@@ -24,6 +24,11 @@ namespace tickvane::marketdb {
 // describes it from its header. Nothing when there is none, or when its directory does not fit a master record.
 [[nodiscard]] std::optional<SymDesc> FindTickerFile(std::string_view symbol);
 
+// Describes the symbol's price file of that kind in `directory` from its header, as FindTickerFile does. Nothing
+// when it cannot be read, or when its directory does not fit a master record.
+[[nodiscard]] std::optional<SymDesc> DescribeTickerFile(std::string_view symbol, const platform::Path& directory,
+                                                        PriceFileKind kind);
+
 // The price file of `symbol` in `directory`, or in the class's first directory.
 [[nodiscard]] platform::Path TickerFileName(ClassType type, std::string_view symbol,
                                             const std::optional<platform::Path>& directory = std::nullopt);

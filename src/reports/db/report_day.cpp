@@ -65,7 +65,8 @@ std::optional<marketdb::BusinessDay> NewestDataDate() {
     if (master.isBad()) return std::nullopt;
     std::optional<marketdb::BusinessDay> newest;
     for (const marketdb::SymDesc& ticker : master.AllTickers()) {
-        if (ticker.lastData == marketdb::kNoDate) continue;
+        // A ticker without bars has its last date before its first, or none.
+        if (ticker.lastData == marketdb::kNoDate || ticker.lastData < ticker.firstDate) continue;
         if (!newest || *newest < ticker.lastData) newest = ticker.lastData;
     }
     return newest;

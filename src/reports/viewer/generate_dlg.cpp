@@ -74,7 +74,7 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
 }  // namespace
 
 CGenerateDlg::CGenerateDlg(int folder, QWidget* parent)
-    : QDialog(parent), folder_(folder), marketDate_(db::DefaultReportDate()), market_(new shared::CFmtDateEdit(this)) {
+    : QDialog(parent), folder_(folder), marketDate_(db::GetBDayReportDate()), market_(new shared::CFmtDateEdit(this)) {
     setWindowTitle(QStringLiteral("Generate Reports"));
     auto* current = new QLineEdit(QString::fromStdString(marketdb::bdate2str(marketdb::GetDosDate())), this);
     current->setReadOnly(true);

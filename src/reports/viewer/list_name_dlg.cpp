@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "marketdb/lists/list_name.h"
 #include "reports/viewer/engine/report_tickers.h"
 
 namespace tickvane::reports::viewer {
@@ -22,7 +23,7 @@ CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEd
     setWindowTitle(QStringLiteral("List Name"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
     name_->setText(QString::fromUtf8(kDefaultListName.data(), static_cast<int>(kDefaultListName.size())));
-    name_->setMaxLength(static_cast<int>(kLongestListName));
+    name_->setMaxLength(static_cast<int>(marketdb::kLongestListName));
     name_->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
@@ -39,19 +40,19 @@ std::string CListNameDlg::Name() const {
 void CListNameDlg::accept() {
     const std::string name = Name();
     const QString title = QApplication::applicationDisplayName();
-    switch (CheckListName(name)) {
-        case ListNameCheck::TooLong:
+    switch (marketdb::CheckListName(name)) {
+        case marketdb::ListNameCheck::TooLong:
             QMessageBox::warning(this, title, QStringLiteral("A list name has at most 8 characters."));
             name_->setFocus();
             return;
-        case ListNameCheck::Unusable:
+        case marketdb::ListNameCheck::Unusable:
             QMessageBox::warning(this, title, QStringLiteral("Please enter a list name of letters and digits."));
             name_->setFocus();
             return;
-        case ListNameCheck::Usable:
+        case marketdb::ListNameCheck::Usable:
             break;
     }
-    if (ListExists(name) &&
+    if (marketdb::ListExists(name) &&
         QMessageBox::question(this, title, QString::fromUtf8(kListExists).arg(QString::fromStdString(name)),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         name_->setFocus();

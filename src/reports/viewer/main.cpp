@@ -1,5 +1,6 @@
 #include <QMainWindow>
 
+#include "firststart/first_start.h"
 #include "reports/db/report_settings.h"
 #include "reports/viewer/main_frame.h"
 #include "shared/shell/program_shell.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
          .placement = shared::PlacementSetting{"QORrpts.ini", "lectern", "Window", shared::PlacementForm::TenNumbers},
          .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
              return std::make_unique<reports::viewer::CMainFrame>();
-         }});
+         },
+         .prepareHome = firststart::PrepareHome});
 }

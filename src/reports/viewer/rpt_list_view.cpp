@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "marketdb/lists/list_writer.h"
 #include "reports/db/catalogue.h"
 #include "reports/print/printed_report_builder.h"
 #include "reports/print/report_font.h"
@@ -245,7 +246,7 @@ void CRptListView::OnBuildReportList() {
     std::vector<std::string> firstColumn;
     for (int row = 0; row < rows && row < model_.rowCount(); ++row) firstColumn.push_back(model_.Cell(row, 0));
     const ListTickers taken = TakeListTickers(firstColumn, 0);
-    if (!WriteReportList(name, taken.tickers)) {
+    if (!marketdb::WriteTickerList(name, taken.tickers)) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              QStringLiteral("The list, %1, could not be written.").arg(QString::fromStdString(name)));
         return;

@@ -54,7 +54,8 @@ struct ProgramDescription {
     // Runs once the window shows, for what a program does at its first start.
     std::function<void(QMainWindow&)> firstRun;
 
-    // Gives the home what it lacks; by default all that the suite's first start lays out.
+    // Gives the home what it lacks, at every start and before anything else reads it: what the program needs there
+    // beside the profile and win.ini, handed to platform::PrepareHome. Unset, the home gets only those two.
     std::function<bool()> prepareHome;
 };
 

@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "firststart/first_start.h"
 #include "platform/file.h"
+#include "platform/home_layout.h"
 #include "platform/lock_file.h"
 #include "platform/log.h"
 #include "platform/profile.h"
@@ -70,7 +70,7 @@ void PrintQuery(Query query, const ProgramDescription& program) {
 
 // At the first start a home is laid out; later starts add only what is missing.
 bool PrepareHome(const ProgramDescription& program) {
-    const bool prepared = program.prepareHome ? program.prepareHome() : firststart::PrepareHome();
+    const bool prepared = program.prepareHome ? program.prepareHome() : platform::PrepareHome({});
     if (!prepared) return false;
     platform::ReadQorParms();
     return true;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "firststart/first_start.h"
 #include "platform/log.h"
 #include "platform/progress.h"
 #include "shared/shell/program_shell.h"
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
                                .runUnattended = RunUnattended,
                                .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
                                    return std::make_unique<transfer::CMainFrame>();
-                               }});
+                               },
+                               .prepareHome = firststart::PrepareHome});
 }

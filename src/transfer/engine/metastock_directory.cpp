@@ -127,13 +127,25 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     if (!text) return std::nullopt;
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
     DataFileContents contents;
-    if (bytes.size() < length) {
-        contents.damaged = bytes.empty() ? 0 : 1;  // cut within its header
+    // Each data file starts with its header record, whose last record in use is 1 or more; a file that MASTER and
+    // EMASTER list is never empty and holds whole records only.
+    const auto damagedAs = [&contents](std::string_view flaw) {
+        contents.damaged = std::max(contents.damaged, 1);
+        contents.flaw = flaw;
+        return contents;
+    };
+    if (bytes.empty()) return damagedAs("it is empty");
+    if (bytes.size() < length) return damagedAs("it is cut within its header");
+    if (bytes.size() % length != 0) return damagedAs("its length is not a whole number of records");
+    const auto held = static_cast<int>(bytes.size() / length);
+    const int claimed = DecodeDataHeader(bytes);
+    if (claimed < 1) return damagedAs("its header is damaged");
+    if (claimed > held) {
+        contents.damaged = claimed - held;
+        contents.flaw = "its header counts more records than it holds";
         return contents;
     }
-    const auto held = static_cast<int>(bytes.size() / length);
-    const int last = std::min(DecodeDataHeader(bytes), held);
-    contents.damaged = std::max(0, DecodeDataHeader(bytes) - held);
+    const int last = claimed;
     for (int record = 2; record <= last; ++record) {
         const auto stored = bytes.subspan(static_cast<std::size_t>(record - 1) * length, length);
         const DataRecord data = DecodeDataRecord(stored, fields);

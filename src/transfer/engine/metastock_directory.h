@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/home.h"
@@ -21,6 +22,7 @@ public:
                                                                 bool createIndex);
 
     [[nodiscard]] const platform::Path& Directory() const { return directory_; }
+    [[nodiscard]] const platform::Path& MasterPath() const { return masterPath_; }
 
     // Securities lie at indexes 2 .. Count() + 1.
     [[nodiscard]] int Count() const { return count_; }
@@ -73,9 +75,11 @@ struct DataFileContents {
     std::vector<StoredDay> days;  // oldest first
     int damaged = 0;              // records without a date, or out of order, which were dropped; a record
                                   // dated 0 ends the days and is none
+    std::string flaw;             // what is wrong with the file as a whole, when anything is; no days are read then
 };
 
-// Nothing when the file cannot be read or `fields` is not 5, 6 or 7. A missing file holds no days.
+// Nothing when the file cannot be read or `fields` is not 5, 6 or 7. A missing file holds no days; one that is
+// empty, cut within a record or whose header claims more records than it holds is damaged as a whole.
 [[nodiscard]] std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fields);
 
 // Replaces the file with these days. False, with the old file kept, when a value does not fit or a write fails.

@@ -135,7 +135,11 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
         if (!contents) return std::nullopt;
         if (contents->damaged > 0) {
             // A rewrite would lose the damaged records for good; the user mends the file first.
-            platform::LogStringMessage("%s: %d records are damaged.", dataFile.string(), contents->damaged);
+            if (contents->flaw.empty()) {
+                platform::LogStringMessage("%s: %d records are damaged.", dataFile.string(), contents->damaged);
+            } else {
+                platform::LogStringMessage("%s is damaged: %s.", dataFile.string(), contents->flaw);
+            }
             return std::nullopt;
         }
         kept = std::move(contents->days);
@@ -150,6 +154,17 @@ std::optional<std::vector<StoredDay>> MetaStockExport::DaysToWrite(marketdb::Tic
 MetaStockExport::Outcome MetaStockExport::ExportSecurity(const SymDesc& desc, Security& security, bool isNew,
                                                          const MetaStockDirectory& directory) {
     if (!PassesFilter(desc.type, run_.classFilter)) return Outcome::Skipped;
+    if (security.fields < kMinDataFields || security.fields > kMaxDataFields) {
+        // The record length follows from the field count, so a count no data file can have is damage to MASTER;
+        // writing by it would destroy the data file.
+        platform::LogStringMessage(
+            "%s is damaged: the security %s gives %d fields for %s, where 5, 6 or 7 can be read; it was left as it "
+            "was.",
+            directory.MasterPath().string(), std::string(TrimSymbol(security.symbol)), security.fields,
+            directory.DataFilePath(security.fileNumber).string());
+        failed_ = true;
+        return Outcome::Failed;
+    }
     const std::unique_ptr<marketdb::Ticker> ticker = OpenExportTicker(desc);
     if (!ticker) {
         failed_ = true;

@@ -23,7 +23,8 @@ template <typename Record, typename FromBar>
     return records;
 }
 
-// What a package file holds after an export: every day of the ticker for a new file or all dates; the file's
+// What a package file holds after an export: every day of the ticker up to its last interday date for a new file
+// or all dates; the file's
 // records and then the ticker's days after its last (update only); or the file's records with the range's days
 // written in between (date range). `kept` is what the file holds, oldest first. An update of a file without records
 // starts at `emptyFrom` when given, else at the ticker's first day.
@@ -34,7 +35,9 @@ template <typename Record, typename FromBar, typename DayOf>
                                                         std::optional<marketdb::BusinessDay> emptyFrom = std::nullopt) {
     const marketdb::BusinessDay first = ticker.GetFirstDate();
     const marketdb::BusinessDay last = ticker.GetLastDate();
-    if (isNew || run.range == ExportRange::AllDates) return TickerRecords<Record>(ticker, first, last, fromBar);
+    if (isNew || run.range == ExportRange::AllDates) {
+        return TickerRecords<Record>(ticker, first, ticker.GetLastInterdayDate(), fromBar);
+    }
     if (run.range == ExportRange::UpdateOnly) {
         const marketdb::BusinessDay from =
             kept.empty() ? emptyFrom.value_or(first) : marketdb::ctbday(dayOf(kept.back())) + 1;

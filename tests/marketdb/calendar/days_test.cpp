@@ -52,6 +52,13 @@ TEST(Days, DayAndMonthOutsideTheirRangeCarryOver) {
     EXPECT_EQ(dmy_to_j(0, 3, 2000), dmy_to_j(29, 2, 2000));
     EXPECT_EQ(dmy_to_j(-1, 4, 1998), dmy_to_j(30, 3, 1998));
     EXPECT_EQ(dmy_to_j(5, 13, 1998), dmy_to_j(5, 1, 1999));
+    // Every month beyond the year lands on its own day of the month, however far it runs.
+    EXPECT_EQ(dmy_to_j(15, 15, 2022), dmy_to_j(15, 3, 2023));
+    EXPECT_EQ(dmy_to_j(31, 24, 2022), dmy_to_j(31, 12, 2023));
+    EXPECT_EQ(dmy_to_j(1, 25, 2022), dmy_to_j(1, 1, 2024));
+    EXPECT_EQ(dmy_to_j(10, 0, 2022), dmy_to_j(10, 12, 2021));
+    EXPECT_EQ(dmy_to_j(10, -11, 2022), dmy_to_j(10, 1, 2021));
+    EXPECT_EQ(dmy_to_j(29, 14, 2023), dmy_to_j(29, 2, 2024));  // a leap day of the next year
 }
 
 TEST(Days, TimeOfDay) {

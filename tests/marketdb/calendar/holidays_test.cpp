@@ -70,6 +70,11 @@ TEST_F(Holidays, StepsSkipHolidaysOfDailySeriesOnly) {
     EXPECT_EQ(nAgo(false, afterIndependence, 1000, first), first);
     EXPECT_EQ(nAhead(true, afterIndependence, 100, last), last);
     EXPECT_EQ(nAgo(false, afterIndependence, 0, first), afterIndependence);
+    // Without a limit the next trading day is found however the series ends.
+    EXPECT_EQ(nAhead(false, ctbday(Iso("2014-07-03")), 1), afterIndependence);
+    EXPECT_EQ(nAhead(false, ctbday(Iso("2014-12-24")), 1), ctbday(Iso("2014-12-26")));
+    EXPECT_EQ(nAhead(true, ctbday(Iso("2014-12-24")), 2), ctbday(Iso("2015-01-07")));
+    EXPECT_EQ(nAhead(false, kLatestDay - 1, 5), kLatestDay);
 }
 
 // A record of holiday.idx: two bytes, ten names of 20 bytes, ten 16-bit days, two bytes.

@@ -15,9 +15,12 @@
 #include "reports/db/report_settings.h"
 #include "reports/db/trend_score_sets.h"
 #include "reports/viewer/criteria_dialogs.h"
+#include "reports/viewer/generate_dlg.h"
 #include "reports/viewer/global_property_sheet.h"
 #include "reports/viewer/margins_dlg.h"
 #include "reports/viewer/rpt_property_sheet.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -223,6 +226,22 @@ TEST_F(PropertySheet, CurrentCriteriaShowTheLastGenerationNotTheNext) {
         for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) floorShown = floorShown || edit->text() == "12.5";
         EXPECT_TRUE(floorShown);
     }
+}
+
+// Prices that end in the past: the market date proposed is their last day, the current date stays today.
+TEST(GenerateDialog, ProposesTheNewestDataDayAndShowsTodayAsTheCurrentDate) {
+    test::TestHome home;
+    const test::ScopedEnvironment now("TICKVANE_NOW", "2015-01-07T20:00");
+    test::MarketBuilder market;
+    const marketdb::BusinessDay last = marketdb::ctbday(marketdb::dmy_to_j(12, 12, 2014));
+    market.Stock("OLD", last - 9, std::vector<double>(10, 5.0));
+    CGenerateDlg dialog(0);
+    EXPECT_EQ(dialog.MarketDate(), last);
+    const auto edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    const bool currentFirst = edits[0]->isReadOnly();
+    EXPECT_EQ(edits[currentFirst ? 0 : 1]->text().toStdString(), "01/07/15");
+    EXPECT_EQ(edits[currentFirst ? 1 : 0]->text().toStdString(), "12/12/14");
 }
 
 }  // namespace

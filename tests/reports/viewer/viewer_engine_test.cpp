@@ -1,8 +1,5 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "marketdb/lists/user_list.h"
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/db/report_settings.h"
@@ -71,33 +68,6 @@ TEST(ReportTickers, AListTakesRowsUpToItsLimitAndRepeatsCount) {
     EXPECT_EQ(TakeListTickers(std::vector<std::string>{"", ""}, 0).first, "");
     EXPECT_FALSE(HasTickers(11));
     EXPECT_TRUE(HasTickers(29));
-}
-
-TEST(ReportTickers, ListNamesMustMakeAFileInTheHome) {
-    test::TestHome home;
-    EXPECT_EQ(CheckListName("REPORTS"), ListNameCheck::Usable);
-    EXPECT_EQ(CheckListName("NINELETTR"), ListNameCheck::TooLong);
-    for (const char* name : {"", "../x", "a/b", ".."}) EXPECT_EQ(CheckListName(name), ListNameCheck::Unusable) << name;
-}
-
-TEST(ReportTickers, WritingAListReplacesTheOldOneWhole) {
-    test::TestHome home;
-    const auto children = [] {
-        marketdb::UserList list("REPORTS", platform::OpenMode::Read);
-        std::vector<std::string> symbols;
-        for (const auto& node : list.Children("REPORTS")) symbols.push_back(node.symbol);
-        return symbols;
-    };
-    ASSERT_TRUE(WriteReportList("REPORTS", std::vector<std::string>{"AA", "BB"}));
-    EXPECT_EQ(children(), (std::vector<std::string>{"AA", "BB"}));
-    ASSERT_TRUE(WriteReportList("REPORTS", std::vector<std::string>{"CC"}));
-    EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
-    EXPECT_FALSE(WriteReportList("../REPORTS", std::vector<std::string>{"DD"}));
-    EXPECT_EQ(children(), (std::vector<std::string>{"CC"}));
-    // Nothing of the drafts stays behind in the home.
-    for (const auto& entry : std::filesystem::directory_iterator(platform::GetProjectPath())) {
-        EXPECT_EQ(entry.path().filename().string().find("building"), std::string::npos) << entry.path();
-    }
 }
 
 class CatalogueTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -548,6 +549,92 @@ TEST(PackageUpdates, AnUpdateOfAnEmptyDataFileStartsAtTheExtendedIndexsLastDate)
                 .date);
     }
     EXPECT_EQ(dates, (std::vector<float>{1260629.0F, 1260630.0F}));
+}
+
+// Each way a listed data file can be damaged as a whole: the update export names the file, fails, and writes
+// neither it nor the index files.
+TEST(PackageUpdates, AnUpdateLeavesADamagedDataFileAndItsIndexAsTheyWere) {
+    struct Damage {
+        const char* name;
+        std::function<void(std::string&)> apply;
+        const char* message;
+    };
+    const std::vector<Damage> damages = {
+        {"zeroed header", [](std::string& f) { f.replace(0, 16, std::string(16, '\0')); }, "its header is damaged"},
+        {"empty", [](std::string& f) { f.clear(); }, "it is empty"},
+        {"cut within a record", [](std::string& f) { f.resize(f.size() - 5); },
+         "its length is not a whole number of records"},
+        {"cut within its header", [](std::string& f) { f.resize(20); }, "it is cut within its header"},
+        {"last record past the end", [](std::string& f) { f[2] = 40; }, "its header counts more records than it holds"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0));
+        const platform::Path parent = home->Outside("ms");
+        home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        const platform::Path metastock = parent / "QOR1";
+        std::string data = test::ReadFile(metastock / "F1.DAT");
+        damage.apply(data);
+        test::WriteFile(metastock / "F1.DAT", data);
+        const Files before = ReadDirectory(metastock);
+        home->Source("more.csv", "AAA,2026-07-01,10,11,9,10.5,100\n");
+        ASSERT_TRUE(home->Import(fmt::format("0|1|{}|SDOHLCV.PVI|||00000", home->Outside("more.csv").string())));
+        home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+
+        EXPECT_FALSE(home->Export("0||1|||0|3|0||MS.MSE"));
+        EXPECT_EQ(ReadDirectory(metastock), before);
+        EXPECT_THAT(home->Log(), HasSubstr((metastock / "F1.DAT").string() + " is damaged: " + damage.message));
+    }
+}
+
+// Days after the last interday date (an intraday bar) stay out of a rewrite.
+TEST(PackageUpdates, AnAllDatesExportEndsOnTheLastInterdayDate) {
+    PackageHome home;
+    home.ImportText(PriceRows("AAA", 0));
+    {
+        auto ticker = marketdb::GetTicker("AAA", marketdb::OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker && !ticker->isBad());
+        ASSERT_TRUE(ticker->SetLastInterdayDate(marketdb::ctbday(marketdb::dmy_to_j(29, 6, 2026))));
+    }
+    const platform::Path parent = home->Outside("ms");
+    home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+    ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE")) << home->Log();
+    const auto records = Records(test::ReadFile(parent / "QOR1/F1.DAT"), 28, 28);
+    ASSERT_EQ(records.size(), 7U);
+    EXPECT_EQ(
+        DecodeDataRecord(std::span(reinterpret_cast<const std::uint8_t*>(records.back().data()), 28U), kMaxDataFields)
+            .date,
+        1260629.0F);
+}
+
+// A field count that no data file can have is damage to MASTER: that security is refused and its data file kept,
+// while the others are exported.
+TEST(PackageUpdates, AnAllDatesExportRefusesASecurityWhoseFieldCountCannotBeRead) {
+    for (const std::uint8_t fields : {std::uint8_t{0}, std::uint8_t{4}, std::uint8_t{8}}) {
+        SCOPED_TRACE(static_cast<int>(fields));
+        PackageHome home;
+        home.ImportText(PriceRows("AAA", 0) + PriceRows("BBB", 1));
+        const platform::Path parent = home->Outside("ms");
+        home->Spec("MS.MSE", fmt::format("1|{}", parent.string()));
+        ASSERT_TRUE(home->Export("0||0|||0|3|0||MS.MSE"));
+        const platform::Path metastock = parent / "QOR1";
+        std::string master = test::ReadFile(metastock / "MASTER");
+        master[kMasterRecordSize + 4] = static_cast<char>(fields);
+        test::WriteFile(metastock / "MASTER", master);
+        const std::string aaa = test::ReadFile(metastock / "F1.DAT");
+        test::WriteFile(metastock / "F2.DAT", "");
+        home->Spec("MS.MSE", fmt::format("0|{}|{}", parent.string(), metastock.string()));
+
+        EXPECT_FALSE(home->Export("0||0|||0|3|0||MS.MSE"));
+        EXPECT_EQ(test::ReadFile(metastock / "F1.DAT"), aaa);
+        EXPECT_EQ(test::ReadFile(metastock / "MASTER").substr(0, 2 * kMasterRecordSize),
+                  master.substr(0, 2 * kMasterRecordSize));
+        EXPECT_THAT(home->Log(), HasSubstr((metastock / "MASTER").string() + " is damaged: the security AAA gives " +
+                                           std::to_string(fields) + " fields"));
+        EXPECT_EQ(Records(test::ReadFile(metastock / "F2.DAT"), 28, 28).size(), 8U);
+    }
 }
 
 TEST(PackageUpdates, NewSecuritiesSpillIntoAnotherDirectoryAndNeverOverwrite) {

@@ -26,6 +26,17 @@ std::vector<std::string> Tokens(const platform::Arguments& arguments) {
     return tokens;
 }
 
+// The viewer holds the report databases; a person who had it open learns from the log why it went.
+bool CloseViewer() {
+    const auto viewer = platform::GetAppObject(kViewer);
+    const bool open = viewer && viewer->Mode() == platform::RunMode::Interactive;
+    if (!platform::KillApplication(kViewer)) return false;
+    if (open)
+        platform::LogMessage(platform::Show::No, "%s was closed so that the reports could be rebuilt.",
+                             std::string(kViewer));
+    return true;
+}
+
 }  // namespace
 
 bool IsGeneratorCommand(const platform::Arguments& arguments) {
@@ -45,7 +56,7 @@ int RunGeneratorCommand(const platform::Arguments& arguments) {
     platform::QuietProgress progress;
     const DriverServices services{
         .generators = BuiltGenerators(),
-        .closeViewer = [] { return platform::KillApplication(kViewer); },
+        .closeViewer = CloseViewer,
         .print = PrintMarkedReports,
         .endsWeek = [](BusinessDay day) { return db::isEndofWeek(day); },
         .beep =

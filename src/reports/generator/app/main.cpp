@@ -1,3 +1,4 @@
+#include "firststart/first_start.h"
 #include "reports/generator/app/generator_command.h"
 #include "reports/generator/app/generator_window.h"
 #include "shared/shell/program_shell.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
              {.topics = "&Index", .support = "&Tech Support...", .about = "&About Reports...", .supportFirst = true},
          .isUnattended = reports::generator::IsGeneratorCommand,
          .runUnattended = reports::generator::RunGeneratorCommand,
-         .makeMainWindow = MakeMainWindow});
+         .makeMainWindow = MakeMainWindow,
+         .prepareHome = firststart::PrepareHome});
 }

@@ -16,6 +16,9 @@ namespace tickvane::reports::generator {
 
 namespace {
 
+constexpr std::string_view kNoPricesYet =
+    "There are no prices yet: import them with \"ferrex i RUNFILE\", as docs/load-your-own-csv-files.md shows.";
+
 constexpr std::string_view kGuardedLetters = "SGsgm";
 
 constexpr std::string_view kDailyOrder = "SGLM";
@@ -55,11 +58,13 @@ public:
         if (!line_.Generates()) return Print(services_.endsWeek(db::GetBDayReportDate()));
         context_.Progress().SetTitle("Generate Reports");
         context_.Progress().SetLine1("Initializing...");
+        if (!HasPrices()) return false;
+        GeneratorCommandLine dated = line_;
+        if (!dated.end) dated.start = dated.end = db::GetBDayReportDate();
+        if (!HasDataFor(*dated.end)) return false;
         if (line_.closeViewer && services_.closeViewer && !services_.closeViewer()) {
             Fail("The report viewer did not close; the reports are generated without it.");
         }
-        GeneratorCommandLine dated = line_;
-        if (!dated.end) dated.start = dated.end = db::GetBDayReportDate();
         const ReportLetters letters =
             line_.letters.AsksForProfile() ? GetProfileReportLetters(*dated.end) : line_.letters;
         plan_ = PlanRun(dated, letters, services_.endsWeek);
@@ -79,6 +84,23 @@ private:
     void Fail(std::string_view message) {
         if (!message.empty()) platform::LogMessage(context_.Show(), "%s", std::string(message));
         ok_ = false;
+    }
+
+    bool HasPrices() {
+        if (db::NewestDataDate()) return true;
+        Fail(kNoPricesYet);
+        return false;
+    }
+
+    // A day after the newest data would reset the databases and leave every report without rows.
+    bool HasDataFor(marketdb::BusinessDay day) {
+        const auto newest = db::NewestDataDate();
+        if (newest && day <= *newest) return true;
+        Fail(
+            fmt::format("No ticker has data for {}: the data ends on {}. Nothing was reset; the reports stay as they "
+                        "were.",
+                        marketdb::bdate2str(day), marketdb::bdate2str(*newest)));
+        return false;
     }
 
     // Resets the databases that are due and clears the report dates of the runs to come.

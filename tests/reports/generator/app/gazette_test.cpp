@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -7,6 +8,7 @@
 
 #include "marketdb/tickers/get_ticker.h"
 #include "platform/profile.h"
+#include "platform/programs.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
 #include "reports/db/report_databases.h"
@@ -80,6 +82,30 @@ TEST_F(Gazette, RefusesADateThatIsNoneBeforeTouchingAnything) {
     EXPECT_EQ(Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'S'"), "1");
 }
 
+// Every file of the report directory, by name, as bytes.
+std::map<std::string, std::string> ReportFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(db::ReportDirectory()))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = test::ReadFile(entry.path());
+    return files;
+}
+
+TEST_F(Gazette, RefusesADayAfterTheNewestDataAndLeavesTheReportsAsTheyWere) {
+    ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    const auto before = ReportFiles();
+    ASSERT_FALSE(before.empty());
+    const std::pair<std::vector<std::string>, std::string> runs[] = {{{"X", "03/20/98"}, "03/20/98"},
+                                                                     {{"03/16/98", "S"}, "03/16/98"}};
+    for (const auto& [arguments, day] : runs) {
+        const auto result = Run(arguments);
+        EXPECT_EQ(result.status, 1) << day;
+        EXPECT_NE(result.errors.find("No ticker has data for " + day + ": the data ends on 03/13/98."),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_EQ(ReportFiles(), before) << day;
+    }
+}
+
 TEST_F(Gazette, AMissingMarketTickerFailsTheRunButNotTheOtherReports) {
     {
         SQLite::Database catalogue(db::GetReportDbPath(ReportFile::Catalog).string(), SQLite::OPEN_READWRITE);
@@ -114,6 +140,19 @@ TEST_F(Gazette, ARebuildLeavesADatabaseThatAnotherProgramHolds) {
     EXPECT_NE(home.Log().find("in use by another program"), std::string::npos) << home.Log();
 }
 
+TEST_F(Gazette, ClosesAnOpenViewerAndLogsWhy) {
+    ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
+    const test::ScopedEnvironment screen("QT_QPA_PLATFORM", "offscreen");
+    test::ChildProcess viewer({test::ProgramPath("lectern")});
+    ASSERT_TRUE(test::WaitUntil([] { return platform::GetAppObject("lectern").has_value(); }));
+    // Without a date: the newest data's day, and the viewer is closed.
+    const auto result = Run({"X"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(test::WaitUntil([] { return !platform::GetAppObject("lectern").has_value(); })) << home.Log();
+    EXPECT_NE(home.Log().find("lectern was closed so that the reports could be rebuilt."), std::string::npos)
+        << home.Log();
+}
+
 TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     ASSERT_EQ(Run({"03/13/98", "S"}).status, 0);
     {
@@ -141,6 +180,18 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
     EXPECT_EQ(endsWith("_-_Upper.pdf"), 2) << ::testing::PrintToString(files);
     EXPECT_EQ(endsWith("_-_Lower.pdf"), 1) << ::testing::PrintToString(files);
     EXPECT_EQ(endsWith("-2.pdf"), 0) << ::testing::PrintToString(files);
+}
+
+TEST(GazetteOnAFreshHome, SaysThatThereAreNoPricesYetAndHowToImportThem) {
+    test::TestHome home;
+    const test::ScopedEnvironment noDisplay{"DISPLAY", std::nullopt};
+    const auto result = test::RunCommand({test::ProgramPath("gazette"), "X"});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.errors.find("There are no prices yet: import them with \"ferrex i RUNFILE\", as "
+                                 "docs/load-your-own-csv-files.md shows."),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(home.Log().find("has no data for"), std::string::npos) << home.Log();
 }
 
 TEST(PrintedFileStem, TellsApartReportsOfOneNameInTwoFoldersAndTheTwoListsOfOne) {

@@ -1,0 +1,429 @@
+#include "rules/lang/evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+
+namespace tickvane::rules {
+
+// The series of one ticker, by node.
+struct Evaluation::Frame {
+    std::unique_ptr<TickerData> data;
+    std::string key;  // the symbol in upper case
+    bool weekly = false;
+    std::vector<std::optional<Column>> columns;
+    std::vector<std::optional<std::string>> texts;
+    std::vector<std::optional<std::vector<int>>> picks;
+
+    Frame(std::unique_ptr<TickerData> ticker, bool isWeekly, std::size_t nodes)
+        : data(std::move(ticker)),
+          key(platform::ToUpper(data->Symbol())),
+          weekly(isWeekly),
+          columns(nodes),
+          texts(nodes),
+          picks(nodes) {}
+
+    [[nodiscard]] std::size_t Size() const { return data->Bars().Size(); }
+};
+
+namespace {
+
+// The most tickers named by Of() that are kept between tickers.
+constexpr std::size_t kOtherTickersKept = 8;
+
+bool IsTrue(float value) {
+    return !std::isnan(value) && value != 0;
+}
+
+template <typename Operation>
+Column Elementwise(ColumnView a, ColumnView b, Operation operation) {
+    Column out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        out[i] = std::isnan(a[i]) || std::isnan(b[i]) ? kNoValue : operation(a[i], b[i]);
+    }
+    return out;
+}
+
+template <typename Operation>
+Column Elementwise(ColumnView a, Operation operation) {
+    Column out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] = std::isnan(a[i]) ? kNoValue : operation(a[i]);
+    return out;
+}
+
+float Truth(bool value) {
+    return value ? 1.0F : 0.0F;
+}
+
+Column Copy(indicators::Values values) {
+    return {values.begin(), values.end()};
+}
+
+}  // namespace
+
+Evaluation::Evaluation(const Program& program, TickerSource& tickers, const FundamentalSource* fundamentals)
+    : program_(program), tickers_(tickers), fundamentals_(fundamentals) {}
+
+Evaluation::~Evaluation() = default;
+
+bool Evaluation::SetTicker(std::optional<std::string_view> symbol, bool weekly) {
+    current_.reset();
+    if (!symbol || symbol->empty()) return true;
+    std::unique_ptr<TickerData> data = tickers_.Open(*symbol, weekly);
+    if (!data) return false;
+    current_ = std::make_unique<Frame>(std::move(data), weekly, program_.Nodes().size());
+    return true;
+}
+
+TickerData* Evaluation::Current() const {
+    return current_ ? current_->data.get() : nullptr;
+}
+
+ColumnView Evaluation::Series(int node) {
+    if (!current_) return {};
+    return Compute(*current_, node);
+}
+
+ColumnView Evaluation::Compute(Frame& frame, int node) {
+    auto& slot = frame.columns[static_cast<std::size_t>(node)];
+    if (!slot) slot = ComputeNode(frame, node);
+    return *slot;
+}
+
+Column Evaluation::ComputeNode(Frame& frame, int index) {
+    const Node& node = program_.At(index);
+    const std::size_t size = frame.Size();
+    const auto arg = [&](int i) { return Compute(frame, node.args[static_cast<std::size_t>(i)]); };
+    switch (node.op) {
+        case Op::Constant:
+            return Column(size, static_cast<float>(node.number));
+        case Op::Text:
+            return Column(size, kNoValue);
+        case Op::Field:
+            return ComputeField(frame, node);
+        case Op::Fundamental: {
+            std::optional<float> value;
+            if (fundamentals_ != nullptr) value = fundamentals_->LatestValue(frame.data->Symbol(), node.text);
+            return Column(size, value ? *value : kNoValue);
+        }
+        case Op::Negate:
+            return Elementwise(arg(0), [](float a) { return -a; });
+        case Op::Not:
+            return Elementwise(arg(0), [](float a) { return Truth(a == 0); });
+        case Op::Add:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return a + b; });
+        case Op::Subtract:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return a - b; });
+        case Op::Multiply:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return a * b; });
+        case Op::Divide:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return b == 0 ? kNoValue : a / b; });
+        case Op::Remainder:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return b == 0 ? kNoValue : std::fmod(a, b); });
+        case Op::Equal:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a == b); });
+        case Op::NotEqual:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != b); });
+        case Op::Less:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a < b); });
+        case Op::LessOrEqual:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a <= b); });
+        case Op::Greater:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a > b); });
+        case Op::GreaterOrEqual:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a >= b); });
+        case Op::TextEqual:
+        case Op::TextNotEqual: {
+            const bool equal = platform::EqualsIgnoringCase(TextOf(frame, node.args[0]), TextOf(frame, node.args[1]));
+            return Column(size, Truth(equal == (node.op == Op::TextEqual)));
+        }
+        case Op::And:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != 0 && b != 0); });
+        case Op::Or:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != 0 || b != 0); });
+        case Op::Then:
+            return ComputeThen(frame, node);
+        case Op::Call:
+            return ComputeCall(frame, node);
+    }
+    return Column(size, kNoValue);
+}
+
+Column Evaluation::ComputeField(Frame& frame, const Node& node) {
+    const FieldSpec& field = IndicatorFields()[node.field];
+    TickerData& data = *frame.data;
+    const indicators::BarSeries& bars = data.Bars();
+    const std::size_t size = bars.Size();
+    switch (field.source) {
+        case FieldSource::Price:
+            switch (static_cast<PriceField>(field.item)) {
+                case PriceField::Open:
+                    return Copy(bars.Open());
+                case PriceField::High:
+                    return Copy(bars.High());
+                case PriceField::Low:
+                    return Copy(bars.Low());
+                case PriceField::Close:
+                    return Copy(bars.Close());
+                case PriceField::Volume:
+                    return Copy(bars.Volume());
+                case PriceField::OpenInterest:
+                    return data.OpenInterest();
+            }
+            break;
+        case FieldSource::IndicatorLine: {
+            indicators::IndicatorLibrary& library = data.Indicators();
+            const indicators::Indicator* indicator = library.GetIndicator(field.item);
+            if (indicator == nullptr || !library.CanFeed(indicator->Spec().needs)) break;
+            const indicators::Line& line = indicator->Computed()[static_cast<std::size_t>(field.slot)];
+            if (line.values.empty()) return Column(size, line.level);
+            return line.values;
+        }
+        case FieldSource::Rating: {
+            indicators::IndicatorLibrary& library = data.Indicators();
+            const auto which = static_cast<RatingField>(field.item);
+            if (which != RatingField::TrendScore && !library.Traits().rated) break;
+            Column out(size, kNoValue);
+            for (std::size_t i = 0; i < size; ++i) {
+                const indicators::BusinessDay day = bars.Days()[i];
+                if (which == RatingField::TrendScore) {
+                    out[i] = library.Trend_Score(day).ts;
+                } else if (i >= indicators::kFirstRatedBar) {
+                    const indicators::ExpertRating rating = library.Expert_Rating(day);
+                    out[i] = static_cast<float>(which == RatingField::ExpertUp ? rating.up : rating.down);
+                }
+            }
+            return out;
+        }
+        case FieldSource::Breadth:
+            if (!bars.Fields().breadth) break;
+            switch (static_cast<BreadthField>(field.item)) {
+                case BreadthField::Advances:
+                    return Copy(bars.Advances());
+                case BreadthField::Declines:
+                    return Copy(bars.Declines());
+                case BreadthField::UpVolume:
+                    return Copy(bars.UpVolume());
+                case BreadthField::DownVolume:
+                    return Copy(bars.DownVolume());
+                case BreadthField::NewHighs:
+                    return Copy(bars.NewHighs());
+                case BreadthField::NewLows:
+                    return Copy(bars.NewLows());
+            }
+            break;
+        case FieldSource::Fundamental:
+            break;
+    }
+    return Column(size, kNoValue);
+}
+
+Column Evaluation::ComputeCall(Frame& frame, const Node& node) {
+    const auto arg = [&](int i) { return Compute(frame, node.args[static_cast<std::size_t>(i)]); };
+    const std::size_t size = frame.Size();
+    const int n = node.bars;
+    switch (node.function) {
+        case Builtin::Ago:
+            return Ago(arg(0), n);
+        case Builtin::Average:
+            return MovingAverage(arg(0), n);
+        case Builtin::ExpAverage:
+            return ExpAverage(arg(0), n);
+        case Builtin::Total:
+            return MovingTotal(arg(0), n);
+        case Builtin::Highest:
+            return MovingHighest(arg(0), n);
+        case Builtin::Lowest:
+            return MovingLowest(arg(0), n);
+        case Builtin::Deviation:
+            return MovingDeviation(arg(0), n);
+        case Builtin::Trend:
+            return MovingTrend(arg(0), n);
+        case Builtin::Abs:
+            return Elementwise(arg(0), [](float a) { return std::fabs(a); });
+        case Builtin::Sqrt:
+            return Elementwise(arg(0), [](float a) { return a < 0 ? kNoValue : std::sqrt(a); });
+        case Builtin::Log:
+            return Elementwise(arg(0), [](float a) { return a <= 0 ? kNoValue : std::log(a); });
+        case Builtin::Min:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return std::min(a, b); });
+        case Builtin::Max:
+            return Elementwise(arg(0), arg(1), [](float a, float b) { return std::max(a, b); });
+        case Builtin::Choose: {
+            const ColumnView b = arg(0), x = arg(1), y = arg(2);
+            Column out(size, kNoValue);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (!std::isnan(b[i])) out[i] = b[i] != 0 ? x[i] : y[i];
+            }
+            return out;
+        }
+        case Builtin::Of:
+            return ComputeOf(frame, node);
+        case Builtin::Count:
+            return CountTrue(arg(0), n);
+        case Builtin::BarsSince:
+            return BarsSinceTrue(arg(0), n);
+        case Builtin::CrossesAbove:
+            return Crosses(arg(0), arg(1), true);
+        case Builtin::CrossesBelow:
+            return Crosses(arg(0), arg(1), false);
+        case Builtin::BarDate: {
+            Column out(size);
+            std::ranges::transform(frame.data->Bars().Days(), out.begin(),
+                                   [](indicators::BusinessDay day) { return static_cast<float>(day.Number()); });
+            return out;
+        }
+        case Builtin::LastTime:
+            return LastTimeTrue(arg(0), n, frame.data->Bars().Days());
+        case Builtin::Symbol:
+        case Builtin::IndexTicker:
+            break;  // texts
+    }
+    return Column(size, kNoValue);
+}
+
+// The bar that the left side of `then` picks, for each bar: the bar itself where a boolean is true, the bar of a date
+// that is not later than the bar; -1 for none.
+const std::vector<int>& Evaluation::PickedBars(Frame& frame, int index) {
+    auto& slot = frame.picks[static_cast<std::size_t>(index)];
+    if (slot) return *slot;
+    const Node& node = program_.At(index);
+    std::vector<int> picked;
+    if (node.op == Op::Then) {
+        const ColumnView chooser = Compute(frame, node.args[0]);
+        const bool date = program_.At(node.args[0]).type == ValueType::Date;
+        picked.assign(frame.Size(), -1);
+        for (std::size_t i = 0; i < frame.Size(); ++i) {
+            const float value = chooser[i];
+            if (std::isnan(value)) continue;
+            if (!date) {
+                if (value != 0) picked[i] = static_cast<int>(i);
+                continue;
+            }
+            const auto bar = frame.data->BarOf(indicators::BusinessDay(static_cast<int>(value)));
+            if (bar && *bar <= i) picked[i] = static_cast<int>(*bar);
+        }
+        // In A then (B then C), B picks again from A's bar.
+        if (program_.At(node.args[1]).op == Op::Then) {
+            const std::vector<int>& inner = PickedBars(frame, node.args[1]);
+            for (int& bar : picked) {
+                if (bar >= 0) bar = inner[static_cast<std::size_t>(bar)];
+            }
+        }
+    }
+    slot = std::move(picked);
+    return *slot;
+}
+
+Column Evaluation::ComputeThen(Frame& frame, const Node& node) {
+    const ColumnView chooser = Compute(frame, node.args[0]);
+    const ColumnView value = Compute(frame, node.args[1]);
+    const bool date = program_.At(node.args[0]).type == ValueType::Date;
+    Column out(frame.Size(), kNoValue);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (std::isnan(chooser[i])) continue;
+        if (!date) {
+            if (chooser[i] != 0) out[i] = value[i];
+            continue;
+        }
+        const auto bar = frame.data->BarOf(indicators::BusinessDay(static_cast<int>(chooser[i])));
+        if (bar && *bar <= i) out[i] = value[*bar];
+    }
+    return out;
+}
+
+Column Evaluation::ComputeOf(Frame& frame, const Node& node) {
+    const std::string& symbol = TextOf(frame, node.args[0]);
+    Column out(frame.Size(), kNoValue);
+    if (platform::EqualsIgnoringCase(symbol, frame.data->Symbol())) return Copy(Compute(frame, node.args[1]));
+    Frame* other = OtherTicker(symbol, frame.weekly);
+    if (other == nullptr) return out;
+    const ColumnView values = Compute(*other, node.args[1]);
+    const auto days = frame.data->Bars().Days();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (const auto bar = other->data->BarOf(days[i])) out[i] = values[*bar];
+    }
+    return out;
+}
+
+Evaluation::Frame* Evaluation::OtherTicker(const std::string& symbol, bool weekly) {
+    const std::string key = platform::ToUpper(symbol);
+    for (auto it = others_.begin(); it != others_.end(); ++it) {
+        if ((*it)->key == key && (*it)->weekly == weekly) {
+            std::rotate(it, it + 1, others_.end());
+            return others_.back().get();
+        }
+    }
+    if (symbol.empty()) return nullptr;
+    std::unique_ptr<TickerData> data = tickers_.Open(symbol, weekly);
+    if (!data) return nullptr;
+    if (others_.size() >= kOtherTickersKept) others_.erase(others_.begin());
+    others_.push_back(std::make_unique<Frame>(std::move(data), weekly, program_.Nodes().size()));
+    return others_.back().get();
+}
+
+const std::string& Evaluation::TextOf(Frame& frame, int index) {
+    auto& slot = frame.texts[static_cast<std::size_t>(index)];
+    if (slot) return *slot;
+    const Node& node = program_.At(index);
+    if (node.op == Op::Text) {
+        slot = node.text;
+    } else if (node.op == Op::Call && node.function == Builtin::Symbol) {
+        slot = frame.data->Symbol();
+    } else if (node.op == Op::Call && node.function == Builtin::IndexTicker) {
+        slot = frame.data->IndexTicker();
+    } else {
+        slot = std::string();
+    }
+    return *slot;
+}
+
+bool Evaluation::RunRule(const Symbol& rule, marketdb::BusinessDay& day) {
+    if (!current_ || rule.kind != SymbolKind::Rule) return false;
+    const auto bar = current_->data->BarOf(day);
+    if (!bar) return false;
+    if (!IsTrue(Compute(*current_, rule.node)[*bar])) return false;
+    const std::vector<int>& picked = PickedBars(*current_, rule.node);
+    if (!picked.empty() && picked[*bar] >= 0) {
+        day = current_->data->Bars().Days()[static_cast<std::size_t>(picked[*bar])];
+    }
+    return true;
+}
+
+Value Evaluation::ValueOf(const Symbol& symbol, marketdb::BusinessDay day) {
+    return NodeValue(symbol.node, day);
+}
+
+Value Evaluation::NodeValue(int node, marketdb::BusinessDay day) {
+    if (!current_ || node == kNoNode) return NoValue{};
+    const ValueType type = program_.At(node).type;
+    if (type == ValueType::Text) return TextOf(*current_, node);
+    const auto bar = current_->data->BarOf(day);
+    if (!bar) return NoValue{};
+    const float value = Compute(*current_, node)[*bar];
+    if (std::isnan(value)) return NoValue{};
+    if (type == ValueType::Date) return marketdb::BusinessDay(static_cast<int>(value));
+    return value;
+}
+
+Value Evaluation::FieldValue(std::size_t field, marketdb::BusinessDay day) {
+    if (!current_) return NoValue{};
+    const auto bar = current_->data->BarOf(day);
+    if (!bar) return NoValue{};
+    Node node;
+    node.op = Op::Field;
+    node.field = field;
+    const float value = ComputeField(*current_, node)[*bar];
+    if (std::isnan(value)) return NoValue{};
+    return value;
+}
+
+Value Evaluation::FundamentalValue(std::string_view field, marketdb::BusinessDay day) {
+    if (!current_ || fundamentals_ == nullptr || !current_->data->BarOf(day)) return NoValue{};
+    const auto value = fundamentals_->LatestValue(current_->data->Symbol(), field);
+    if (!value) return NoValue{};
+    return *value;
+}
+
+}  // namespace tickvane::rules

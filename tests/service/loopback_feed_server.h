@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/home.h"
+
+namespace tickvane::test {
+
+// Serves the files of a folder over HTTP/1.1 on the loopback address, keeping connections alive, and fails on
+// request: once with 500, once cut in the middle of the body, slowly, or without the right login.
+class LoopbackFeedServer : public QObject {
+public:
+    explicit LoopbackFeedServer(platform::Path folder);
+
+    [[nodiscard]] std::string BaseUrl() const;  // "http://127.0.0.1:<port>/"
+
+    void FailOnce(const std::string& path) { failOnce_.insert(path); }
+    void CutOnce(const std::string& path) { cutOnce_.insert(path); }
+    // Answers each request only after this wait, while the event loop runs.
+    void DelayEach(int milliseconds) { delay_ = milliseconds; }
+    void RequireLogin(const std::string& user, const std::string& password);
+    // Called with each request's path before it is answered.
+    std::function<void(const std::string&)> onRequest;
+
+    [[nodiscard]] int Connections() const { return connections_; }
+    [[nodiscard]] const std::vector<std::string>& Paths() const { return paths_; }
+    [[nodiscard]] const std::vector<std::string>& Authorizations() const { return authorizations_; }
+
+private:
+    void Serve(QTcpSocket* socket);
+    // False once it closed the connection.
+    bool Answer(QTcpSocket* socket, const std::string& path, const QByteArray& authorization);
+
+    platform::Path folder_;
+    std::set<std::string> failOnce_;
+    std::set<std::string> cutOnce_;
+    std::map<QTcpSocket*, QByteArray> pending_;
+    std::string login_;
+    int delay_ = 0;
+    int connections_ = 0;
+    std::vector<std::string> paths_;
+    std::vector<std::string> authorizations_;
+    QTcpServer server_;  // last, so that its sockets go before what their slots use
+};
+
+}  // namespace tickvane::test
