@@ -1,7 +1,6 @@
 #include "quotes/bars/date_time.h"
 
 #include <charconv>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -25,9 +24,8 @@ std::optional<int> ParseDigits(std::string_view text) {
 }  // namespace
 
 CalendarDay NextTradingDay(CalendarDay day) {
-    const marketdb::BusinessDay noLimit(std::numeric_limits<std::int16_t>::max());
     // A weekend day counts from the Friday before it.
-    return marketdb::cfbday(marketdb::nAhead(false, marketdb::ctbday(day), 1, noLimit));
+    return marketdb::cfbday(marketdb::nAhead(false, marketdb::ctbday(day), 1));
 }
 
 bool IsWeekend(CalendarDay day) {
