@@ -19,6 +19,9 @@ public:
     explicit FixedSeries(std::vector<LiveBar> bars, int interval = 300, char format = 'D', int attributes = 0x4F)
         : bars_(std::move(bars)), interval_(interval), format_(format), attributes_(attributes) {}
 
+    // As a live ticker's bars change in UpdateBars.
+    void SetBars(std::vector<LiveBar> bars) { bars_ = std::move(bars); }
+
     [[nodiscard]] int BarCount() const override { return static_cast<int>(bars_.size()); }
     [[nodiscard]] std::optional<LiveBar> GetBar(int index) const override {
         if (index < 0 || index >= BarCount()) return std::nullopt;
