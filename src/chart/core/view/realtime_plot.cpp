@@ -51,10 +51,18 @@ RealtimePlot::RealtimePlot(quotes::QuoteService& service, ChartHost& host, QWidg
     setFocusPolicy(Qt::StrongFocus);
     intervals_ = host_.Settings().intervals;
     currentInterval_ = std::clamp(host_.Settings().currentInterval, 0, kIntervalButtons - 1);
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setSingleShot(true);
+    updateTimer_->setInterval(kUpdateMs);
+    connect(updateTimer_, &QTimer::timeout, this, &RealtimePlot::BarsChanged);
     BuildIntervalBar();
 }
 
 RealtimePlot::~RealtimePlot() = default;
+
+void RealtimePlot::BarsArrived() {
+    if (!updateTimer_->isActive()) updateTimer_->start();
+}
 
 RealtimeOpen RealtimePlot::Fail(RealtimeOpen outcome, const std::string& message) {
     if (!message.empty()) host_.ShowMessage(message);
@@ -117,7 +125,7 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
                 AddIndicatorPane(id);
         }
     }
-    connect(ticker_.get(), &quotes::LiveTicker::barsChanged, this, &RealtimePlot::BarsChanged);
+    connect(ticker_.get(), &quotes::LiveTicker::barsChanged, this, &RealtimePlot::BarsArrived);
     LayoutCharts();
     if (const auto newest = ticker_->GetNewestBar()) {
         window_->SetWindowStart(newest->time);

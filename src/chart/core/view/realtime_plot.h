@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -90,6 +91,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Live updates are taken at most this often, so that a fast feed costs a chart no more than that many repaints.
+    static constexpr int kUpdateMs = 20;
+    void BarsArrived();
     void BarsChanged();
     void ComputeIndicators();
     void BuildIntervalBar();
@@ -114,6 +118,7 @@ private:
     int currentInterval_ = 1;
     QWidget* intervalBar_ = nullptr;
     QButtonGroup* intervalButtons_ = nullptr;
+    QTimer* updateTimer_ = nullptr;
     int holds_ = 0;
     bool heldUpdate_ = false;
 };
