@@ -18,6 +18,7 @@ constexpr std::array kPrograms = {
     SuiteProgram{"heraldo", "News", "Downloads and shows headlines and articles for each ticker"},
     SuiteProgram{"strikeboard", "Options", "Keeps the option series of each underlying ticker"},
     SuiteProgram{"ferrex", "Data Transfer", "Imports and exports price data"},
+    SuiteProgram{"roster32", "Data Manager", "Lists the tickers, marks them active, and makes groups and sectors"},
     SuiteProgram{"evlog32", "System Messages", "What the programs did, and what went wrong"},
 };
 

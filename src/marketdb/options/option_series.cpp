@@ -159,6 +159,9 @@ std::optional<OptionDesc> OptionSeries::Find(std::string_view base, char monthCo
 
 std::vector<OptionDesc> OptionSeries::SeriesOf(std::string_view base) {
     std::vector<OptionDesc> options;
+    if (status_ != 0) return options;
+    // One lock for the whole walk, rather than one for each step.
+    const DBASE::Scope scope(*table_, platform::LockKind::Shared);
     for (auto option = First(base); option; option = Next()) options.push_back(std::move(*option));
     return options;
 }
@@ -166,6 +169,7 @@ std::vector<OptionDesc> OptionSeries::SeriesOf(std::string_view base) {
 std::vector<OptionDesc> OptionSeries::All() {
     std::vector<OptionDesc> options;
     if (status_ != 0) return options;
+    const DBASE::Scope scope(*table_, platform::LockKind::Shared);
     for (bool found = table_->DbFirst(tag_); found; found = table_->DbNext(tag_))
         options.push_back(OptionFromRecord(table_->Record()));
     return options;

@@ -11,6 +11,7 @@
 #include "marketdb/options/option_store_lock.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 #include "platform/programs.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
@@ -74,6 +75,8 @@ std::optional<Refusal> CheckOptionEdit(std::string_view base, const OptionEdit& 
 }
 
 EditResult EditOption(const OptionDesc& option, const OptionEdit& edit) {
+    // A store or table that cannot be opened is reported in the command's own words.
+    const platform::QuietLibErrors quiet;
     if (auto refusal = CheckOptionEdit(option.base, edit)) return {.stored = std::nullopt, .refusal = refusal};
 
     OptionDesc edited;
@@ -123,6 +126,8 @@ std::optional<OptionDesc> ParseDeleteToken(std::string_view token) {
 }
 
 DeleteResult DeleteOptionSymbols(std::string_view text) {
+    // A store or table that cannot be opened is reported in the command's own words.
+    const platform::QuietLibErrors quiet;
     const marketdb::OptionStoreLock lock;
     if (!lock) return {.deleted = 0, .failure = StoreFailure(false)};
     OptionSeries series(OptionSeriesMode::ReadWrite);
@@ -136,6 +141,8 @@ DeleteResult DeleteOptionSymbols(std::string_view text) {
 }
 
 DeleteResult DeleteTickerOptions(std::string_view tickers) {
+    // A store or table that cannot be opened is reported in the command's own words.
+    const platform::QuietLibErrors quiet;
     const std::vector<std::string> symbols = platform::qortok(tickers);
     DeleteResult result;
     {
@@ -194,6 +201,8 @@ std::optional<Refusal> StoreUnderlyingBase(std::string_view ticker, std::string_
 }
 
 RolloverResult Rollover(marketdb::BusinessDay today, platform::Progress& progress) {
+    // A store or table that cannot be opened is reported in the command's own words.
+    const platform::QuietLibErrors quiet;
     const marketdb::OptionStoreLock lock;
     if (!lock) return {.deleted = 0, .cancelled = false, .failure = StoreFailure(false)};
     OptionSeries series(OptionSeriesMode::ReadWrite);
@@ -216,6 +225,8 @@ RolloverResult Rollover(marketdb::BusinessDay today, platform::Progress& progres
 }
 
 std::vector<marketdb::SymDesc> LoadOptionTickers() {
+    // A store or table that cannot be opened leaves the pane empty, without a box.
+    const platform::QuietLibErrors quiet;
     std::vector<marketdb::SymDesc> tickers;
     marketdb::MasterList master(marketdb::OpenMode::Read);
     if (master.isBad()) return tickers;
@@ -225,12 +236,14 @@ std::vector<marketdb::SymDesc> LoadOptionTickers() {
 }
 
 std::vector<OptionDesc> LoadOptionsOf(std::string_view ticker) {
+    // A store or table that cannot be opened leaves the pane empty, without a box.
+    const platform::QuietLibErrors quiet;
     std::vector<OptionDesc> options;
     OptionSeries series(OptionSeriesMode::Read);
     if (series.Status() != 0) return options;
     for (const std::string& base : marketdb::GetBasesByUnderlying(ticker))
-        for (auto option = series.First(base); option; option = series.Next())
-            if (!option->base.empty()) options.push_back(std::move(*option));
+        for (OptionDesc& option : series.SeriesOf(base))
+            if (!option.base.empty()) options.push_back(std::move(option));
     return options;
 }
 

@@ -8,6 +8,7 @@
 #include "options/engine/option_commands.h"
 #include "platform/bytes.h"
 #include "platform/directory.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/log.h"
 
@@ -73,6 +74,8 @@ SymbolRecord ReadSymbolRecord(std::span<const std::byte, kSymbolRecordSize> reco
 }
 
 ImportResult ImportSymbolFiles(platform::Progress& progress) {
+    // A file that cannot be read is passed over, and the master table's failure is told in the import's words.
+    const platform::QuietLibErrors quiet;
     marketdb::MasterList master(marketdb::OpenMode::Read);
     if (master.isBad()) return {.processed = 0, .message = std::string(kOpenMasterFailed)};
     const platform::Path directory = marketdb::OptionDataPath();

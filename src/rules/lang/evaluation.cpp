@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text.h"
 
@@ -50,6 +51,14 @@ Column Elementwise(ColumnView a, Operation operation) {
     Column out(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) out[i] = std::isnan(a[i]) ? kNoValue : operation(a[i]);
     return out;
+}
+
+// The business day a date value names; nothing for one outside the calendar, such as BarDate() + 100000.
+std::optional<indicators::BusinessDay> DayOf(float value) {
+    if (!(value > std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max())) {
+        return std::nullopt;
+    }
+    return indicators::BusinessDay(static_cast<int>(value));
 }
 
 float Truth(bool value) {
@@ -301,7 +310,8 @@ const std::vector<int>& Evaluation::PickedBars(Frame& frame, int index) {
                 if (value != 0) picked[i] = static_cast<int>(i);
                 continue;
             }
-            const auto bar = frame.data->BarOf(indicators::BusinessDay(static_cast<int>(value)));
+            const auto day = DayOf(value);
+            const auto bar = day ? frame.data->BarOf(*day) : std::nullopt;
             if (bar && *bar <= i) picked[i] = static_cast<int>(*bar);
         }
         // In A then (B then C), B picks again from A's bar.
@@ -327,7 +337,8 @@ Column Evaluation::ComputeThen(Frame& frame, const Node& node) {
             if (chooser[i] != 0) out[i] = value[i];
             continue;
         }
-        const auto bar = frame.data->BarOf(indicators::BusinessDay(static_cast<int>(chooser[i])));
+        const auto day = DayOf(chooser[i]);
+        const auto bar = day ? frame.data->BarOf(*day) : std::nullopt;
         if (bar && *bar <= i) out[i] = value[*bar];
     }
     return out;
@@ -340,9 +351,25 @@ Column Evaluation::ComputeOf(Frame& frame, const Node& node) {
     Frame* other = OtherTicker(symbol, frame.weekly);
     if (other == nullptr) return out;
     const ColumnView values = Compute(*other, node.args[1]);
-    const auto days = frame.data->Bars().Days();
+    const indicators::BarSeries& bars = frame.data->Bars();
+    const indicators::BarSeries& otherBars = other->data->Bars();
+    const bool live = bars.Period() == indicators::BarPeriod::Live;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (const auto bar = other->data->BarOf(days[i])) out[i] = values[*bar];
+        std::optional<std::size_t> bar;
+        if (!live) {
+            bar = other->data->BarOf(bars.Days()[i]);
+        } else if (otherBars.Period() == indicators::BarPeriod::Live) {
+            // The other ticker's last bar at or before this one's time.
+            bar = otherBars.IndexOf(bars.Days()[i], bars.Times()[i]);
+            if (bar && (otherBars.Days()[*bar] > bars.Days()[i] ||
+                        (otherBars.Days()[*bar] == bars.Days()[i] && otherBars.Times()[*bar] > bars.Times()[i]))) {
+                bar.reset();
+            }
+        } else {
+            // During a day only the days before it have ended.
+            bar = other->data->BarOf(bars.Days()[i] - 1);
+        }
+        if (bar) out[i] = values[*bar];
     }
     return out;
 }
@@ -403,7 +430,11 @@ Value Evaluation::NodeValue(int node, marketdb::BusinessDay day) {
     if (!bar) return NoValue{};
     const float value = Compute(*current_, node)[*bar];
     if (std::isnan(value)) return NoValue{};
-    if (type == ValueType::Date) return marketdb::BusinessDay(static_cast<int>(value));
+    if (type == ValueType::Date) {
+        const auto date = DayOf(value);
+        if (!date) return NoValue{};
+        return *date;
+    }
     return value;
 }
 

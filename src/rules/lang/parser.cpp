@@ -1,5 +1,6 @@
 #include "rules/lang/parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -311,6 +312,16 @@ private:
         node->line = line;
         node->operands.push_back(std::move(left));
         if (right) node->operands.push_back(std::move(right));
+        return Deepen(std::move(node));
+    }
+
+    // Bounds the tree, whose depth the destructor and the compiler recurse through.
+    ExpressionPtr Deepen(ExpressionPtr node) {
+        for (const ExpressionPtr& operand : node->operands) node->depth = std::max(node->depth, operand->depth + 1);
+        if (node->depth > kMaxTreeDepth) {
+            (void)Fail(node->line, fmt::format("The expression nests deeper than {} levels", kMaxTreeDepth));
+            return nullptr;
+        }
         return node;
     }
 
@@ -471,7 +482,7 @@ private:
                 continue;
             }
             if (!Expect(TokenKind::RightParen, "',' or ')'")) return nullptr;
-            return call;
+            return Deepen(std::move(call));
         }
     }
 

@@ -8,8 +8,10 @@
 
 namespace tickvane::rules {
 
-// The deepest nesting of parentheses, operators and calls that a statement may have.
+// The deepest nesting of parentheses, operators and calls that a statement may have, and the deepest its tree may
+// grow through chains such as 1 + 2 + 3 + ...
 inline constexpr int kMaxNesting = 100;
+inline constexpr int kMaxTreeDepth = 500;
 // Names of rules, functions and constants, and texts, are at most this long.
 inline constexpr std::size_t kMaxNameLength = 61;
 inline constexpr std::size_t kMaxTextLength = 63;

@@ -120,6 +120,12 @@ Value RuleEngine::RVMGetFieldValueByName(std::string_view name, marketdb::Busine
     return NoValue{};
 }
 
+ColumnView RuleEngine::SeriesOf(std::string_view name) {
+    const Symbol* symbol = program_->Find(platform::Trim(name));
+    if (symbol == nullptr || symbol->type == ValueType::Text) return {};
+    return evaluation_->Series(symbol->node);
+}
+
 std::uint8_t RuleEngine::RVMGetFormatCode(std::string_view name) const {
     const Name parsed = ParseName(name);
     if (!parsed.bracketed) {

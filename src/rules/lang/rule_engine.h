@@ -64,9 +64,9 @@ public:
 
     // Compiles a whole rule text. The first fault is sent to `messages` with its line, and nothing on success. A
     // failed compile keeps the names and code of the last one that succeeded. The current ticker is cleared.
-    bool RVMCompile(std::string_view text, const CompileMessages& messages);
+    [[nodiscard]] bool RVMCompile(std::string_view text, const CompileMessages& messages);
     // Compiles the rule code of a rule document, hidden or not, sending no message.
-    bool RVMCompileRVMFile(const platform::Path& path);
+    [[nodiscard]] bool RVMCompileRVMFile(const platform::Path& path);
 
     // Makes a ticker current with daily or weekly bars; nothing clears it. False when it cannot be read.
     bool RVMSetTickerByName(std::optional<std::string_view> symbol, bool weekly);
@@ -80,6 +80,11 @@ public:
     [[nodiscard]] Value RVMRunUsrDef(std::string_view name, marketdb::BusinessDay day);
     // The value of a field, named with or without brackets.
     [[nodiscard]] Value RVMGetFieldValueByName(std::string_view name, marketdb::BusinessDay day);
+
+    // The values of a rule, function or constant on every bar of the current ticker, oldest first, NaN for no value
+    // (a rule is 1 where it passes); for charts and back-tests, which read every bar. Empty for a text, an unknown
+    // name or without a ticker. Valid until the ticker changes or the next compile.
+    [[nodiscard]] ColumnView SeriesOf(std::string_view name);
 
     // Names with or without brackets.
     [[nodiscard]] std::uint8_t RVMGetFormatCode(std::string_view name) const;

@@ -31,6 +31,7 @@ struct Expression {
 
     Kind kind = Kind::Number;
     int line = 0;
+    int depth = 1;                                      // of the tree below and including this node
     double number = 0;                                  // Number
     bool whole = false;                                 // Number: written without a decimal point
     std::string text;                                   // Text: the literal; Name, Field, Call: the name as written

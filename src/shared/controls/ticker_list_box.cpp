@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -148,6 +149,21 @@ std::string CTickerListBox::CaretTicker() const {
     const int row = CurrentRow();
     if (row < 0 || row >= TickerCount() || !selectionModel()->isRowSelected(row, {})) return {};
     return TickerAt(row).symbol;
+}
+
+void CTickerListBox::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void CTickerListBox::paintEvent(QPaintEvent* event) {
+    CColumnListBox::paintEvent(event);
+    if (!tickers_.empty() || emptyText_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
 }
 
 void CTickerListBox::keyPressEvent(QKeyEvent* event) {

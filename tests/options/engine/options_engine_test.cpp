@@ -12,6 +12,7 @@
 #include "options/engine/symbol_import.h"
 #include "platform/bytes.h"
 #include "support/market/market_builder.h"
+#include "support/options/option_fixtures.h"
 #include "support/test_home.h"
 
 namespace tickvane::options {
@@ -22,29 +23,6 @@ using marketdb::Get3rdFridayDate;
 using marketdb::OptionSeries;
 using marketdb::OptionSeriesMode;
 using ::testing::ElementsAre;
-
-OptionDesc Option(std::string base, char month, char strikeCode, std::string year, float strike = 50) {
-    return {.base = std::move(base),
-            .monthCode = month,
-            .strikeCode = strikeCode,
-            .year = year,
-            .expiry = Get3rdFridayDate(marketdb::MonthFromCode(month), std::stoi(year)),
-            .strike = strike,
-            .active = 1};
-}
-
-void Store(const std::vector<OptionDesc>& options) {
-    OptionSeries series(OptionSeriesMode::ReadWrite);
-    ASSERT_EQ(series.Status(), 0);
-    for (const OptionDesc& option : options) ASSERT_TRUE(series.AddToSeries(option)) << option.SymbolWithYear();
-}
-
-std::vector<std::string> Stored() {
-    std::vector<std::string> symbols;
-    for (const OptionDesc& option : OptionSeries(OptionSeriesMode::Read).All())
-        symbols.push_back(option.SymbolWithYear());
-    return symbols;
-}
 
 // A Progress that cancels at its n-th poll, and remembers what it was shown.
 class ScriptedProgress : public platform::Progress {
@@ -72,8 +50,8 @@ protected:
 };
 
 TEST_F(OptionCommands, EditingACallIntoAPutReplacesIt) {
-    Store({Option("IBM", 'C', 'J', "26"), Option("IBM", 'D', 'J', "26")});
-    const OptionDesc old = Option("IBM", 'C', 'J', "26");
+    test::StoreOptions({test::Option("IBM", 'C', 'J', "26"), test::Option("IBM", 'D', 'J', "26")});
+    const OptionDesc old = test::Option("IBM", 'C', 'J', "26");
     OptionEdit edit = EditOf(old);
     EXPECT_EQ(edit.symbol, "IBMCJ");
     EXPECT_EQ(edit.month, 3);
@@ -94,13 +72,13 @@ TEST_F(OptionCommands, EditingACallIntoAPutReplacesIt) {
     EXPECT_EQ(OptionCellText(*result.stored, OptionColumn::Kind), "Put");
     EXPECT_EQ(OptionCellText(*result.stored, OptionColumn::Strike), "7.5");
     EXPECT_EQ(OptionCellText(*result.stored, OptionColumn::Expiry), "03/19/27");
-    EXPECT_THAT(Stored(), ElementsAre("IBMDJ26", "IBMOU27"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMDJ26", "IBMOU27"));
 }
 
 TEST_F(OptionCommands, AnUnchangedStrikeAndExpiryStayAsDownloaded) {
-    OptionDesc downloaded = Option("IBM", 'C', 'G', "26", 37.5F);
+    OptionDesc downloaded = test::Option("IBM", 'C', 'G', "26", 37.5F);
     downloaded.expiry = downloaded.expiry - 1;  // the Thursday a download gave
-    Store({downloaded});
+    test::StoreOptions({downloaded});
     OptionEdit edit = EditOf(downloaded);
     edit.active = false;
     const EditResult result = EditOption(downloaded, edit);
@@ -119,8 +97,8 @@ TEST_F(OptionCommands, AnUnchangedStrikeAndExpiryStayAsDownloaded) {
 }
 
 TEST_F(OptionCommands, ARefusedEditKeepsTheOldOption) {
-    Store({Option("IBM", 'C', 'J', "26"), Option("IBM", 'D', 'J', "26")});
-    const OptionDesc old = Option("IBM", 'C', 'J', "26");
+    test::StoreOptions({test::Option("IBM", 'C', 'J', "26"), test::Option("IBM", 'D', 'J', "26")});
+    const OptionDesc old = test::Option("IBM", 'C', 'J', "26");
     OptionEdit edit = EditOf(old);
     edit.month = 4;
     edit.symbol = "IBMDJ";
@@ -128,11 +106,11 @@ TEST_F(OptionCommands, ARefusedEditKeepsTheOldOption) {
     ASSERT_TRUE(result.refusal);
     EXPECT_EQ(result.refusal->message, kInvalidOptionSymbol);
     EXPECT_EQ(result.refusal->field, Field::Symbol);
-    EXPECT_THAT(Stored(), ElementsAre("IBMCJ26", "IBMDJ26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMCJ26", "IBMDJ26"));
 }
 
 TEST_F(OptionCommands, EditChecks) {
-    const OptionEdit good = EditOf(Option("IBM", 'C', 'J', "26"));
+    const OptionEdit good = EditOf(test::Option("IBM", 'C', 'J', "26"));
     const struct {
         void (*change)(OptionEdit&);
         Field field;
@@ -187,12 +165,12 @@ TEST_F(OptionCommands, DeleteTokens) {
 }
 
 TEST_F(OptionCommands, DeletingTheSymbolsThatThePaneWrites) {
-    Store({Option("IBM", 'A', 'F', "5"), Option("T", 'A', 'F', "5"), Option("IBM", 'A', 'F', "99"),
-           Option("IBM", 'B', 'F', "5")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "5"), test::Option("T", 'A', 'F', "5"),
+                        test::Option("IBM", 'A', 'F', "99"), test::Option("IBM", 'B', 'F', "5")});
     const DeleteResult result = DeleteOptionSymbols("IBMAF5; TAF5 ;IBMAF99;XYZ");
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.deleted, 3);
-    EXPECT_THAT(Stored(), ElementsAre("IBMBF5"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMBF5"));
 }
 
 TEST_F(OptionCommands, AHundredSelectedOptionsGoInOneDelete) {
@@ -200,10 +178,10 @@ TEST_F(OptionCommands, AHundredSelectedOptionsGoInOneDelete) {
     std::vector<std::string> names;
     for (int i = 0; i < 101; ++i) {
         // Bases A00 ... A99 and B00.
-        options.push_back(Option(fmt::format("{}{:02}", i < 100 ? 'A' : 'B', i % 100), 'C', 'J', "26"));
+        options.push_back(test::Option(fmt::format("{}{:02}", i < 100 ? 'A' : 'B', i % 100), 'C', 'J', "26"));
         names.push_back(options.back().SymbolWithYear());
     }
-    Store(options);
+    test::StoreOptions(options);
     const LimitedSelection all = CollectLimited(std::span(names).first(100), kMostSelected, SelectionKind::Options);
     EXPECT_EQ(all.count, 100);
     EXPECT_EQ(all.message, "");
@@ -213,60 +191,47 @@ TEST_F(OptionCommands, AHundredSelectedOptionsGoInOneDelete) {
               "For this function you are limited to a maximum of 100 highlighted options.  The options after A99CJ26 "
               "will not be included.");
     EXPECT_EQ(DeleteOptionSymbols(over.text).deleted, 100);
-    EXPECT_THAT(Stored(), ElementsAre("B00CJ26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("B00CJ26"));
 }
 
 TEST_F(OptionCommands, RolloverDeletesOnlyWhatExpiredBeforeToday) {
     // Third Fridays of 2026: 16 January, 20 February, 20 March.
     const BusinessDay today = Get3rdFridayDate(2, 26);
-    Store({Option("IBM", 'A', 'F', "26"), Option("IBM", 'A', 'G', "26"), Option("IBM", 'A', 'H', "26"),
-           Option("IBM", 'M', 'F', "26"), Option("IBM", 'B', 'F', "26"), Option("IBM", 'C', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26"), test::Option("IBM", 'A', 'G', "26"),
+                        test::Option("IBM", 'A', 'H', "26"), test::Option("IBM", 'M', 'F', "26"),
+                        test::Option("IBM", 'B', 'F', "26"), test::Option("IBM", 'C', 'F', "26")});
     ScriptedProgress progress;
     const RolloverResult result = Rollover(today, progress);
     EXPECT_FALSE(result.failure);
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.deleted, 4);
-    EXPECT_THAT(Stored(), ElementsAre("IBMBF26", "IBMCF26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMBF26", "IBMCF26"));
     EXPECT_EQ(progress.positions.back(), std::make_pair(std::int64_t{6}, std::int64_t{6}));
 }
 
 TEST_F(OptionCommands, ACancelledRolloverKeepsWhatItHadNotReached) {
-    Store({Option("IBM", 'A', 'F', "26"), Option("IBM", 'A', 'G', "26"), Option("IBM", 'A', 'H', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26"), test::Option("IBM", 'A', 'G', "26"),
+                        test::Option("IBM", 'A', 'H', "26")});
     ScriptedProgress progress(2);
     const RolloverResult result = Rollover(Get3rdFridayDate(2, 26), progress);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.deleted, 2);
-    EXPECT_THAT(Stored(), ElementsAre("IBMAH26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMAH26"));
 }
 
 TEST_F(OptionCommands, CommandsRefuseWhileADownloadHoldsTheStore) {
-    Store({Option("IBM", 'A', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26")});
     const marketdb::OptionStoreLock download;
     ASSERT_TRUE(download);
     ScriptedProgress progress;
     EXPECT_EQ(Rollover(Get3rdFridayDate(2, 26), progress).failure, marketdb::kOptionStoreBusy);
     EXPECT_EQ(DeleteOptionSymbols("IBMAF26").failure, marketdb::kOptionStoreBusy);
     EXPECT_EQ(DeleteTickerOptions("IBM").failure, marketdb::kOptionStoreBusy);
-    const OptionDesc old = Option("IBM", 'A', 'F', "26");
+    const OptionDesc old = test::Option("IBM", 'A', 'F', "26");
     OptionEdit edit = EditOf(old);
     edit.active = false;
     EXPECT_EQ(EditOption(old, edit).refusal->message, marketdb::kOptionStoreBusy);
-    EXPECT_THAT(Stored(), ElementsAre("IBMAF26"));
-}
-
-// A symbol file's first record, as the option-analysis program writes it.
-std::string SymbolFile(std::int16_t kind, std::string_view ticker, std::string_view base, std::string_view call = {},
-                       std::string_view put = {}, std::size_t size = kSymbolRecordSize) {
-    std::vector<std::byte> bytes(size, std::byte{' '});
-    const auto place = [&](std::size_t offset, std::string_view text) {
-        if (!text.empty() && offset + text.size() <= size) std::memcpy(bytes.data() + offset, text.data(), text.size());
-    };
-    if (size > kSymbolKindOffset + 1) platform::Store<std::int16_t>(bytes, kSymbolKindOffset, kind);
-    place(kSymbolCallBaseOffset, call);
-    place(kSymbolPutBaseOffset, put);
-    place(kSymbolTickerOffset, ticker);
-    place(kSymbolBaseOffset, base);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBMAF26"));
 }
 
 class SymbolImport : public OptionCommands {
@@ -282,11 +247,11 @@ protected:
 };
 
 TEST_F(SymbolImport, KindsZeroAndThreeGiveBasesAndMarks) {
-    test::WriteFile(home / "a.sym", SymbolFile(0, "IBM", "IBM"));
-    test::WriteFile(home / "B.SYM", SymbolFile(3, "MSFT", "", "MSQ", "MSP"));
-    test::WriteFile(home / "c.sym", SymbolFile(2, "ORCL", "ORC"));
-    test::WriteFile(home / "d.sym", SymbolFile(0, "ORCL", "ORC", {}, {}, 300));
-    test::WriteFile(home / "e.sym", SymbolFile(0, "NOTHERE", "NOT"));
+    test::WriteFile(home / "a.sym", test::SymbolFile(0, "IBM", "IBM"));
+    test::WriteFile(home / "B.SYM", test::SymbolFile(3, "MSFT", "", "MSQ", "MSP"));
+    test::WriteFile(home / "c.sym", test::SymbolFile(2, "ORCL", "ORC"));
+    test::WriteFile(home / "d.sym", test::SymbolFile(0, "ORCL", "ORC", {}, {}, 300));
+    test::WriteFile(home / "e.sym", test::SymbolFile(0, "NOTHERE", "NOT"));
     ScriptedProgress progress;
     const ImportResult result = ImportSymbolFiles(progress);
     EXPECT_EQ(result.processed, 5);
@@ -307,9 +272,9 @@ TEST_F(SymbolImport, KindsZeroAndThreeGiveBasesAndMarks) {
 }
 
 TEST_F(SymbolImport, TextsAreBoundToTheRecord) {
-    test::WriteFile(home / "a.sym", SymbolFile(0, "IBM", "../X"));
-    test::WriteFile(home / "b.sym", SymbolFile(0, "ABCDEFGHIJ", "ABC"));
-    test::WriteFile(home / "c.sym", SymbolFile(3, "MSFT", "", "TOOLONGBASE", "M-P"));
+    test::WriteFile(home / "a.sym", test::SymbolFile(0, "IBM", "../X"));
+    test::WriteFile(home / "b.sym", test::SymbolFile(0, "ABCDEFGHIJ", "ABC"));
+    test::WriteFile(home / "c.sym", test::SymbolFile(3, "MSFT", "", "TOOLONGBASE", "M-P"));
     ScriptedProgress progress;
     EXPECT_EQ(ImportSymbolFiles(progress).processed, 3);
     EXPECT_EQ(test::ReadFile(marketdb::OptionBasesPath()), "");
@@ -318,10 +283,19 @@ TEST_F(SymbolImport, TextsAreBoundToTheRecord) {
 
 TEST_F(SymbolImport, CancelStopsAtTheFileInHand) {
     for (const char* name : {"a", "b", "c", "d", "e"})
-        test::WriteFile(home / fmt::format("{}.sym", name), SymbolFile(0, "IBM", fmt::format("IB{}", name)));
+        test::WriteFile(home / fmt::format("{}.sym", name), test::SymbolFile(0, "IBM", fmt::format("IB{}", name)));
     ScriptedProgress progress(2);
     EXPECT_EQ(ImportSymbolFiles(progress).processed, 2);
     EXPECT_THAT(marketdb::GetBasesByUnderlying("IBM"), ElementsAre("IBa"));
+}
+
+TEST_F(OptionCommands, WithoutAMasterTableNoFileIsTaken) {
+    test::WriteFile(home / "a.sym", test::SymbolFile(0, "IBM", "IBM"));
+    ScriptedProgress progress;
+    const ImportResult result = ImportSymbolFiles(progress);
+    EXPECT_EQ(result.processed, 0);
+    EXPECT_EQ(result.message, kOpenMasterFailed);
+    EXPECT_EQ(test::ReadFile(marketdb::OptionBasesPath()), "");
 }
 
 TEST_F(SymbolImport, AnEmptyDirectorySaysSo) {
@@ -332,17 +306,18 @@ TEST_F(SymbolImport, AnEmptyDirectorySaysSo) {
 }
 
 TEST_F(SymbolImport, DeletingATickersOptionsClearsItsMark) {
-    test::WriteFile(home / "a.sym", SymbolFile(0, "IBM", "IBM"));
+    test::WriteFile(home / "a.sym", test::SymbolFile(0, "IBM", "IBM"));
     ScriptedProgress progress;
     ASSERT_EQ(ImportSymbolFiles(progress).processed, 1);
     ASSERT_TRUE(HasOptions("IBM"));
-    Store({Option("IBM", 'A', 'F', "26"), Option("IBM", 'B', 'F', "26"), Option("IBN", 'B', 'F', "26")});
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "26"), test::Option("IBM", 'B', 'F', "26"),
+                        test::Option("IBN", 'B', 'F', "26")});
     EXPECT_EQ(LoadOptionsOf("IBM").size(), 2U);
 
     const DeleteResult result = DeleteTickerOptions("IBM");
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.deleted, 2);
-    EXPECT_THAT(Stored(), ElementsAre("IBNBF26"));
+    EXPECT_THAT(test::StoredOptions(), ElementsAre("IBNBF26"));
     EXPECT_FALSE(HasOptions("IBM"));
     EXPECT_THAT(marketdb::GetBasesByUnderlying("IBM"), ElementsAre("IBM")) << "the bases stay";
     EXPECT_TRUE(LoadOptionTickers().empty());
@@ -367,16 +342,16 @@ TEST(OptionTexts, StrikesAndOrders) {
     EXPECT_EQ(StrikeEditText(7.5), "7.5");
     EXPECT_EQ(StrikeEditText(12.25), "12.25");
 
-    const OptionDesc low = Option("IBM", 'A', 'U', "26", 7.5F);
-    const OptionDesc high = Option("IBM", 'A', 'A', "26", 8);
+    const OptionDesc low = test::Option("IBM", 'A', 'U', "26", 7.5F);
+    const OptionDesc high = test::Option("IBM", 'A', 'A', "26", 8);
     EXPECT_LT(CompareOptions(low, high, OptionColumn::Strike, true), 0) << "7.5 is not 8";
     EXPECT_GT(CompareOptions(low, high, OptionColumn::Strike, false), 0);
-    const OptionDesc put = Option("IBM", 'M', 'A', "26");
+    const OptionDesc put = test::Option("IBM", 'M', 'A', "26");
     EXPECT_LT(CompareOptions(high, put, OptionColumn::Kind, true), 0) << "calls first";
     EXPECT_GT(CompareOptions(high, put, OptionColumn::Kind, false), 0);
     EXPECT_LT(CompareOptions(high, low, OptionColumn::Symbol, true), 0) << "IBMAA before IBMAU";
 
-    const OptionDesc expiring = Option("IBM", 'B', 'A', "26");
+    const OptionDesc expiring = test::Option("IBM", 'B', 'A', "26");
     EXPECT_FALSE(IsExpired(expiring, expiring.expiry));
     EXPECT_TRUE(IsExpired(expiring, expiring.expiry + 1));
 }

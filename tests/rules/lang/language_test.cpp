@@ -86,6 +86,8 @@ TEST_F(LanguageTest, ThenReadsTheRightSideOnTheBarTheLeftSidePicks) {
         {"BarDate() - 4 then [Close]", 6, 12},                  // the holiday 4 March means bar 2 before it
         {"BarDate() + 1 then [Close]", 6, kNone},               // a later day would look ahead
         {"BarDate() - 20 then [Close]", 6, kNone},              // before the first bar
+        {"BarDate() - 65536 then [Close]", 6, kNone},  // outside the calendar, though its low 16 bits are bar 6
+        {"BarDate() + 0 * 70000 then [Close]", 6, 14},
         {"[Close] > 11 then LastTime([Close] = 11, 9) then [Volume]", 6, 200},
     };
     ExpectCases(cases);
@@ -198,6 +200,12 @@ TEST_F(LanguageTest, WeeklyBarsCountWeeks) {
 
 TEST(CompileErrors, NameTheFirstFaultAndItsLine) {
     const std::string deep = "X is " + std::string(120, '(') + "1" + std::string(120, ')') + ".";
+    std::string longSum = "X is 1";
+    for (int i = 0; i < 100000; ++i) longSum += " + 1";
+    longSum += ".";
+    std::string chain;  // A0 is A1 + 1. A1 is A2 + 1. ...
+    for (int i = 0; i < 400; ++i) chain += fmt::format("A{} is A{} + 1.\r\n", i, i + 1);
+    chain += "A400 is 1.";
     struct ErrorCase {
         std::string text;
         int line;
@@ -241,6 +249,8 @@ TEST(CompileErrors, NameTheFirstFaultAndItsLine) {
         {"if is 1.", 1, "Expected a name"},
         {"R if > 1.", 1, "Expected a value"},
         {deep, 1, "nests deeper"},
+        {longSum, 1, "nests deeper than 500"},
+        {chain, 251, "through the names it uses"},  // A250, whose sum lies 2 x 250 + 1 levels down
     };
     for (const ErrorCase& c : cases) {
         const auto result = CompileRules(c.text, {});

@@ -201,6 +201,38 @@ TEST_F(RuleEngineTest, ATickerNamedByOfIsReadOnceForManyTickers) {
     EXPECT_EQ(tickers.opened["TEST"], 2);
 }
 
+// Live bars for Of(): two on 2 March, one on 3 March, against the daily example index.
+class LiveTickers final : public TickerSource {
+public:
+    std::unique_ptr<TickerData> Open(std::string_view symbol, bool) override {
+        if (symbol == "IDX") return std::make_unique<TickerData>("IDX", ExampleIndex());
+        if (symbol != "LIVE") return nullptr;
+        BarSeries bars(BarPeriod::Live, {});
+        const std::pair<int, marketdb::TimeOfDay> times[] = {{1, 36000}, {1, 50000}, {2, 36000}};
+        float close = 1;
+        for (const auto& [offset, time] : times) {
+            bars.Append(
+                {.day = kFirstDay + offset, .time = time, .open = close, .high = close, .low = close, .close = close});
+            ++close;
+        }
+        return std::make_unique<TickerData>("LIVE", std::move(bars));
+    }
+};
+
+TEST(LiveBars, ReadOtherTickersOnlyWhereTheyHaveEnded) {
+    LiveTickers tickers;
+    RuleEngine engine(tickers);
+    ASSERT_TRUE(engine.RVMCompile("Base is Of(\"IDX\", [Close]).\r\nMid is ([High] + [Low]) / 2.", {}));
+    ASSERT_TRUE(engine.RVMSetTickerByName("LIVE", false));
+    const ColumnView base = engine.SeriesOf("Base");
+    ASSERT_EQ(base.size(), 3U);
+    // During 2 March the index's last ended day is 1 March (100); during 3 March it is 2 March (101).
+    EXPECT_EQ(base[0], 100);
+    EXPECT_EQ(base[1], 100);
+    EXPECT_EQ(base[2], 101);
+    EXPECT_EQ(engine.SeriesOf("Mid")[2], 3);
+}
+
 TEST(Scramble, IsItsOwnInverseAndKeepsLengthAndLineEnds) {
     std::string text = "Up if [Close] > Average([Close], 50).\r\n// caf\xC3\xA9 ~ \x7F\r\n";
     text += std::string(300, 'e');
@@ -300,6 +332,7 @@ TEST(MarketTickers, ReadTheDatabase) {
     tickvane::test::MarketBuilder market;
     market.Stock("ACME", kFirstDay, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
         .Index("BIG", kFirstDay, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100})
+
         .Fund("FUND", kFirstDay, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     MarketTickers tickers;
     RuleEngine engine(tickers);
