@@ -20,7 +20,7 @@ using marketdb::hms_to_t;
 
 constexpr int kCharts = 12;
 constexpr int kTicksPerSecond = 10000;
-constexpr int kTicksPerStep = 100;  // one step is 10 ms of the feed
+constexpr int kTicksPerStep = 100;     // one step is 10 ms of the feed
 constexpr int kFeedStart = 13 * 3600;  // after the history
 const marketdb::CalendarDay kDay = dmy_to_j(29, 12, 2026);
 
@@ -146,7 +146,7 @@ void BM_TwelveChartsAtTenThousandTicksASecond(benchmark::State& state) {
     state.counters["ticks_not_in_bars"] = static_cast<double>(market.sent) - FedVolume(market);
     state.SetItemsProcessed(state.iterations() * kTicksPerStep);
 }
-BENCHMARK(BM_TwelveChartsAtTenThousandTicksASecond)->Unit(benchmark::kMillisecond)->MinTime(10.0);
+BENCHMARK(BM_TwelveChartsAtTenThousandTicksASecond)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(60.0);
 
 // One chart painted whole, as after a live update: three panes of 800 by 500.
 void BM_RepaintRealtimeChart(benchmark::State& state) {
