@@ -1,5 +1,8 @@
 #include "chart/core/view/realtime_plot.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,54 @@ TEST_F(RealtimePlotTest, AnIntervalChangeRebuildsTheBarsAndTheZoomShowsOnePane) 
         normal.save(QString::fromUtf8(shots) + QStringLiteral("/realtime.png"));
         zoomed.save(QString::fromUtf8(shots) + QStringLiteral("/realtime-zoomed.png"));
     }
+}
+
+TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
+    PublishMorning();
+    ASSERT_EQ(plot_->OpenTicker("ORCL", 10), RealtimeOpen::Opened);
+    indicators::IndicatorLibrary& library = plot_->Library();
+    for (const int number : {25, 14, 31, 1, 2}) plot_->AddIndicatorPane(library.IndicatorId(number));
+    plot_->LayoutCharts();
+    const QString file = QString::fromStdString((home_.Outside() / "chart.pdf").string());
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(72);
+        // The price pane and three indicator panes on page 1, the other two on page 2.
+        EXPECT_EQ(plot_->PrintedPages(pdf), 2);
+        plot_->Print(pdf);
+    }
+    EXPECT_GT(QFileInfo(file).size(), 1000);
+
+    plot_->ZoomAt(QPoint(400, 100));
+    QPdfWriter zoomed(QString::fromStdString((home_.Outside() / "zoomed.pdf").string()));
+    EXPECT_EQ(plot_->PrintedPages(zoomed), 1);
+    if (const char* shots = std::getenv("TICKVANE_SHOTS")) {
+        QFile::copy(file, QString::fromUtf8(shots) + QStringLiteral("/realtime.pdf"));
+    }
+}
+
+TEST(RealtimePrintLayout, FillsFiveRowsAPage) {
+    using enum realtime::LayoutMode;
+    // 72 dots an inch: half-inch margins of 36; text 10 high moves the area down by 30. The area is 500 high, rows 100.
+    const Rect page{0, 0, 672, 602};
+    const auto one = realtime::LayoutPrintPages(page, 72, 72, 10, {Normal, Normal});
+    EXPECT_EQ(one.area, (Rect{36, 66, 636, 566}));
+    EXPECT_EQ(one.panes[0].rect, (Rect{36, 66, 636, 466}));  // four rows
+    EXPECT_EQ(one.panes[1].rect, (Rect{36, 466, 636, 566}));
+    EXPECT_EQ(one.pages, 1);
+
+    const auto six = realtime::LayoutPrintPages(page, 72, 72, 10, std::vector(6, Normal));
+    EXPECT_EQ(six.panes[0].rect, (Rect{36, 66, 636, 266}));  // two rows
+    EXPECT_EQ(six.panes[3].rect, (Rect{36, 466, 636, 566}));
+    EXPECT_EQ(six.panes[3].page, 1);
+    EXPECT_EQ(six.panes[4].rect, (Rect{36, 66, 636, 166}));
+    EXPECT_EQ(six.panes[4].page, 2);
+    EXPECT_EQ(six.panes[5].rect, (Rect{36, 166, 636, 266}));
+    EXPECT_EQ(six.pages, 2);
+
+    const auto zoomed = realtime::LayoutPrintPages(page, 72, 72, 10, {Hidden, Zoomed, Hidden, Hidden, Hidden, Hidden});
+    EXPECT_EQ(zoomed.pages, 1);
+    EXPECT_EQ(zoomed.panes[1].rect, zoomed.area);
 }
 
 }  // namespace

@@ -167,3 +167,47 @@ std::vector<LayoutMode> AfterRemoval(std::vector<LayoutMode> modes, std::size_t 
 }
 
 }  // namespace tickvane::chart::realtime
+
+namespace tickvane::chart::realtime {
+
+PrintLayout LayoutPrintPages(Rect page, int dotsPerInchX, int dotsPerInchY, int textHeight,
+                             const std::vector<LayoutMode>& modes) {
+    constexpr int kRows = 5;
+    constexpr int kFirstPagePanes = 3;
+    PrintLayout layout;
+    Rect p{page.left + dotsPerInchX / 2, page.top + dotsPerInchY / 2, page.right - dotsPerInchX / 2,
+           page.bottom - dotsPerInchY / 2};
+    layout.header = {p.left, p.top, p.right, p.top + 2 * textHeight};
+    p.top += 3 * textHeight;
+    layout.area = p;
+    const int n = std::max(0, static_cast<int>(modes.size()) - 1);
+    layout.panes.assign(modes.size(), {});
+
+    const auto zoomed = std::find(modes.begin(), modes.end(), LayoutMode::Zoomed);
+    if (zoomed != modes.end()) {
+        // One page: the zoomed pane takes the area, the others print nowhere.
+        for (PrintedPane& pane : layout.panes) pane = {Rect{p.left, p.top, p.left, p.top}, 1};
+        layout.panes[static_cast<std::size_t>(zoomed - modes.begin())] = {p, 1};
+        return layout;
+    }
+
+    const int r = p.Height() / kRows;
+    const int m = std::min(n, kFirstPagePanes);
+    if (layout.panes.empty()) return layout;
+    layout.panes[0] = {{p.left, p.top, p.right, p.bottom - m * r}, 1};
+    const int qTop = p.top + (kRows - m) * r;
+    for (int k = 0; k < m; ++k)
+        layout.panes[static_cast<std::size_t>(k + 1)] = {
+            {p.left, qTop + k * r, p.right, qTop + k * r + (p.bottom - (m - 1) * r - qTop)}, 1};
+    int pageNumber = 2;
+    for (int i = kFirstPagePanes; i < n; ++i) {
+        const int row = (i - kFirstPagePanes) % kRows;
+        layout.panes[static_cast<std::size_t>(i + 1)] = {
+            {p.left, p.top + row * r, p.right, p.bottom - (kRows - 1) * r + row * r}, pageNumber};
+        layout.pages = pageNumber;
+        if ((i - 2) % kRows == 0) ++pageNumber;
+    }
+    return layout;
+}
+
+}  // namespace tickvane::chart::realtime

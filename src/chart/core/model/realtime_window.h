@@ -88,3 +88,25 @@ struct PaneStack {
 [[nodiscard]] std::vector<LayoutMode> AfterRemoval(std::vector<LayoutMode> modes, std::size_t removed);
 
 }  // namespace tickvane::chart::realtime
+
+namespace tickvane::chart::realtime {
+
+// Where the panes of a realtime chart go on paper: the price pane and the first three indicator panes share page 1
+// in rows of a fifth of the chart area, and five further panes go on each page after it. A zoomed pane prints alone
+// on one page.
+struct PrintedPane {
+    Rect rect;
+    int page = 1;
+};
+struct PrintLayout {
+    Rect header;                     // two lines of text above the panes
+    Rect area;                       // the chart area of every page
+    std::vector<PrintedPane> panes;  // the price pane first
+    int pages = 1;
+};
+
+// `page` is the printable area in device pixels; the margins are half an inch.
+[[nodiscard]] PrintLayout LayoutPrintPages(Rect page, int dotsPerInchX, int dotsPerInchY, int textHeight,
+                                           const std::vector<LayoutMode>& modes);
+
+}  // namespace tickvane::chart::realtime

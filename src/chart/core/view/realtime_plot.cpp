@@ -349,6 +349,95 @@ QImage RealtimePlot::Render(QSize size) {
     return image;
 }
 
+namespace {
+
+constexpr int kPrintedSpacing = 12;
+constexpr int kPrintedFontPoints = 10;
+
+std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
+    if (!bar) return {};
+    return fmt::format("{} {}", marketdb::jdate2str(bar->time.Day()), marketdb::time2str(bar->time.Seconds()));
+}
+
+}  // namespace
+
+int RealtimePlot::PrintedPages(QPagedPaintDevice& device) {
+    const QFont font(host_.Style().font.family(), kPrintedFontPoints);
+    const QFontMetrics metrics(font, &device);
+    return realtime::LayoutPrintPages({0, 0, device.width(), device.height()}, device.logicalDpiX(),
+                                      device.logicalDpiY(), metrics.height(), modes_)
+        .pages;
+}
+
+void RealtimePlot::Print(QPagedPaintDevice& device) {
+    if (!HasData() || !window_) return;
+    ChartSettings settings = host_.Settings();
+    settings.spacing = kPrintedSpacing;
+    ChartStyle style = host_.Style();
+    style.font = QFont(style.font.family(), kPrintedFontPoints);
+    style.printing = true;
+    if (!settings.colorPrint) {
+        style.monochrome = true;
+        for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
+    }
+    QPainter painter(&device);
+    painter.setFont(style.font);
+    const QFontMetrics metrics(style.font, &device);
+    const realtime::LayoutTexts texts{
+        .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
+        .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
+                         metrics.height()},
+        .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
+                             metrics.height()}};
+    const realtime::PrintLayout layout = realtime::LayoutPrintPages(
+        {0, 0, device.width(), device.height()}, device.logicalDpiX(), device.logicalDpiY(), metrics.height(), modes_);
+
+    std::vector<realtime::Regions> regions;
+    for (std::size_t k = 0; k < layout.panes.size(); ++k)
+        regions.push_back(realtime::LayoutPane({.pane = layout.panes[k].rect,
+                                                .full = layout.area,
+                                                .pricePane = k == 0,
+                                                .mode = modes_[k],
+                                                .vScale = settings.vScale,
+                                                .hScale = settings.hScale},
+                                               texts));
+    // The printed panes are wider or narrower than the screen's: the window keeps its first bar and takes the
+    // paper's width.
+    realtime::RealtimeWindow paper(*ticker_);
+    int slotsWidth = regions[0].data.Width();
+    for (std::size_t k = 0; k < modes_.size(); ++k)
+        if (modes_[k] == LayoutMode::Zoomed) slotsWidth = regions[k].data.Width();
+    paper.SetBarSlots(realtime::CountBarSlots(slotsWidth, settings.BarStep()));
+    paper.SetWindowStart(window_->FirstVisible());
+
+    std::vector<realtime::PaneToPaint> panes = Panes();
+    const realtime::PaintOptions options{.settings = settings, .style = style, .printing = true};
+    const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
+    const auto newest = ticker_->GetBar(paper.FirstIndex());
+    const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
+    for (int page = 1; page <= layout.pages; ++page) {
+        if (page > 1) device.newPage();
+        painter.setPen(style.Item(platform::ColorItem::ScalesText));
+        const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
+        painter.drawText(
+            header, Qt::AlignLeft | Qt::AlignTop,
+            QString::fromStdString(fmt::format("QOR Charts - {} to {}",
+                                               MomentText(ticker_->GetBar(paper.OldestIndex())), MomentText(newest))));
+        painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(page));
+        painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
+                         QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+        for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
+            if (layout.panes[k].page != page) continue;
+            realtime::PaneToPaint pane = panes[k];
+            pane.regions = regions[k];
+            pane.firstVisible = paper.FirstIndex();
+            pane.cursorOffset = -1;
+            pane.readout.clear();
+            static_cast<void>(realtime::PaintPane(painter, pane, options));
+        }
+    }
+}
+
 void RealtimePlot::paintEvent(QPaintEvent*) {
     // Through a back buffer, so that a repaint never flickers.
     QImage buffer(size(), QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -78,6 +79,11 @@ public:
 
     // The chart as it is painted on screen.
     [[nodiscard]] QImage Render(QSize size);
+
+    // Prints the panes in rows on as many pages as they need (one when a pane is zoomed), each page headed by the
+    // bars it shows, with bars 12 pixels apart and the chart font at 10 points. Nothing without data.
+    void Print(QPagedPaintDevice& device);
+    [[nodiscard]] int PrintedPages(QPagedPaintDevice& device);
 
 signals:
     // The cursor bar moved or the bars under it changed: the control panel's quote follows.
