@@ -149,7 +149,10 @@ TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
     PublishMorning();
     ASSERT_EQ(plot_->OpenTicker("ORCL", 10), RealtimeOpen::Opened);
     indicators::IndicatorLibrary& library = plot_->Library();
-    for (const int number : {25, 14, 31, 1, 2}) plot_->AddIndicatorPane(library.IndicatorId(number));
+    for (const int number : {25, 14, 31, 27, 20}) plot_->AddIndicatorPane(library.IndicatorId(number));
+    // An id without an indicator makes no pane.
+    plot_->AddIndicatorPane(-1);
+    EXPECT_EQ(plot_->IndicatorPanes().size(), 5u);
     plot_->LayoutCharts();
     const QString file = QString::fromStdString((home_.Outside() / "chart.pdf").string());
     {

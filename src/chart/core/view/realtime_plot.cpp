@@ -192,7 +192,7 @@ void RealtimePlot::ComputeIndicators() {
 }
 
 void RealtimePlot::AddIndicatorPane(int id) {
-    if (HasIndicatorPane(id)) return;
+    if (HasIndicatorPane(id) || indicators_.At(id) == nullptr) return;
     panes_.push_back(id);
     // A pane added while another is zoomed starts hidden.
     const bool zoomed = std::find(modes_.begin(), modes_.end(), LayoutMode::Zoomed) != modes_.end();
@@ -212,6 +212,7 @@ bool RealtimePlot::HasIndicatorPane(int id) const {
 }
 
 void RealtimePlot::AddPriceOverlay(int id) {
+    if (indicators_.At(id) == nullptr) return;
     if (std::find(overlays_.begin(), overlays_.end(), id) == overlays_.end()) overlays_.push_back(id);
 }
 
@@ -317,8 +318,8 @@ std::vector<realtime::PaneToPaint> RealtimePlot::Panes() const {
         if (const ChartIndicator* overlay = indicators_.At(id)) price.overlays.push_back(overlay);
     panes.push_back(std::move(price));
     for (std::size_t k = 0; k < panes_.size(); ++k) {
+        // Every pane's indicator exists: AddIndicatorPane takes no other.
         const ChartIndicator* indicator = indicators_.At(panes_[k]);
-        if (!indicator) continue;
         panes.push_back({.series = *ticker_,
                          .indicator = indicator,
                          .regions = regions_[k + 1],
@@ -376,6 +377,10 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     ChartStyle style = host_.Style();
     style.font = QFont(style.font.family(), kPrintedFontPoints);
     style.printing = true;
+    // Text that would be white on white paper prints black.
+    constexpr int kPaperIndex = 15;
+    QColor& text = style.items[static_cast<std::size_t>(platform::ColorItem::ScalesText)];
+    if (text == style.Palette(kPaperIndex)) text = style.Palette(0);
     if (!settings.colorPrint) {
         style.monochrome = true;
         for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
