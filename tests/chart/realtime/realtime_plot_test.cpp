@@ -47,6 +47,7 @@ protected:
         server_.AddSymbol("ORCL", {.description = "Oracle Corp."});
         service_ = std::make_unique<quotes::QuoteService>(quotes::ServiceSetup{"127.0.0.1", server_.Port(), 2});
         plot_ = std::make_unique<RealtimePlot>(*service_, host_);
+        plot_->SetSetupPrompt([] { return false; });
         plot_->resize(800, 600);
     }
 
@@ -77,8 +78,21 @@ TEST_F(RealtimePlotTest, AnUnknownSymbolAndASilentOneSayWhy) {
 TEST_F(RealtimePlotTest, NoServiceIsNoConnection) {
     quotes::QuoteService nowhere(quotes::ServiceSetup{"127.0.0.1", 1, 1});
     RealtimePlot plot(nowhere, host_);
+    // The user is asked for another setup, and cancels.
+    int asked = 0;
+    plot.SetSetupPrompt([&] { return ++asked > 1; });
     EXPECT_EQ(plot.OpenTicker("ORCL", 1), RealtimeOpen::NoConnection);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(host_.messages, std::vector<std::string>{"Unable to connect to your Realtime Service Provider."});
+
+    // Accepted, the setup names the running server, and the next attempt connects.
+    quotes::QuoteService unset(std::nullopt);
+    RealtimePlot first(unset, host_);
+    first.SetSetupPrompt([&] {
+        unset.SetSetup({"127.0.0.1", server_.Port(), 2});
+        return true;
+    });
+    EXPECT_EQ(first.OpenTicker("ZZZ", 1), RealtimeOpen::NoSuchTicker);
 }
 
 TEST_F(RealtimePlotTest, FollowsNewBarsAndHoldsThemWhileAsked) {

@@ -11,6 +11,7 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
+#include "quotes/ui/quote_setup_dialog.h"
 
 namespace tickvane::chart {
 
@@ -46,7 +47,10 @@ indicators::BarSeries LiveIndicatorBars(const quotes::LiveSeries& series) {
 }
 
 RealtimePlot::RealtimePlot(quotes::QuoteService& service, ChartHost& host, QWidget* parent)
-    : QWidget(parent), service_(service), host_(host) {
+    : QWidget(parent),
+      service_(service),
+      host_(host),
+      setupPrompt_([this] { return quotes::ui::RTServiceSetup(window(), service_); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     intervals_ = host_.Settings().intervals;
@@ -74,7 +78,9 @@ RealtimeOpen RealtimePlot::Fail(RealtimeOpen outcome, const std::string& message
 RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSeconds) {
     window_.reset();
     ticker_.reset();
-    if (service_.ShouldRunSetup() || !service_.Connect(true)) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
+    if (service_.ShouldRunSetup() && !setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
+    while (!service_.Connect(true))
+        if (!setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
     ticker_ = std::make_unique<quotes::LiveTicker>(service_);
     if (!ticker_->Open(symbol)) return Fail(RealtimeOpen::Refused, {});
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // Connects when not connected, subscribes and waits up to `timeOutSeconds` for the history, with a box once a
     // second has passed. Any earlier ticker of the view is closed first.
     RealtimeOpen OpenTicker(std::string_view symbol, int timeOutSeconds);
+
+    // Asked when the service was never set up or cannot be reached: true when the user set it up anew. The quote
+    // service's setup dialog by default.
+    void SetSetupPrompt(std::function<bool()> prompt) { setupPrompt_ = std::move(prompt); }
 
     [[nodiscard]] quotes::LiveTicker* Ticker() { return ticker_.get(); }
     [[nodiscard]] bool HasData() const { return ticker_ && ticker_->HasData(); }
@@ -112,6 +117,7 @@ private:
 
     quotes::QuoteService& service_;
     ChartHost& host_;
+    std::function<bool()> setupPrompt_;
     std::unique_ptr<quotes::LiveTicker> ticker_;
     std::unique_ptr<realtime::RealtimeWindow> window_;
     indicators::IndicatorLibrary library_;
