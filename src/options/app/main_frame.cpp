@@ -308,7 +308,6 @@ void CMainFrame::Rollover() {
     if (choice.DeleteExpired()) {
         shared::CGaugeProgressDlg progress(this, ToQString(kPurgeTitle));
         SetBusy(Busy::Rollover);
-        progress.Open();
         const RolloverResult result = options::Rollover(marketdb::GetDosDate(), progress);
         progress.hide();
         // Cancelled or not, the pane shows what the store holds now.
@@ -324,7 +323,6 @@ void CMainFrame::ImportSymbols() {
     shared::CGaugeProgressDlg progress(this, ToQString(kImportTitle));
     SetBusy(Busy::Import);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress.Open();
     const ImportResult result = ImportSymbolFiles(progress);
     progress.hide();
     QApplication::restoreOverrideCursor();

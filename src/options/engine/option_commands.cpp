@@ -212,6 +212,7 @@ RolloverResult Rollover(marketdb::BusinessDay today, platform::Progress& progres
     const std::vector<OptionDesc> options = series.All();
     RolloverResult result;
     const auto total = static_cast<std::int64_t>(options.size());
+    if (total > 0) progress.SetPosition(0, total);
     for (std::int64_t done = 0; done < total; ++done) {
         const OptionDesc& option = options[static_cast<std::size_t>(done)];
         if (option.expiry < today && series.DelFromSeries(option)) ++result.deleted;

@@ -25,6 +25,7 @@
 #include "platform/bytes.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
+#include "shared/controls/gauge_progress_dlg.h"
 #include "shared/controls/ticker_list_box.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
@@ -71,6 +72,24 @@ public:
 
 private:
     QTimer timer_;
+};
+
+// The titles of the progress dialogs that show meanwhile.
+class ShownProgress : public QObject {
+public:
+    ShownProgress() { qApp->installEventFilter(this); }
+    ~ShownProgress() override { qApp->removeEventFilter(this); }
+    ShownProgress(const ShownProgress&) = delete;
+    ShownProgress& operator=(const ShownProgress&) = delete;
+    std::vector<std::string> titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<shared::CGaugeProgressDlg*>(watched))
+                titles.push_back(dialog->windowTitle().toStdString());
+        return false;
+    }
 };
 
 class Strikeboard : public ::testing::Test {
@@ -155,10 +174,12 @@ TEST_F(Strikeboard, ImportingSymbolFilesListsTheirTickers) {
     EXPECT_EQ(frame->BusyWith(), CMainFrame::Busy::No);
 
     MessageBoxes boxes;
+    const ShownProgress shown;
     std::filesystem::remove_all(home / "OPT");
     std::filesystem::create_directories(home / "OPT");
     frame->Commands().importSymbols->trigger();
     EXPECT_THAT(boxes.texts, ElementsAre("There were no option files (.SYM) to import from the scrivex directory."));
+    EXPECT_TRUE(shown.titles.empty()) << "nothing to import shows no progress";
 }
 
 TEST_F(Strikeboard, EditingAnOptionShowsItSelectedInItsNewPlace) {
@@ -247,6 +268,25 @@ TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::ReadFile(home / "fetchline-started.txt") == "/o\n"; }, 10000))
         << test::ReadFile(home / "fetchline-started.txt");
     platform::SetProgramDirectory(programs);
+}
+
+TEST_F(Strikeboard, ARolloverShowsItsProgressOnlyOverOptions) {
+    Import();
+    frame->show();
+    const auto rollOver = [&] {
+        OnNextDialog([](QWidget& dialog) {
+            dialog.findChildren<QCheckBox*>().at(1)->setChecked(false);  // no download
+            static_cast<QDialog&>(dialog).accept();
+        });
+        frame->Commands().rollover->trigger();
+    };
+    const ShownProgress shown;
+    rollOver();
+    EXPECT_TRUE(shown.titles.empty()) << "an empty store has nothing to purge";
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "5")});
+    rollOver();
+    EXPECT_THAT(shown.titles, ElementsAre("Purging Expired Options"));
+    EXPECT_TRUE(test::StoredOptions().empty());
 }
 
 TEST_F(Strikeboard, ClosingDuringARolloverClosesAfterIt) {
