@@ -270,6 +270,35 @@ TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
     platform::SetProgramDirectory(programs);
 }
 
+TEST_F(Strikeboard, F6AndShiftF6MoveBetweenThePanes) {
+    Import();
+    frame->resize(1000, 600);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->Tickers().setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->TickerPaneActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(frame->Options().hasFocus());
+    EXPECT_FALSE(frame->TickerPaneActive()) << "Delete now acts on the options";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->Tickers().hasFocus());
+    EXPECT_TRUE(frame->TickerPaneActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->Options().hasFocus());
+}
+
+TEST_F(Strikeboard, TheTickerPaneIsTwentyLettersWideOrHalfTheWindow) {
+    Import();
+    frame->resize(1000, 600);
+    frame->show();
+    const int letters = 20 * frame->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    QWidget* tickerPane = frame->Tickers().parentWidget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(tickerPane->width() - letters) <= 2; }))
+        << tickerPane->width() << " for " << letters;
+}
+
 TEST_F(Strikeboard, ARolloverShowsItsProgressOnlyOverOptions) {
     Import();
     frame->show();
