@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "marketdb/calendar/date_text.h"
@@ -109,6 +110,12 @@ GenerateChoice CGenerateDlg::Choice() const {
 void CGenerateDlg::accept() {
     TakeMarketDate();
     if (marketDate_ == marketdb::kNoDate) {
+        market_->setFocus();
+        return;
+    }
+    // A day without data would leave every report empty: the dialog stays, and the reports as they are.
+    if (const auto refused = db::NoDataForReportDay(marketDate_)) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*refused));
         market_->setFocus();
         return;
     }

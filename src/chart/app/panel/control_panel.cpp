@@ -312,6 +312,7 @@ void CCtrlPanel::FillLists() {
     }
     // A ticker without prices has no values to list.
     if (plot_ == nullptr || !plot_->Document().HasData()) return;
+    listsOverlay_ = plot_->Document().Chart().OverlayPanesUp();
     indicators::IndicatorLibrary& library = plot_->Document().Library();
     const std::vector<int> shown = plot_->ShownIndicators();
     using indicators::Selection;
@@ -343,6 +344,8 @@ void CCtrlPanel::ShowQuote() {
         return;
     }
     ChartDocument& document = plot_->Document();
+    // The lists tick the panes shown, which change with the ticker whose panes are up.
+    if (document.HasData() && document.Chart().OverlayPanesUp() != listsOverlay_) FillLists();
     // A ticker without prices leaves the caption empty, as a panel with no chart at all.
     if (document.HasData()) caption_ = QString::fromStdString(document.Symbol());
     setWindowTitle(document.HasData() ? caption_ : tr("Control Panel"));

@@ -65,14 +65,16 @@ std::string AutomaticPrintFile(std::string_view title) {
 }
 
 bool ChartPrintRunner::HasDestination() const {
-    return !AutomaticPrintFile("chart").empty() || shared::HasRealPrinter();
+    return pdfFile_ || !AutomaticPrintFile("chart").empty() || shared::HasRealPrinter();
 }
 
 shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageSource& pages, shared::PageSpan range,
                                            QPrinter* printer, bool loop) {
     const std::string name(title.substr(0, kMaxJobTitle));
     shared::PrintJob job(name);
-    const std::string file = AutomaticPrintFile(name);
+    std::string file = AutomaticPrintFile(name);
+    if (file.empty() && pdfFile_)
+        file = (pdfJobs_++ == 0 ? *pdfFile_ : shared::UnusedPdfName(pdfFile_->parent_path(), name)).string();
     QPrinter pdf(QPrinter::HighResolution);
     if (!file.empty()) {
         pdf.setOutputFormat(QPrinter::PdfFormat);

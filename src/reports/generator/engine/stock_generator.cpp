@@ -69,7 +69,7 @@ public:
                              .us = BreadthPercent(openUp_, openDown_),
                              .count = FitShort(static_cast<double>(report_.rows.size()), "DBcount", "WALstats")};
         }
-        if (WriteStockReport(context_.ReportDb(), context_.Show(), report_) != db::Status::Ok) {
+        if (WriteStockReport(context_.ReportDb(), context_.Show(), report_, progress) != db::Status::Ok) {
             return db::Status::Failed;
         }
         if (report_.rows.empty()) return db::Status::Ok;
@@ -127,7 +127,8 @@ private:
 
         if (access_) access_->AddTicker(prices, library_);
         const StockMeasures measures(prices, library_, c_, day_, weekly_);
-        measures.Fill(row);
+        // A stopped run ends within the stock: its row is not made.
+        if (!measures.Fill(row, [this] { return stop_.IsStopped(); })) return;
         row.gPrChg = PercentChange(prices, day_, criteria_.percentChg);
         {
             const ScopedTrendWeights weights(library_, context_.TrendWeights(), record.type);

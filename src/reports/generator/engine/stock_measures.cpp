@@ -29,11 +29,14 @@ std::int16_t BreadthPercent(int up, int down) {
     return static_cast<std::int16_t>(std::min(std::trunc(share), 100.0));
 }
 
-void StockMeasures::Fill(StockRow& row) const {
+bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) const {
     const auto& c = c_;
+    if (stopped()) return false;
     row.rsrST = RelativeStrength(prices_, day_, c(16));
     row.rsrLT = RelativeStrength(prices_, day_, c(17));
+    if (stopped()) return false;
     row.prGap = weekly_ ? 0 : PriceGap(c(39));
+    if (stopped()) return false;
 
     const AverageStand shortStand = MovingAverageStand(prices_, library_, c(30), c(31), day_);
     row.mvsST = shortStand.crossed ? "" : "S";
@@ -42,24 +45,30 @@ void StockMeasures::Fill(StockRow& row) const {
     row.mvsLT = longStand.crossed ? "" : "L";
     row.masPctLT = longStand.crossed ? 0 : longStand.percent;
 
+    if (stopped()) return false;
     row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(26), c(27), day_));
     row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(28), c(29), day_));
+    if (stopped()) return false;
     row.masXover = static_cast<std::int16_t>(MovingAverageCrossover(prices_, library_, c(61), c(62), c(63), day_));
 
     const HighLow highLow = NewHighLow(prices_, day_, c(14), c(15));
     row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
+    if (stopped()) return false;
     row.prVolDiv = PriceVolumeDivergence(prices_, library_, day_, c(11), c(13), c(12));
 
+    if (stopped()) return false;
     const auto rating = library_.Expert_Rating(day_);
     row.upER = static_cast<std::int16_t>(rating.up);
     row.downER = static_cast<std::int16_t>(rating.down);
 
     row.prChgST = PercentChange(prices_, day_, c(9));
     row.prChgLT = PercentChange(prices_, day_, c(10));
+    if (stopped()) return false;
     row.volChg = VolumeChangeSlope();
     row.volSpike = weekly_ ? 0 : VolumeSpike(library_, c(40), c(41), day_);
     row.volTrend = weekly_ ? 0 : VolumeTrend(prices_, library_, c(42), c(43), c(44), day_);
 
+    if (stopped()) return false;
     bool outOfRange = false;
     row.vltyST = Volatility(c(18), outOfRange);
     row.vltyLT = Volatility(c(19), outOfRange);
@@ -69,6 +78,7 @@ void StockMeasures::Fill(StockRow& row) const {
         platform::LogMessage(platform::Show::No, "%s has volatility range error.  Check data for accuracy.",
                              row.stockId);
     }
+    if (stopped()) return false;
 
     row.volAD = VolumeAccDist();
     row.mfPersistence = weekly_ ? 0
@@ -80,6 +90,7 @@ void StockMeasures::Fill(StockRow& row) const {
     std::array<int, 9> chart{};
     for (int k = 0; k < 9; ++k) chart[static_cast<std::size_t>(k)] = c(51 + k);
     row.ptFigure = PointFigureSignal(library_, chart, c(60), day_);
+    return true;
 }
 
 float StockMeasures::PriceGap(int leastThousandths) const {

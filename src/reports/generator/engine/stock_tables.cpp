@@ -106,17 +106,28 @@ void ReplaceBreakouts(db::Database& database, std::span<const std::string_view> 
     }
 }
 
-db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report) {
+db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report,
+                            platform::Progress& progress) {
     return db::Attempt(show, kStockLabel, [&] {
         db::InTransaction(database, [&] {
+            progress.SetLine3("");
+            progress.SetLine2("Clearing Data Bases...");
+            progress.SetLine3("Data");
             db::Execute(database, "DELETE FROM StockRpts");
-            db::Execute(database, "DELETE FROM ActionLists");
-            if (report.daily) db::Execute(database, "DELETE FROM SignalReview");
             db::Execute(database, "DELETE FROM WALstats");
+            progress.SetLine3("Action Lists");
+            db::Execute(database, "DELETE FROM ActionLists");
+            if (report.daily) {
+                progress.SetLine3("Signal Review");
+                db::Execute(database, "DELETE FROM SignalReview");
+            }
+            progress.SetLine3("Trendline Breakouts");
+            ReplaceBreakouts(database, kStockBreakoutTypes, report.date, report.breakouts);
+            progress.SetLine2("");
+            progress.SetLine3("");
             InsertStocks(database, report.date, report.rows);
             InsertActions(database, report.date, report.actions);
             if (report.daily) InsertSignals(database, report.date, report.signals);
-            ReplaceBreakouts(database, kStockBreakoutTypes, report.date, report.breakouts);
             if (!report.rows.empty()) {
                 const std::vector<Value> stats = {report.date, report.stats.wal, report.stats.us, report.stats.count};
                 db::Execute(database, "INSERT INTO WALstats (Date, WAL, US, DBcount) VALUES (?, ?, ?, ?)", stats);

@@ -185,8 +185,10 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
 TEST(GazetteOnAFreshHome, SaysThatThereAreNoPricesYetAndHowToImportThem) {
     test::TestHome home;
     const test::ScopedEnvironment noDisplay{"DISPLAY", std::nullopt};
+    const test::ScopedEnvironment noSession{"XDG_RUNTIME_DIR", std::nullopt};
     const auto result = test::RunCommand({test::ProgramPath("gazette"), "X"});
     EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("There are no prices yet: import them with \"ferrex i RUNFILE\", as "
                                  "docs/load-your-own-csv-files.md shows."),
               std::string::npos)
