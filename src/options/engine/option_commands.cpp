@@ -105,8 +105,11 @@ EditResult EditOption(const OptionDesc& option, const OptionEdit& edit) {
     return {.stored = std::nullopt, .refusal = Refusal{StoreFailure(true), Field::None}};
 }
 
-std::optional<OptionDesc> ParseDeleteToken(std::string_view token) {
-    if (token.size() < kShortestDeleteToken || token.size() > kLongestDeleteToken) return std::nullopt;
+std::optional<OptionDesc> ParseDeleteToken(std::string_view typed) {
+    if (typed.size() < kShortestDeleteToken || typed.size() > kLongestDeleteToken) return std::nullopt;
+    // The list can be edited by hand; the codes are capital letters.
+    const std::string upper = platform::ToUpper(typed);
+    const std::string_view token = upper;
     std::size_t yearDigits = 0;
     while (yearDigits < kMostYearDigits && platform::IsDigit(token[token.size() - 1 - yearDigits])) ++yearDigits;
     const std::string_view year = token.substr(token.size() - yearDigits);

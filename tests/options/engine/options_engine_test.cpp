@@ -158,8 +158,9 @@ TEST_F(OptionCommands, DeleteTokens) {
         std::string_view base;
         std::string_view year;
     } parsed[] = {
-        {"IBMAF5", "IBM", "5"}, {"TAF5", "T", "5"}, {"IBMAF99", "IBM", "99"}, {"IBMAF", "IBM", ""}, {"TAF", "", ""},
-        {"IBMAAF", "", ""},     {"TA5", "", ""},    {"IBMAAF99", "", ""},     {"Q1AF", "Q1", ""},
+        {"IBMAF5", "IBM", "5"}, {"TAF5", "T", "5"},     {"IBMAF99", "IBM", "99"}, {"IBMAF", "IBM", ""},
+        {"TAF", "", ""},        {"IBMAAF", "", ""},     {"TA5", "", ""},          {"IBMAAF99", "", ""},
+        {"Q1AF", "Q1", ""},     {"ibmaf5", "IBM", "5"},  // typed in small letters: the codes are capitals
     };
     for (const auto& c : parsed) {
         const auto option = ParseDeleteToken(c.token);
