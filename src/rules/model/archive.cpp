@@ -80,7 +80,7 @@ std::string_view ArchiveReader::Take(std::size_t count) {
         position_ = data_.size();
         throw ArchiveError(ArchiveError::Cause::EndOfFile, "the file ends early");
     }
-    const std::string_view taken = data_.substr(position_, count);
+    const std::string_view taken = std::string_view(data_).substr(position_, count);
     position_ += count;
     return taken;
 }

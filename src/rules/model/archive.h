@@ -50,7 +50,7 @@ struct ClassReference {
 
 class ArchiveReader {
 public:
-    explicit ArchiveReader(std::string_view data) : data_(data) {}
+    explicit ArchiveReader(std::string data) : data_(std::move(data)) {}
 
     [[nodiscard]] std::uint8_t U8();
     [[nodiscard]] std::uint16_t U16();
@@ -70,7 +70,7 @@ public:
 private:
     [[nodiscard]] std::string_view Take(std::size_t count);
 
-    std::string_view data_;
+    std::string data_;
     std::size_t position_ = 0;
     std::vector<ClassReference> classes_;
 };
