@@ -88,7 +88,7 @@ bool PrepareHome(const ProgramDescription& program) {
 void SetUpApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(ToQString(program.name));
     QApplication::setApplicationDisplayName(ToQString(program.title));
-    QApplication::setApplicationVersion(QString::fromUtf8(GetProductInfo().version.data()));
+    QApplication::setApplicationVersion(shared::ToQString(GetProductInfo().version));
     QApplication::setOrganizationName(QStringLiteral("Tickvane"));
     QApplication::setStyle(QStyleFactory::create(ToQString(kStyle)));
     QApplication::setWindowIcon(ProgramIcon(program.name));

@@ -78,7 +78,11 @@ LineDefaults TextImport::DefaultsFor(const platform::Path& path) {
 TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
     LineReader lines;
     if (!lines.Open(path)) {
-        platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+        if (!lines.Refusal().empty()) {
+            platform::LogStringMessage("%s: only regular files can be imported; %s.", path.string(), lines.Refusal());
+        } else {
+            platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+        }
         return FileResult::Unreadable;
     }
     progress_.SetLine1(fmt::format("Processing {}", path.filename().string()));

@@ -9,6 +9,7 @@
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
 #include "shared/printing/print_destination.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 
 namespace tickvane::chart {
@@ -83,8 +84,7 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
         printer = &pdf;
     } else if (printer == nullptr) {
         if (!shared::HasRealPrinter()) {
-            QMessageBox::warning(&window_, QString::fromStdString(name),
-                                 QString::fromUtf8(kPrinterNotInstalled.data()));
+            QMessageBox::warning(&window_, QString::fromStdString(name), shared::ToQString(kPrinterNotInstalled));
             // The printer went while a loop ran: the charts still to come have nowhere to go either.
             stop_ = true;
             return {.error = std::string(kPrinterNotInstalled)};

@@ -9,6 +9,7 @@
 #include "chart/app/print/print_dialog.h"
 #include "chart/app/print/print_settings.h"
 #include "platform/home.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 
 namespace tickvane::chart {
@@ -79,7 +80,7 @@ RatingOnDay HeaderRatingOf(ChartDocument& document) {
 
 bool ChartPrinting::HasDestination() {
     if (runner_.HasDestination()) return true;
-    QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
+    QMessageBox::warning(&window_, window_.windowTitle(), shared::ToQString(kPrinterNotInstalled));
     return false;
 }
 

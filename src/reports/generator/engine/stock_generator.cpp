@@ -96,6 +96,7 @@ private:
         if (!ticker) {
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return true;
         }
@@ -157,15 +158,20 @@ private:
     }
 
     void AddActions(const StockMeasures& measures, const std::string& symbol) {
-        const auto nearTerm = measures.FindRatingAction(false, c_(2), c_(1));
-        if (nearTerm.direction != 0 && RatingMeetsThreshold(nearTerm.direction, c_(3), c_(4), nearTerm.rating)) {
+        const auto nearTerm =
+            measures.FindRatingAction(false, c_(Constant::StockActionLookBackBars), c_(Constant::StockActionTurnBars));
+        if (nearTerm.direction != 0 && RatingMeetsThreshold(nearTerm.direction, c_(Constant::StockActionUpRating),
+                                                            c_(Constant::StockActionDownRating), nearTerm.rating)) {
             report_.actions.push_back({.type = "N",
                                        .stockId = symbol,
                                        .rating = static_cast<std::int16_t>(nearTerm.rating),
                                        .direction = nearTerm.direction});
         }
-        const auto weighted = measures.FindRatingAction(true, c_(23), c_(22));
-        if (weighted.direction == 0 || !RatingMeetsThreshold(weighted.direction, c_(24), c_(25), weighted.rating)) {
+        const auto weighted = measures.FindRatingAction(true, c_(Constant::StockWeightedActionLookBackBars),
+                                                        c_(Constant::StockWeightedActionTurnBars));
+        if (weighted.direction == 0 ||
+            !RatingMeetsThreshold(weighted.direction, c_(Constant::StockWeightedActionUpRating),
+                                  c_(Constant::StockWeightedActionDownRating), weighted.rating)) {
             return;
         }
         const bool up = weighted.direction == 1;
@@ -182,7 +188,8 @@ private:
     void AddBreakout(const OpenedTicker& ticker, float close) {
         const auto type = ticker.Record().type;
         const std::string_view letter = type == ClassType::Stock ? "S" : type == ClassType::Index ? "I" : "F";
-        if (auto row = ticker.Breakout(day_, c_(34), letter, close, drawings_)) report_.breakouts.push_back(*row);
+        if (auto row = ticker.Breakout(day_, c_(Constant::StockBreakoutBarsBack), letter, close, drawings_))
+            report_.breakouts.push_back(*row);
     }
 
     void WeighRows() {
