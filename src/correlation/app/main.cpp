@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
                                .singleWindow = true,
                                .placement = shared::PlacementSetting{"PAIRLOOM.INI", "Pairloom", "WINDOW",
                                                                      shared::PlacementForm::ShowLeftRightTopBottom},
+                               .help = {.topics = "&Index",
+                                        .support = "&Tech Support...",
+                                        .about = "&About QOR Pairloom...",
+                                        .supportFirst = true},
                                .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
                                    return std::make_unique<correlation::CMainFrame>();
                                },

@@ -16,7 +16,6 @@
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/controls/gauge_progress_dlg.h"
 #include "shared/printing/qt_text.h"
-#include "shared/shell/help_menu.h"
 #include "shared/shell/program_icons.h"
 
 namespace tickvane::correlation {
@@ -89,9 +88,6 @@ void CMainFrame::CreateActions() {
     menu->addAction(actions_.dataManager);
     menu->addSeparator();
     menu->addAction(actions_.exit);
-    shared::AddHelpMenu(
-        *this, "pairloom",
-        {.topics = "&Index", .support = "&Tech Support...", .about = "&About QOR Pairloom...", .supportFirst = true});
 
     auto* toolbar = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
     toolbar->addAction(actions_.strategies);

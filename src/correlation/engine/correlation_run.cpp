@@ -253,6 +253,8 @@ private:
 }  // namespace
 
 RunOutcome RunCorrelation(const RunSetup& setup, platform::Progress& progress) {
+    // Faults are logged and end in the outcome; the library's own boxes stay off meanwhile.
+    const platform::QuietLibErrors quiet;
     (void)WriteParamFile(setup);
     return Run(setup, progress).Execute();
 }

@@ -73,6 +73,7 @@ platform::Path ReportTablePath(std::string_view name) {
 
 std::unique_ptr<PairTable> PairTable::Create(ReportFiles which) {
     std::unique_ptr<PairTable> table(new PairTable);
+    const platform::QuietLibErrors quiet;
     const platform::Path directory = ReportDirectory();
     (void)platform::MakeDirectory(directory);
     for (const std::string_view name : {PairName(which), TickName(which)}) {
@@ -163,6 +164,7 @@ bool ReportExists() {
 }
 
 bool DeleteReportFiles() {
+    const platform::QuietLibErrors quiet;
     bool gone = true;
     for (const std::string_view name : {kReportName, kReportTicks, kScratchName, kScratchTicks}) {
         const marketdb::TablePair pair = marketdb::TablePair::OfData(ReportTablePath(name));
@@ -174,6 +176,7 @@ bool DeleteReportFiles() {
 }
 
 bool ReplaceReportByScratch() {
+    const platform::QuietLibErrors quiet;
     const auto scratch = marketdb::TablePair::OfData(ReportTablePath(kScratchName));
     const auto report = marketdb::TablePair::OfData(ReportTablePath(kReportName));
     if (!marketdb::ReplaceTablePair(scratch, report)) return false;
