@@ -219,10 +219,10 @@ private:
         if (writeFailed_) return;
         const std::string upper = platform::ToUpper(a);
         if (!marked_.contains(upper)) {
-            if (!report_->AddPair(MarkerKey(a), 0)) writeFailed_ = true;
+            if (!report_->AddNewPair(MarkerKey(a), 0)) writeFailed_ = true;
             marked_.insert(upper);
         }
-        if (!report_->AddPair(key, correlation)) writeFailed_ = true;
+        if (!report_->AddNewPair(key, correlation)) writeFailed_ = true;
         stored_.emplace(key, correlation);
     }
 

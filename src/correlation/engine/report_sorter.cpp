@@ -85,12 +85,12 @@ SortOutcome SortReport(int maxTickers, platform::Progress& progress) {
         }
         if (!read) continue;
         const DBASE::Scope scope(scratch->Pairs(), platform::LockKind::Exclusive);
-        bool stored = scratch->AddPair(MarkerKey(symbol), 0);
+        bool stored = scratch->AddNewPair(MarkerKey(symbol), 0);
         for (const Entry& entry : positives.Entries())
-            stored = stored && scratch->AddPair(PairKey(symbol, entry.symbol), entry.correlation);
+            stored = stored && scratch->AddNewPair(PairKey(symbol, entry.symbol), entry.correlation);
         const auto& kept = negatives.Entries();
         for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
-            stored = stored && scratch->AddPair(PairKey(symbol, entry->symbol), entry->correlation);
+            stored = stored && scratch->AddNewPair(PairKey(symbol, entry->symbol), entry->correlation);
         }
         positives.Clear();
         negatives.Clear();

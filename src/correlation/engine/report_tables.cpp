@@ -128,12 +128,19 @@ std::optional<std::int16_t> PairTable::FindPair(std::string_view key) {
 
 bool PairTable::AddPair(std::string_view key, std::int16_t correlation) {
     if (isBad()) return false;
-    if (!FindPair(key)) {
-        std::array<std::byte, kPairRecordSize> record{};
-        platform::StoreText(record, 0, kKeyWidth, key.substr(0, kKeyWidth - 1));
-        platform::Store<std::int16_t>(record, kCorrelationOffset, correlation);
-        if (!pairs_->PutRawBuffer(record) || !pairs_->DbAdd()) return false;
+    if (FindPair(key)) {
+        const KeyWords words = SplitKey(key);
+        return !IsMarker(words) || AddTicker(words.first);
     }
+    return AddNewPair(key, correlation);
+}
+
+bool PairTable::AddNewPair(std::string_view key, std::int16_t correlation) {
+    if (isBad()) return false;
+    std::array<std::byte, kPairRecordSize> record{};
+    platform::StoreText(record, 0, kKeyWidth, key.substr(0, kKeyWidth - 1));
+    platform::Store<std::int16_t>(record, kCorrelationOffset, correlation);
+    if (!pairs_->PutRawBuffer(record) || !pairs_->DbAdd()) return false;
     const KeyWords words = SplitKey(key);
     return !IsMarker(words) || AddTicker(words.first);
 }

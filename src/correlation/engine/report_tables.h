@@ -51,6 +51,8 @@ public:
     // Stores the key unless present, and a marker's ticker in the ticker table. False when a write failed.
     [[nodiscard]] bool AddPair(std::string_view key, std::int16_t correlation);
     [[nodiscard]] bool AddTicker(std::string_view symbol);
+    // AddPair for a key the caller knows to be absent, as the only writer of a table it made.
+    [[nodiscard]] bool AddNewPair(std::string_view key, std::int16_t correlation);
 
     DBASE& Pairs() { return *pairs_; }
     // Null when the table was opened without it.
