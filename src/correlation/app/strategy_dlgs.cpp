@@ -30,6 +30,12 @@ struct Step {
     std::function<bool(RunSetup&, QWidget*)> open;
 };
 
+// Wide enough for the caption to show whole in the title bar.
+void FitCaption(QDialog& dialog) {
+    constexpr int kTitleBarExtra = 280;  // the program's name beside it, and the buttons
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarExtra);
+}
+
 bool OpenFinal(Strategy strategy, RunSetup& setup, QWidget* parent) {
     CStrategyDlg dialog(strategy, setup, parent);
     return dialog.CanOpen() && dialog.exec() == QDialog::Accepted;
@@ -37,6 +43,7 @@ bool OpenFinal(Strategy strategy, RunSetup& setup, QWidget* parent) {
 
 // A dialog of buttons, each opening the next dialog of the chain.
 void Chain(QDialog& dialog, RunSetup& setup, const QString& explanation, const std::vector<Step>& steps) {
+    FitCaption(dialog);
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QLabel(explanation);
     text->setWordWrap(true);
@@ -93,6 +100,7 @@ CStrategyDlg::CStrategyDlg(Strategy strategy, RunSetup& setup, QWidget* parent)
     : QDialog(parent), strategy_(strategy), setup_(setup) {
     const StrategyForm& form = FormOf(strategy);
     setWindowTitle(ToQString(form.caption));
+    FitCaption(*this);
     auto* fields = new QGridLayout;
     if (form.input == StrategyInputKind::Choice) {
         choices_ = new QComboBox;
