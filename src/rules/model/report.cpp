@@ -1,11 +1,13 @@
 #include "rules/model/report.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
+#include "platform/log.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
 #include "rules/lang/evaluation.h"
@@ -93,6 +95,35 @@ void Report::SortRows() {
         }
         return order < 0;
     });
+}
+
+void EvaluateTicker(Report& report, std::string_view rule, RuleEngine& rules, marketdb::BusinessDay date) {
+    TickerData* const ticker = rules.RVMGetActiveTicker();
+    if (ticker == nullptr) {
+        platform::LogText(platform::Show::No, "No ticker to evaluate");
+        return;
+    }
+    if (ticker->IsWeekly()) date = marketdb::FridayOfWeek(date);
+    if (!rules.RVMRunRule(rule, date)) return;
+    ReportRow row{.symbol = ticker->Symbol()};
+    const auto& columns = report.Columns();
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        const ReportColumn& column = columns[c];
+        Value value = NoValue{};
+        if ((column.code & 0xF0) == kFunctionCode) value = rules.RVMRunUsrDef(column.name, date);
+        if ((column.code & 0xF0) == kFieldCode) value = rules.RVMGetFieldValueByName(column.name, date);
+        if ((column.code & 0xF0) != kFunctionCode && (column.code & 0xF0) != kFieldCode) value = 0.0F;
+        if (const auto* number = std::get_if<float>(&value)) {
+            row.cells.emplace_back(std::isnan(*number) ? kNotAvailable : *number);
+        } else if (const auto* day = std::get_if<marketdb::BusinessDay>(&value)) {
+            row.cells.emplace_back(static_cast<float>(day->Number()));
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            row.cells.emplace_back(text->substr(0, kCellLength));
+        } else {
+            row.cells.emplace_back((column.code & 0x0F) == kShowText ? Cell(std::string()) : Cell(kNotAvailable));
+        }
+    }
+    report.AddRow(std::move(row));
 }
 
 std::optional<ExportFormat> ExportFormatOf(const platform::Path& path) {

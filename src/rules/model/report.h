@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "marketdb/calendar/days.h"
 #include "platform/home.h"
 
 // The rows and columns of a rule report, apart from any window: what each cell shows, how rows sort and how a report
@@ -72,6 +73,12 @@ private:
     std::optional<SortKey> primary_;
     std::optional<SortKey> secondary_;
 };
+
+class RuleEngine;
+
+// Adds a row for the rule engine's current ticker when the rule named `rule` passes on `date` (on a weekly ticker,
+// the Friday of its week), with each column's value on that day. No current ticker is logged and adds nothing.
+void EvaluateTicker(Report& report, std::string_view rule, RuleEngine& rules, marketdb::BusinessDay date);
 
 enum class ExportFormat { Comma, Blank, Tab };
 

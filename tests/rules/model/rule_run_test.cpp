@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/lang/market_tickers.h"
+#include "rules/model/report.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -54,6 +55,27 @@ TEST_F(RuleRun, VisitsTheTickersOfTheChosenKindsAndList) {
     EXPECT_EQ(Visited({.listName = "ONLY"}, last), (Symbols{"BBB"}));
     // A list that does not open is no limit.
     EXPECT_EQ(Visited({.listName = "NOPE"}, last), (Symbols{"AAA", "BBB"}));
+}
+
+TEST_F(RuleRun, AReportRunAddsARowForEachTickerThatPasses) {
+    ASSERT_TRUE(rules_.RVMCompile("Up if [Close] > 10.\r\nTwice is [Close] * 2.", {}));
+    Report report;
+    report.AddColumn({.code = kFieldCode | kShowDecimals, .name = "Close"});
+    report.AddColumn({.code = kFunctionCode | kShowDecimals, .name = "Twice"});
+    report.AddColumn({.code = kFunctionCode | kShowDecimals, .name = "Unknown"});
+    const BusinessDay date = kFirstDay + 2;
+    ASSERT_EQ(RunOverTickers({}, rules_, date,
+                             [&](const marketdb::SymDesc&) {
+                                 EvaluateTicker(report, "Up", rules_, date);
+                                 return true;
+                             }),
+              RunOutcome::Finished);
+    ASSERT_EQ(report.Rows().size(), 1U);
+    EXPECT_EQ(report.CellText(0, 0), "AAA");
+    EXPECT_EQ(report.CellText(0, 1), "11.00");
+    EXPECT_EQ(report.CellText(0, 2), "22.00");
+    EXPECT_EQ(report.CellText(0, 3), "");
+    EXPECT_EQ(ExportText(report, ExportFormat::Comma), "Symbol,Close,Twice,Unknown\r\nAAA,11.00,22.00,\r\n");
 }
 
 TEST_F(RuleRun, StopsWhenATickerFailsOrTheRunIsCancelled) {
