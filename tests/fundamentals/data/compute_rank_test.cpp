@@ -1,0 +1,214 @@
+#include "fundamentals/data/compute_rank.h"
+
+#include <gtest/gtest.h>
+
+#include "fundamentals/data/rank_arithmetic.h"
+#include "fundamentals/data/rule_fundamentals.h"
+#include "marketdb/calendar/days.h"
+#include "marketdb/lists/user_list.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::fundamentals {
+namespace {
+
+constexpr std::int16_t kPE = 1;
+constexpr std::int16_t kROE = 2;
+
+const BusinessDay kScanDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
+
+// The strategy VALUE: PE ascending weight 60, ROE descending weight 40, both against the master table.
+void WriteSettings(std::string_view extra = {}) {
+    test::WriteFile(SettingsPath(), std::string(R"([PROSEARCH]
+firstfield=1
+lastfield=2
+1=PE
+2=ROE
+[SelectedFields]
+fieldstype=PROSEARCH
+NumFields=2
+0=1
+1=2
+[LoadStrategies]
+StrategyName=VALUE
+)") + std::string(extra));
+    CritData criteria(platform::OpenMode::Create);
+    ASSERT_FALSE(criteria.isBad());
+    CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
+    CritDesc roe{kROE, 'P', true, kDescending, RankSource::Master, 40};
+    ASSERT_TRUE(criteria.AddCritera(pe));
+    ASSERT_TRUE(criteria.AddCritera(roe));
+}
+
+void StoreValues() {
+    FundData data(platform::OpenMode::Create);
+    ASSERT_FALSE(data.isBad());
+    const std::vector<std::tuple<std::string, double, double>> values{
+        {"AAA", 10, 20}, {"BBB", 15, 30}, {"CCC", 20, 10}, {"DDD", kNotAvailable, 5}};
+    for (const auto& [ticker, pe, roe] : values) {
+        ASSERT_TRUE(data.AddFundamentals({ticker, 'P', kPE, kScanDay, pe}));
+        ASSERT_TRUE(data.AddFundamentals({ticker, 'P', kROE, kScanDay, roe}));
+    }
+}
+
+std::map<std::string, int> Ratings() {
+    FundData data(platform::OpenMode::Read);
+    std::map<std::string, int> ratings;
+    for (const FundDesc& desc : data.AllFundamentals()) {
+        if (desc.field == kRatingField) ratings[desc.ticker] = static_cast<int>(desc.value);
+    }
+    return ratings;
+}
+
+class Ranking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const BusinessDay first = kScanDay - 5;
+        market_.Stock("AAA", first, {1, 2}).Stock("BBB", first, {1, 2}).Stock("CCC", first, {1, 2});
+        market_.Stock("DDD", first, {1, 2});
+    }
+    [[nodiscard]] bool Rank() {
+        ComputeRank rank(RankMode::Unattended, progress_);
+        return rank.Ready() && rank.ProceedWithRank(kScanDay);
+    }
+    test::TestHome home_;
+    test::MarketBuilder market_;
+    platform::QuietProgress progress_;
+};
+
+TEST(RankArithmetic, CountsThoseNoBetterAndRoundsHalfUp) {
+    // Four values of which one is missing: n = 3.
+    const std::vector<double> pe{10, 15, 20, kNotAvailable};
+    EXPECT_EQ(RankValues(pe, kAscending), (std::vector<std::int16_t>{100, 67, 33, -1}));
+    const std::vector<double> roe{20, 30, 10, 5};
+    EXPECT_EQ(RankValues(roe, kDescending), (std::vector<std::int16_t>{75, 100, 50, 25}));
+    // Ties share the rank of the tie's best place; 100 x 1 / 8 = 12.5 rounds up.
+    const std::vector<double> ties{1, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(RankValues(ties, kDescending), (std::vector<std::int16_t>{25, 25, 38, 50, 63, 75, 88, 100}));
+}
+
+TEST(RankArithmetic, RatesFromTheWeightedRanks) {
+    const std::vector<WeightedRank> bbb{{60, 67}, {40, 100}};
+    EXPECT_EQ(Rating(bbb, false), 80);
+    const std::vector<WeightedRank> ccc{{60, 33}, {40, 50}};
+    EXPECT_EQ(Rating(ccc, false), 39);  // 39.8 is truncated
+    const std::vector<WeightedRank> ddd{{60, -1}, {40, 25}};
+    EXPECT_EQ(Rating(ddd, false), std::nullopt);
+    EXPECT_EQ(Rating(ddd, true), 25);
+    const std::vector<WeightedRank> unweighted{{0, 50}};
+    EXPECT_EQ(Rating(unweighted, true), std::nullopt);
+}
+
+TEST(RangeCheck, ComparesLimitsAsSinglePrecision) {
+    CritDesc limit{kPE, 'P'};
+    limit.hasLower = true;
+    limit.lower = 1.1f;
+    limit.lowerComparison = kGreaterOrEqual;
+    EXPECT_EQ(CheckRangeValue(1.1, limit), 1.1);
+    limit.lowerComparison = kGreater;
+    EXPECT_EQ(CheckRangeValue(1.1, limit), kNotAvailable);
+    CritDesc upper{kPE, 'P'};
+    upper.hasUpper = true;
+    upper.upper = 15;
+    upper.upperComparison = kLessOrEqual;
+    EXPECT_EQ(CheckRangeValue(15, upper), 15);
+    EXPECT_EQ(CheckRangeValue(20, upper), kNotAvailable);
+}
+
+TEST_F(Ranking, RatesTheStrategyAndWritesItsReport) {
+    WriteSettings();
+    StoreValues();
+    ASSERT_TRUE(Rank());
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 90}, {"BBB", 80}, {"CCC", 39}}));
+    FundData data(platform::OpenMode::Read);
+    const auto rating = data.FindFundamentals("AAA", 'P', kRatingField);
+    ASSERT_TRUE(rating);
+    EXPECT_EQ(rating->date, kScanDay);
+
+    // Header: version 1, the day; then ticker (9), rating (2), deleted flag (1) for each.
+    const std::string report = test::ReadFile(ReportFilePath("VALUE"));
+    ASSERT_EQ(report.size(), 40U);
+    EXPECT_EQ(report.substr(0, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(report.substr(4, 9), std::string("AAA\0\0\0\0\0\0", 9));
+    EXPECT_EQ(report.substr(13, 3), std::string("\x5a\x00\x00", 3));  // 90
+    EXPECT_EQ(report.substr(16, 3), "BBB");
+    EXPECT_EQ(report.substr(28, 3), "CCC");
+
+    marketdb::UserList list("VALUE", platform::OpenMode::Read);
+    std::vector<std::string> members;
+    for (const auto& node : list.Children("VALUE")) members.push_back(node.symbol);
+    EXPECT_EQ(members, (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+}
+
+TEST_F(Ranking, IgnoreNARatesFromTheOtherFields) {
+    WriteSettings("[Preferences]\nIgnoreNA=1\n");
+    StoreValues();
+    ASSERT_TRUE(Rank());
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 90}, {"BBB", 80}, {"CCC", 39}, {"DDD", 25}}));
+}
+
+TEST_F(Ranking, ARangeTakesValuesOutOfTheRankAndAnOldRatingGoes) {
+    WriteSettings();
+    StoreValues();
+    ASSERT_TRUE(Rank());
+    {
+        CritData criteria(platform::OpenMode::ReadWrite);
+        CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
+        pe.hasUpper = true;
+        pe.upper = 15;
+        pe.upperComparison = kLessOrEqual;
+        ASSERT_TRUE(criteria.AddCritera(pe));
+    }
+    ASSERT_TRUE(Rank());
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 90}, {"BBB", 70}}));
+    EXPECT_EQ(test::ReadFile(ReportFilePath("VALUE")).size(), 28U);
+}
+
+TEST_F(Ranking, WritesUserReportCodesOnlyOverEmptyOnesUnlessToldTo) {
+    WriteSettings("[URCSettings]\nSetUrc=1\nUrcCode=FUN\n");
+    StoreValues();
+    {
+        marketdb::MasterList master(platform::OpenMode::ReadWrite);
+        auto bbb = master.FindTicker("BBB");
+        bbb->urc = "OLD";
+        ASSERT_TRUE(master.UpdateTicker(*bbb));
+    }
+    ASSERT_TRUE(Rank());
+    marketdb::MasterList master(platform::OpenMode::Read);
+    EXPECT_EQ(master.FindTicker("AAA")->urc, "FUN090");
+    EXPECT_EQ(master.FindTicker("BBB")->urc, "OLD");
+    EXPECT_EQ(master.FindTicker("DDD")->urc, "");
+}
+
+TEST_F(Ranking, InactiveTickersAreLeftOut) {
+    WriteSettings();
+    StoreValues();
+    {
+        marketdb::MasterList master(platform::OpenMode::ReadWrite);
+        auto ccc = master.FindTicker("CCC");
+        ccc->active = false;
+        ASSERT_TRUE(master.UpdateTicker(*ccc));
+    }
+    ASSERT_TRUE(Rank());
+    // PE: AAA 100, BBB 50; ROE of AAA, BBB, DDD: 67, 100, 33.
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 70}}));
+}
+
+TEST_F(Ranking, IsNotReadyWithoutRankedFields) {
+    test::WriteFile(SettingsPath(), "[SelectedFields]\nfieldstype=PROSEARCH\nNumFields=0\n");
+    ComputeRank rank(RankMode::Unattended, progress_);
+    EXPECT_FALSE(rank.Ready());
+}
+
+TEST_F(Ranking, RulesReadTheLatestValuesByFieldName) {
+    WriteSettings();
+    StoreValues();
+    const RuleFundamentals fundamentals;
+    EXPECT_EQ(fundamentals.FieldNames(), (std::vector<std::string>{"PE", "ROE"}));
+    EXPECT_EQ(fundamentals.LatestValue("bbb", "roe"), 30.0f);
+    EXPECT_EQ(fundamentals.LatestValue("DDD", "PE"), std::nullopt);
+    EXPECT_EQ(fundamentals.LatestValue("ZZZ", "PE"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tickvane::fundamentals
