@@ -31,6 +31,19 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+// The code goes through the ticker, so that its file and its master record agree.
+bool WriteCode(const marketdb::SymDesc& record, std::string_view code) {
+    auto ticker = marketdb::GetTicker(record, platform::OpenMode::ReadWrite);
+    if (!ticker || ticker->GetMode() != platform::OpenMode::ReadWrite) {
+        platform::LogMessage(platform::Show::No, "Fundamentals - Unable to open ticker %s", record.ticker);
+        return false;
+    }
+    ticker->SetURC(code);
+    if (ticker->Close()) return true;
+    platform::LogMessage(platform::Show::No, "Fundamentals - Unable to open ticker %s", record.ticker);
+    return false;
+}
+
 }  // namespace
 
 platform::Path ReportFilePath(std::string_view strategy) {
@@ -361,20 +374,19 @@ bool ComputeRank::WriteUserReportCodes() {
     for (const auto& [ticker, tickerValues] : values_) {
         const auto record = activeStocks_.find(ticker);
         if (record == activeStocks_.end()) continue;
+        // Codes of tickers that are no longer rated stay as they are; clearing them is a command of its own.
         const std::int16_t from = urc.fromField ? urc.field : kRatingField;
         const auto value = tickerValues.find(from);
         if (value == tickerValues.end()) continue;
         const int score = from == kRatingField ? static_cast<int>(value->second.value) : value->second.rank;
         if (score < 0) continue;
         if (!record->second.urc.empty() && !urc.overwrite) continue;
-        marketdb::SymDesc updated = record->second;
-        updated.urc = fmt::format("{}{:03d}", urc.prefix, score);
-        if (!master_->UpdateTicker(updated)) {
-            platform::LogMessage(platform::Show::No, "Fundamentals - Unable to open ticker %s", ticker);
+        const std::string code = fmt::format("{}{:03d}", urc.prefix, score);
+        if (!WriteCode(record->second, code)) {
             ok = false;
             continue;
         }
-        record->second = updated;
+        record->second.urc = code;
     }
     return ok;
 }
