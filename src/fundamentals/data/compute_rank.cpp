@@ -114,6 +114,7 @@ void ComputeRank::LoadValues() {
     for (FundDesc& desc : data_->AllFundamentals()) {
         if (desc.source == Source()) values_[desc.ticker][desc.field] = std::move(desc);
     }
+    stored_ = values_;
 }
 
 std::vector<std::vector<std::string>> ComputeRank::RankSets(RankSource source) const {
@@ -209,17 +210,20 @@ bool ComputeRank::RankScanFileSet(const std::vector<std::string>& tickers, Busin
         if (criteria.rankSource == RankSource::ScanFile) RankField(criteria, active);
     }
     (void)date;
+    std::vector<FundDesc> ranked;
     for (const std::string& ticker : active) {
         for (const CritDesc& criteria : ranked_) {
             if (criteria.rankSource != RankSource::ScanFile) continue;
             const auto& tickerValues = values_[ticker];
             const auto value = tickerValues.find(criteria.field);
-            if (value != tickerValues.end() && !data_->AddFundamentals(value->second)) {
-                Fail("Unable to write to your Fundamental Data File!");
-                return false;
-            }
+            if (value != tickerValues.end()) ranked.push_back(value->second);
         }
     }
+    if (!data_->AddFundamentals(ranked)) {
+        Fail("Unable to write to your Fundamental Data File!");
+        return false;
+    }
+    for (const FundDesc& desc : ranked) stored_[desc.ticker][desc.field] = desc;
     return true;
 }
 
@@ -282,16 +286,23 @@ bool ComputeRank::StoreResults(BusinessDay date) {
         for (const CritDesc& criteria : ranked_) fields.insert(criteria.field);
         return fields;
     }();
+    // Changes go to the table as one operation; only what differs from the stored record is written.
+    marketdb::TBtree::Scope batch(*data_, platform::LockKind::Exclusive);
+    if (!batch) {
+        Fail("Unable to write to your Fundamental Data File!");
+        return false;
+    }
     for (auto& [ticker, tickerValues] : values_) {
         const bool ranked = rankedTickers_.contains(ticker) && activeStocks_.contains(ticker);
         if (!ranked && !activeStocks_.contains(ticker) && preferences_.logInactive) {
             platform::LogMessage(platform::Show::No, "Fundamentals - Ticker %s - inactive - not ranked", ticker);
         }
+        TickerValues& stored = stored_[ticker];
         for (auto& [field, desc] : tickerValues) {
             if (field == kRatingField) continue;
             if (!ranked || !rankedFields.contains(field)) desc.rank = kNoRank;
-            const auto stored = data_->FindFundamentals(ticker, desc.source, field);
-            if (stored && stored->rank == desc.rank) continue;
+            const auto old = stored.find(field);
+            if (old != stored.end() && old->second == desc) continue;
             if (!data_->AddFundamentals(desc)) {
                 Fail("Unable to write to your Fundamental Data File!");
                 return false;
@@ -302,7 +313,7 @@ bool ComputeRank::StoreResults(BusinessDay date) {
             platform::LogMessage(platform::Show::No, "Fundamentals - Ticker %s - not rated: a ranked field is N/A",
                                  ticker);
         }
-        const auto old = data_->FindFundamentals(ticker, Source(), kRatingField);
+        const bool hadRating = stored.contains(kRatingField);
         if (rating) {
             FundDesc desc{
                 ticker, Source(), kRatingField, date, static_cast<double>(*rating), static_cast<std::int16_t>(*rating)};
@@ -312,7 +323,7 @@ bool ComputeRank::StoreResults(BusinessDay date) {
             }
             report_.push_back({ticker, *rating});
             tickerValues[kRatingField] = desc;
-        } else if (old) {
+        } else if (hadRating) {
             if (!data_->DeleteRanksForTicker(ticker, Source())) return false;
             tickerValues.erase(kRatingField);
         }
@@ -321,6 +332,7 @@ bool ComputeRank::StoreResults(BusinessDay date) {
             return false;
         }
     }
+    stored_ = values_;
     std::ranges::sort(report_, [](const RatedTicker& a, const RatedTicker& b) {
         return a.rating != b.rating ? a.rating > b.rating : a.ticker < b.ticker;
     });

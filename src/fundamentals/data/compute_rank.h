@@ -77,6 +77,7 @@ private:
     std::unique_ptr<marketdb::MasterList> master_;
     std::map<std::string, marketdb::SymDesc> activeStocks_;
     std::map<std::string, TickerValues> values_;
+    std::map<std::string, TickerValues> stored_;  // as FUNDDATA holds them
     std::map<std::string, std::optional<double>> prices_;
     std::set<std::string> rankedTickers_;
     std::vector<RatedTicker> report_;

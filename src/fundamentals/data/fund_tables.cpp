@@ -1,5 +1,6 @@
 #include "fundamentals/data/fund_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -108,6 +109,12 @@ bool FundData::AddFundamentals(const FundDesc& desc) {
     const auto bytes = ToRecord(desc);
     if (Seek(desc.ticker, desc.source, desc.field)) return PutRawBuffer(bytes) && DbUpdate();
     return PutRawBuffer(bytes) && DbAdd();
+}
+
+bool FundData::AddFundamentals(std::span<const FundDesc> descs) {
+    Scope scope(*this, platform::LockKind::Exclusive);
+    if (!scope) return false;
+    return std::ranges::all_of(descs, [this](const FundDesc& desc) { return AddFundamentals(desc); });
 }
 
 std::optional<FundDesc> FundData::FindFundamentals(std::string_view ticker, char source, std::int16_t field) {

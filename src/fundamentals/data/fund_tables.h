@@ -30,6 +30,8 @@ public:
 
     // Adds or replaces the value of the record's ticker, source and field. False when it was not stored.
     [[nodiscard]] bool AddFundamentals(const FundDesc& desc);
+    // Adds them all as one operation, which is much quicker than one by one. False at the first that was not stored.
+    [[nodiscard]] bool AddFundamentals(std::span<const FundDesc> descs);
     [[nodiscard]] std::optional<FundDesc> FindFundamentals(std::string_view ticker, char source, std::int16_t field);
     // Every value of the ticker, of any source.
     [[nodiscard]] std::vector<FundDesc> TickerFundamentals(std::string_view ticker);

@@ -203,6 +203,16 @@ bool Run::Store() {
     if (master.isBad()) return Fail("Process Scan File - Unable to open the Master Ticker List!");
     std::unique_ptr<FundData> data;  // opened once the first ticker passed the field check
     std::set<std::string> taken;
+    // Values are written some tickers at a time: one operation each, and a Cancel keeps what was stored.
+    constexpr std::size_t kTickersPerWrite = 250;
+    std::vector<FundDesc> pending;
+    std::size_t pendingTickers = 0;
+    const auto flush = [&] {
+        const bool written = pending.empty() || data->AddFundamentals(pending);
+        pending.clear();
+        pendingTickers = 0;
+        return written || Fail("Unable to write to your Fundamental Data File!");
+    };
     for (const Candidate& candidate : candidates_) {
         progress_.SetLine1(candidate.ticker);
         const auto record = master.FindTicker(candidate.ticker);
@@ -241,12 +251,16 @@ bool Run::Store() {
             for (const ScanValue& value : candidate.scan->values) {
                 const auto field = codes.find(value.code.substr(0, kComparedScanCode));
                 if (value.code.empty() || field == codes.end()) continue;
-                const FundDesc desc{record->ticker, 'P', field->second, outcome_.date, ScanValueNumber(value.value)};
-                if (!data->AddFundamentals(desc)) return Fail("Unable to write to your Fundamental Data File!");
+                pending.push_back({record->ticker, 'P', field->second, outcome_.date, ScanValueNumber(value.value)});
             }
+            if (++pendingTickers == kTickersPerWrite && !flush()) return false;
         }
-        if (Canceled()) return false;
+        if (Canceled()) {
+            if (data) (void)flush();  // what was read so far stays stored
+            return false;
+        }
     }
+    if (data && !flush()) return false;
     if (outcome_.accepted.empty()) return Fail("There are no symbols in ProSearch Scan File!");
     return true;
 }
