@@ -7,7 +7,7 @@
 #include "marketdb/tickers/market_database.h"
 #include "reports/db/database_builder.h"
 #include "reports/db/database_files.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "transfer/engine/shipped_files.h"
 
 namespace tickvane::firststart {

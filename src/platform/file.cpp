@@ -347,6 +347,7 @@ std::optional<FileAttributes> QOR_GetFileAttr(const Path& path) {
     constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
     return FileAttributes{
         .isDirectory = S_ISDIR(status.st_mode),
+        .isRegular = S_ISREG(status.st_mode),
         .isReadOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0,
         .size = status.st_size,
         .modified = status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec,

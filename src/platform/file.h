@@ -106,6 +106,7 @@ private:
 
 struct FileAttributes {
     bool isDirectory = false;
+    bool isRegular = false;  // neither a directory nor a device, FIFO or socket
     bool isReadOnly = false;
     std::int64_t size = 0;
     std::int64_t modified = 0;  // nanoseconds; only for comparing

@@ -72,8 +72,8 @@ Path MakeRunDirectory(const Path& base, const Path& home) {
 // Every lock and every log line asks for the directory, so it is made once for each base and home; later calls
 // only check that it is still there and still private (it may have been removed, or replaced by someone else's).
 Path RunDirectory() {
-    const auto runtime = GetEnvironment("XDG_RUNTIME_DIR");
-    const Path base = runtime ? Path(*runtime) / "tickvane" : Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
+    const Path base =
+        detail::ChooseRunBase(GetEnvironment("XDG_RUNTIME_DIR"), Path(fmt::format("/run/user/{}", ::getuid())));
     const Path home = GetProjectPath().lexically_normal();
     static std::mutex mutex;
     static Path madeBase;
@@ -91,6 +91,12 @@ Path RunDirectory() {
 }
 
 }  // namespace
+
+Path detail::ChooseRunBase(const std::optional<std::string>& runtimeVariable, const Path& loginRuntime) {
+    if (runtimeVariable && !runtimeVariable->empty()) return Path(*runtimeVariable) / "tickvane";
+    if (IsPrivateDirectory(loginRuntime)) return loginRuntime / "tickvane";
+    return Path(fmt::format("/tmp/tickvane-{}", ::getuid()));
+}
 
 Path InRunDirectory(std::string_view name) {
     return RunDirectory() / name;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/file.h"
 
@@ -29,5 +31,12 @@ private:
 
 // The path of `name` in the home's directory for locks and sockets, which only this user can enter.
 [[nodiscard]] Path InRunDirectory(std::string_view name);
+
+namespace detail {
+// Where every home's run directory lies: in the session's runtime directory (`runtimeVariable`, XDG_RUNTIME_DIR) when
+// there is one; else in `loginRuntime` (the user's /run/user/UID) when this user alone may enter it, so that a run
+// from cron, which has no such variable, meets the locks and sockets of the programs on the desktop; else in /tmp.
+[[nodiscard]] Path ChooseRunBase(const std::optional<std::string>& runtimeVariable, const Path& loginRuntime);
+}  // namespace detail
 
 }  // namespace tickvane::platform

@@ -1,7 +1,10 @@
 #include "service/connection.h"
 
+#include <QCoreApplication>
+#include <chrono>
+
 #include "platform/file.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 namespace tickvane::service {
 
@@ -16,13 +19,27 @@ public:
     [[nodiscard]] bool IsCancelled() const override { return cancelled_; }
     void SetCancelled() { cancelled_ = true; }
 
+    void Pump() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPump_ < kPumpInterval) return;
+        lastPump_ = now;
+        QCoreApplication::processEvents();
+    }
+
 private:
+    static constexpr std::chrono::milliseconds kPumpInterval{50};
+    std::chrono::steady_clock::time_point lastPump_{};
     TextCallback text_;
     EventCallback event_;
     bool cancelled_ = false;
 };
 
 ServiceConnection::ServiceConnection() = default;
+
+void ServiceConnection::Refuse(const std::string& why) {
+    sink_->Print(why + "\r");
+    sink_->LogLine(why);
+}
 ServiceConnection::~ServiceConnection() = default;
 
 bool ServiceConnection::StartSession(TextCallback text, EventCallback event) {
@@ -35,13 +52,12 @@ bool ServiceConnection::StartSession(TextCallback text, EventCallback event) {
     const std::string driverName = ServiceDriverFileName(context.network.service);
     const ServiceDriverEntry* entry = FindServiceDriver(driverName);
     if (entry == nullptr) {
-        sink_->Print("The data service \"" + context.network.service + "\" has no driver (" + driverName + ").\r");
+        Refuse("The data service \"" + context.network.service + "\" has no driver (" + driverName + ").");
         return false;
     }
     context.networkDriver = FindNetworkDriver(context.network.driver);
     if (context.networkDriver == nullptr) {
-        sink_->Print("The network \"" + context.network.network + "\" has no driver (" + context.network.driver +
-                     ").\r");
+        Refuse("The network \"" + context.network.network + "\" has no driver (" + context.network.driver + ").");
         return false;
     }
     driver_ = entry->make(context);

@@ -26,8 +26,8 @@ public:
     ServiceConnection& operator=(const ServiceConnection&) = delete;
     ~ServiceConnection();
 
-    // Reads qorcom.ini and finds the drivers of the service and its network. False, with the reason in the log text,
-    // for a service or network without a driver.
+    // Reads qorcom.ini and finds the drivers of the service and its network. False, with the reason in the log text
+    // and a log line, for a service or network without a driver.
     [[nodiscard]] bool StartSession(TextCallback text, EventCallback event);
     // May repeat within a session. False after a cancel, so that a cancelled download is never tried again.
     [[nodiscard]] bool Connect();
@@ -44,6 +44,9 @@ public:
 
 private:
     class Sink;
+
+    // To the connection log and the system messages, since the program says nothing of its own then.
+    void Refuse(const std::string& why);
 
     std::unique_ptr<Sink> sink_;
     std::unique_ptr<ServiceDriver> driver_;

@@ -12,10 +12,12 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/options/option_codes.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 #include "service/feed_table.h"
 
 namespace tickvane::service {
@@ -80,11 +82,6 @@ struct FeedFile {
                        static_cast<unsigned>(date.day()));
 }
 
-[[nodiscard]] bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // A cell that may be empty. `bad` when it holds anything but a finite number.
 struct NumberCell {
     std::optional<double> value;
@@ -120,40 +117,43 @@ template <typename Row, typename Parse>
     const FeedTable& table = *file.table;
     const auto dateColumn = table.Column("Date");
     std::optional<year_month_day> cut;
-    bool cutAll = file.overlong;
-    std::string why = file.overlong ? "a line longer than 64 KiB" : "";
-    std::size_t badLine = 0;
+    std::size_t cutLine = 0;
+    std::string cutWhy;
+    std::size_t undatedLine = 0;  // the first damaged row without a date, which ends the symbol before all of it
+    std::string undatedWhy;
     for (const FeedTable::Row& row : table.Rows()) {
         if (rules.ignore && rules.ignore(row)) continue;
         const auto date = ParseFeedDate(row.Cell(dateColumn));
+        // Rows that are passed over are not judged either.
+        if (date && (!InStoredYears(*date) || (rules.skipWeekends && IsWeekend(*date)))) continue;
         Row parsed{};
         std::string reason;
-        Verdict verdict = date ? parse(row, *date, parsed, reason) : Verdict::Bad;
-        if (!date) reason = fmt::format("the date \"{}\" is not YYYY-MM-DD", row.Cell(dateColumn));
-        if (verdict == Verdict::Bad) {
-            if (!date) {
-                cutAll = true;
-            } else if (!cut || *date < *cut) {
-                cut = *date;
+        const Verdict verdict = date ? parse(row, *date, parsed, reason) : Verdict::Bad;
+        if (verdict == Verdict::Skip) continue;
+        if (verdict == Verdict::Take) {
+            parsed.date = *date;
+            result.rows.push_back(std::move(parsed));
+        } else if (!date) {
+            if (undatedLine == 0) {
+                undatedLine = row.line;
+                undatedWhy = fmt::format("the date \"{}\" is not YYYY-MM-DD", row.Cell(dateColumn));
             }
-            if (badLine == 0) {
-                badLine = row.line;
-                why = reason;
-            }
-            continue;
+        } else if (!cut || *date < *cut) {
+            cut = *date;
+            cutLine = row.line;
+            cutWhy = std::move(reason);
         }
-        if (verdict == Verdict::Skip || !InStoredYears(*date) || (rules.skipWeekends && IsWeekend(*date))) continue;
-        parsed.date = *date;
-        result.rows.push_back(std::move(parsed));
     }
-    if (cutAll) {
+    if (file.overlong || undatedLine != 0) {
         result.rows.clear();
-        result.problem = badLine ? fmt::format("line {} of {}: {}; none of it is taken", badLine, file.address, why)
-                                 : fmt::format("{}: {}; none of it is taken", file.address, why);
+        result.problem =
+            undatedLine != 0
+                ? fmt::format("line {} of {}: {}; none of it is taken", undatedLine, file.address, undatedWhy)
+                : fmt::format("{}: a line longer than 64 KiB; none of it is taken", file.address);
     } else if (cut) {
         std::erase_if(result.rows, [&](const Row& row) { return row.date >= *cut; });
         result.problem =
-            fmt::format("line {} of {}: {}; nothing from {} on is taken", badLine, file.address, why, IsoDate(*cut));
+            fmt::format("line {} of {}: {}; nothing from {} on is taken", cutLine, file.address, cutWhy, IsoDate(*cut));
     }
     std::ranges::stable_sort(result.rows, {}, &Row::date);
     return result;
@@ -233,9 +233,14 @@ private:
     [[nodiscard]] bool AnswerHeadlines(const RequestRecord& request, platform::ByteSpan buffer);
     [[nodiscard]] bool AnswerArticle(platform::ByteSpan buffer);
 
+    // Files that several requests read (a market's breadth, the options of a base) are kept for the conversation;
+    // of those that one request reads, only the last, so that 5,000 price files do not all stay in memory.
+    enum class Readers { One, Several };
+
     // The file of `name`, read once a conversation; nothing, with a log line, when the name may not stand in an
     // address.
-    [[nodiscard]] const FeedFile* File(const std::string& pattern, std::string_view name);
+    [[nodiscard]] const FeedFile* File(const std::string& pattern, std::string_view name,
+                                       Readers readers = Readers::One);
     // The file of the service symbol, else, when that is absent, the ticker's.
     [[nodiscard]] const FeedFile* FileOf(const std::string& pattern, const RequestRecord& request);
     // Whether the conversation may go on after this file; prints why not.
@@ -248,6 +253,8 @@ private:
     // `value` divided by the request's number, clamped to int32 with one log line for the request.
     [[nodiscard]] std::int32_t Scaled(double value, const RequestRecord& request, std::string_view entry);
     void Report(std::string_view name, const std::optional<std::string>& problem);
+    // False, with a log line, for a request without the dates it needs; it is then passed over.
+    [[nodiscard]] bool HasDates(const RequestRecord& request, bool needsTo);
 
     [[nodiscard]] std::map<std::string, int> FundamentalFieldNames() const;
 
@@ -255,6 +262,7 @@ private:
     FeedSource& source_;
     const FeedLayout& layout_;
     std::map<std::string, FeedFile> files_;
+    std::string lastOfOneReader_;  // the address of the one such file whose contents are kept
     std::array<std::byte, fundamental::kDescriptorSize> descriptor_{};
     bool clamped_ = false;
     int responses_ = 0;
@@ -280,6 +288,7 @@ bool Conversation::Walk(Event next, std::size_t size, const std::function<bool(p
     std::vector<std::byte> buffer(size);
     (void)sink_.Send(Event::RewindRequests, buffer);
     for (;;) {
+        sink_.Pump();
         if (sink_.IsCancelled()) return false;
         std::ranges::fill(buffer, std::byte{0});
         if (sink_.Send(next, buffer) == 0) return !sink_.IsCancelled();
@@ -293,13 +302,20 @@ bool Conversation::WalkRequests(Event next, Answer answer) {
     });
 }
 
-const FeedFile* Conversation::File(const std::string& pattern, std::string_view name) {
+const FeedFile* Conversation::File(const std::string& pattern, std::string_view name, Readers readers) {
     if (!IsSafeFeedName(name)) {
         sink_.LogLine(fmt::format("\"{}\": a name with '/' or '\\' is refused", name));
         return nullptr;
     }
     const std::string address = FillAddress(pattern, name);
-    if (const auto known = files_.find(address); known != files_.end()) return &known->second;
+    const auto known = files_.find(address);
+    const bool dropped =
+        known != files_.end() && known->second.fetched.outcome == FetchOutcome::Found && !known->second.table;
+    if (known != files_.end() && !dropped) return &known->second;
+    if (readers == Readers::One) {
+        if (const auto last = files_.find(lastOfOneReader_); last != files_.end()) last->second.table.reset();
+        lastOfOneReader_ = address;
+    }
     FeedFile file;
     file.address = address;
     LineCollector lines;
@@ -307,7 +323,7 @@ const FeedFile* Conversation::File(const std::string& pattern, std::string_view 
     lines.Finish();
     file.overlong = lines.IsOverlong();
     if (file.fetched.outcome == FetchOutcome::Found) file.table.emplace(std::move(lines.Lines()));
-    return &files_.emplace(address, std::move(file)).first->second;
+    return &(files_[address] = std::move(file));
 }
 
 const FeedFile* Conversation::FileOf(const std::string& pattern, const RequestRecord& request) {
@@ -364,6 +380,12 @@ void Conversation::Report(std::string_view name, const std::optional<std::string
     if (problem) sink_.LogLine(fmt::format("{}: {}", name, *problem));
 }
 
+bool Conversation::HasDates(const RequestRecord& request, bool needsTo) {
+    if (ParseRecordDate(request.from) && (!needsTo || ParseRecordDate(request.to))) return true;
+    sink_.LogLine(fmt::format("{}: the request has no dates", request.serviceSymbol));
+    return false;
+}
+
 bool Conversation::AnswerRequest(const RequestRecord& request, platform::ByteSpan buffer) {
     switch (request.kind) {
         case 'S':
@@ -383,11 +405,12 @@ bool Conversation::AnswerRequest(const RequestRecord& request, platform::ByteSpa
 }
 
 bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const FeedFile* file = FileOf(layout_.prices, request);
     if (!MayGoOn(file)) return false;
-    if (!IsFound(file) || !from || !to) {
+    if (!IsFound(file)) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }
@@ -399,7 +422,7 @@ bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan
     const auto read = ReadDatedRows<PriceRow>(
         *file, {}, [&](const FeedTable::Row& row, year_month_day, PriceRow& out, std::string& why) {
             const std::string_view closeCell = row.Cell(close);
-            if (closeCell.empty() || EqualNoCase(closeCell, "null")) return Verdict::Skip;
+            if (closeCell.empty() || platform::EqualsIgnoringCase(closeCell, "null")) return Verdict::Skip;
             const std::array cells = {ReadNumber(closeCell),        ReadNumber(row.Cell(open)),
                                       ReadNumber(row.Cell(high)),   ReadNumber(row.Cell(low)),
                                       ReadNumber(row.Cell(volume)), ReadNumber(row.Cell(interest)),
@@ -449,15 +472,16 @@ bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan
 }
 
 bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
-    const FeedFile* file = File(layout_.breadth, request.ticker);
+    const FeedFile* file = File(layout_.breadth, request.ticker, Readers::Several);
     if (!MayGoOn(file)) return false;
     const bool known = request.statistic >= 0 && static_cast<std::size_t>(request.statistic) < kStatisticColumns.size();
     const auto column = IsFound(file) && known
                             ? file->table->Column(kStatisticColumns[static_cast<std::size_t>(request.statistic)])
                             : std::nullopt;
-    if (!column || !from || !to) {
+    if (!column) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }
@@ -486,18 +510,20 @@ bool Conversation::AnswerBreadth(const RequestRecord& request, platform::ByteSpa
 }
 
 bool Conversation::AnswerOptionPrices(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, true)) return true;
     const auto from = ParseRecordDate(request.from);
     const auto to = ParseRecordDate(request.to);
     const std::string& symbol = request.serviceSymbol;
-    const FeedFile* file = symbol.size() > option_entry::kCodeLetters
-                               ? File(layout_.options, std::string_view(symbol).substr(0, symbol.size() - 2))
-                               : nullptr;
+    const FeedFile* file =
+        symbol.size() > option_entry::kCodeLetters
+            ? File(layout_.options, std::string_view(symbol).substr(0, symbol.size() - 2), Readers::Several)
+            : nullptr;
     if (!MayGoOn(file)) return false;
     const auto symbolColumn = IsFound(file) ? file->table->Column("Symbol") : std::nullopt;
     const bool listed = symbolColumn && std::ranges::any_of(file->table->Rows(), [&](const FeedTable::Row& row) {
                             return row.Cell(symbolColumn) == symbol;
                         });
-    if (!listed || !from || !to) {
+    if (!listed) {
         (void)sink_.Send(Event::OptionUnknown, buffer);
         return true;
     }
@@ -549,9 +575,8 @@ std::map<std::string, int> Conversation::FundamentalFieldNames() const {
     const int first = std::max(profile.GetInt(set, "firstfield", 0), 0);
     const int last = std::min(profile.GetInt(set, "lastfield", 0), kFieldCount - 1);
     for (int field = first; field <= last; ++field) {
-        std::string name = profile.GetString(set, std::to_string(field));
-        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!name.empty()) names.emplace(std::move(name), field);
+        const std::string name = platform::ToLower(profile.GetString(set, std::to_string(field)));
+        if (!name.empty()) names.emplace(name, field);
     }
     return names;
 }
@@ -576,9 +601,8 @@ bool Conversation::AnswerFundamentals(const RequestRecord& request, platform::By
                 if (const auto number = ParseFeedNumber(fieldCell); number && *number == std::floor(*number)) {
                     field = static_cast<int>(*number);
                 } else {
-                    std::string name(fieldCell);
-                    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-                    if (const auto found = names.find(name); found != names.end()) field = found->second;
+                    const auto found = names.find(platform::ToLower(fieldCell));
+                    if (found != names.end()) field = found->second;
                 }
                 if (!field || *field < 0 || *field >= kFieldCount || !selected(*field)) return Verdict::Skip;
                 const NumberCell value = ReadNumber(row.Cell(valueColumn));
@@ -610,14 +634,14 @@ bool Conversation::AnswerFundamentals(const RequestRecord& request, platform::By
 
 bool Conversation::AnswerOptionList(const RequestRecord& request, platform::ByteSpan) {
     const std::string& base = request.serviceSymbol;
-    const FeedFile* file = File(layout_.options, base);
+    const FeedFile* file = File(layout_.options, base, Readers::Several);
     if (!MayGoOn(file)) return false;
     if (!IsFound(file)) {
         if (file != nullptr) sink_.LogLine(fmt::format("{}: the feed lists no options", base));
         return true;
     }
-    if (base.size() + 1 > option_entry::kBaseWidth) {
-        sink_.LogLine(fmt::format("{}: an option base has at most three letters", base));
+    if (!marketdb::IsValidOptionBase(base)) {
+        sink_.LogLine(fmt::format("{}: an option base is one to three letters or digits", base));
         return true;
     }
     const FeedTable& table = *file->table;
@@ -632,8 +656,13 @@ bool Conversation::AnswerOptionList(const RequestRecord& request, platform::Byte
         const bool named = symbol.size() == base.size() + option_entry::kCodeLetters && symbol.starts_with(base);
         const char month = named ? symbol[base.size()] : '\0';
         const char strikeCode = named ? symbol[base.size() + 1] : '\0';
-        if (!named || month < 'A' || month > 'X' || strikeCode < 'A' || strikeCode > 'Z' || !expiry ||
-            !InStoredYears(*expiry) || !strike || *strike <= 0) {
+        // The letters must say what the row says: the month of the expiry and the strike price.
+        const bool coded =
+            named && expiry && strike && *strike > 0 &&
+            (month == marketdb::MonthCode(static_cast<int>(static_cast<unsigned>(expiry->month())), true) ||
+             month == marketdb::MonthCode(static_cast<int>(static_cast<unsigned>(expiry->month())), false)) &&
+            strikeCode == marketdb::StrikeCode(*strike);
+        if (!coded || !InStoredYears(*expiry)) {
             sink_.LogLine(fmt::format("line {} of {}: not an option of {}", row.line, file->address, base));
             continue;
         }
@@ -652,10 +681,11 @@ bool Conversation::AnswerOptionList(const RequestRecord& request, platform::Byte
 }
 
 bool Conversation::AnswerHeadlines(const RequestRecord& request, platform::ByteSpan buffer) {
+    if (!HasDates(request, false)) return true;
     const auto day = ParseRecordDate(request.from);
     const FeedFile* file = FileOf(layout_.news, request);
     if (!MayGoOn(file)) return false;
-    if (!IsFound(file) || !day) {
+    if (!IsFound(file)) {
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/text.h"
 #include "service/csv_driver.h"
 #include "service/http_source.h"
 
@@ -70,11 +71,6 @@ const std::array kServiceDrivers = {
     ServiceDriverEntry{"ZU32.dll", "CSV files in a folder or on the web", &MakeCsvDriver},
 };
 
-[[nodiscard]] bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 }  // namespace
 
 void ConversationSink::LogLine(std::string_view text) {
@@ -84,14 +80,16 @@ void ConversationSink::LogLine(std::string_view text) {
 }
 
 const ServiceDriverEntry* FindServiceDriver(std::string_view fileName) {
-    const auto found = std::ranges::find_if(
-        kServiceDrivers, [&](const ServiceDriverEntry& entry) { return EqualNoCase(entry.fileName, fileName); });
+    const auto found = std::ranges::find_if(kServiceDrivers, [&](const ServiceDriverEntry& entry) {
+        return platform::EqualsIgnoringCase(entry.fileName, fileName);
+    });
     return found == kServiceDrivers.end() ? nullptr : &*found;
 }
 
 const NetworkDriver* FindNetworkDriver(std::string_view name) {
-    const auto found = std::ranges::find_if(
-        kNetworkDrivers, [&](const NetworkDriverEntry& entry) { return EqualNoCase(entry.name, name); });
+    const auto found = std::ranges::find_if(kNetworkDrivers, [&](const NetworkDriverEntry& entry) {
+        return platform::EqualsIgnoringCase(entry.name, name);
+    });
     return found == kNetworkDrivers.end() ? nullptr : found->driver;
 }
 

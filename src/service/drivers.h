@@ -9,7 +9,7 @@
 #include "service/events.h"
 #include "service/feed_source.h"
 #include "service/records.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 #include "service/symbol_rule.h"
 
 // The two kinds of driver behind a session: a service driver speaks to one data service, a network driver gives it a
@@ -26,6 +26,9 @@ public:
     // Text for the connection log, whose lines end with '\r'.
     virtual void Print(std::string_view text) = 0;
     [[nodiscard]] virtual bool IsCancelled() const = 0;
+    // Lets the program's windows work, and a Cancel arrive, between two requests: a conversation over files that
+    // need no waiting would hold the event loop for its whole length otherwise. Cheap to call often.
+    virtual void Pump() {}
 
     // A line for the system message log.
     void LogLine(std::string_view text);

@@ -5,26 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text.h"
 namespace tickvane::service {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-[[nodiscard]] std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-[[nodiscard]] std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    return lowered;
-}
 
 }  // namespace
 
@@ -85,10 +71,10 @@ FeedTable::FeedTable(std::vector<std::string> lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (i == 0 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-        if (Trimmed(line).empty()) continue;
+        if (platform::Trim(line).empty()) continue;
         std::vector<std::string> cells = SplitCsvLine(line);
         if (!haveHeader) {
-            for (const std::string& cell : cells) header_.push_back(Lowered(Trimmed(cell)));
+            for (const std::string& cell : cells) header_.push_back(platform::ToLower(platform::Trim(cell)));
             haveHeader = true;
         } else {
             rows_.push_back(Row{i + 1, std::move(cells)});
@@ -97,14 +83,14 @@ FeedTable::FeedTable(std::vector<std::string> lines) {
 }
 
 std::optional<std::size_t> FeedTable::Column(std::string_view name) const {
-    const auto found = std::ranges::find(header_, Lowered(name));
+    const auto found = std::ranges::find(header_, platform::ToLower(name));
     if (found == header_.end()) return std::nullopt;
     return static_cast<std::size_t>(found - header_.begin());
 }
 
 std::string_view FeedTable::Row::Cell(std::optional<std::size_t> column) const {
     if (!column || *column >= cells.size()) return {};
-    return Trimmed(cells[*column]);
+    return platform::Trim(cells[*column]);
 }
 
 std::optional<std::chrono::year_month_day> ParseFeedDate(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -324,6 +325,32 @@ TEST_F(OpenChartsTest, WithoutAPrinterQuickPrintSaysSoOnceAndTouchesNoChart) {
     }
     EXPECT_EQ(xom.Period(), ChartPeriod::Weekly);
     EXPECT_EQ(host.changed, 0);
+}
+
+// Without a printer the print dialog's job becomes the PDF file that the user names, as in the other programs.
+TEST_F(OpenChartsTest, WithoutAPrinterThePrintDialogWritesTheNamedPdf) {
+    if (shared::HasRealPrinter()) GTEST_SKIP() << "this machine has a printer";
+    const test::ScopedEnvironment noFiles("TICKVANE_PRINT_TO", std::nullopt);
+    const std::filesystem::path pdf = home.Outside() / "ibm-chart.pdf";
+    std::vector<std::string> titles;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        titles.push_back(dialog->windowTitle().toStdString());
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) files->selectFile(QString::fromStdString(pdf.string()));
+        dialog->accept();
+    });
+    answer.start(5);
+    ChartSettings settings;
+    settings.printSource = static_cast<int>(PrintSource::ActiveChart);
+    ChartPrinting printing(window, settings, style, host);
+    printing.Print();
+    answer.stop();
+    ASSERT_GE(titles.size(), 2U);
+    EXPECT_EQ(titles[1], "No printer is set up: save as PDF") << ::testing::PrintToString(titles);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
 }
 
 // The page of 4 x 3 inches at 300 dots an inch; true when any pixel has a colour other than a grey.

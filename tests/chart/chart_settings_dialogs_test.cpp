@@ -155,6 +155,30 @@ TEST_F(ChartSettingsTest, ClickingAnIndicatorInThePanelChangesOnlyTheActiveChart
     EXPECT_EQ(frame->GetChartCount(), 2);
 }
 
+// With the overlay's panes up the panel ticks what those panes show, and a click there changes them on screen.
+TEST_F(ChartSettingsTest, WithTheOverlaysPanesUpThePanelShowsAndChangesThosePanes) {
+    ActivateChart("ORCX");
+    ChartWindow& orcx = *frame->FindChart("ORCX");
+    HistoricalPlot& plot = orcx.Historical()->Plot();
+    plot.ApplyOverlay({.ticker = "MSFX", .scales = OverlayScales::Separate});
+    ASSERT_FALSE(orcx.Historical()->OverlaySymbol().empty());
+    plot.SwitchShownPanes();
+    ASSERT_TRUE(plot.Document().Chart().OverlayPanesUp());
+    const int id = plot.Document().Library().IndicatorId(kMovingAverage);
+    QListWidgetItem* item = PanelItem(id);
+    ASSERT_NE(item, nullptr);
+    const bool before = Shows(orcx, id);
+    ASSERT_EQ(item->isSelected(), before);
+
+    QListWidget& list = *item->listWidget();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+    EXPECT_EQ(Shows(orcx, id), !before) << "the overlay's panes changed";
+    EXPECT_EQ(PanelItem(id)->isSelected(), !before);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(PanelItem(id)).center());
+    EXPECT_EQ(Shows(orcx, id), before);
+    EXPECT_EQ(PanelItem(id)->isSelected(), before);
+}
+
 TEST_F(ChartSettingsTest, AChangedConstantReachesEveryChartOfTheTickerTypeAndIsStored) {
     ActivateChart("ORCX");
     indicators::IndicatorLibrary& library = frame->ActiveChart()->Historical()->Document().Library();

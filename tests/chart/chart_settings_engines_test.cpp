@@ -79,6 +79,31 @@ TEST(PaneSelection, TheListsAddAndDropOnlyTheirOwnIndicatorsPanes) {
     EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 0})) << "pane 2 is not listed and stays";
 }
 
+// With the overlay's panes up the lists tick and untick those panes, and the ids shown are theirs.
+TEST(PaneSelection, WithTheOverlaysPanesUpTheListsChangeThePanesShown) {
+    test::FixedIndicators indicators;
+    indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
+    indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
+    chart.AddIndicatorPanes(std::vector{0});
+    chart.SetSeparateScales(true);
+    chart.SetOverlay(test::Run(Day(3, 9, 2001), {20, 21, 22}), &indicators);
+    chart.ResetOverlayPanes();
+    chart.ToggleShownPanes();
+    ASSERT_TRUE(chart.OverlayPanesUp());
+    ASSERT_EQ(chart.ShownIndicatorIds(), std::vector{0});
+
+    const std::vector listed{0, 1};
+    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1}));
+    EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{0, 1}));
+    EXPECT_EQ(chart.Panes().size(), 3U) << "the price pane and two";
+    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{1}));
+    EXPECT_EQ(chart.ShownIndicatorIds(), std::vector{1});
+    chart.ToggleShownPanes();
+    EXPECT_EQ(chart.ShownIndicatorIds(), std::vector{0}) << "the main ticker's panes are as they were";
+}
+
 TEST(PaneSelection, InZoomModeTheOnlySelectedPaneIsZoomedAndARemovalOfSeveralEndsIt) {
     test::FixedIndicators indicators;
     for (int i = 0; i < 3; ++i) indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});

@@ -7,6 +7,7 @@
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/render/chart_renderer.h"
 #include "chart/core/view/historical_plot.h"
+#include "platform/profile.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -95,6 +96,27 @@ TEST_F(ViewTest, SwitchingPanesBringsTheCursorIntoTheOverlaysDates) {
     (void)plot.grab();  // lays the chart out
     EXPECT_TRUE(chart.CursorX());
     EXPECT_GT(host.cursorMoves, moves);
+}
+
+// A drawings file that cannot be read is told of once for each ticker, and never written over: a new drawing is
+// refused with the same text and goes again.
+TEST_F(ViewTest, UnreadableDrawingsAreToldOfOnceAndNeverWrittenOver) {
+    const platform::Path file = platform::FirstLocalPath(platform::GetEquityPaths()) / "OVER.atr";
+    test::WriteFile(file, "not a drawing file");
+    host.messages.clear();
+    ASSERT_TRUE(plot.ShowTicker("OVER", ChartPeriod::Daily));
+    ASSERT_EQ(host.messages.size(), 1U);
+    const std::string notice = host.messages.front();
+    EXPECT_NE(notice.find("The drawings of OVER cannot be read; " + file.string()), std::string::npos) << notice;
+    ASSERT_TRUE(plot.ShowTicker("MAIN", ChartPeriod::Daily));
+    ASSERT_TRUE(plot.ShowTicker("OVER", ChartPeriod::Daily));
+    EXPECT_EQ(host.messages.size(), 1U) << "told once";
+
+    document.ShownAttributes()->AddAttribute(drawings::Attribute::Label({.day = Day(2, 3, 2010), .price = 10}, "x"));
+    EXPECT_FALSE(plot.StoreDrawings());
+    EXPECT_EQ(host.messages.back(), notice);
+    EXPECT_TRUE(document.ShownAttributes()->IsEmpty());
+    EXPECT_EQ(test::ReadFile(file), "not a drawing file");
 }
 
 // The clipboard gets what the screen shows: over the chart, the cursor line in XOR.

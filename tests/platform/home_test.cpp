@@ -165,5 +165,22 @@ TEST(RunDirectory, IsPrivateAndNeverOneThatSomeoneElseMade) {
     EXPECT_EQ(InRunDirectory("x").parent_path(), home / ".run");
 }
 
+// A nightly run from cron has no runtime variable, yet must meet the programs of the desktop session, whose
+// variable names the user's login runtime directory.
+TEST(RunDirectory, ARunWithoutTheRuntimeVariableMeetsTheLoginSessionsDirectory) {
+    const test::TestHome home;
+    const Path login = home.Outside() / "login-runtime";
+    std::filesystem::create_directories(login);
+    std::filesystem::permissions(login, std::filesystem::perms::owner_all);
+    EXPECT_EQ(detail::ChooseRunBase(login.string(), "/nonexistent"), login / "tickvane");
+    EXPECT_EQ(detail::ChooseRunBase(std::nullopt, login), login / "tickvane");
+
+    // One that others may enter is not taken; the run falls back to a directory of its own in /tmp.
+    std::filesystem::permissions(login, std::filesystem::perms::all);
+    const Path fallback = detail::ChooseRunBase(std::nullopt, login);
+    EXPECT_EQ(fallback.parent_path(), "/tmp");
+    EXPECT_EQ(detail::ChooseRunBase(std::nullopt, home.Outside() / "missing"), fallback);
+}
+
 }  // namespace
 }  // namespace tickvane::platform

@@ -1,3 +1,6 @@
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTimer>
 #include <filesystem>
 #include <regex>
 
@@ -8,10 +11,10 @@
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 #include "service/connection.h"
-#include "service/loopback_feed_server.h"
-#include "service/password.h"
-#include "service/recording_program.h"
-#include "service/service_settings.h"
+#include "service/settings/password.h"
+#include "service/settings/service_settings.h"
+#include "support/feed/loopback_feed_server.h"
+#include "support/feed/recording_program.h"
 #include "support/test_home.h"
 
 namespace tickvane::test {
@@ -47,9 +50,9 @@ void WriteFeed(const Path& feed) {
               "2024-01-04,50,20,1500,1300,200,4000000000,3000000000,100000000\n");
     WriteFile(feed / "options/IBM.csv",
               "Symbol,Expiry,Strike,Date,Open,High,Low,Close,Volume,OpenInterest\n"
-              "IBMAF,2024-01-19,150,2024-01-03,2,2.5,1.5,2.25,40,300\n"
-              "IBMAF,2024-01-19,150,2024-01-02,1,1,1,1,10,100\n"
-              "IBMMF,2024-01-19,150,,,,,,,\n");
+              "IBMAJ,2024-01-19,150,2024-01-03,2,2.5,1.5,2.25,40,300\n"
+              "IBMAJ,2024-01-19,150,2024-01-02,1,1,1,1,10,100\n"
+              "IBMMJ,2024-01-19,150,,,,,,,\n");
     WriteFile(feed / "fundamentals/IBM.csv",
               "Date,Field,Value\n"
               "2023-12-31,Earnings per share,1.5\n"
@@ -82,7 +85,7 @@ void AskForEverything(RecordingProgram& program) {
         Request("FUNDX", "FUNDX", 'M', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("NYHIGHS", "NYSE", 'Q', kTodayFlag, "01/04/24", "01/04/24", 1, 0),
         Request("NYAVOL", "NYSE", 'Q', kTodayFlag, "01/04/24", "01/04/24", 100, 5),
-        Request("IBMAF", "IBMAF", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
+        Request("IBMAJ", "IBMAJ", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("IBMXZ", "IBMXZ", 'O', kHistoryFlag, "01/03/24", "01/04/24"),
         Request("NOPE", "NOPE", 'S', kHistoryFlag, "01/03/24", "01/04/24"),
     };
@@ -105,15 +108,15 @@ const std::vector<std::string> kEverything = {
     "price FUNDX 01/04/24 0 20.75 20.75 20.75 0 0 0",
     "statistic NYHIGHS 01/04/24 0 type 1 50",
     "statistic NYAVOL 01/04/24 5 type 1 40000000",  // 4,000,000,000 shares in hundreds
-    "option IBMAF 01/03/24 2 2.5 1.5 2.25 40 300",
+    "option IBMAJ 01/03/24 2 2.5 1.5 2.25 40 300",
     "unknown option IBMXZ",
     "unknown NOPE",
     "rewind",
     "fundamental IBM 01/02/24 1 1.75",  // the newest of field 1, named or numbered
     "fundamental IBM 06/30/23 3 20",
     "rewind",
-    "listed IBMAF [] IBM AF 24 01/19/24 150",
-    "listed IBMMF [] IBM MF 24 01/19/24 150",
+    "listed IBMAJ [] IBM AJ 24 01/19/24 150",
+    "listed IBMMJ [] IBM MJ 24 01/19/24 150",
     "rewind",
     "headline IBM 01/03/24 09:30:00 \"IBM, Inc. rises \"sharply\"\" A1",
     "rewind",
@@ -239,6 +242,39 @@ TEST(ConversationFolderTest, ALineOfTwoGigabytesIsReadNoFurtherThanItsLimit) {
     EXPECT_EQ(program.responses, 0);
 }
 
+TEST(ConversationFolderTest, TheEarliestDamagedDayEndsTheSymbol) {
+    const TestHome home;
+    UseFeed("feed/");
+    struct Case {
+        std::string rows;
+        std::vector<std::string> prices;  // the days sent
+        std::string log;
+    };
+    for (const Case& c : {
+             Case{"2024-01-05,nan\n2024-01-02,5\n2024-01-04,x\n2024-01-03,6\n",
+                  {"01/02/24", "01/03/24"},
+                  "BAD: line 4 of prices/BAD.csv: a value is not a finite number; nothing from 2024-01-04 on is taken"},
+             Case{"2024-01-02,5\n01/03/2024,6\n",
+                  {},
+                  "BAD: line 3 of prices/BAD.csv: the date \"01/03/2024\" is not "
+                  "YYYY-MM-DD; none of it is taken"},
+             Case{"2024-01-02,5\n2024-01-06,nan\n1949-12-30,inf\n2024-01-03,6\n", {"01/02/24", "01/03/24"}, ""},
+         }) {
+        SCOPED_TRACE(c.rows);
+        WriteFile(home / "feed/prices/BAD.csv", "Date,Close\n" + c.rows);
+        RecordingProgram program;
+        program.requests = {Request("BAD", "BAD", 'S', kHistoryFlag, "01/02/24", "01/05/24")};
+        ServiceConnection connection;
+        ASSERT_TRUE(RunSession(connection, program));
+        std::vector<std::string> days;
+        for (const std::string& event : program.events) {
+            if (event.starts_with("price BAD ")) days.push_back(event.substr(10, 8));
+        }
+        EXPECT_EQ(days, c.prices);
+        EXPECT_EQ(program.LogLines(), c.log.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.log});
+    }
+}
+
 TEST(ConversationFolderTest, VolumesBeyondTheRecordAreClampedAndNameTheEntryToAdd) {
     const TestHome home;
     UseFeed("feed/");
@@ -252,6 +288,43 @@ TEST(ConversationFolderTest, VolumesBeyondTheRecordAreClampedAndNameTheEntryToAd
                 ElementsAreArray({"NYSE: 4000000000 is too large; add NYAVOL=NYAVOL,10 to [Symbols] of ZU32.ini"}));
 }
 
+TEST(ConversationFolderTest, AnOptionWhoseLettersDoNotSayItsMonthAndStrikeIsNotListed) {
+    const TestHome home;
+    UseFeed("feed/");
+    WriteFile(home / "feed/options/ABC.csv",
+              "Symbol,Expiry,Strike\n"
+              "ABCAF,2024-01-19,150\n"  // F is the strike 30, 130 ...
+              "ABCBJ,2024-01-19,150\n"  // B is February
+              "ABCMJ,2024-01-19,150\n"
+              "XYZAJ,2024-01-19,150\n");
+    RecordingProgram program;
+    program.optionLists = {Request("ABC", "ABC", 'L', kOptionListFlag, "", "")};
+    ServiceConnection connection;
+    ASSERT_TRUE(RunSession(connection, program));
+    EXPECT_THAT(program.events, testing::Contains("listed ABCMJ [] ABC MJ 24 01/19/24 150"));
+    EXPECT_EQ(program.responses, 1);
+    EXPECT_THAT(program.LogLines(), ElementsAreArray({"line 2 of options/ABC.csv: not an option of ABC",
+                                                      "line 3 of options/ABC.csv: not an option of ABC",
+                                                      "line 5 of options/ABC.csv: not an option of ABC"}));
+}
+
+TEST(ConversationFolderTest, ACancelFromTheEventLoopEndsAConversationOverFiles) {
+    const TestHome home;
+    UseFeed("feed/");
+    WriteFeed(home / "feed");
+    RecordingProgram program;
+    for (int i = 0; i < 100; ++i)
+        program.requests.push_back(Request("IBM", "IBM", 'S', kHistoryFlag, "01/03/24", "01/05/24"));
+    ServiceConnection connection;
+    ASSERT_TRUE(connection.StartSession(program.Text(), program.Events()));
+    ASSERT_TRUE(connection.Connect());
+    // As a Cancel button's click, waiting in the event loop when the conversation starts.
+    QTimer::singleShot(0, [&connection] { connection.CancelConnect(); });
+    EXPECT_FALSE(connection.StartServiceConversation());
+    EXPECT_EQ(program.responses, 0);
+    EXPECT_FALSE(connection.Connect()) << "a cancelled download is not tried again";
+}
+
 TEST(ConversationFolderTest, AServiceWithoutADriverEndsTheSessionAtItsStart) {
     const TestHome home;
     UseFeed("feed/");
@@ -260,6 +333,7 @@ TEST(ConversationFolderTest, AServiceWithoutADriverEndsTheSessionAtItsStart) {
     ServiceConnection connection;
     EXPECT_FALSE(connection.StartSession(program.Text(), program.Events()));
     EXPECT_THAT(program.text, HasSubstr("no driver"));
+    EXPECT_THAT(program.LogLines(), ElementsAreArray({"The data service \"NOSUCH\" has no driver (NOSUCH.dll)."}));
 }
 
 TEST(ConversationFolderTest, ConnectChecksThatTheFolderExists) {
@@ -320,6 +394,28 @@ TEST_F(WebFaultTest, AServerThatFailsOnceMidwayIsTriedAgainAndCompletes) {
         const auto clock = std::ranges::find(program.events, "clock off");
         ASSERT_NE(clock, program.events.end());
         EXPECT_THAT(WithoutArticleNames({clock + 1, program.events.end()}), ElementsAreArray(kEverything));
+    }
+}
+
+TEST_F(WebFaultTest, ARefusedConnectionOrLoginFailsTheConversationSoThatItIsTriedAgain) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
+    closed.close();
+    server_.RequireLogin("investor", "secret");
+    for (const auto& [host, why] : std::initializer_list<std::pair<std::string, std::string>>{
+             {refused, "refused"}, {server_.BaseUrl(), "answered 401"}}) {
+        SCOPED_TRACE(why);
+        UseFeed(host);
+        RecordingProgram program;
+        program.requests = {Request("IBM", "IBM", 'S', kHistoryFlag, "01/03/24", "01/05/24")};
+        ServiceConnection connection;
+        const Attempts attempts = RunWithRetries(connection, program, 2);
+        EXPECT_FALSE(attempts.completed);
+        EXPECT_EQ(attempts.connects, 2);
+        EXPECT_THAT(program.text, HasSubstr(why));
+        EXPECT_EQ(program.responses, 0);
+        EXPECT_THAT(program.events, Not(testing::Contains(HasSubstr("unknown"))));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/test_home.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -74,6 +75,17 @@ void WriteFile(const Path& path, std::string_view contents) {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     stream.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     if (!stream) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::map<std::string, std::string> StoredFiles(const Path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = std::filesystem::relative(entry.path(), directory).string();
+        if (name == "sysmsg.log" || name.starts_with(".run/")) continue;
+        files[name] = ReadFile(entry.path());
+    }
+    return files;
 }
 
 }  // namespace tickvane::test

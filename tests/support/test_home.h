@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,5 +51,9 @@ private:
 // Files read and written past the code under test. A missing file reads as empty; directories are made as needed.
 [[nodiscard]] std::string ReadFile(const Path& path);
 void WriteFile(const Path& path, std::string_view contents);
+
+// Every file under `directory` by its relative name, with its bytes; the log (sysmsg.log) and the locks (.run/),
+// which any run may write, are left out. Compare two to see that a run wrote nothing.
+[[nodiscard]] std::map<std::string, std::string> StoredFiles(const Path& directory);
 
 }  // namespace tickvane::test

@@ -4,8 +4,9 @@
 //   indicator-dump SYMBOL NUMBER [CONSTANT...]   YYYY-MM-DD,s1,s2,s3
 //   indicator-dump SYMBOL rating                 YYYY-MM-DD,up,down,trend score
 //
-// Constants that are left out keep their defaults. The exit status is 0 on success, 1 for an unknown ticker, 2 for
-// wrong arguments.
+// Constants that are left out keep their defaults. The exit status is 0 on success, 1 for a ticker that is unknown or
+// cannot be read (the reason goes to standard error too), 2 for wrong arguments. The symbol is taken as an import
+// would store it.
 
 #include <cstdio>
 #include <string_view>
@@ -17,7 +18,9 @@
 #include "indicators/ticker_bars.h"
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/tickers/get_ticker.h"
+#include "platform/log.h"
 #include "platform/text.h"
+#include "transfer/formats/symbol_conversion.h"
 
 namespace {
 
@@ -67,9 +70,13 @@ int PrintIndicator(indicators::IndicatorLibrary& library, int number, const std:
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() < 2) return Usage();
-    auto ticker = marketdb::GetTicker(args[0], platform::OpenMode::Read);
+    // What goes wrong with a stored file is logged; the one who runs the tool reads it too.
+    platform::SetLogEcho(true);
+    // A symbol is stored as the import stores it: BRK.B as BRK-B, a blank as '-'.
+    const std::string symbol = transfer::ConvertSymbol(transfer::TrimSymbol(args[0])).ticker;
+    auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
     if (!ticker || ticker->isBad()) {
-        fmt::print(stderr, "indicator-dump: there is no ticker {}\n", args[0]);
+        fmt::print(stderr, "indicator-dump: the ticker {} cannot be read\n", symbol);
         return kUnknownTicker;
     }
     indicators::IndicatorLibrary library(indicators::PreferenceSource::BuiltIn);

@@ -1,8 +1,9 @@
 // sample-market: a made-up market for demonstrations, tests and benchmarks.
 //
-//   sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N]
+//   sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N] [--feed-days N]
 //       writes the CSV files, field specifications and ferrex run files of the market into DIR; the stocks lie in
-//       24 groups of 8 sectors unless --groups says how many
+//       24 groups of 8 sectors unless --groups says how many. With --feed-days the imported files end that many
+//       trading days early, and DIR/feed holds a data feed through the last day (docs/data-feed.md)
 //   sample-market finish DIR
 //       in the home of TICKVANE_HOME, once ferrex has imported the files: groups, sectors, their list, report
 //       settings, trend lines and composites
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "marketdb/composites/comp_group.h"
+#include "sample_feed.h"
 #include "sample_files.h"
 #include "sample_finish.h"
 #include "sample_market.h"
@@ -22,7 +24,7 @@ namespace {
 using namespace tickvane;
 
 constexpr std::string_view kUsage =
-    "usage: sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N]\n"
+    "usage: sample-market write DIR [--stocks N] [--funds N] [--years N] [--groups N] [--seed N] [--feed-days N]\n"
     "       sample-market finish DIR\n";
 
 int Usage(std::string_view problem = {}) {
@@ -45,7 +47,8 @@ bool ParseNumber(std::string_view text, Number& value, Number lowest, Number hig
 constexpr int kMostGroups = 999;
 
 // The range of years keeps every day within the market database's calendar.
-bool ParseOption(std::string_view name, std::string_view value, sample::SampleOptions& options) {
+bool ParseOption(std::string_view name, std::string_view value, sample::SampleOptions& options, int& feedDays) {
+    if (name == "--feed-days") return ParseNumber(value, feedDays, 0, 250);
     if (name == "--stocks") return ParseNumber(value, options.stocks, 1, 5000);
     if (name == "--funds") return ParseNumber(value, options.funds, 0, 2000);
     if (name == "--years") return ParseNumber(value, options.years, 1, 40);
@@ -56,13 +59,16 @@ bool ParseOption(std::string_view name, std::string_view value, sample::SampleOp
 
 int Write(std::span<char*> arguments) {
     sample::SampleOptions options;
+    int feedDays = 0;
     for (std::size_t i = 1; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size() || !ParseOption(arguments[i], arguments[i + 1], options)) {
+        if (i + 1 >= arguments.size() || !ParseOption(arguments[i], arguments[i + 1], options, feedDays)) {
             return Usage(fmt::format("bad option {}", arguments[i]));
         }
     }
     options.lastDay = marketdb::LastTradingDay();
-    const sample::SampleMarket market = sample::MakeSampleMarket(options);
+    const sample::SampleMarket whole = sample::MakeSampleMarket(options);
+    if (feedDays > 0 && !sample::WriteSampleFeed(whole, feedDays, arguments[0])) return 1;
+    const sample::SampleMarket market = sample::WithoutLastDays(whole, feedDays);
     if (!sample::WriteSampleFiles(market, options, arguments[0])) return 1;
     std::printf("sample-market: %zu stocks, %zu funds and %zu days written to %s\n", market.stocks.size(),
                 market.funds.size(), market.days.size(), arguments[0]);

@@ -100,7 +100,9 @@ std::string Readme(const SampleMarket& market, const SampleOptions& options) {
         "indices/   DJIA and SPX, computed from the stocks (SAMPLE.PVI)\n"
         "breadth/   the breadth of the stocks as the series of the market NY (SAMPLEBR.PVI)\n"
         "groups.csv the sector and group of each stock\n"
-        "composites.csv the descriptions of the sectors and groups\n\n"
+        "composites.csv the descriptions of the sectors and groups\n"
+        "feed/      with --feed-days: a data feed for the download and news programs through the last day, while the\n"
+        "           files above end that many days before; point [ZU32] open_host of qorcom.ini at it\n\n"
         "To load them, copy the .PVI files into PVK/ of the home and import each run file with ferrex, with\n"
         "[NewFile] Class in ferrex.ini set to StockClass for stocks.run and breadth.run, MutualFundClass for\n"
         "funds.run and IndexClass for indices.run, and BeginDate to at least {}. Then run sample-market finish.\n",

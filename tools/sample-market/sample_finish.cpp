@@ -10,8 +10,10 @@
 #include "firststart/first_start.h"
 #include "marketdb/composites/comp_group.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/options/option_bases.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "reports/db/catalogue.h"
@@ -32,6 +34,7 @@ constexpr platform::Show kQuiet = platform::Show::No;
 constexpr int kTrendLineStocks = 3;
 constexpr int kReportsMarkedPerFolder = 2;
 constexpr int kBarsPerYear = 252;
+constexpr std::string_view kOptionMarket = "CB";  // as the import of option symbol files stores it
 
 struct Membership {
     std::string sector;
@@ -207,6 +210,24 @@ bool ComputeComposites() {
     return true;
 }
 
+// The stocks with an options file in the feed get that base and the options flag, as the import of option symbol
+// files gives them, so that a download asks for their option lists.
+bool GiveOptionBases(const platform::Path& directory) {
+    const platform::Path options = directory / "feed" / "options";
+    if (!platform::QOR_Access(options)) return true;
+    for (const std::string& name : platform::FindFiles(options, "*.csv")) {
+        const std::string base = std::filesystem::path(name).stem().string();
+        const auto ticker = marketdb::GetTicker(base, OpenMode::ReadWrite);
+        if (!ticker || ticker->GetMode() == OpenMode::Read || !ticker->CanHaveOptions()) continue;
+        if (marketdb::SetBaseByUnderlying(base, base, kOptionMarket, 0) != marketdb::BaseStatus::Stored) {
+            return Fail("the option base " + base + " could not be stored");
+        }
+        ticker->SetOptions(true);
+        ticker->SetChanged();
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FinishSampleHome(const platform::Path& directory) {
@@ -214,7 +235,7 @@ bool FinishSampleHome(const platform::Path& directory) {
     const auto rows = ReadMemberships(directory);
     if (!rows || rows->empty()) return Fail("no stocks in " + (directory / kGroupsFile).string() + ": run write first");
     return MakeComposites(*rows, directory) && MakeList(*rows) && ChooseGroupList() && MarkReportsForPrinting() &&
-           DrawTrendLines(*rows) && ComputeComposites();
+           DrawTrendLines(*rows) && ComputeComposites() && GiveOptionBases(directory);
 }
 
 }  // namespace tickvane::sample

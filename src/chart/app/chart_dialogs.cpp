@@ -20,8 +20,10 @@
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -33,8 +35,7 @@ constexpr double kMaxDistribution = 500;
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
-    QMessageBox::critical(dialog, QObject::tr("Error"),
-                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QMessageBox::critical(dialog, QObject::tr("Error"), shared::ToQString(text));
     field.setFocus();
 }
 
@@ -51,13 +52,6 @@ void AddHelp(QDialogButtonBox& buttons, QWidget* dialog, const QString& text) {
     QPushButton* help = buttons.addButton(text, QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     QObject::connect(help, &QPushButton::clicked, dialog, [dialog] { shared::ShowHelpPage(dialog, kProgramName); });
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     groups->addWidget(openGroup);
     groups->addWidget(typeGroup);
     layout->addLayout(groups);
-    QDialogButtonBox* buttons = OkCancel(this);
+    QDialogButtonBox* buttons = shared::OkCancelButtons(*this);
     AddHelp(*buttons, this, tr("&Help"));
     layout->addWidget(buttons);
     // Without a chart the choice stays as it was; there is nothing to replace, so the chart opens in a new window.
@@ -169,7 +163,7 @@ COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QStr
     editor_ = new PaletteEditor(std::move(entries), 0, false, colorGroup);
     colorLayout->addWidget(editor_);
 
-    auto* buttons = OkCancel(this);
+    auto* buttons = shared::OkCancelButtons(*this);
     QPushButton* remove = buttons->addButton(tr("Remove &Overlay"), QDialogButtonBox::ActionRole);
     remove->setEnabled(!ticker_->text().isEmpty());
     connect(remove, &QPushButton::clicked, this, [this] {
@@ -285,7 +279,7 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recompute_);
-    QDialogButtonBox* buttons = OkCancel(this);
+    QDialogButtonBox* buttons = shared::OkCancelButtons(*this);
     AddHelp(*buttons, this, tr("&Help"));
     layout->addWidget(buttons);
 }

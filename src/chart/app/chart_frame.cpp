@@ -10,15 +10,14 @@
 #include "chart/app/chart_dialogs.h"
 #include "chart/core/model/chart_requests.h"
 #include "marketdb/calendar/date_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr int kSliderIconPixels = 16;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -33,7 +32,7 @@ CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol,
     BuildSliderBar();
     layout->addWidget(bar_);
     setFocusProxy(plot_);
-    setWindowTitle(Text(symbol));
+    setWindowTitle(ToQString(symbol));
 }
 
 CGraphonMDIWnd::~CGraphonMDIWnd() = default;
@@ -71,7 +70,7 @@ void CGraphonMDIWnd::BuildSliderBar() {
         plot_->ThumbDroppedAt(position);
     });
     connect(slider_, &CHSlider::thumbTracked, this, [this](int position) {
-        const QString date = Text(marketdb::bdate2str(BusinessDay(position)));
+        const QString date = ToQString(marketdb::bdate2str(BusinessDay(position)));
         QToolTip::showText(slider_->mapToGlobal(QPoint(slider_->width() - 40, -24)), date, slider_);
     });
 }
@@ -95,11 +94,11 @@ void CGraphonMDIWnd::SetSlider(SliderRange range, BusinessDay position) {
 }
 
 void CGraphonMDIWnd::ShowStatus(std::string_view text) {
-    emit statusText(Text(text));
+    emit statusText(ToQString(text));
 }
 
 void CGraphonMDIWnd::ShowMessage(std::string_view text) {
-    QMessageBox::information(this, Text(kMessageCaption), Text(text));
+    QMessageBox::information(this, ToQString(kMessageCaption), ToQString(text));
 }
 
 void CGraphonMDIWnd::UpdateSliderButtons() {
@@ -117,8 +116,8 @@ void CGraphonMDIWnd::CursorMoved() {
 }
 
 void CGraphonMDIWnd::TitleChanged(std::string_view title) {
-    setWindowTitle(Text(title));
-    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(Text(title));
+    setWindowTitle(ToQString(title));
+    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(ToQString(title));
 }
 
 void CGraphonMDIWnd::ScanRatings(int direction) {

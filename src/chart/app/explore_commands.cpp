@@ -10,6 +10,7 @@
 
 #include "chart/app/lists/tag_list_dialogs.h"
 #include "chart/core/model/tag_list.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame frame)
@@ -222,7 +223,7 @@ void ExploreCommands::AfterTagging(ChartWindow& chart) {
 void ExploreCommands::TellListNotChanged(const std::string& list) {
     QApplication::beep();
     QMessageBox::warning(
-        &parent_, QString::fromUtf8(kMessageCaption.data(), static_cast<qsizetype>(kMessageCaption.size())),
+        &parent_, shared::ToQString(kMessageCaption),
         tr("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
 }
 

@@ -14,6 +14,7 @@
 #include "chart/app/drawing/drawing_command_set.h"
 #include "chart/app/explore_commands.h"
 #include "chart/app/historical_commands.h"
+#include "chart/app/main_frame_actions.h"
 #include "chart/app/panel/control_panel.h"
 #include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_requests.h"
@@ -109,12 +110,14 @@ private:
     void QueueTickers(const std::string& text, Request request);
 
     void Placed();
+    void BuildPanel();
     void BuildActions();
     void BuildChartActions();
     void BuildViewActions();
     void BuildSettingsActions();
     void BuildWindowActions();
     void BuildMenus();
+    void BuildWindowMenu(QMenu& window);
     void BuildToolBar();
     // The commands of a chart's right-click menu, with its texts.
     [[nodiscard]] std::vector<std::pair<QString, QAction*>> ChartMenuItems();
@@ -176,8 +179,6 @@ private:
     void AddRecentTicker(const std::string& symbol);
     void LoadRecentTickers();
     void UpdateRecentMenu();
-    [[nodiscard]] QString TickerHistory() const;
-    void SaveTickerHistory(const QString& text);
     void UpdatePanes();
 
     ChartProgram& program_;
@@ -196,7 +197,7 @@ private:
     std::vector<QMenu*> chartMenus_;
     QAction* statusAction_ = nullptr;
     QToolBar* toolbar_ = nullptr;
-    std::map<std::string, QAction*> actions_;
+    FrameActions actions_;
     QMenu* recentMenu_ = nullptr;
     std::vector<std::string> recent_;
     QLabel* emptyHint_ = nullptr;

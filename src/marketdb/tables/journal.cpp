@@ -1,6 +1,10 @@
 #include "marketdb/tables/journal.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/bytes.h"
 #include "platform/log.h"
@@ -61,6 +65,32 @@ std::vector<Saved> ReadRecords(ByteView journal) {
     return records;
 }
 
+// What makes the records unbelievable, or nothing. A change only adds to its files, so each saved size lies within
+// the file as it is now, and each saved range within the size its file had before the change: a record that
+// reaches further comes from damage, and undoing it would write where the file never held anything.
+std::optional<std::string> Unbelievable(std::span<const Saved> records, std::span<platform::File* const> files) {
+    std::vector<std::optional<std::int64_t>> before(files.size());
+    for (const Saved& record : records) {
+        if (record.id >= files.size() || files[record.id] == nullptr) continue;
+        const std::int64_t now = files[record.id]->Size().value_or(0);
+        const std::string name = files[record.id]->GetPath().string();
+        if (record.kind == kSize) {
+            if (record.offset < 0 || record.offset > now)
+                return fmt::format("it gives {} a size of {} bytes, where it holds {}", name, record.offset, now);
+            before[record.id] = record.offset;
+        } else if (record.kind == kRange) {
+            const std::int64_t limit = before[record.id].value_or(now);
+            const auto length = static_cast<std::int64_t>(record.bytes.size());
+            if (record.offset < 0 || record.offset > limit - length)
+                return fmt::format("it saves bytes {} to {} of {}, which held {}", record.offset,
+                                   record.offset + length, name, limit);
+        } else {
+            return fmt::format("it holds a record of an unknown kind for {}", name);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool Journal::IsPending() const {
@@ -73,6 +103,11 @@ bool Journal::Recover(std::span<platform::File* const> files) {
     const auto contents = platform::ReadWholeFile(path_);
     if (!contents) return false;
     const auto records = ReadRecords(platform::AsBytes(*contents));
+    if (const auto reason = Unbelievable(records, files)) {
+        platform::LogMessage(platform::Show::No, "The journal %s is damaged: %s; nothing was undone.", path_.string(),
+                             *reason);
+        return false;
+    }
     // Newest first, so that the oldest saved bytes of a range are the ones that stay.
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (record->id >= files.size() || files[record->id] == nullptr) continue;

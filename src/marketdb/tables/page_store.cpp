@@ -231,9 +231,9 @@ bool PageStore::RecoverIfPending() {
         if (index) {
             platform::FileLock exclusive(index, LockKind::Exclusive);
             std::array<File*, 2> files{&index, data ? &data : nullptr};
+            // Read past a change that cannot be undone, the file would show half of it.
             if (exclusive && journal_.IsPending() && !journal_.Recover(files))
-                platform::LogMessage(platform::Show::No, "An unfinished change of %s could not be undone.",
-                                     path_.string());
+                Fail("an unfinished change could not be undone");
         }
     }
     lock_.emplace(file_, LockKind::Shared);

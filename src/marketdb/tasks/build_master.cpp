@@ -48,16 +48,20 @@ CBuildMaster::CBuildMaster(platform::Progress& progress) : progress_(progress) {
 
 CBuildMaster::~CBuildMaster() {
     // A scratch pair that was not handed over is not kept.
-    if (!handedOver_) RemoveScratch();
+    if (!handedOver_) (void)RemoveScratch();
 }
 
-void CBuildMaster::RemoveScratch() {
+bool CBuildMaster::RemoveScratch() {
+    // A replacement of the master pair that a crash cut short may still need the scratch files: it is finished
+    // first, and while it cannot be, they stay.
+    if (!CompleteTableSwap(PairNamed(kMasterTableName))) return false;
     const TablePair scratch = PairNamed(kScratchName);
     (void)platform::QOR_Delete(scratch.data);
     (void)platform::QOR_Delete(scratch.index);
     platform::Path journal = scratch.index;
     journal += "-journal";
     (void)platform::QOR_Delete(journal);
+    return true;
 }
 
 bool CBuildMaster::StartBuild() {
@@ -67,7 +71,7 @@ bool CBuildMaster::StartBuild() {
     built_ = false;
     found_ = 0;
     duplicates_.clear();
-    RemoveScratch();
+    if (!RemoveScratch()) return false;
     MasterList scratch(OpenMode::Create, kScratchName, MasterTableDirectory());
     if (scratch.isBad()) return false;
 

@@ -31,7 +31,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& Duplicates() const { return duplicates_; }
 
 private:
-    void RemoveScratch();
+    // Removes the scratch pair; false, leaving it, when an interrupted replacement that needs it cannot be finished.
+    bool RemoveScratch();
 
     platform::Progress& progress_;
     bool aborted_ = false;

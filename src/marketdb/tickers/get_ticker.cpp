@@ -233,9 +233,17 @@ std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode, ClassT
     MasterList* master = SharedMasterReader();
     if (master == nullptr) return nullptr;
     if (auto record = master->FindTicker(symbol)) return GetTicker(*record, mode);
+    // A table found damaged has been reported; it is never a reason to add a record.
+    if (master->isBad()) return nullptr;
     if (auto found = FindTickerFile(symbol)) {
         MasterList writer(OpenMode::ReadWrite);
-        if (writer.isBad() || (!writer.AddTicker(*found) && !writer.FindTicker(symbol))) return nullptr;
+        if (writer.isBad()) return nullptr;
+        if (writer.HoldsRecordOf(symbol)) {
+            platform::LogMessage(platform::Show::No, "The table %s is unusable: its index ticker misses %s.",
+                                 writer.GetDataPath().string(), std::string(symbol));
+            return nullptr;
+        }
+        if (!writer.AddTicker(*found) && !writer.FindTicker(symbol)) return nullptr;
         return GetTicker(*found, mode);
     }
     if (mode != OpenMode::Create) return nullptr;

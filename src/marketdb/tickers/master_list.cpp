@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace tickvane::marketdb {
 namespace {
@@ -36,15 +37,25 @@ std::span<const FLDINFO> MasterList::FieldList() {
 
 MasterList::MasterList(OpenMode mode, std::string_view name, const std::optional<platform::Path>& directory)
     : DBASE(name, mode, directory.value_or(MasterTableDirectory())) {
-    if (mode != OpenMode::Create || isBad()) return;
+    if (isBad()) return;
+    if (mode != OpenMode::Create) {
+        (void)TickerIndex();
+        return;
+    }
     if (MakeRecord(kFields) != 1 || MakeIndex({std::string(kMasterTickerIndex), true, {0}}) != 1) {
         (void)DeleteNdx(kMasterTickerIndex);
         MarkBad("its fields and index could not be made");
     }
 }
 
-bool MasterList::Seek(std::string_view symbol) {
+int MasterList::TickerIndex() {
     const int tag = OpenIndex(kMasterTickerIndex);
+    if (tag < 0 && !isBad()) MarkBad("its index ticker is missing");
+    return tag;
+}
+
+bool MasterList::Seek(std::string_view symbol) {
+    const int tag = TickerIndex();
     if (tag < 0) return false;
     const std::string key(symbol.substr(0, kMaxSymbolLength));
     return DbSearch(tag, MakeKey(tag, KeyBuilder().String(key)), true);
@@ -74,6 +85,16 @@ bool RefusesPath(const SymDesc& record) {
 
 }  // namespace
 
+bool MasterList::HoldsRecordOf(std::string_view symbol) {
+    Scope scope(*this, platform::LockKind::Shared);
+    if (!scope) return false;
+    constexpr int kRecordDirectory = 0;
+    for (bool more = DbFirst(kRecordDirectory); more; more = DbNext(kRecordDirectory)) {
+        if (platform::EqualsIgnoringCase(FromRecord(Record()).ticker, symbol)) return true;
+    }
+    return false;
+}
+
 bool MasterList::AddTicker(const SymDesc& record) {
     if (RefusesPath(record)) return false;
     Scope scope(*this, platform::LockKind::Exclusive);
@@ -98,9 +119,16 @@ bool MasterList::DeleteTicker(std::string_view symbol) {
 std::vector<SymDesc> MasterList::AllTickers() {
     std::vector<SymDesc> all;
     Scope scope(*this, platform::LockKind::Shared);
-    const int tag = OpenIndex(kMasterTickerIndex);
+    const int tag = TickerIndex();
     if (!scope || tag < 0) return all;
-    for (bool more = DbFirst(tag); more; more = DbNext(tag)) all.push_back(FromRecord(Record()));
+    for (bool more = DbFirst(tag); more; more = DbNext(tag)) {
+        // Each key is its record's: one that is not would hide that record from every lookup by symbol.
+        if (CurrentKey(tag) != KeyOfRecord(tag)) {
+            MarkBad("its index ticker holds a key that is not its record's");
+            return {};
+        }
+        all.push_back(FromRecord(Record()));
+    }
     return all;
 }
 

@@ -30,6 +30,10 @@ public:
     [[nodiscard]] bool UpdateTicker(const SymDesc& record);
     [[nodiscard]] bool DeleteTicker(std::string_view symbol);
 
+    // Whether a record of the symbol is stored, found by walking every record rather than by the index: an index
+    // that misses it is damaged.
+    [[nodiscard]] bool HoldsRecordOf(std::string_view symbol);
+
     // Every record, in symbol order.
     [[nodiscard]] std::vector<SymDesc> AllTickers();
 
@@ -37,6 +41,8 @@ public:
     [[nodiscard]] static std::span<const FLDINFO> FieldList();
 
 private:
+    // The tag of the index "ticker"; a table without it is damaged, which marks it bad.
+    [[nodiscard]] int TickerIndex();
     [[nodiscard]] bool Seek(std::string_view symbol);
 };
 

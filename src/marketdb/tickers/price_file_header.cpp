@@ -164,6 +164,17 @@ void StorePriceFileHeader(ByteSpan block, PriceFileKind kind, const PriceFileHea
         StoreGroupHeader(block, header);
 }
 
+bool HasHeaderMarker(ByteView block, PriceFileKind kind) {
+    const bool equity = kind == PriceFileKind::Equity;
+    const std::string_view marker = equity ? equity::kMarkerText : group::kMarkerText;
+    const std::size_t at = equity ? equity::kMarker : group::kMarker;
+    if (block.size() < at + marker.size()) return false;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+        if (Letter(block, at + i) != marker[i]) return false;
+    }
+    return true;
+}
+
 std::string CutToField(std::string_view text, std::size_t width) {
     return std::string(platform::Truncate(text.substr(0, std::min(text.find('\0'), text.size())), width));
 }

@@ -31,6 +31,8 @@ struct PriceFileHeader {
 };
 
 [[nodiscard]] PriceFileHeader LoadPriceFileHeader(platform::ByteView block, PriceFileKind kind);
+// Whether the block holds the marker that every price file header carries; a header without it is damaged.
+[[nodiscard]] bool HasHeaderMarker(platform::ByteView block, PriceFileKind kind);
 // Writes the fields over `block`, which keeps its other bytes.
 void StorePriceFileHeader(platform::ByteSpan block, PriceFileKind kind, const PriceFileHeader& header);
 

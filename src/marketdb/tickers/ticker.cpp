@@ -126,7 +126,7 @@ bool Ticker::OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
     }
     bad_ = false;
     ApplyClassDefaults();
-    if (mode_ == OpenMode::Create ? !WriteHeader() : !ReadHeader() || !ReadSplitBlock()) {
+    if (mode_ == OpenMode::Create ? !WriteHeader() : !ReadHeader() || !ReadSplitBlock() || !HoldsItsDays()) {
         bad_ = true;
         return false;
     }
@@ -164,10 +164,28 @@ void Ticker::SetUpPriceArray() {
 bool Ticker::ReadBlock(std::int64_t block, ByteSpan bytes) {
     const auto read = platform::QOR_Read(Io(), block * static_cast<std::int64_t>(kBlockSize), bytes);
     if (!read || *read != bytes.size()) {
-        MarkBad("its price file is cut short");
+        MarkBad(fmt::format("its price file {} is cut short", GetFilePath().string()));
         return false;
     }
     return true;
+}
+
+// The header's dates claim a record for every day from the first date to the last data date. A file without any
+// record block holds no days yet, whatever its dates say, and days at the very end that were never written (a
+// refused price) read as days without data; but a file whose records end before the block of its last day has
+// lost days, which must not read as days without data.
+bool Ticker::HoldsItsDays() {
+    if (lastData_ < firstDate_) return true;
+    const auto recordSize = RecordSize(storage_, (fieldMask_ & field_mask::kOpenInterest) != 0);
+    if (!recordSize) return true;  // refused with its own message when the bars are read
+    const int lastIndex = lastData_ - firstDate_;
+    const auto perBlock = static_cast<int>(kBlockSize / *recordSize);
+    const std::int64_t needed = RecordOffset(lastIndex - lastIndex % perBlock, *recordSize);
+    const auto size = Io().Size();
+    constexpr auto kHeaderBlocks = static_cast<std::int64_t>(kFirstRecordBlock * kBlockSize);
+    if (size && (*size <= kHeaderBlocks || *size >= needed)) return true;
+    MarkBad(fmt::format("its price file {} is cut short", GetFilePath().string()));
+    return false;
 }
 
 bool Ticker::WriteBlock(std::int64_t block, ByteView bytes) {
@@ -182,6 +200,10 @@ bool Ticker::ReadHeader() {
     std::array<std::byte, kBlockSize> block{};
     if (!ReadBlock(0, block)) return false;
     const PriceFileKind kind = FileKindOf(type_);
+    if (!HasHeaderMarker(block, kind)) {
+        MarkBad(fmt::format("the header of its price file {} is damaged", GetFilePath().string()));
+        return false;
+    }
     const PriceFileHeader header = LoadPriceFileHeader(block, kind);
     if (header.type != ClassType::Undefined) {
         type_ = header.type;

@@ -157,6 +157,7 @@ protected:
     bool ReadHeader();
     bool WriteHeader();
     bool ReadSplitBlock();
+    [[nodiscard]] bool HoldsItsDays();
     bool WriteSplitBlock();
     bool UpdateMasterRecord();
 

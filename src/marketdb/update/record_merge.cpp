@@ -38,6 +38,7 @@ std::string_view StorageName(StorageType storage) {
 MergeResult Refuse(std::string_view symbol, TickerMerge& merge, std::string_view what) {
     if (!merge.refused) platform::LogStringMessage("%s: %s; such days were not stored.", symbol, what);
     merge.refused = true;
+    ++merge.refusedRecords;
     return MergeResult::DoesNotFit;
 }
 

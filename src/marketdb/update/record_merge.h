@@ -15,6 +15,7 @@ namespace tickvane::marketdb {
 struct TickerMerge {
     std::int64_t beforeFirstDate = 0;  // records older than the ticker, which were not stored
     bool refused = false;              // a value did not fit the ticker's file, which was logged
+    std::int64_t refusedRecords = 0;   // records not stored for such a value
     bool distributions = false;        // a fund's distribution was stored
 };
 

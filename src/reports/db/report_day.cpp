@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/holidays.h"
 #include "marketdb/tickers/master_list.h"
@@ -57,6 +59,19 @@ bool ShouldWeeklyReportPrint(std::string_view dateText) {
 
 marketdb::BusinessDay GetBDayReportDate() {
     return GetBDayReportDate(NewestDataDate());
+}
+
+std::optional<std::string> NoDataForReportDay(marketdb::BusinessDay day) {
+    const auto newest = NewestDataDate();
+    if (!newest) {
+        return "There are no prices yet: import them with \"ferrex i RUNFILE\", as docs/load-your-own-csv-files.md "
+               "shows.";
+    }
+    if (day <= *newest) return std::nullopt;
+    return fmt::format(
+        "No ticker has data for {}: the data ends on {}. Nothing was reset; the reports stay as they "
+        "were.",
+        marketdb::bdate2str(day), marketdb::bdate2str(*newest));
 }
 
 std::optional<marketdb::BusinessDay> NewestDataDate() {

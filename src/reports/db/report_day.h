@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "marketdb/calendar/days.h"
@@ -20,6 +21,10 @@ namespace tickvane::reports::db {
 
 // The latest last date of the tickers of the master table; nothing when it has none or cannot be read.
 [[nodiscard]] std::optional<marketdb::BusinessDay> NewestDataDate();
+
+// Why no report can be made for `day`, as a message, when the market database has no prices at all or none of
+// that day (it lies after the newest data); nothing when it has.
+[[nodiscard]] std::optional<std::string> NoDataForReportDay(marketdb::BusinessDay day);
 
 // Whether no trading day follows `day` in its week.
 [[nodiscard]] bool isEndofWeek(marketdb::BusinessDay day);

@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "reports/print/report_font.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::print {
+
+using shared::ToQString;
 namespace {
 
 constexpr int kLongestCell = 63;
@@ -18,10 +21,6 @@ constexpr int kTightLabelSpacing = 2;
 constexpr int kTwoColumnTrendWidth = 11;  // "Stk     Grp"
 constexpr int kTrendWidth = 5;
 constexpr double kHundredthsPerInch = 100;
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 int AlignmentOf(int format) {
     return Qt::TextSingleLine | Qt::AlignTop | (format == 0 ? Qt::AlignLeft : Qt::AlignRight);
@@ -53,17 +52,17 @@ QRectF ReportPages::Inside(const QPaintDevice& device, const QRectF& page) const
 }
 
 std::vector<QString> ReportPages::HeaderLines() const {
-    std::vector<QString> lines{Text(std::string(kSuiteName))};
+    std::vector<QString> lines{ToQString(std::string(kSuiteName))};
     const auto& titles = report_.titleLines;
     if (report_.headerAsIs) {
-        for (const std::string& line : titles) lines.push_back(Text(line));
+        for (const std::string& line : titles) lines.push_back(ToQString(line));
     } else {
-        lines.push_back(Text(titles[0]));
-        lines.push_back(Text(titles[1]));
-        if (!titles[2].empty()) lines.push_back(Text(titles[2]));
+        lines.push_back(ToQString(titles[0]));
+        lines.push_back(ToQString(titles[1]));
+        if (!titles[2].empty()) lines.push_back(ToQString(titles[2]));
         if (!titles[3].empty()) {
             lines.emplace_back();
-            lines.push_back(Text(titles[3]));
+            lines.push_back(ToQString(titles[3]));
         }
     }
     for (int i = 0; i < kBlankLinesAfterHeader; ++i) lines.emplace_back();
@@ -118,7 +117,7 @@ double ReportPages::PaintHeadings(QPainter& painter, const QRectF& area, const M
         const db::ListColumn& column = report_.columns[i];
         const QRectF cell(area.left() + offsets[i - band.first] * metrics.charWidth, y,
                           std::min(column.size * metrics.charWidth, area.width()), metrics.textHeight);
-        const QString heading = Text(column.heading) + (column.format == 0 ? QString() : QStringLiteral(" "));
+        const QString heading = ToQString(column.heading) + (column.format == 0 ? QString() : QStringLiteral(" "));
         painter.drawText(cell.intersected(area), AlignmentOf(column.format), heading);
     }
     y += metrics.lineStep;
@@ -136,7 +135,8 @@ double ReportPages::PaintRows(QPainter& painter, const QRectF& area, const Metri
             const db::ListColumn& column = report_.columns[i];
             const QRectF cell(area.left() + offsets[i - band.first] * metrics.charWidth, y,
                               std::min(column.size * metrics.charWidth, area.width()), metrics.textHeight);
-            painter.drawText(cell.intersected(area), AlignmentOf(column.format), Text(cells[i]).left(kLongestCell));
+            painter.drawText(cell.intersected(area), AlignmentOf(column.format),
+                             ToQString(cells[i]).left(kLongestCell));
         }
         y += metrics.lineStep;
     }
@@ -152,7 +152,7 @@ void ReportPages::PaintCriteria(QPainter& painter, const QRectF& area, const Met
     const QFontMetricsF font(painter.font(), painter.device());
     const auto widest = [&font](const std::vector<std::string>& texts) {
         double width = 0;
-        for (const std::string& text : texts) width = std::max(width, font.horizontalAdvance(Text(text)));
+        for (const std::string& text : texts) width = std::max(width, font.horizontalAdvance(ToQString(text)));
         return width;
     };
     const double leftLabels = widest(criteria.leftLabels);
@@ -169,7 +169,7 @@ void ReportPages::PaintCriteria(QPainter& painter, const QRectF& area, const Met
     const double rightValueX = rightX + rightLabels + spacing;
     const std::size_t lines = std::max(criteria.leftLabels.size(), criteria.rightLabels.size());
     const auto draw = [&](double x, const std::string& text) {
-        painter.drawText(QRectF(x, y, area.right() - x, metrics.textHeight), AlignmentOf(0), Text(text));
+        painter.drawText(QRectF(x, y, area.right() - x, metrics.textHeight), AlignmentOf(0), ToQString(text));
     };
     for (std::size_t i = 0; i < lines; ++i) {
         if (i < criteria.leftLabels.size()) {

@@ -10,6 +10,7 @@
 #include "reports/db/catalogue.h"
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/trend_score_sets.h"
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -59,9 +60,7 @@ CCriteriaDlg::CCriteriaDlg(db::CRptDatabases& databases, int code, int folder, c
       criteria_(MakeList(this, {QStringLiteral("Report Criteria"), QString()})),
       fields_(new QFormLayout) {
     setWindowTitle(caption);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criteria_);
     layout->addLayout(fields_);

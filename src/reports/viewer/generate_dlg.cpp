@@ -5,12 +5,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "marketdb/calendar/date_text.h"
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 
 namespace tickvane::reports::viewer {
@@ -64,13 +66,6 @@ void WriteBoxes(const std::array<QCheckBox*, 7>& boxes, const GenerateChoice& ch
     for (std::size_t i = 0; i < kBoxes.size(); ++i) boxes[i]->setChecked(choice.*kBoxes[i].member);
 }
 
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
 }  // namespace
 
 CGenerateDlg::CGenerateDlg(int folder, QWidget* parent)
@@ -86,7 +81,7 @@ CGenerateDlg::CGenerateDlg(int folder, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dates);
     layout->addWidget(MakeBoxes(this, boxes_, QStringLiteral("Daily"), QStringLiteral("Weekly")));
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(shared::OkCancelButtons(*this));
     connect(market_, &QLineEdit::editingFinished, this, &CGenerateDlg::TakeMarketDate);
     ShowChoice(IsTreeFolder(folder_) ? ChoiceOfFolder(folder_) : DefaultChoice(marketDate_));
 }
@@ -112,6 +107,12 @@ void CGenerateDlg::accept() {
         market_->setFocus();
         return;
     }
+    // A day without data would leave every report empty: the dialog stays, and the reports as they are.
+    if (const auto refused = db::NoDataForReportDay(marketDate_)) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*refused));
+        market_->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 
@@ -121,7 +122,7 @@ CGenerateSetupDlg::CGenerateSetupDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         MakeBoxes(this, boxes_, QStringLiteral("Generate Daily"), QStringLiteral("Generate at End of Week")));
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(shared::OkCancelButtons(*this));
     WriteBoxes(boxes_, StoredChoice());
 }
 

@@ -18,8 +18,11 @@
 #include <charconv>
 
 #include "shared/controls/range_error.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
+
+using shared::ToQString;
 namespace {
 
 constexpr int kMostPages = 100;
@@ -27,10 +30,6 @@ constexpr int kSheetWidthInLetters = 80;
 constexpr int kEditPadding = 16;
 constexpr int kTabRowPadding = 40;
 constexpr std::array<int, 3> kKinds{1000, 1001, 1002};  // stock, group, sector for the limits message
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 std::optional<double> ReadNumber(const QLineEdit& edit) {
     const std::string text = edit.text().trimmed().toStdString();
@@ -46,7 +45,7 @@ QComboBox* ListBox(QWidget* parent, std::string_view first, const std::vector<st
     QStringList items;
     for (const std::string& entry : entries) items.push_back(QString::fromStdString(entry));
     items.sort(Qt::CaseInsensitive);
-    if (!first.empty()) items.prepend(Text(first));
+    if (!first.empty()) items.prepend(ToQString(first));
     box->addItems(items);
     const QString shown = QString::fromStdString(stored.empty() && !first.empty() ? std::string(first) : stored);
     if (box->findText(shown) < 0 && !shown.isEmpty()) box->addItem(shown);

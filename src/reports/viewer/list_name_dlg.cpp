@@ -8,6 +8,8 @@
 
 #include "marketdb/lists/list_name.h"
 #include "reports/viewer/engine/report_tickers.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -22,15 +24,13 @@ constexpr const char* kListExists =
 CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("List Name"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
-    name_->setText(QString::fromUtf8(kDefaultListName.data(), static_cast<int>(kDefaultListName.size())));
+    name_->setText(shared::ToQString(kDefaultListName));
     name_->setMaxLength(static_cast<int>(marketdb::kLongestListName));
     name_->selectAll();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("List Name:"), name_);
     layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 std::string CListNameDlg::Name() const {

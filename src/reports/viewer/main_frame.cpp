@@ -25,6 +25,7 @@
 #include "reports/viewer/rpt_list_view.h"
 #include "reports/viewer/rpt_tree_view.h"
 #include "reports/viewer/title_view.h"
+#include "shared/controls/command_text.h"
 #include "shared/printing/print_job.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
@@ -37,13 +38,6 @@ constexpr int kListWidth = 800;
 constexpr int kHiddenTreeWidth = 5;
 constexpr int kNarrowestShownTree = 9;
 constexpr std::string_view kQuickLaunchProgram = "winruv32";
-
-// The tool tip and the status text of a command, from the text that holds both.
-void Describe(QAction* action, const QString& tipAndStatus) {
-    const QStringList parts = tipAndStatus.split(QLatin1Char('\n'));
-    action->setStatusTip(parts.value(0));
-    action->setToolTip(parts.value(1, parts.value(0)).trimmed());
-}
 
 }  // namespace
 
@@ -109,7 +103,7 @@ CMainFrame::~CMainFrame() {
 
 QAction* CMainFrame::Command(const QString& text, const QString& tip, void (CMainFrame::*slot)()) {
     auto* action = new QAction(text, this);
-    Describe(action, tip);
+    shared::DescribeCommand(*action, tip);
     connect(action, &QAction::triggered, this, slot);
     return action;
 }
@@ -123,27 +117,30 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildReportsMenu() {
     Actions& a = *actions_;
     a.globalProperties = new QAction(QStringLiteral("&Global Properties..."), this);
-    Describe(a.globalProperties, QStringLiteral("Edit the selection criteria and constants of all reports"));
+    shared::DescribeCommand(*a.globalProperties,
+                            QStringLiteral("Edit the selection criteria and constants of all reports"));
     connect(a.globalProperties, &QAction::triggered, tree_, &CRptTreeView::OnGlobalProperties);
     a.reportProperties = new QAction(QStringLiteral("&Report Properties..."), this);
-    Describe(a.reportProperties, QStringLiteral("Edit the constants and print options of the selected report"));
+    shared::DescribeCommand(*a.reportProperties,
+                            QStringLiteral("Edit the constants and print options of the selected report"));
     connect(a.reportProperties, &QAction::triggered, tree_, &CRptTreeView::OnReportProperties);
     a.currentCriteria = new QAction(QStringLiteral("&Current Report Criteria..."), this);
     a.currentCriteria->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    Describe(a.currentCriteria, QStringLiteral("Display criteria used to produce report\nCurrent Criteria"));
+    shared::DescribeCommand(*a.currentCriteria,
+                            QStringLiteral("Display criteria used to produce report\nCurrent Criteria"));
     connect(a.currentCriteria, &QAction::triggered, tree_, &CRptTreeView::OnCurrentCriteria);
     a.print = new QAction(shared::ProgramIcon("print"), QStringLiteral("&Print Selected Report..."), this);
     a.print->setShortcut(QKeySequence::Print);
-    Describe(a.print, QStringLiteral("Print the selected report\nPrint Selected Report"));
+    shared::DescribeCommand(*a.print, QStringLiteral("Print the selected report\nPrint Selected Report"));
     connect(a.print, &QAction::triggered, list_, &CRptListView::OnPrint);
     a.preview = Command(QStringLiteral("Print Pre&view"), QStringLiteral("Show the printed pages of the report"),
                         &CMainFrame::OnPrintPreview);
     a.printSetup = new QAction(QStringLiteral("P&rint Setup..."), this);
-    Describe(a.printSetup, QStringLiteral("Choose the paper and its orientation"));
+    shared::DescribeCommand(*a.printSetup, QStringLiteral("Choose the paper and its orientation"));
     connect(a.printSetup, &QAction::triggered, this,
             [this] { shared::ShowPageSetup(this, shared::PageSetupScope::PaperOnly); });
     a.pageSetup = new QAction(QStringLiteral("Page Set&up..."), this);
-    Describe(a.pageSetup, QStringLiteral("Set the margins of printed reports"));
+    shared::DescribeCommand(*a.pageSetup, QStringLiteral("Set the margins of printed reports"));
     connect(a.pageSetup, &QAction::triggered, this, [this] { CMarginsDlg(this).exec(); });
     a.printAll =
         Command(QStringLiteral("Print &All Reports"),
@@ -178,7 +175,7 @@ void CMainFrame::BuildViewMenu() {
     a.statusBar = new QAction(QStringLiteral("&Status Bar"), this);
     a.statusBar->setCheckable(true);
     a.statusBar->setChecked(true);
-    Describe(a.statusBar, QStringLiteral("Show or hide the status bar"));
+    shared::DescribeCommand(*a.statusBar, QStringLiteral("Show or hide the status bar"));
     connect(a.statusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
     a.nextPane = new QAction(QStringLiteral("Next Pane"), this);
     a.nextPane->setShortcut(Qt::Key_F6);
@@ -188,26 +185,26 @@ void CMainFrame::BuildViewMenu() {
     connect(a.previousPane, &QAction::triggered, this, [this] { MoveToPane(-1); });
     addActions({a.nextPane, a.previousPane});
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(a.statusBar);
-    view->addSeparator();
-    view->addActions({a.screenFont, a.resetScreenFont});
-    view->addSeparator();
-    view->addActions({a.printerFont, a.resetPrinterFont});
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu_->addAction(a.statusBar);
+    viewMenu_->addSeparator();
+    viewMenu_->addActions({a.screenFont, a.resetScreenFont});
+    viewMenu_->addSeparator();
+    viewMenu_->addActions({a.printerFont, a.resetPrinterFont});
 }
 
 void CMainFrame::BuildGenerateMenu() {
     Actions& a = *actions_;
     a.generateSelected =
         new QAction(shared::ProgramIcon("gazette-folder"), QStringLiteral(" &Selected Reports..."), this);
-    Describe(a.generateSelected,
-             QStringLiteral("Generate the reports of the selected folder\nGenerate Selected Reports"));
+    shared::DescribeCommand(*a.generateSelected,
+                            QStringLiteral("Generate the reports of the selected folder\nGenerate Selected Reports"));
     connect(a.generateSelected, &QAction::triggered, this, [this] { OnGenerate(true); });
     a.generateAll = new QAction(shared::ProgramIcon("gazette"), QStringLiteral("&Generate All..."), this);
-    Describe(a.generateAll, QStringLiteral("Generate all reports as selected.\nGenerate All Reports"));
+    shared::DescribeCommand(*a.generateAll, QStringLiteral("Generate all reports as selected.\nGenerate All Reports"));
     connect(a.generateAll, &QAction::triggered, this, [this] { OnGenerate(false); });
     a.setupParameters = new QAction(QStringLiteral("Setup Parameters..."), this);
-    Describe(a.setupParameters, QStringLiteral("Choose the reports that an unattended run generates"));
+    shared::DescribeCommand(*a.setupParameters, QStringLiteral("Choose the reports that an unattended run generates"));
     connect(a.setupParameters, &QAction::triggered, this, [this] {
         if (!busy_) CGenerateSetupDlg(this).exec();
     });
@@ -222,21 +219,24 @@ void CMainFrame::BuildToolBar() {
     Actions& a = *actions_;
     a.toggleScreen = new QAction(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton),
                                  QStringLiteral("Toggle Screen"), this);
-    Describe(a.toggleScreen, QStringLiteral("Toggle between report and selection screens\n Toggle Screen"));
+    shared::DescribeCommand(*a.toggleScreen,
+                            QStringLiteral("Toggle between report and selection screens\n Toggle Screen"));
     connect(a.toggleScreen, &QAction::triggered, this, &CMainFrame::OnToggleScreen);
     a.chart = new QAction(shared::ProgramIcon("plotwise"), QStringLiteral("Chart Ticker(s)"), this);
-    Describe(a.chart, QStringLiteral("Chart the selected ticker(s).\nChart Ticker(s)"));
+    shared::DescribeCommand(*a.chart, QStringLiteral("Chart the selected ticker(s).\nChart Ticker(s)"));
     connect(a.chart, &QAction::triggered, list_, &CRptListView::OnChart);
     a.fundamentals = new QAction(shared::ProgramIcon("balsheet"), QStringLiteral("Display Fundamentals"), this);
-    Describe(a.fundamentals,
-             QStringLiteral("Display fundamental information for selected ticker.\nDisplay Fundamentals"));
+    shared::DescribeCommand(
+        *a.fundamentals, QStringLiteral("Display fundamental information for selected ticker.\nDisplay Fundamentals"));
     connect(a.fundamentals, &QAction::triggered, list_, &CRptListView::OnFundamentals);
     a.buildList =
         new QAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Build Report List"), this);
-    Describe(a.buildList, QStringLiteral("Create a list of the tickers for this report.\nBuild Report List"));
+    shared::DescribeCommand(*a.buildList,
+                            QStringLiteral("Create a list of the tickers for this report.\nBuild Report List"));
     connect(a.buildList, &QAction::triggered, list_, &CRptListView::OnBuildReportList);
     a.quickLaunch = new QAction(shared::ProgramIcon("winruv32"), QStringLiteral("Quick Launch Menu"), this);
-    Describe(a.quickLaunch, QStringLiteral("Start or show the QOR Quick Launch Menu\nQuick Launch Menu"));
+    shared::DescribeCommand(*a.quickLaunch,
+                            QStringLiteral("Start or show the QOR Quick Launch Menu\nQuick Launch Menu"));
     connect(a.quickLaunch, &QAction::triggered, this, [this] {
         if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
     });
@@ -251,12 +251,7 @@ void CMainFrame::BuildToolBar() {
     tools->addActions({a.generateAll, a.generateSelected});
     tools->addSeparator();
     tools->addAction(a.quickLaunch);
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
-        if (menu->title() == QStringLiteral("&View")) {
-            QAction* first = menu->actions().value(0);
-            menu->insertAction(first, tools->toggleViewAction());
-        }
-    }
+    viewMenu_->insertAction(viewMenu_->actions().value(0), tools->toggleViewAction());
 }
 
 void CMainFrame::UpdateCommands() {

@@ -6,6 +6,7 @@
 #include "platform/programs.h"
 
 class QAction;
+class QMenu;
 class QSplitter;
 
 namespace tickvane::reports::viewer {
@@ -65,6 +66,8 @@ private:
     CRptTreeView* tree_;
     CTitleView* title_;
     CRptListView* list_;
+    // The toolbar's own show-or-hide command heads it.
+    QMenu* viewMenu_ = nullptr;
     bool busy_ = false;
     int titleLines_ = 3;
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "reports/db/report_settings.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/range_error.h"
 
 namespace tickvane::reports::viewer {
@@ -50,9 +51,7 @@ CMarginsDlg::CMarginsDlg(QWidget* parent) : QDialog(parent) {
     fields->addRow(QStringLiteral("&Bottom:"), bottom_);
     fields->addRow(QStringLiteral("&Left:"), left_);
     fields->addRow(QStringLiteral("&Right:"), right_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

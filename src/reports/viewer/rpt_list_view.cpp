@@ -6,12 +6,14 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 
 #include "marketdb/lists/list_writer.h"
 #include "reports/db/catalogue.h"
 #include "reports/print/printed_report_builder.h"
 #include "reports/print/report_font.h"
 #include "reports/print/report_pages.h"
+#include "reports/viewer/engine/column_fit.h"
 #include "reports/viewer/engine/report_tickers.h"
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/list_name_dlg.h"
@@ -78,11 +80,30 @@ int CRptListView::LetterWidth() const {
 void CRptListView::SizeColumns() {
     sizing_ = true;
     const QFontMetrics metrics(font_);
+    std::vector<ColumnRoom> columns;
+    int total = 0;
     for (int i = 0; i < model_.columnCount(); ++i) {
         const db::ListColumn& column = model_.Columns()[static_cast<std::size_t>(i)];
         const int text = metrics.horizontalAdvance(QString::fromStdString(column.heading));
-        setColumnWidth(i, std::max(text, column.size * LetterWidth()) + kColumnMargin);
+        const int width = std::max(text, column.size * LetterWidth()) + kColumnMargin;
+        columns.push_back({.width = width, .least = width});
+        total += width;
     }
+    // Wider than the list, the text columns give up what their texts do not use, so that every column shows.
+    const int available = viewport()->width() - verticalScrollBar()->sizeHint().width();
+    if (available > 0 && total > available) {
+        for (int i = 0; i < model_.columnCount(); ++i) {
+            const db::ListColumn& column = model_.Columns()[static_cast<std::size_t>(i)];
+            if (column.format > 0) continue;  // numbers keep their room
+            int widest = metrics.horizontalAdvance(QString::fromStdString(column.heading));
+            for (int row = 0; row < model_.rowCount(); ++row)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(model_.Cell(row, i))));
+            auto& room = columns[static_cast<std::size_t>(i)];
+            room.least = std::min(room.width, widest + kColumnMargin);
+        }
+    }
+    const std::vector<int> widths = FitColumns(columns, available > 0 ? available : total);
+    for (int i = 0; i < model_.columnCount(); ++i) setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
     sizing_ = false;
 }
 
@@ -239,13 +260,15 @@ void CRptListView::OnBuildReportList() {
     CListNameDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     const std::string name = dialog.Name();
-    // With a page limit the list holds the rows that the printed pages show, laid out as they print.
+    // With a page limit the list holds as many tickers as the printed pages have rows, laid out as they print;
+    // rows without a ticker do not count.
     const print::PrintedReport printed = PrintedReport();
-    const int rows = printed.pageLimit < 1 ? model_.rowCount()
-                                           : print::PrintedRowCount(printed, shared::ProgramPrinter().pageLayout());
+    const int limit =
+        printed.pageLimit < 1 ? 0 : print::PrintedRowCount(printed, shared::ProgramPrinter().pageLayout());
     std::vector<std::string> firstColumn;
-    for (int row = 0; row < rows && row < model_.rowCount(); ++row) firstColumn.push_back(model_.Cell(row, 0));
-    const ListTickers taken = TakeListTickers(firstColumn, 0);
+    if (printed.pageLimit < 1 || limit > 0)
+        for (int row = 0; row < model_.rowCount(); ++row) firstColumn.push_back(model_.Cell(row, 0));
+    const ListTickers taken = TakeListTickers(firstColumn, limit);
     if (!marketdb::WriteTickerList(name, taken.tickers)) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              QStringLiteral("The list, %1, could not be written.").arg(QString::fromStdString(name)));

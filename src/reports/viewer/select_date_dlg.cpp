@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "reports/db/date_recordsets.h"
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -18,13 +19,11 @@ CSelectDateDlg::CSelectDateDlg(int code, db::CRptDatabases& databases, QWidget* 
     : QDialog(parent), databases_(databases), dates_(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Select Date"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('X')) * kWidthInLetters);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dates_);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(dates_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
     std::vector<std::string> dates;

@@ -16,6 +16,7 @@ struct Evaluation::Frame {
     std::vector<std::optional<Column>> columns;
     std::vector<std::optional<std::string>> texts;
     std::vector<std::optional<std::vector<int>>> picks;
+    std::vector<std::optional<Column>> fields;  // read by name, by field index
 
     Frame(std::unique_ptr<TickerData> ticker, bool isWeekly, std::size_t nodes)
         : data(std::move(ticker)),
@@ -23,7 +24,8 @@ struct Evaluation::Frame {
           weekly(isWeekly),
           columns(nodes),
           texts(nodes),
-          picks(nodes) {}
+          picks(nodes),
+          fields(IndicatorFields().size()) {}
 
     [[nodiscard]] std::size_t Size() const { return data->Bars().Size(); }
 };
@@ -69,6 +71,110 @@ Column Copy(indicators::Values values) {
     return {values.begin(), values.end()};
 }
 
+Column ApplyUnary(Op op, ColumnView a) {
+    if (op == Op::Negate) return Elementwise(a, [](float x) { return -x; });
+    return Elementwise(a, [](float x) { return Truth(x == 0); });
+}
+
+indicators::Values PriceColumn(const indicators::BarSeries& bars, PriceField field) {
+    switch (field) {
+        case PriceField::Open:
+            return bars.Open();
+        case PriceField::High:
+            return bars.High();
+        case PriceField::Low:
+            return bars.Low();
+        case PriceField::Volume:
+            return bars.Volume();
+        default:
+            return bars.Close();
+    }
+}
+
+indicators::Values BreadthColumn(const indicators::BarSeries& bars, BreadthField field) {
+    switch (field) {
+        case BreadthField::Advances:
+            return bars.Advances();
+        case BreadthField::Declines:
+            return bars.Declines();
+        case BreadthField::UpVolume:
+            return bars.UpVolume();
+        case BreadthField::DownVolume:
+            return bars.DownVolume();
+        case BreadthField::NewHighs:
+            return bars.NewHighs();
+        default:
+            return bars.NewLows();
+    }
+}
+
+// The expert rating exists only for rated tickers, and only from the bar where its rules have enough history.
+Column RatingColumn(TickerData& data, RatingField which) {
+    indicators::IndicatorLibrary& library = data.Indicators();
+    const indicators::BarSeries& bars = data.Bars();
+    Column out(bars.Size(), kNoValue);
+    if (which != RatingField::TrendScore && !library.Traits().rated) return out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const indicators::BusinessDay day = bars.Days()[i];
+        if (which == RatingField::TrendScore) {
+            out[i] = library.Trend_Score(day).ts;
+        } else if (i >= indicators::kFirstRatedBar) {
+            const indicators::ExpertRating rating = library.Expert_Rating(day);
+            out[i] = static_cast<float>(which == RatingField::ExpertUp ? rating.up : rating.down);
+        }
+    }
+    return out;
+}
+
+Column Choose(ColumnView condition, ColumnView whenTrue, ColumnView whenFalse) {
+    Column out(condition.size(), kNoValue);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!std::isnan(condition[i])) out[i] = condition[i] != 0 ? whenTrue[i] : whenFalse[i];
+    }
+    return out;
+}
+
+Column DayNumbers(std::span<const indicators::BusinessDay> days) {
+    Column out(days.size());
+    std::ranges::transform(days, out.begin(),
+                           [](indicators::BusinessDay day) { return static_cast<float>(day.Number()); });
+    return out;
+}
+
+// The operators between two numbers, dates or booleans.
+Column ApplyBinary(Op op, ColumnView a, ColumnView b) {
+    switch (op) {
+        case Op::Add:
+            return Elementwise(a, b, [](float x, float y) { return x + y; });
+        case Op::Subtract:
+            return Elementwise(a, b, [](float x, float y) { return x - y; });
+        case Op::Multiply:
+            return Elementwise(a, b, [](float x, float y) { return x * y; });
+        case Op::Divide:
+            return Elementwise(a, b, [](float x, float y) { return y == 0 ? kNoValue : x / y; });
+        case Op::Remainder:
+            return Elementwise(a, b, [](float x, float y) { return y == 0 ? kNoValue : std::fmod(x, y); });
+        case Op::Equal:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x == y); });
+        case Op::NotEqual:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x != y); });
+        case Op::Less:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x < y); });
+        case Op::LessOrEqual:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x <= y); });
+        case Op::Greater:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x > y); });
+        case Op::GreaterOrEqual:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x >= y); });
+        case Op::And:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x != 0 && y != 0); });
+        case Op::Or:
+            return Elementwise(a, b, [](float x, float y) { return Truth(x != 0 || y != 0); });
+        default:
+            return Column(a.size(), kNoValue);
+    }
+}
+
 }  // namespace
 
 Evaluation::Evaluation(const Program& program, TickerSource& tickers, const FundamentalSource* fundamentals)
@@ -103,7 +209,6 @@ ColumnView Evaluation::Compute(Frame& frame, int node) {
 Column Evaluation::ComputeNode(Frame& frame, int index) {
     const Node& node = program_.At(index);
     const std::size_t size = frame.Size();
-    const auto arg = [&](int i) { return Compute(frame, node.args[static_cast<std::size_t>(i)]); };
     switch (node.op) {
         case Op::Constant:
             return Column(size, static_cast<float>(node.number));
@@ -116,116 +221,47 @@ Column Evaluation::ComputeNode(Frame& frame, int index) {
             if (fundamentals_ != nullptr) value = fundamentals_->LatestValue(frame.data->Symbol(), node.text);
             return Column(size, value ? *value : kNoValue);
         }
-        case Op::Negate:
-            return Elementwise(arg(0), [](float a) { return -a; });
-        case Op::Not:
-            return Elementwise(arg(0), [](float a) { return Truth(a == 0); });
-        case Op::Add:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return a + b; });
-        case Op::Subtract:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return a - b; });
-        case Op::Multiply:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return a * b; });
-        case Op::Divide:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return b == 0 ? kNoValue : a / b; });
-        case Op::Remainder:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return b == 0 ? kNoValue : std::fmod(a, b); });
-        case Op::Equal:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a == b); });
-        case Op::NotEqual:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != b); });
-        case Op::Less:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a < b); });
-        case Op::LessOrEqual:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a <= b); });
-        case Op::Greater:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a > b); });
-        case Op::GreaterOrEqual:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a >= b); });
         case Op::TextEqual:
         case Op::TextNotEqual: {
             const bool equal = platform::EqualsIgnoringCase(TextOf(frame, node.args[0]), TextOf(frame, node.args[1]));
             return Column(size, Truth(equal == (node.op == Op::TextEqual)));
         }
-        case Op::And:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != 0 && b != 0); });
-        case Op::Or:
-            return Elementwise(arg(0), arg(1), [](float a, float b) { return Truth(a != 0 || b != 0); });
         case Op::Then:
             return ComputeThen(frame, node);
         case Op::Call:
             return ComputeCall(frame, node);
+        case Op::Negate:
+        case Op::Not:
+            return ApplyUnary(node.op, Compute(frame, node.args[0]));
+        default:
+            return ApplyBinary(node.op, Compute(frame, node.args[0]), Compute(frame, node.args[1]));
     }
-    return Column(size, kNoValue);
 }
 
 Column Evaluation::ComputeField(Frame& frame, const Node& node) {
     const FieldSpec& field = IndicatorFields()[node.field];
     TickerData& data = *frame.data;
-    const indicators::BarSeries& bars = data.Bars();
-    const std::size_t size = bars.Size();
     switch (field.source) {
         case FieldSource::Price:
-            switch (static_cast<PriceField>(field.item)) {
-                case PriceField::Open:
-                    return Copy(bars.Open());
-                case PriceField::High:
-                    return Copy(bars.High());
-                case PriceField::Low:
-                    return Copy(bars.Low());
-                case PriceField::Close:
-                    return Copy(bars.Close());
-                case PriceField::Volume:
-                    return Copy(bars.Volume());
-                case PriceField::OpenInterest:
-                    return data.OpenInterest();
-            }
-            break;
+            if (static_cast<PriceField>(field.item) == PriceField::OpenInterest) return data.OpenInterest();
+            return Copy(PriceColumn(data.Bars(), static_cast<PriceField>(field.item)));
         case FieldSource::IndicatorLine: {
             indicators::IndicatorLibrary& library = data.Indicators();
             const indicators::Indicator* indicator = library.GetIndicator(field.item);
             if (indicator == nullptr || !library.CanFeed(indicator->Spec().needs)) break;
             const indicators::Line& line = indicator->Computed()[static_cast<std::size_t>(field.slot)];
-            if (line.values.empty()) return Column(size, line.level);
+            if (line.values.empty()) return Column(frame.Size(), line.level);
             return line.values;
         }
-        case FieldSource::Rating: {
-            indicators::IndicatorLibrary& library = data.Indicators();
-            const auto which = static_cast<RatingField>(field.item);
-            if (which != RatingField::TrendScore && !library.Traits().rated) break;
-            Column out(size, kNoValue);
-            for (std::size_t i = 0; i < size; ++i) {
-                const indicators::BusinessDay day = bars.Days()[i];
-                if (which == RatingField::TrendScore) {
-                    out[i] = library.Trend_Score(day).ts;
-                } else if (i >= indicators::kFirstRatedBar) {
-                    const indicators::ExpertRating rating = library.Expert_Rating(day);
-                    out[i] = static_cast<float>(which == RatingField::ExpertUp ? rating.up : rating.down);
-                }
-            }
-            return out;
-        }
+        case FieldSource::Rating:
+            return RatingColumn(data, static_cast<RatingField>(field.item));
         case FieldSource::Breadth:
-            if (!bars.Fields().breadth) break;
-            switch (static_cast<BreadthField>(field.item)) {
-                case BreadthField::Advances:
-                    return Copy(bars.Advances());
-                case BreadthField::Declines:
-                    return Copy(bars.Declines());
-                case BreadthField::UpVolume:
-                    return Copy(bars.UpVolume());
-                case BreadthField::DownVolume:
-                    return Copy(bars.DownVolume());
-                case BreadthField::NewHighs:
-                    return Copy(bars.NewHighs());
-                case BreadthField::NewLows:
-                    return Copy(bars.NewLows());
-            }
-            break;
+            if (!data.Bars().Fields().breadth) break;
+            return Copy(BreadthColumn(data.Bars(), static_cast<BreadthField>(field.item)));
         case FieldSource::Fundamental:
             break;
     }
-    return Column(size, kNoValue);
+    return Column(frame.Size(), kNoValue);
 }
 
 Column Evaluation::ComputeCall(Frame& frame, const Node& node) {
@@ -259,14 +295,8 @@ Column Evaluation::ComputeCall(Frame& frame, const Node& node) {
             return Elementwise(arg(0), arg(1), [](float a, float b) { return std::min(a, b); });
         case Builtin::Max:
             return Elementwise(arg(0), arg(1), [](float a, float b) { return std::max(a, b); });
-        case Builtin::Choose: {
-            const ColumnView b = arg(0), x = arg(1), y = arg(2);
-            Column out(size, kNoValue);
-            for (std::size_t i = 0; i < size; ++i) {
-                if (!std::isnan(b[i])) out[i] = b[i] != 0 ? x[i] : y[i];
-            }
-            return out;
-        }
+        case Builtin::Choose:
+            return Choose(arg(0), arg(1), arg(2));
         case Builtin::Of:
             return ComputeOf(frame, node);
         case Builtin::Count:
@@ -277,12 +307,8 @@ Column Evaluation::ComputeCall(Frame& frame, const Node& node) {
             return Crosses(arg(0), arg(1), true);
         case Builtin::CrossesBelow:
             return Crosses(arg(0), arg(1), false);
-        case Builtin::BarDate: {
-            Column out(size);
-            std::ranges::transform(frame.data->Bars().Days(), out.begin(),
-                                   [](indicators::BusinessDay day) { return static_cast<float>(day.Number()); });
-            return out;
-        }
+        case Builtin::BarDate:
+            return DayNumbers(frame.data->Bars().Days());
         case Builtin::LastTime:
             return LastTimeTrue(arg(0), n, frame.data->Bars().Days());
         case Builtin::Symbol:
@@ -442,10 +468,14 @@ Value Evaluation::FieldValue(std::size_t field, marketdb::BusinessDay day) {
     if (!current_) return NoValue{};
     const auto bar = current_->data->BarOf(day);
     if (!bar) return NoValue{};
-    Node node;
-    node.op = Op::Field;
-    node.field = field;
-    const float value = ComputeField(*current_, node)[*bar];
+    auto& slot = current_->fields.at(field);
+    if (!slot) {
+        Node node;
+        node.op = Op::Field;
+        node.field = field;
+        slot = ComputeField(*current_, node);
+    }
+    const float value = (*slot)[*bar];
     if (std::isnan(value)) return NoValue{};
     return value;
 }

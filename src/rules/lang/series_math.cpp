@@ -151,31 +151,41 @@ Column CountTrue(ColumnView b, int period) {
 
 namespace {
 
-// The bar at or before i, within n bars, where b was last true; nothing when none was or a bar without value came
-// first.
-std::optional<std::size_t> LastTrue(ColumnView b, std::size_t i, std::size_t n) {
-    for (std::size_t back = 0; back < n && back <= i; ++back) {
-        const float value = b[i - back];
-        if (std::isnan(value)) return std::nullopt;
-        if (value != 0) return i - back;
+// For each bar, the bar at or before it, within n bars, where b was last true: -1 where none was, or where a bar
+// without value came after it. One pass: the last true bar and the last bar without value so far decide.
+std::vector<std::ptrdiff_t> LastTrueBars(ColumnView b, int period) {
+    const auto n = static_cast<std::ptrdiff_t>(Bars(period));
+    std::vector<std::ptrdiff_t> out(b.size(), -1);
+    std::ptrdiff_t lastTrue = -1;
+    std::ptrdiff_t lastMissing = -1;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        const auto i = static_cast<std::ptrdiff_t>(k);
+        if (std::isnan(b[k])) {
+            lastMissing = i;
+        } else if (b[k] != 0) {
+            lastTrue = i;
+        }
+        if (lastTrue >= 0 && lastTrue > lastMissing && i - lastTrue < n) out[k] = lastTrue;
     }
-    return std::nullopt;
+    return out;
 }
 
 }  // namespace
 
 Column BarsSinceTrue(ColumnView b, int period) {
+    const std::vector<std::ptrdiff_t> found = LastTrueBars(b, period);
     Column out(b.size(), kNoValue);
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (const auto found = LastTrue(b, i, Bars(period))) out[i] = static_cast<float>(i - *found);
+        if (found[i] >= 0) out[i] = static_cast<float>(static_cast<std::ptrdiff_t>(i) - found[i]);
     }
     return out;
 }
 
 Column LastTimeTrue(ColumnView b, int period, std::span<const marketdb::BusinessDay> days) {
+    const std::vector<std::ptrdiff_t> found = LastTrueBars(b, period);
     Column out(b.size(), kNoValue);
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (const auto found = LastTrue(b, i, Bars(period))) out[i] = days[*found].Number();
+        if (found[i] >= 0) out[i] = days[static_cast<std::size_t>(found[i])].Number();
     }
     return out;
 }

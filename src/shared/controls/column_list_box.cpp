@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <utility>
 
@@ -157,6 +158,9 @@ CColumnListBox::CColumnListBox(QWidget* parent) : QTreeView(parent), model_(new 
         emit HeaderDoubleClicked(column);
     });
     connect(head, &QHeaderView::sectionResized, this, &CColumnListBox::OnSectionResized);
+    // A double click on a border means nothing here; the tree view would fit the column to its rows behind the
+    // records' back.
+    disconnect(head, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     ApplyLayout();
 }
 
@@ -325,6 +329,17 @@ void CColumnListBox::OnSectionResized(int column, int oldSize, int newSize) {
     resizing_ = wasResizing;
 }
 
+bool CColumnListBox::OnBorder(int x) const {
+    const QHeaderView* head = header();
+    const int grip = head->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, head);
+    // The last column reaches the right edge and has no border to drag.
+    for (int column = 0; column + 1 < model_->columnCount({}); ++column) {
+        const int border = head->sectionViewportPosition(column) + head->sectionSize(column);
+        if (x >= border - grip && x < border + grip) return true;
+    }
+    return false;
+}
+
 int CColumnListBox::AverageCharWidth() const {
     return std::max(fontMetrics().averageCharWidth(), 1);
 }
@@ -351,6 +366,7 @@ bool CColumnListBox::eventFilter(QObject* watched, QEvent* event) {
             shiftHeld_ = mouse->modifiers().testFlag(Qt::ShiftModifier);
             dragging_ = mouse->button() == Qt::LeftButton;
             dragged_ = false;
+            onBorder_ = OnBorder(mouse->position().toPoint().x());
             break;
         }
         case QEvent::MouseMove:
@@ -362,7 +378,7 @@ bool CColumnListBox::eventFilter(QObject* watched, QEvent* event) {
             dragging_ = false;
             if (dragged_) {
                 emit ColumnsSized();
-            } else if (!headerButtons_) {
+            } else if (!headerButtons_ && !onBorder_) {
                 // Without buttons the header is not clickable for Qt, so the click is seen here.
                 const int column = header()->logicalIndexAt(mouse->position().toPoint());
                 if (column >= 0) {

@@ -100,6 +100,8 @@ private:
     void ApplyLayout();
     void OnSectionResized(int column, int oldSize, int newSize);
     [[nodiscard]] int AverageCharWidth() const;
+    // Whether a point of the header at `x` lies on a column's border, where a press starts a resize.
+    [[nodiscard]] bool OnBorder(int x) const;
 
     Model* model_;
     std::vector<tagColumnInfo> columns_;
@@ -109,6 +111,7 @@ private:
     bool resizing_ = false;
     bool dragging_ = false;
     bool dragged_ = false;
+    bool onBorder_ = false;
     int averageCharWidth_ = 0;
 
     friend class Painter;

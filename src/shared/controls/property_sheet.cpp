@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shared/controls/dialog_buttons.h"
+
 namespace tickvane::shared {
 
 PropertyPage::PropertyPage(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {}
@@ -19,12 +21,9 @@ void PropertyPage::SetModified(bool modified) {
 PropertySheet::PropertySheet(const QString& title, QWidget* parent) : QDialog(parent), tabs_(new QTabWidget(this)) {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    auto* buttons = shared::OkCancelButtons(*this, QDialogButtonBox::Apply);
     apply_ = buttons->button(QDialogButtonBox::Apply);
     apply_->setEnabled(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PropertySheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PropertySheet::reject);
     connect(apply_, &QPushButton::clicked, this, [this] { (void)ApplyAll(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);

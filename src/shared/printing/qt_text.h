@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace tickvane::shared {
 
-// Our texts are UTF-8; a view need not end in a zero.
+// Between Qt's texts and ours, which are UTF-8. The one conversion of the suite; a view need not end in a zero.
 [[nodiscard]] inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[nodiscard]] inline std::string ToStdString(const QString& text) {
+    return text.toStdString();
 }
 
 }  // namespace tickvane::shared

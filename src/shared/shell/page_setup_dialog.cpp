@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::shared {
 namespace {
@@ -47,9 +48,7 @@ PageSetupDialog::PageSetupDialog(PageSetup& setup, MarginUnit unit, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPaperGroup());
     if (withMargins) layout->addWidget(BuildMarginsGroup());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     layout->addWidget(buttons);
     ShowMargins();
     FitCaption(*this);

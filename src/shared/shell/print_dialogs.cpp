@@ -70,6 +70,15 @@ void ShowPageSetup(QWidget* parent, PageSetupScope scope) {
     }
 }
 
+std::optional<platform::Path> AskPdfFile(QWidget* parent, std::string_view title) {
+    const QString suggested = QDir::home().filePath(
+        QString::fromStdString(UnusedPdfName(QDir::homePath().toStdString(), title).filename().string()));
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer is set up: save as PDF"),
+                                                      suggested, QStringLiteral("PDF files (*.pdf)"));
+    if (file.isEmpty()) return std::nullopt;
+    return platform::Path(file.toStdString());
+}
+
 PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
     PrintJob job{std::string(title)};
     // Where no print dialog shows, the page setup decides the paper.
@@ -80,14 +89,10 @@ PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource
                           [&](platform::Progress& progress) { return job.RunToPdf(*pdf, pages, progress); });
     }
     if (!hasPrinter) {
-        const QString suggested = QDir::home().filePath(
-            QString::fromStdString(UnusedPdfName(QDir::homePath().toStdString(), title).filename().string()));
-        const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer is set up: save as PDF"),
-                                                          suggested, QStringLiteral("PDF files (*.pdf)"));
-        if (file.isEmpty()) return {.result = PrintResult::Canceled};
-        return RunWithBox(parent, title, [&](platform::Progress& progress) {
-            return job.RunToPdf(platform::Path(file.toStdString()), pages, progress);
-        });
+        const auto file = AskPdfFile(parent, title);
+        if (!file) return {.result = PrintResult::Canceled};
+        return RunWithBox(parent, title,
+                          [&](platform::Progress& progress) { return job.RunToPdf(*file, pages, progress); });
     }
     QPrinter& printer = ProgramPrinter();
     QPrintDialog dialog(&printer, parent);

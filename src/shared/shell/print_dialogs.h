@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "platform/home.h"
 #include "shared/printing/print_job.h"
 #include "shared/shell/page_setup_dialog.h"
 
@@ -21,6 +23,10 @@ void ClearPrinterMargins();
 // Lets the user change the paper, orientation and margins of the program's printer, and keeps them for later runs.
 // PaperOnly is Print Setup, for a program that sets its margins itself: the margins are cleared then.
 void ShowPageSetup(QWidget* parent, PageSetupScope scope = PageSetupScope::PaperAndMargins);
+
+// On a machine without a printer: asks the user for the PDF file that a job of this title is to become, suggesting
+// an unused name in their home directory. Nothing when they cancel.
+[[nodiscard]] std::optional<platform::Path> AskPdfFile(QWidget* parent, std::string_view title);
 
 // Prints a job for a person at the screen: without a dialog when $TICKVANE_PRINT_TO is set, to a PDF file that they
 // name when the machine has no printer, else through the print dialog. A progress box with Cancel shows meanwhile,

@@ -47,6 +47,15 @@ int OpenDisplay(int argc, char** argv) {
     return 0;
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt warns of a missing XDG_RUNTIME_DIR at each start outside a desktop session, such as every run from cron; the
+// programs keep their own run directory, and an unattended run's standard error holds only what matters.
+void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (qtHandler != nullptr) qtHandler(type, context, message);
+}
+
 enum class Query { None, Help, Version };
 
 Query AskedFor(const platform::Arguments& arguments) {
@@ -79,7 +88,7 @@ bool PrepareHome(const ProgramDescription& program) {
 void SetUpApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(ToQString(program.name));
     QApplication::setApplicationDisplayName(ToQString(program.title));
-    QApplication::setApplicationVersion(QString::fromUtf8(GetProductInfo().version.data()));
+    QApplication::setApplicationVersion(shared::ToQString(GetProductInfo().version));
     QApplication::setOrganizationName(QStringLiteral("Tickvane"));
     QApplication::setStyle(QStyleFactory::create(ToQString(kStyle)));
     QApplication::setWindowIcon(ProgramIcon(program.name));
@@ -185,6 +194,7 @@ bool HasDisplay() {
 
 int RunProgram(int argc, char** argv, const ProgramDescription& program) {
     if (platform::GetEnvironment(kDisplayProbeVariable.data())) return OpenDisplay(argc, argv);
+    qtHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
     const platform::Arguments arguments(argv + std::min(argc, 1), argv + argc);
     if (const Query query = AskedFor(arguments); query != Query::None) {
         PrintQuery(query, program);

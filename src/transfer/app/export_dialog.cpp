@@ -17,11 +17,13 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
+#include "transfer/app/buddy_label.h"
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
-#include "transfer/app/qt_text.h"
 #include "transfer/app/transfer_progress_box.h"
 #include "transfer/engine/date_range_check.h"
 #include "transfer/engine/export_engine.h"
@@ -30,6 +32,9 @@
 #include "transfer/engine/transfer_settings.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 
 namespace {
 
@@ -73,7 +78,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeRange());
     layout->addWidget(MakeClasses());
     layout->addWidget(MakeDestination());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     ShowSource();
     ShowRange();
     FillSpecs();
@@ -245,8 +250,8 @@ void ExportDialog::EditSpec() {
 ExportRun ExportDialog::Run() const {
     ExportRun run;
     run.source = static_cast<ExportSource>(sources_->checkedId());
-    run.listName = ToText(lists_->currentText());
-    run.tickers = platform::qortok(platform::qortokcheck(ToText(tickers_->text()), 8));
+    run.listName = ToStdString(lists_->currentText());
+    run.tickers = platform::qortok(platform::qortokcheck(ToStdString(tickers_->text()), 8));
     std::erase_if(run.tickers, [](const std::string& ticker) { return ticker.empty(); });
     run.range = static_cast<ExportRange>(ranges_->checkedId());
     if (run.range == ExportRange::DateRange) {
@@ -256,8 +261,8 @@ ExportRun ExportDialog::Run() const {
     run.classFilter = kClasses[static_cast<std::size_t>(classes_->checkedId())].second;
     run.destination = ChosenDestination();
     run.replace = modes_->checkedId() == 1;
-    if (!PackageDialogFor(run.destination)) run.exportFile = ToText(file_->text().trimmed());
-    run.specName = specs_->currentIndex() > 0 ? ToText(specs_->currentText()) : std::string();
+    if (!PackageDialogFor(run.destination)) run.exportFile = ToStdString(file_->text().trimmed());
+    run.specName = specs_->currentIndex() > 0 ? ToStdString(specs_->currentText()) : std::string();
     return run;
 }
 

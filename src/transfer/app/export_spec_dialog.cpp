@@ -12,14 +12,18 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 #include "transfer/app/option_controls.h"
-#include "transfer/app/qt_text.h"
 #include "transfer/engine/export_spec_defaults.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/response_record.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 
 namespace {
 
@@ -91,10 +95,8 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     format->addRow("", zeros_);
     format->addRow("", fourDigits_);
     layout->addLayout(format);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ExportSpecDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ExportSpecDialog::reject);
     connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
     connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
     connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &ExportSpecDialog::TakeTypedName);
@@ -125,7 +127,7 @@ void ExportSpecDialog::Show(const ExportSpec& spec) {
 }
 
 ExportSpec ExportSpecDialog::Spec() const {
-    return {.order = ToText(order_->text().trimmed()),
+    return {.order = ToStdString(order_->text().trimmed()),
             .units = static_cast<VolumeUnits>(units_->currentIndex()),
             .descriptionLength = length_->value(),
             .header = header_->isChecked(),
@@ -141,7 +143,7 @@ ExportSpec ExportSpecDialog::Spec() const {
 
 void ExportSpecDialog::LoadSpec(const QString& name) {
     if (name == ToQString(kNewSpec)) return;
-    if (const auto spec = ReadExportSpec(SpecPath(ToText(name)))) Show(*spec);
+    if (const auto spec = ReadExportSpec(SpecPath(ToStdString(name)))) Show(*spec);
 }
 
 // A saved specification typed by name is loaded as if chosen from the list.
@@ -152,19 +154,19 @@ void ExportSpecDialog::TakeTypedName() {
 
 // The order is the order in which the boxes were checked; it may be typed as well.
 void ExportSpecDialog::LetterToggled(char letter, bool on) {
-    order_->setText(ToQString(ToggledOrder(ToText(order_->text()), letter, on)));
+    order_->setText(ToQString(ToggledOrder(ToStdString(order_->text()), letter, on)));
     OrderEdited();
 }
 
 void ExportSpecDialog::OrderEdited() {
-    const std::string order = ToText(order_->text());
+    const std::string order = ToStdString(order_->text());
     for (const auto& [letter, box] : letters_) box->setChecked(order.find(letter) != std::string::npos);
     length_->setEnabled(order.find('N') != std::string::npos);
     units_->setEnabled(order.find_first_of("V5678") != std::string::npos);
 }
 
 void ExportSpecDialog::accept() {
-    const SpecNameCheck name = CheckSpecName(ToText(names_->currentText()), extension_);
+    const SpecNameCheck name = CheckSpecName(ToStdString(names_->currentText()), extension_);
     if (!name.name || *name.name == kNewSpec) {
         QMessageBox::critical(this, windowTitle(),
                               name.message.empty() ? "Specification Name is mandatory!" : ToQString(name.message));

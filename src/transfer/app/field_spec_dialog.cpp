@@ -15,14 +15,18 @@
 #include <QVBoxLayout>
 
 #include "marketdb/tickers/sym_desc.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
 #include "transfer/app/option_controls.h"
-#include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/engine/transfer_settings.h"
 #include "transfer/formats/dif_reader.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 
 namespace {
 
@@ -80,11 +84,9 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     form->addRow("Default Da&te:", defaultDate_);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* clear = buttons->addButton("C&lear", QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &FieldSpecDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &FieldSpecDialog::reject);
     connect(clear, &QPushButton::clicked, this, &FieldSpecDialog::Clear);
     connect(beginning, &QPushButton::clicked, this, &FieldSpecDialog::ShowFirstLine);
     connect(next, &QPushButton::clicked, this, &FieldSpecDialog::ShowNextLine);
@@ -174,7 +176,7 @@ void FieldSpecDialog::ShowPositions() {
 
 void FieldSpecDialog::LoadSpec(const QString& name) {
     if (name == ToQString(kNewSpec)) return;
-    const auto spec = ReadFieldSpec(SpecPath(ToText(name)));
+    const auto spec = ReadFieldSpec(SpecPath(ToStdString(name)));
     if (!spec || !positions_.Load(spec->letters)) return;
     dateForms_->setCurrentIndex(static_cast<int>(spec->dateForm));
     scales_->setCurrentIndex(spec->volumeZeros);
@@ -188,7 +190,7 @@ void FieldSpecDialog::TakeTypedName() {
 }
 
 std::string FieldSpecDialog::DefaultSymbol() const {
-    return ToText(defaultSymbol_->text().trimmed());
+    return ToStdString(defaultSymbol_->text().trimmed());
 }
 
 std::optional<marketdb::CalendarDay> FieldSpecDialog::DefaultDate() const {
@@ -212,7 +214,7 @@ void FieldSpecDialog::accept() {
         (void)Refuse("Please enter Date to import!", defaultDate_);
         return;
     }
-    const SpecNameCheck name = CheckSpecName(ToText(names_->currentText()), extension_);
+    const SpecNameCheck name = CheckSpecName(ToStdString(names_->currentText()), extension_);
     if (!name.name || *name.name == kNewSpec) {
         (void)Refuse(name.message.empty() ? "Specification Name is mandatory!" : ToQString(name.message), names_);
         return;

@@ -14,12 +14,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
+#include "transfer/app/buddy_label.h"
 #include "transfer/app/field_spec_dialog.h"
 #include "transfer/app/import_progress_box.h"
 #include "transfer/app/option_controls.h"
 #include "transfer/app/package_options_dialog.h"
-#include "transfer/app/qt_text.h"
 #include "transfer/engine/import_engine.h"
 #include "transfer/engine/import_run_check.h"
 #include "transfer/engine/package_dialog_rules.h"
@@ -29,6 +31,9 @@
 #include "transfer/formats/field_spec.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 
 namespace {
 
@@ -62,7 +67,7 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeSource());
     layout->addWidget(MakeNewTickers());
     layout->addWidget(MakeAfterUpdate());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     FillSpecs();
     ShowCreateChoices();
 }
@@ -184,7 +189,7 @@ void ImportDialog::EditSpec() {
         specs_->setFocus();
         return;
     }
-    const std::vector<platform::Path> files = SourceFiles(ToText(source_->text().trimmed()));
+    const std::vector<platform::Path> files = SourceFiles(ToStdString(source_->text().trimmed()));
     const std::string sample = files.empty() ? std::string() : files.front().string();
     const ImportRun run = Run();
     FieldSpecDialog dialog(Type(), run.specName, sample, run.defaultSymbol, run.defaultDate, this);
@@ -201,9 +206,9 @@ ImportRun ImportDialog::Run() const {
     ImportRun run;
     run.type = Type();
     run.createMissing = create_->isChecked();
-    run.source = ToText(source_->text().trimmed());
-    run.specName = specs_->currentIndex() > 0 ? ToText(specs_->currentText()) : std::string();
-    run.defaultSymbol = ToText(defaultSymbol_->text().trimmed());
+    run.source = ToStdString(source_->text().trimmed());
+    run.specName = specs_->currentIndex() > 0 ? ToStdString(specs_->currentText()) : std::string();
+    run.defaultSymbol = ToStdString(defaultSymbol_->text().trimmed());
     const marketdb::BusinessDay date = defaultDate_->GetDate();
     if (date != marketdb::kNoDate) run.defaultDate = marketdb::cfbday(date);
     run.after = {.updateComposites = after_[0]->isChecked(),

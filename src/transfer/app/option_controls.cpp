@@ -18,10 +18,15 @@
 
 #include "platform/file.h"
 #include "platform/log.h"
-#include "transfer/app/qt_text.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
+#include "transfer/app/buddy_label.h"
 #include "transfer/engine/spec_names.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 namespace {
 
 constexpr std::string_view kNewSpec = "{new}";
@@ -57,13 +62,6 @@ QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout) {
     layout->addWidget(ignore);
     layout->addWidget(create);
     return create;
-}
-
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }
 
 SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form) {
@@ -108,7 +106,7 @@ std::optional<TakenSpecName> TakeTypedSpecName(QComboBox& box, std::string_view 
     QLineEdit* typing = box.lineEdit();
     if (typing == nullptr || !typing->isModified()) return std::nullopt;
     typing->setModified(false);
-    const SpecNameCheck checked = CheckSpecName(ToText(box.currentText().trimmed()), extension);
+    const SpecNameCheck checked = CheckSpecName(ToStdString(box.currentText().trimmed()), extension);
     if (!checked.name || *checked.name == kNewSpec) return std::nullopt;
     const QString name = ToQString(*checked.name);
     const bool saved = box.findText(name) >= 0;

@@ -44,9 +44,6 @@ template <typename Entries>
 // Ignore, checked, and Create, in `layout`; Create is returned.
 [[nodiscard]] QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout);
 
-// OK and Cancel at the foot of `layout`, which accept and reject `dialog`.
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
-
 // A row of the specification box and its Edit... button. Choosing "{new}", the box's first entry, edits too.
 struct SpecChooser {
     QComboBox* box;

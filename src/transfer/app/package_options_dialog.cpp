@@ -20,12 +20,17 @@
 #include "marketdb/lists/user_list.h"
 #include "platform/token_list.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
+#include "transfer/app/buddy_label.h"
 #include "transfer/app/option_controls.h"
-#include "transfer/app/qt_text.h"
 #include "transfer/engine/spec_names.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
+using shared::ToStdString;
 
 namespace {
 
@@ -50,7 +55,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
         layout->addWidget(MakeNotFound());
     }
     layout->addWidget(MakeSpecification());
-    AddOkCancel(this, layout);
+    layout->addWidget(shared::OkCancelButtons(*this));
     FillSpecs();
     takenText_ = specs_->currentText();
     const PackageDialogValues opening = LoadPackageDialog(dialog_, specName_);
@@ -233,15 +238,15 @@ void PackageOptionsDialog::EnableChoices() {
 
 PackageDialogValues PackageOptionsDialog::Values() const {
     PackageDialogValues values;
-    values.specName = ToText(specs_->currentText().trimmed().toUpper());
+    values.specName = ToStdString(specs_->currentText().trimmed().toUpper());
     std::vector<std::string> directories;
-    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToText(directories_->item(i)->text()));
+    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToStdString(directories_->item(i)->text()));
     if (dialog_.isImport) {
         PackageImportSpec& spec = values.import;
         spec.selection = static_cast<PackageSelection>(selection_->checkedId());
-        if (spec.selection == PackageSelection::UserList) spec.listName = ToText(userLists_->currentText());
+        if (spec.selection == PackageSelection::UserList) spec.listName = ToStdString(userLists_->currentText());
         if (spec.selection == PackageSelection::SelectedSymbols) {
-            for (std::string& symbol : platform::qortok(ToText(symbols_->text().toUpper()))) {
+            for (std::string& symbol : platform::qortok(ToStdString(symbols_->text().toUpper()))) {
                 if (!symbol.empty()) spec.symbols.push_back(std::move(symbol));
             }
         }
@@ -253,7 +258,7 @@ PackageDialogValues PackageOptionsDialog::Values() const {
         spec.directories = std::move(directories);
     } else {
         values.exportSpec.notFound = create_->isChecked() ? NotFoundAction::Create : NotFoundAction::Ignore;
-        if (parent_) values.exportSpec.parentDirectory = ToText(parent_->text().trimmed());
+        if (parent_) values.exportSpec.parentDirectory = ToStdString(parent_->text().trimmed());
         values.exportSpec.directories = std::move(directories);
     }
     return values;
@@ -261,8 +266,8 @@ PackageDialogValues PackageOptionsDialog::Values() const {
 
 void PackageOptionsDialog::AddDirectory() {
     std::vector<std::string> directories;
-    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToText(directories_->item(i)->text()));
-    const std::string directory = ToText(directory_->text().trimmed());
+    for (int i = 0; i < directories_->count(); ++i) directories.push_back(ToStdString(directories_->item(i)->text()));
+    const std::string directory = ToStdString(directory_->text().trimmed());
     AddPackageDirectory(directories, directory);
     directories_->clear();
     for (const std::string& entry : directories) directories_->addItem(ToQString(entry));
@@ -300,7 +305,7 @@ void PackageOptionsDialog::ShowSecurities(bool securities) {
     if (!securities) return;
     keptSymbols_ = symbols_->text();
     const QListWidgetItem* chosen = directories_->currentItem();
-    const std::string directory = ToText(chosen ? chosen->text() : directory_->text().trimmed());
+    const std::string directory = ToStdString(chosen ? chosen->text() : directory_->text().trimmed());
     const QSignalBlocker quiet(securities_);
     securities_->clear();
     for (const ListedSecurity& security : ListMetaStockSecurities(directory)) {
@@ -314,10 +319,10 @@ void PackageOptionsDialog::TakeChosenSecurities() {
     std::vector<std::string> chosen;
     for (int row = 0; row < securities_->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = securities_->topLevelItem(row);
-        if (item->isSelected()) chosen.push_back(ToText(item->text(0)));
+        if (item->isSelected()) chosen.push_back(ToStdString(item->text(0)));
     }
     selection_->button(static_cast<int>(PackageSelection::SelectedSymbols))->setChecked(true);
-    symbols_->setText(ToQString(AppendSymbols(ToText(keptSymbols_), chosen)));
+    symbols_->setText(ToQString(AppendSymbols(ToStdString(keptSymbols_), chosen)));
     EnableChoices();
 }
 
@@ -327,8 +332,8 @@ void PackageOptionsDialog::TakeSpecName() {
     const QString typed = specs_->currentText().trimmed();
     if (typed == takenText_) return;
     takenText_ = typed;
-    if (typed.isEmpty() || ToText(typed) == kNewSpec) return;
-    const TypedSpecName chosen = ReadTypedSpecName(dialog_, ToText(typed));
+    if (typed.isEmpty() || ToStdString(typed) == kNewSpec) return;
+    const TypedSpecName chosen = ReadTypedSpecName(dialog_, ToStdString(typed));
     if (!chosen.name) {
         QMessageBox::critical(this, windowTitle(), ToQString(chosen.message));
         specs_->setFocus();

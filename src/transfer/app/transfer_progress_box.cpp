@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 
-#include "transfer/app/qt_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::transfer {
+
+using shared::ToQString;
 
 bool TransferProgressBox::Ask(std::string_view question, bool) {
     return QMessageBox::question(Box(), QStringLiteral("Cancel"), ToQString(question)) == QMessageBox::Yes;

@@ -37,6 +37,11 @@ ExportTickers CollectExportTickers(const ExportRun& run) {
         return result;
     }
     std::vector<SymDesc> tickers = master.AllTickers();
+    if (master.isBad()) {
+        platform::LogStringMessage("The master table %s is damaged; nothing was exported.",
+                                   master.GetDataPath().string());
+        return {};
+    }
     if (run.source == ExportSource::UserList) {
         marketdb::UserList list(run.listName, marketdb::OpenMode::Read);
         if (list.isBad()) {

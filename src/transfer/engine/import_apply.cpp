@@ -153,6 +153,8 @@ void StoreApplier::CloseTicker() {
             "many years new tickers reach back.",
             symbol_, merge_.beforeFirstDate, marketdb::bdate2str(ticker_->GetFirstDate()));
     }
+    if (merge_.refusedRecords > 1)
+        platform::LogStringMessage("%s: %d of its records were not stored.", symbol_, merge_.refusedRecords);
     if (merge_.refused) summary_.failed = true;
     CloseFund();
     if (!ticker_->Close()) summary_.failed = true;

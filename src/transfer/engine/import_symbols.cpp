@@ -79,7 +79,8 @@ std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSy
         platform::LogStringMessage("The symbol %s cannot name a ticker; its lines were not imported.", sourceSymbol);
         return std::nullopt;
     }
-    if (symbol.ticker.size() > kMaxTickerLength) {
+    const bool cut = symbol.ticker.size() > kMaxTickerLength;
+    if (cut) {
         if (!CutToTickerLength(sourceSymbol, symbol.ticker)) return std::nullopt;
         remember = !symbol.breadth;
     } else if (!symbol.breadth) {
@@ -87,6 +88,8 @@ std::optional<ResolvedSymbol> ImportSymbols::Translate(std::string_view sourceSy
         uncut_.insert(symbol.ticker);
     }
     if (symbol.breadth && !SetBreadthSeries(sourceSymbol, symbol)) return std::nullopt;
+    // A cut symbol is logged as such; one whose marks or blanks were replaced is named with its ticker once.
+    if (remember && !cut) platform::LogStringMessage("The symbol %s is stored as %s.", sourceSymbol, symbol.ticker);
     if (remember) Remember(symbol.ticker, sourceSymbol);
     if (sourceSymbol != symbol.ticker) symbol.sourceSymbol = sourceSymbol.substr(0, kMaxSourceSymbol);
     return symbol;

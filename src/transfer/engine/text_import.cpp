@@ -1,11 +1,15 @@
 #include "transfer/engine/text_import.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "marketdb/calendar/days.h"
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "platform/text.h"
 #include "transfer/engine/import_cancel.h"
 #include "transfer/engine/spec_names.h"
 #include "transfer/formats/dif_reader.h"
@@ -19,6 +23,7 @@ namespace {
 
 constexpr std::int64_t kPollEvery = 4096;
 constexpr std::int64_t kMostErrorsInPercent = 49;
+constexpr std::size_t kMostQuotedChars = 80;
 
 }  // namespace
 
@@ -73,20 +78,26 @@ LineDefaults TextImport::DefaultsFor(const platform::Path& path) {
 TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
     LineReader lines;
     if (!lines.Open(path)) {
-        platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+        if (!lines.Refusal().empty()) {
+            platform::LogStringMessage("%s: only regular files can be imported; %s.", path.string(), lines.Refusal());
+        } else {
+            platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+        }
         return FileResult::Unreadable;
     }
     progress_.SetLine1(fmt::format("Processing {}", path.filename().string()));
     const LineDefaults defaults = DefaultsFor(path);
     std::int64_t count = 0;
-    std::int64_t errors = 0;
+    RefusedLines refused;
     std::vector<std::string_view> fields;
     if (run_.type == SourceType::Dif) {
         DifReader tuples(lines);
         std::vector<std::string> values;
+        std::string text;
         while (tuples.NextTuple(values)) {
             fields.assign(values.begin(), values.end());
-            if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
+            text = fmt::format("{}", fmt::join(values, ","));
+            if (!TakeLine(fields, text, defaults, ++count, refused)) return FileResult::Stopped;
         }
     } else {
         const DelimiterSet delimiters = SampleDelimiters(lines);
@@ -95,7 +106,7 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
             SplitFields(*line, delimiters, fields);
             // Without its symbol a line names no ticker, whatever its shifted fields would say.
             if (symbolFirst && BeginsWithEmptyField(*line, delimiters)) fields.clear();
-            if (!TakeLine(fields, defaults, count++ == 0, errors)) return FileResult::Stopped;
+            if (!TakeLine(fields, *line, defaults, ++count, refused)) return FileResult::Stopped;
         }
     }
     ShowError(false);
@@ -107,12 +118,41 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
         platform::LogStringMessage("%s: the import file is empty.", path.string());
         return FileResult::Empty;
     }
-    if (errors * 100 / count > kMostErrorsInPercent) {
+    const bool failed = refused.count * 100 / count > kMostErrorsInPercent;
+    if (failed) {
         platform::LogStringMessage("%s file has 50%c or more errors!  Processing suspended for this file.",
                                    path.string(), '%');
-        return FileResult::TooManyErrors;
     }
-    return FileResult::Done;
+    LogRefused(path, count, refused, failed);
+    return failed ? FileResult::TooManyErrors : FileResult::Done;
+}
+
+void TextImport::RefusedLines::Add(std::int64_t number, std::string_view text, LineFault fault) {
+    if (count++ == 0) {
+        firstNumber = number;
+        firstText = platform::Truncate(text, kMostQuotedChars);
+        firstFault = fault;
+    }
+    ++byFault[static_cast<std::size_t>(fault)];
+}
+
+LineFault TextImport::RefusedLines::MostCommon() const {
+    const auto most = std::ranges::max_element(byFault);
+    return static_cast<LineFault>(most - byFault.begin());
+}
+
+// Lines that the import leaves out are named, so that a missing day has a reason the user can read.
+void TextImport::LogRefused(const platform::Path& path, std::int64_t lines, const RefusedLines& refused,
+                            bool failed) const {
+    if (refused.count == 0) return;
+    if (failed) {
+        platform::LogStringMessage("%s: %d of its %d lines were refused, most for %s.", path.string(), refused.count,
+                                   lines, FaultText(refused.MostCommon(), spec_.dateForm));
+        return;
+    }
+    platform::LogStringMessage("%s: %d of its %d lines were refused; the first, line %d \"%s\", for %s.", path.string(),
+                               refused.count, lines, refused.firstNumber, refused.firstText,
+                               FaultText(refused.firstFault, spec_.dateForm));
 }
 
 // The second line decides the delimiters, unless its first field is empty: the fields of such a line are too few
@@ -130,18 +170,19 @@ DelimiterSet TextImport::SampleDelimiters(LineReader& lines) const {
     return delimiters;
 }
 
-bool TextImport::TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
-                          std::int64_t& errors) {
-    if (builder_.Build(fields, defaults, record_)) {
+bool TextImport::TakeLine(std::span<const std::string_view> fields, std::string_view text, const LineDefaults& defaults,
+                          std::int64_t number, RefusedLines& refused) {
+    const LineFault fault = builder_.Build(fields, defaults, record_);
+    if (fault == LineFault::None) {
         ShowError(false);
         if (!store_.Add(record_)) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
             summary_.failed = summary_.storeFailed = true;
             return false;
         }
-    } else if (!heading) {
+    } else if (number > 1) {  // a first line that gives no record is a heading
         ShowError(true);
-        ++errors;
+        refused.Add(number, text, fault);
     }
     return KeepGoing();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,21 @@ private:
     [[nodiscard]] FileResult ReadFile(const platform::Path& path);
     [[nodiscard]] DelimiterSet SampleDelimiters(LineReader& lines) const;
     [[nodiscard]] LineDefaults DefaultsFor(const platform::Path& path);
-    [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, const LineDefaults& defaults, bool heading,
-                                std::int64_t& errors);
+    // The lines of one file that gave no record, the heading aside.
+    struct RefusedLines {
+        std::int64_t count = 0;
+        std::int64_t firstNumber = 0;
+        std::string firstText;
+        LineFault firstFault = LineFault::None;
+        std::array<std::int64_t, kLineFaultCount> byFault{};
+
+        void Add(std::int64_t number, std::string_view text, LineFault fault);
+        [[nodiscard]] LineFault MostCommon() const;
+    };
+
+    [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, std::string_view text,
+                                const LineDefaults& defaults, std::int64_t number, RefusedLines& refused);
+    void LogRefused(const platform::Path& path, std::int64_t lines, const RefusedLines& refused, bool failed) const;
     [[nodiscard]] bool KeepGoing();
     void ShowError(bool error);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tickvane::transfer {
 
@@ -11,9 +12,17 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 bool LineReader::Open(const platform::Path& path) {
     Close();
+    refusal_.clear();
+    // A FIFO would block the open itself, and a device never ends: look before opening.
+    const auto attributes = platform::QOR_GetFileAttr(path);
+    if (attributes && !attributes->isRegular) {
+        refusal_ = attributes->isDirectory ? "it is a directory" : "it is not a regular file";
+        return false;
+    }
     file_ = platform::QOR_Open(path, platform::OpenMode::Read);
     if (!file_) return false;
-    buffer_.resize(2 * kBlockSize);
+    size_ = file_.Size().value_or(0);
+    buffer_.resize(kBlockSize);
     return true;
 }
 
@@ -30,16 +39,14 @@ void LineReader::Rewind() {
     failed_ = false;
 }
 
+// Reads the next block once every byte of the last one was taken.
 bool LineReader::Fill() {
-    if (atEnd_ || !file_) return false;
-    // Keep the unread part, and make room for one more block after it.
-    const std::size_t kept = end_ - begin_;
-    if (begin_ > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
-    begin_ = 0;
-    end_ = kept;
-    if (buffer_.size() - end_ < kBlockSize) buffer_.resize(std::max(2 * buffer_.size(), end_ + kBlockSize));
-    const auto room = std::as_writable_bytes(std::span(buffer_).subspan(end_, kBlockSize));
-    const auto count = platform::QOR_Read(file_, offset_, room);
+    if (atEnd_ || !file_ || offset_ >= size_) {
+        atEnd_ = true;
+        return false;
+    }
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size_ - offset_));
+    const auto count = platform::QOR_Read(file_, offset_, std::as_writable_bytes(std::span(buffer_).first(wanted)));
     if (!count) {
         failed_ = true;
         atEnd_ = true;
@@ -49,36 +56,44 @@ bool LineReader::Fill() {
         atEnd_ = true;
         return false;
     }
-    end_ += *count;
+    begin_ = 0;
+    end_ = *count;
     offset_ += static_cast<std::int64_t>(*count);
     return true;
 }
 
 std::optional<std::string_view> LineReader::Next() {
-    std::size_t searched = begin_;
+    line_.clear();
+    bool took = false;
     for (;;) {
-        const char* start = buffer_.data() + searched;
-        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - searched));
-        if (feed != nullptr) {
-            const std::size_t length = static_cast<std::size_t>(feed - (buffer_.data() + begin_));
-            const std::string_view line(buffer_.data() + begin_, length);
-            begin_ += length + 1;
-            return WithoutCarriageReturns(line);
+        if (begin_ == end_ && !Fill()) break;
+        took = true;
+        // At most what the line still has room for, carriage returns aside, up to its line feed.
+        while (begin_ < end_) {
+            const std::size_t room = kLongestLine - line_.size();
+            const std::size_t window = std::min(end_ - begin_, room);
+            const char* start = buffer_.data() + begin_;
+            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', window));
+            const char* stop = feed != nullptr ? feed : start + window;
+            std::remove_copy(start, stop, std::back_inserter(line_), '\r');
+            begin_ += static_cast<std::size_t>(stop - start);
+            if (feed != nullptr) {
+                ++begin_;
+                return line_;
+            }
+            if (line_.size() == kLongestLine) {
+                // A line feed right after a full line ends that line; anything else is the next line.
+                if (begin_ == end_ && !Fill()) return line_;
+                while (begin_ < end_ && buffer_[begin_] == '\r') {
+                    if (++begin_ == end_ && !Fill()) return line_;
+                }
+                if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+                return line_;
+            }
         }
-        searched = end_ - begin_;
-        if (!Fill()) break;
     }
-    if (begin_ == end_ || failed_) return std::nullopt;
-    const std::string_view last(buffer_.data() + begin_, end_ - begin_);
-    begin_ = end_;
-    return WithoutCarriageReturns(last);
-}
-
-std::string_view LineReader::WithoutCarriageReturns(std::string_view line) {
-    if (line.find('\r') == std::string_view::npos) return line;
-    cleaned_.assign(line);
-    std::erase(cleaned_, '\r');
-    return cleaned_;
+    if (failed_ || !took) return std::nullopt;
+    return line_;
 }
 
 }  // namespace tickvane::transfer

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "end_to_end/sample_road.h"
+#include "marketdb/calendar/date_text.h"
 #include "marketdb/lists/user_list.h"
+#include "marketdb/options/option_bases.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/directory.h"
 #include "reports/db/criteria_recordsets.h"
 #include "sample_files.h"
 #include "sample_finish.h"
@@ -120,6 +123,35 @@ TEST(SampleMarket, WrittenImportedAndFinishedGivesAHomeToStudy) {
 
     RunToEnd({test::ToolPath("sample-market"), "finish", files.string()});
     EXPECT_EQ(ChildSymbols(list, someGroup), itsMembers) << "finishing again changes nothing";
+}
+
+// With a feed, the imported days stop short of it, and the stocks with options in it get their bases and the
+// options flag, so that a download has days, option lists and prices to fetch.
+TEST(SampleMarket, AFeedContinuesPastTheImportedDays) {
+    test::TestHome home;
+    const platform::Path files = home.Outside() / "files";
+    constexpr int kFeedDays = 3;
+    RunToEnd({test::ToolPath("sample-market"), "write", files.string(), "--stocks", "30", "--funds", "1", "--years",
+              "1", "--feed-days", std::to_string(kFeedDays)});
+    ASSERT_NO_FATAL_FAILURE(ImportSampleFiles(files));
+    RunToEnd({test::ToolPath("sample-market"), "finish", files.string()});
+
+    const std::vector<std::string> bases = platform::FindFiles(files / "feed" / "options", "*.csv");
+    ASSERT_FALSE(bases.empty());
+    for (const std::string& name : bases) {
+        const std::string base = platform::Path(name).stem().string();
+        EXPECT_THAT(marketdb::GetBasesByUnderlying(base), testing::ElementsAre(base));
+        const auto ticker = marketdb::GetTicker(base, OpenMode::Read);
+        ASSERT_TRUE(ticker) << base;
+        EXPECT_TRUE(ticker->HasOptions()) << base;
+    }
+    const auto dow = BarsWithData("DJIA");
+    ASSERT_FALSE(dow.empty());
+    const std::string feed = test::ReadFile(files / "feed" / "prices" / "DJIA.csv");
+    const std::string lastImported = marketdb::ToIsoDate(dow.back().day);
+    const auto at = feed.find(lastImported);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::ranges::count(feed.substr(at), '\n'), kFeedDays + 1) << "the feed's days follow the imported ones";
 }
 
 // Each stock lies in a group of its own sector, whatever the number of groups, and the seed alone decides the market.

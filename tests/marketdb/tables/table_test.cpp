@@ -45,6 +45,57 @@ protected:
     }
 };
 
+// A journal record as a crash leaves it: kind, file (0 the index, 1 the data file), offset or size, length, the
+// saved bytes and the FNV-1a sum of all before it.
+std::string JournalRecord(char kind, std::uint8_t file, std::int64_t offset, std::string_view bytes) {
+    std::string record(1, kind);
+    record += static_cast<char>(file);
+    for (int i = 0; i < 8; ++i) record += static_cast<char>(static_cast<std::uint64_t>(offset) >> (8 * i));
+    for (int i = 0; i < 4; ++i) record += static_cast<char>(bytes.size() >> (8 * i));
+    record += bytes;
+    std::uint32_t hash = 2166136261U;
+    for (const char c : record) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619U;
+    for (int i = 0; i < 4; ++i) record += static_cast<char>(hash >> (8 * i));
+    return record;
+}
+
+// An undo record is believed only within what its file held before the change; one that reaches past it is
+// damage, named, and neither a reader nor a writer undoes or extends anything.
+TEST_F(Table, AJournalThatReachesPastItsFilesIsDamageAndUndoesNothing) {
+    {
+        auto table = MakeTable();
+        ASSERT_TRUE(Add(*table, "IBM", 1));
+    }
+    const auto indexSize = static_cast<std::int64_t>(ReadFile(indexPath_).size());
+    const auto dataSize = static_cast<std::int64_t>(ReadFile(dataPath_).size());
+    constexpr std::int64_t kTebibyte = std::int64_t{1} << 40;
+    const struct {
+        const char* name;
+        std::string journal;
+    } cases[] = {
+        {"index grown to 1 TiB", JournalRecord('S', 0, kTebibyte, "")},
+        {"data file grown", JournalRecord('S', 1, dataSize + 512, "")},
+        {"range past the saved size",
+         JournalRecord('S', 0, indexSize - 512, "") + JournalRecord('R', 0, indexSize - 4, "abcdefgh")},
+        {"range past the end", JournalRecord('R', 1, dataSize, "abcd")},
+        {"negative offset", JournalRecord('R', 0, -4, "abcd")},
+    };
+    platform::Path journal = indexPath_;
+    journal += "-journal";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tickvane::test::WriteFile(journal, c.journal);
+        const auto before = tickvane::test::StoredFiles(home_.Outside());
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+            DBASE table(dataPath_.string(), mode);
+            EXPECT_TRUE(table.isBad() || table.GetNumRecords() < 0);
+        }
+        EXPECT_EQ(tickvane::test::StoredFiles(home_.Outside()), before);
+        EXPECT_NE(home_.Log().find("The journal " + journal.string() + " is damaged"), std::string::npos)
+            << home_.Log();
+    }
+}
+
 TEST_F(Table, NewTableIsAHeaderAndTheRecordDirectory) {
     { DBASE table(dataPath_.string(), OpenMode::Create); }
     const std::string data = ReadFile(dataPath_);

@@ -1,5 +1,6 @@
 #include "marketdb/tasks/build_master.h"
 
+#include <cerrno>
 #include <random>
 #include <thread>
 
@@ -137,6 +138,27 @@ TEST_F(BuildMaster, AHomeWithoutPriceFilesGetsAnEmptyTable) {
     ASSERT_TRUE(build.StartBuild());
     ASSERT_TRUE(build.RenameScratchFilesToMasterFiles());
     EXPECT_EQ(MasterSymbols(), Symbols{});
+}
+
+TEST_F(BuildMaster, ARebuildAfterAnInterruptedSwapFinishesItBeforeClearingItsScratchFiles) {
+    QuietBox box;
+    {
+        // The index's rename fails, as a crash between the two would leave it: the data file is the new one.
+        platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+            return operation == platform::FileOperation::Rename && path.extension() == ".ndx" ? EIO : 0;
+        });
+        CBuildMaster build(box);
+        ASSERT_TRUE(build.StartBuild());
+        ASSERT_TRUE(build.RenameScratchFilesToMasterFiles());
+        platform::SetFileFaultHook({});
+    }
+    // A second rebuild, started before anything opened the table, is cancelled at once.
+    box.cancel = true;
+    {
+        CBuildMaster again(box);
+        EXPECT_FALSE(again.StartBuild());
+    }
+    EXPECT_EQ(MasterSymbols(), expected_);
 }
 
 TEST_F(BuildMaster, KilledAtRandomMomentsTheTableIsTheOldOrTheNewNeverMixed) {

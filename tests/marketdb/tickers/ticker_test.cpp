@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -188,6 +189,68 @@ TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
     ASSERT_TRUE(ticker);
     EXPECT_EQ(ticker->GetClass(), ClassType::PortFGroup);
     EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
+}
+
+// A table or index found damaged is an error, never a reason to record the price file that a lookup missed: no
+// reader writes then, and the damaged table is named.
+TEST_F(Tickers, ADamagedMasterIndexAddsNoRecord) {
+    market_.Stock("ONE", kMonday, {10}).Stock("TWO", kMonday, {11});
+    const platform::Path index = platform::FirstLocalPath(platform::GetEquityPaths()) / "master.ndx";
+    const std::string sound = ReadFile(index);
+    const auto damageAfter = [&](std::string_view text, std::size_t skip, std::string_view bytes) {
+        std::string damaged = sound;
+        const auto at = damaged.find(text);
+        EXPECT_NE(at, std::string::npos);
+        damaged.replace(at + skip, bytes.size(), bytes);
+        return damaged;
+    };
+    const struct {
+        const char* name;
+        std::string index;
+        const char* message;
+    } cases[] = {
+        {"tag name", damageAfter("ticker", 6, std::string("\x58\x02\0\0", 4)), "its index ticker is missing"},
+        {"key", damageAfter(std::string("ONE\0", 4), 0, "\xFF\xFF"), "its index ticker misses ONE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(index, c.index);
+        const auto before = tickvane::test::StoredFiles(home_.GetPath());
+        EXPECT_EQ(GetTicker("ONE", OpenMode::Read), nullptr);
+        EXPECT_EQ(tickvane::test::StoredFiles(home_.GetPath()), before);
+        EXPECT_NE(home_.Log().find("master.vdf is unusable: " + std::string(c.message)), std::string::npos)
+            << home_.Log();
+    }
+}
+
+// A price file that lost days or its header is no ticker without data: opening it fails, names the file, and
+// writes nothing.
+TEST_F(Tickers, ACutOrBlankedPriceFileIsNamedAndNeverReadAsEmpty) {
+    market_.Stock("LONG", kMonday, std::vector<double>(1000, 10.0)).Group("GRP", ClassType::Group, kMonday);
+    const platform::Path stock = TickerFileName(ClassType::Stock, "LONG");
+    const platform::Path group = TickerFileName(ClassType::Group, "GRP");
+    const struct {
+        platform::Path file;
+        std::function<void(std::string&)> damage;
+        const char* message;
+    } cases[] = {
+        {stock, [](std::string& f) { f.resize(5120); }, " is cut short"},
+        {group, [](std::string& f) { f.replace(0, 512, std::string(512, '\0')); }, " is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const std::string sound = ReadFile(c.file);
+        std::string damaged = sound;
+        c.damage(damaged);
+        WriteFile(c.file, damaged);
+        const auto before = tickvane::test::StoredFiles(home_.GetPath());
+        const std::string symbol = c.file.stem().string();
+        EXPECT_EQ(GetTicker(symbol, OpenMode::Read), nullptr);
+        EXPECT_EQ(GetTicker(symbol, OpenMode::ReadWrite), nullptr);
+        EXPECT_EQ(tickvane::test::StoredFiles(home_.GetPath()), before);
+        EXPECT_NE(home_.Log().find(c.file.string() + std::string(c.message)), std::string::npos) << home_.Log();
+        WriteFile(c.file, sound);
+    }
 }
 
 TEST_F(Tickers, ChangeToTickerFindsTheOtherTickersFile) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -242,6 +243,21 @@ TEST(GenerateDialog, ProposesTheNewestDataDayAndShowsTodayAsTheCurrentDate) {
     const bool currentFirst = edits[0]->isReadOnly();
     EXPECT_EQ(edits[currentFirst ? 0 : 1]->text().toStdString(), "01/07/15");
     EXPECT_EQ(edits[currentFirst ? 1 : 0]->text().toStdString(), "12/12/14");
+
+    // A later day is refused with the reason, and the dialog stays for another.
+    edits[currentFirst ? 1 : 0]->setText("12/19/14");
+    std::string told;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text().toStdString();
+            box->close();
+        }
+    });
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(told,
+              "No ticker has data for 12/19/14: the data ends on 12/12/14. Nothing was reset; the reports stay "
+              "as they were.");
 }
 
 }  // namespace

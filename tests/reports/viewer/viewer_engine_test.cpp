@@ -3,6 +3,7 @@
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/db/report_settings.h"
+#include "reports/viewer/engine/column_fit.h"
 #include "reports/viewer/engine/constants_editor.h"
 #include "reports/viewer/engine/generate_request.h"
 #include "reports/viewer/engine/report_tickers.h"
@@ -115,6 +116,23 @@ TEST_F(CatalogueTest, AConstantWithoutValueStillEditsAndOnlyTheNextGenerationCha
     EXPECT_EQ(home_.Query(db::ReportFile::Catalog,
                           fmt::format("SELECT group_concat(Constant) FROM DCriteria WHERE RptCode = '{}'", code)),
               lastGeneration);
+}
+
+TEST(ColumnFit, ColumnsWiderThanTheListGiveUpTheirSpareRoomTheMostFirst) {
+    struct Case {
+        std::vector<ColumnRoom> columns;
+        int available;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {{{100, 50}, {80, 80}}, 200, {100, 80}},  // they fit: nothing changes
+        // 100 too wide: all from the first, which has 200 to spare against the third's 30
+        {{{300, 100}, {80, 80}, {120, 90}}, 400, {200, 80, 120}},
+        // 200 too wide: the first gives 170, down to the third's spare of 30, then both give 15
+        {{{300, 100}, {80, 80}, {120, 90}}, 300, {115, 80, 105}},
+        {{{300, 100}, {80, 80}}, 100, {100, 80}},  // too narrow for all: each down to what it needs
+    };
+    for (const Case& entry : cases) EXPECT_EQ(FitColumns(entry.columns, entry.available), entry.widths);
 }
 
 }  // namespace

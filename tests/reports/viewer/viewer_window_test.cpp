@@ -281,6 +281,11 @@ TEST_F(ViewerWindow, AListWithAPageLimitHoldsTheTickersOfThePrintedPages) {
               fmt::format("UPDATE NewGlobalCriteria SET PrtCriteria = 1; UPDATE AllReports SET Pages = 1 WHERE ID = {}",
                           kShortPriceChange));
     AddStocks(200);
+    // A row without a ticker at the head of the report takes a printed line but no place in the list.
+    constexpr std::size_t kEmptyRows = 1;
+    home_.Run(db::ReportFile::Daily,
+              "INSERT INTO StockRpts (Date, StockID, Format, TS, DTS, PrChgST, MaxST, Description) VALUES "
+              "('2014-12-31', '', '90.00', -1, 0, -50, 'U', 'Nameless')");
     Select(Item(kShortPriceChange, 2));
     frame_->List().OnPrint();
     std::vector<std::filesystem::path> pdfs;
@@ -302,7 +307,14 @@ TEST_F(ViewerWindow, AListWithAPageLimitHoldsTheTickersOfThePrintedPages) {
     std::vector<std::string> listed;
     for (const auto& node : list.Children("REPORTS")) listed.push_back(node.symbol);
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, onPaper);
+    // As many tickers as the page has rows: those on it and the next ones, in the report's order.
+    const auto& model = frame_->List().Model();
+    ASSERT_EQ(model.Cell(0, 0), "") << "the rows without a ticker come first";
+    std::vector<std::string> expected;
+    for (int row = 0; row < model.rowCount() && expected.size() < onPaper.size() + kEmptyRows; ++row)
+        if (!model.Cell(row, 0).empty()) expected.push_back(model.Cell(row, 0));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(ViewerWindow, TheMarketLogAsksForItsDayAndShowsItsHeaderAndBars) {

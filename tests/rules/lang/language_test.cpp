@@ -158,6 +158,9 @@ TEST_F(LanguageTest, FunctionsGiveHandWorkedValues) {
         {"BarsSince([Close] = 14, 5)", 9, 3},
         {"BarsSince([Close] = 10, 5)", 9, kNone},
         {"BarsSince([Close] = 10, 5)", 2, 2},  // found before the window is full
+        {"BarsSince([Close] / ([Close] - 12) < 0, 10)", 1, 0},
+        {"BarsSince([Close] / ([Close] - 12) < 0, 10)", 6, kNone},  // bars 2 to 5 have no value since
+        {"LastTime([Close] / ([Close] - 12) < 0, 10)", 6, kNone},
         {"CrossesAbove([Close], 12.5)", 6, 1},
         {"CrossesAbove([Close], 12.5)", 7, 0},  // still above, no new cross
         {"CrossesAbove([Close], 12)", 5, 0},    // flat at the line is no cross

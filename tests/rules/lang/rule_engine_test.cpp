@@ -4,6 +4,8 @@
 
 #include "fake_market.h"
 #include "indicators/preferences.h"
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/market.h"
 #include "marketdb/tickers/price_data.h"
 #include "platform/replacement_file.h"
 #include "rules/lang/market_tickers.h"
@@ -354,6 +356,47 @@ TEST(MarketTickers, ReadTheDatabase) {
     EXPECT_EQ(engine.RVMGetActiveTicker()->Bars().Size(), 2U);
     EXPECT_EQ(Number(engine.RVMGetFieldValueByName("Close", kFirstDay + 6)), 19);
     EXPECT_FALSE(engine.RVMSetTickerByName("NOSUCH", false));
+}
+
+TEST(MarketTickers, AMarketShowsItsIndexPricesAndItsBreadth) {
+    tickvane::test::TestHome home;
+    tickvane::test::MarketBuilder builder;
+    builder.Index("DJIA", kFirstDay, {100, 101, 102, 103, 104});
+    {
+        auto nyse = marketdb::GetTicker("NYSE", platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(nyse);
+        auto& market = dynamic_cast<marketdb::Market&>(*nyse);
+        for (int i = 0; i < 5; ++i) {
+            marketdb::tagMarketData& day = market.Breadth()[kFirstDay + i];
+            day.advancing = static_cast<std::int16_t>(500 + 10 * i);
+            day.declining = 400;
+            day.newHighs = static_cast<std::int16_t>(20 + i);
+            day.newLows = 5;
+            day.advancingVolume = 7000;
+            day.decliningVolume = 3000;
+        }
+        ASSERT_TRUE(market.SetLastDate(kFirstDay + 4));
+        ASSERT_TRUE(market.SetLastInterdayDate(kFirstDay + 4));
+    }
+    MarketTickers tickers;
+    RuleEngine engine(tickers);
+    ASSERT_TRUE(
+        engine.RVMCompile("Level is [Close].\r\nNet is [Advances] - [Declines].\r\nLine is [AD Line].\r\n"
+                          "Spread is [New Highs] - [New Lows].\r\nBusy is [Volume].",
+                          {}));
+    ASSERT_TRUE(engine.RVMSetTickerByName("NYSE", false));
+    const BusinessDay friday = kFirstDay + 4;
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Level", friday)), 104) << "the index's close";
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Net", friday)), 540 - 400);
+    // Advances less declines summed: 100 + 110 + 120 + 130 + 140.
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Line", friday)), 600);
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Spread", friday)), 24 - 5);
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Busy", friday)), 10000) << "the breadth's total volume";
+
+    // One week: the index's last close and the week's summed breadth.
+    ASSERT_TRUE(engine.RVMSetTickerByName("NYSE", true));
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Level", kFirstDay + 2)), 104);
+    EXPECT_EQ(Number(engine.RVMRunUsrDef("Net", kFirstDay + 2)), 600);
 }
 
 }  // namespace

@@ -140,6 +140,22 @@ TEST(CColumnListBox, DraggingABorderResizesTheColumnAndSaysSoOnce) {
     EXPECT_EQ(widths[2], 90);
 }
 
+TEST(CColumnListBox, ABorderIsForResizingOnly) {
+    Fixture f;
+    const std::vector<tagColumnInfo> columns{{60, 0, ColumnAlignment::Left}};
+    f.box.SetColumns(columns);
+    QSignalSpy clicked(&f.box, &CColumnListBox::HeaderClicked);
+    QSignalSpy doubleClicked(&f.box, &CColumnListBox::HeaderDoubleClicked);
+    // A press and release on a border, and a double click there: no header click, and the widths stay.
+    QTest::mouseClick(f.Header()->viewport(), Qt::LeftButton, {}, f.BorderOf(0));
+    QTest::mouseDClick(f.Header()->viewport(), Qt::LeftButton, {}, f.BorderOf(0));
+    EXPECT_EQ(f.box.GetColumnWidths()[0], 60);
+    f.box.SetRowCount(f.box.RowCount());
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(doubleClicked.count(), 0);
+    EXPECT_EQ(f.box.GetColumnWidths()[0], 60);
+}
+
 TEST(CColumnListBox, ShiftDragKeepsTheTotalOfTheTwoNeighbours) {
     Fixture f;
     const std::vector<tagColumnInfo> columns{{60, 0, ColumnAlignment::Left}, {90, 0, ColumnAlignment::Left}};

@@ -3,6 +3,7 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/days.h"
+#include "marketdb/calendar/holidays.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "platform/progress.h"
@@ -83,6 +84,55 @@ TEST_F(Imports, GoodLinesOfABadFileAreAppliedAndTheFileIsReported) {
     const std::string log = home_.Log();
     EXPECT_THAT(log, HasSubstr("AAA.csv file has 50% or more errors!"));
     EXPECT_THAT(log, HasSubstr("Some of your import files have failed the error count percentage test."));
+}
+
+// The 300 trading days up to 31 December 2014.
+std::vector<marketdb::Date> ThreeHundredDays() {
+    std::vector<marketdb::Date> days;
+    for (marketdb::BusinessDay day = marketdb::ctbday(dmy_to_j(31, 12, 2014)); days.size() < 300; --day)
+        if (!marketdb::isBdayHoliday(day)) days.insert(days.begin(), marketdb::j_to_dmy(marketdb::cfbday(day)));
+    return days;
+}
+
+// A file of those days, dated as `form` writes year, month and day, but for the 120th day's line.
+std::string PriceFile(std::string_view form, std::string_view line120 = {}) {
+    std::string text(kHeading);
+    int line = 0;
+    for (const marketdb::Date& date : ThreeHundredDays()) {
+        const std::string day = fmt::vformat(form, fmt::make_format_args(date.year, date.month, date.day));
+        text += ++line == 120 && !line120.empty() ? std::string(line120) : day + ",10,11,9,10.5,1000";
+        text += '\n';
+    }
+    return text;
+}
+
+TEST_F(Imports, ARefusedLineIsLoggedWithItsNumberTextAndReason) {
+    home_.Source("in/AAA.csv", PriceFile("{}-{:02}-{:02}", "2014-02-30,10,11,9,10.5,1000"));
+    EXPECT_TRUE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    EXPECT_EQ(home_.Bars("AAA").size(), 299);
+    const std::string log = home_.Log();
+    EXPECT_THAT(log, HasSubstr("AAA.csv: 1 of its 301 lines were refused; the first, line 121 "
+                               "\"2014-02-30,10,11,9,10.5,1000\", for a date that is not year/month/day (YY/MM/DD)."))
+        << log;
+}
+
+TEST_F(Imports, RecordsThatTheTickerCannotStoreAreCounted) {
+    home_.Source("in/AAA.csv", std::string(kHeading) +
+                                   "2014-12-29,1,2,1,2,100\n"
+                                   "2014-12-30,40000,40000,40000,40000,100\n"
+                                   "2014-12-31,50000,50000,50000,50000,100\n");
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    EXPECT_EQ(home_.Bars("AAA").size(), 1);
+    EXPECT_THAT(home_.Log(), HasSubstr("AAA: 2 of its records were not stored."));
+}
+
+TEST_F(Imports, AFileOfDayFirstDatesIsRefusedForItsDateOrder) {
+    home_.Spec("MDY.PVI", "DOHLCV|0|0");
+    home_.Source("in/AAA.csv", PriceFile("{2:02}/{1:02}/{0}"));
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|MDY.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    const std::string log = home_.Log();
+    EXPECT_THAT(log, HasSubstr("AAA.csv file has 50% or more errors!  Processing suspended for this file."));
+    EXPECT_THAT(log, HasSubstr("lines were refused, most for a date that is not month/day/year (MM/DD/YY)."));
 }
 
 TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
@@ -186,9 +236,10 @@ TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
                  "A/B,2014-12-30,5\n"
                  "LONGSYMBOL1,2014-12-30,5\n"
                  "LONGSYMBOL2,2014-12-30,6\n"
-                 "LONGSYMBOL1,2014-12-31,7\n");
+                 "LONGSYMBOL1,2014-12-31,7\n"
+                 "BRK.B,2014-12-31,6\n");
     (void)home_.Import(fmt::format("0|1|{}|SDC.PVI|||00000", home_.Outside("sym.csv").string()));
-    EXPECT_EQ(home_.Bars("BRK-B").size(), 1);
+    EXPECT_EQ(home_.Bars("BRK-B").size(), 2);
     EXPECT_EQ(home_.Bars("LONGSYMB").size(), 2);
     EXPECT_EQ(home_.Bars("LONGSYMB").back().close, 7);
     const std::string settings = test::ReadFile(home_.Home() / "ferrex.ini");
@@ -196,6 +247,9 @@ TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
     EXPECT_THAT(settings, HasSubstr("LONGSYMB=LONGSYMBOL1"));
     const std::string log = home_.Log();
     EXPECT_THAT(log, HasSubstr("The symbol A/B cannot name a ticker"));
+    constexpr std::string_view kStoredAs = "The symbol BRK.B is stored as BRK-B.";
+    EXPECT_THAT(log, HasSubstr(kStoredAs));
+    EXPECT_EQ(log.find(kStoredAs), log.rfind(kStoredAs)) << "once a run";
     EXPECT_THAT(log, HasSubstr("Importing symbol, LONGSYMBOL1, truncated to LONGSYMB."));
     EXPECT_THAT(log, HasSubstr("The symbol LONGSYMBOL2 would be cut to LONGSYMB, which LONGSYMBOL1 has already"));
     const auto brk = marketdb::GetTicker("BRK-B", marketdb::OpenMode::Read);

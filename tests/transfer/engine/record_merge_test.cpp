@@ -94,6 +94,7 @@ TEST_F(Merges, ValuesThatDoNotFitAreRefusedAndLoggedOnce) {
     EXPECT_EQ(MergePriceRecord(*ticker, Day(1, 12, 40000, 40000), merge_), MergeResult::DoesNotFit);
     EXPECT_EQ(MergePriceRecord(*ticker, Day(2, 12, 1, 2, 1'000'000'000'000), merge_), MergeResult::DoesNotFit);
     EXPECT_TRUE(merge_.refused);
+    EXPECT_EQ(merge_.refusedRecords, 2);
     EXPECT_LT(ticker->GetLastDate(), ctbday(dmy_to_j(1, 12, 2014)));
     EXPECT_TRUE(FitsStorage(StorageType::Whole, 40000));
     EXPECT_FALSE(FitsStorage(StorageType::FourDecimals, 32768));

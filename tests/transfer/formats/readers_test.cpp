@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/test_home.h"
@@ -29,10 +31,40 @@ TEST_F(Readers, LinesEndAtLineFeedsWithCarriageReturnsDropped) {
     EXPECT_TRUE(ReadLines("").empty());
 }
 
-TEST_F(Readers, LongLinesAreNeverCut) {
-    const std::string longLine(200'000, 'x');
-    const std::string shortLine(700, 'y');
-    EXPECT_EQ(ReadLines(shortLine + "\n" + longLine + "\nz"), (std::vector<std::string>{shortLine, longLine, "z"}));
+// A line is cut at 512 characters, carriage returns not counted, and its rest read as the next lines.
+TEST_F(Readers, LongLinesAreCutAndTheirRestReadOn) {
+    const std::string full(512, 'x');
+    EXPECT_EQ(ReadLines(full + "\n" + full + "\r\nz"), (std::vector<std::string>{full, full, "z"}));
+    EXPECT_EQ(ReadLines(full + "ab\n"), (std::vector<std::string>{full, "ab"}));
+    EXPECT_EQ(ReadLines(std::string(1100, 'y') + "\n"),
+              (std::vector<std::string>{std::string(512, 'y'), std::string(512, 'y'), std::string(76, 'y')}));
+    const std::string withReturns = std::string(300, 'a') + std::string(10, '\r') + std::string(300, 'b');
+    EXPECT_EQ(ReadLines(withReturns),
+              (std::vector<std::string>{std::string(300, 'a') + std::string(212, 'b'), std::string(88, 'b')}));
+}
+
+// Only a regular file is read, and never past the size it had when it was opened.
+TEST_F(Readers, OnlyARegularFileIsReadAndOnlyToItsSizeAtOpening) {
+    LineReader reader;
+    EXPECT_FALSE(reader.Open(home_.Outside()));
+    EXPECT_EQ(reader.Refusal(), "it is a directory");
+    EXPECT_FALSE(reader.Open("/dev/zero"));
+    EXPECT_EQ(reader.Refusal(), "it is not a regular file");
+    const platform::Path fifo = home_.Outside() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(reader.Open(fifo)) << "without blocking";
+    EXPECT_EQ(reader.Refusal(), "it is not a regular file");
+
+    test::WriteFile(path_, "a\nb\n");
+    ASSERT_TRUE(reader.Open(path_));
+    EXPECT_TRUE(reader.Refusal().empty());
+    test::WriteFile(path_, "a\nb\nc\nd\n");
+    EXPECT_EQ(reader.Next(), "a");
+    EXPECT_EQ(reader.Next(), "b");
+    EXPECT_EQ(reader.Next(), std::nullopt);
+    // A system file says it holds nothing, whatever it gives.
+    ASSERT_TRUE(reader.Open("/proc/self/status"));
+    EXPECT_EQ(reader.Next(), std::nullopt);
 }
 
 TEST_F(Readers, RewindStartsAgainAndAMissingFileDoesNotOpen) {

@@ -28,13 +28,17 @@ public:
 class Records : public testing::Test {
 protected:
     std::optional<ResponseRecord> Build(std::string_view letters, std::string_view line) {
+        ResponseRecord record;
+        if (FaultOf(letters, line, record) != LineFault::None) return std::nullopt;
+        return record;
+    }
+
+    LineFault FaultOf(std::string_view letters, std::string_view line, ResponseRecord& record) {
         spec_.letters = letters;
         RecordBuilder builder(spec_, symbols_);
         std::vector<std::string_view> fields;
         SplitFields(line, DelimiterSet::Standard(), fields);
-        ResponseRecord record;
-        if (!builder.Build(fields, defaults_, record)) return std::nullopt;
-        return record;
+        return builder.Build(fields, defaults_, record);
     }
 
     FakeSymbols symbols_;
@@ -57,22 +61,47 @@ TEST_F(Records, AGoodLineKeepsEveryValue) {
     EXPECT_EQ(record->openInterest, 17);
 }
 
-TEST_F(Records, BadLines) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"SDOHLCV", "Symbol,Date,Open,High,Low,Close,Volume"},
-        {"SDOHLCV", "IBM,2014-02-30,1,2,1,2,100"},
-        {"SDOHLCV", "IBM,2015-01-02,1,2,1,2,100"},   // after today
-        {"SDOC", "IBM,12/31/97,,101.5"},             // the empty open takes no field: no close
-        {"SDOHLCV", "IBM,2014-12-31,1,9,1,10,100"},  // high below the close
-        {"SDOHLCV", "IBM,2014-12-31,1,12,11,10,100"},
-        {"SDOHLCV", "IBM,2014-12-31,1,2,1,0,100"},
-        {"SDOHLCV", "IBM,2014-12-31,1,2,1,n/a,100"},
-        {"SDOHLCV", "BAD,2014-12-31,1,2,1,2,100"},
-        {"SDC", "\"  \",2014-12-31,2"},
-        {"DC", "2014-12-31,2"},  // no symbol field and no default symbol
-        {"SC", "IBM,2"},         // no date field and no default date
+TEST_F(Records, BadLinesAndWhy) {
+    struct Case {
+        std::string_view letters;
+        std::string_view line;
+        LineFault fault;
     };
-    for (const auto& [letters, line] : cases) EXPECT_FALSE(Build(letters, line)) << letters << ": " << line;
+    const Case cases[] = {
+        {"SDOHLCV", "Symbol,Date,Open,High,Low,Close,Volume", LineFault::BadDate},
+        {"SDOHLCV", "IBM,2014-02-30,1,2,1,2,100", LineFault::BadDate},
+        {"SDOHLCV", "IBM,2015-01-02,1,2,1,2,100", LineFault::DateAfterToday},
+        {"SDOC", "IBM,2014-12-31,,101.5", LineFault::CloseNotAboveZero},  // the empty open takes no field: no close
+        {"SDOHLCV", "IBM,2014-12-31,1,9,1,10,100", LineFault::HighLowOutsideClose},
+        {"SDOHLCV", "IBM,2014-12-31,1,12,11,10,100", LineFault::HighLowOutsideClose},
+        {"SDOHLCV", "IBM,2014-12-31,1,2,1,0,100", LineFault::CloseNotAboveZero},
+        {"SDOHLCV", "IBM,2014-12-31,1,2,1,n/a,100", LineFault::PriceNotANumber},
+        {"SDOHLCV", "IBM,2014-12-31,1,2,1,2,99999999999999999999", LineFault::NumberTooLarge},
+        {"SDOHLCV", "BAD,2014-12-31,1,2,1,2,100", LineFault::NoSymbol},
+        {"SDC", "\"  \",2014-12-31,2", LineFault::NoSymbol},
+        {"DC", "2014-12-31,2", LineFault::NoSymbol},  // no symbol field and no default symbol
+        {"SC", "IBM,2", LineFault::NoDate},           // no date field and no default date
+    };
+    for (const auto& [letters, line, fault] : cases) {
+        ResponseRecord record;
+        EXPECT_EQ(FaultOf(letters, line, record), fault) << letters << ": " << line;
+    }
+}
+
+TEST_F(Records, TheReasonOfADateNamesTheSpecificationsForm) {
+    EXPECT_EQ(FaultText(LineFault::BadDate, SourceDateForm::MonthDayYear),
+              "a date that is not month/day/year (MM/DD/YY)");
+    EXPECT_EQ(FaultText(LineFault::BadDate, SourceDateForm::YearMonthDayPlain),
+              "a date that is not year, month and day (YYMMDD)");
+}
+
+// A volume or open interest that is no number is none; a price that is no number would store a false one.
+TEST_F(Records, ACountThatIsNotANumberIsZeroAndTheLineIsKept) {
+    const auto record = Build("SDOHLCVo", "IBM,2014-12-31,1,2,1,2,N/A,n/a");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->volume, 0);
+    EXPECT_EQ(record->openInterest, 0);
+    EXPECT_FLOAT_EQ(record->close, 2);
 }
 
 TEST_F(Records, HighAndLowOfZeroTakeTheClose) {
@@ -112,6 +141,30 @@ TEST_F(Records, VolumesAndBreadthValuesAreScaled) {
     EXPECT_EQ(breadth->series, BreadthSeries::AdvancingIssues);
     EXPECT_EQ(breadth->breadthValue, 4502);
     EXPECT_FALSE(Build("SDC", "NYADVI,2014-12-31,0"));
+}
+
+TEST_F(Records, TheFactorScalesTheVolumeButNotTheOpenInterest) {
+    symbols_.factor = 3;
+    const auto record = Build("SDCVo", "IBM,2014-12-31,10,100,17");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->volume, 300);
+    EXPECT_EQ(record->openInterest, 17);
+}
+
+// The fields before the symbol are those of a price record; the close after it is the series's value.
+TEST_F(Records, OnlyTheFieldsAfterTheSymbolAreABreadthSeriesOwn) {
+    symbols_.factor = 2;
+    const auto record = Build("DVSC", "2014-12-31,700,NYADVI,1500");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, RecordKind::Breadth);
+    EXPECT_EQ(record->breadthValue, 3000);
+    EXPECT_EQ(record->volume, 1400);
+    const auto before = Build("DCS", "2014-12-31,1500,NYADVI");
+    EXPECT_FALSE(before) << "a close before the symbol gives the series no value";
+    defaults_.symbol = symbols_.Resolve("NYADVI");
+    const auto byDefault = Build("DC", "2014-12-31,1500");
+    ASSERT_TRUE(byDefault) << "a file's default symbol stands before every field";
+    EXPECT_EQ(byDefault->breadthValue, 3000);
 }
 
 TEST_F(Records, FundsKeepTheirDistributionApartFromTheVolume) {

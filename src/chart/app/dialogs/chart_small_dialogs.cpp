@@ -12,9 +12,13 @@
 
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr std::string_view kIndicesHelp =
@@ -22,17 +26,6 @@ constexpr std::string_view kIndicesHelp =
     "semicolon.\nExample: OEX;SPX; ... etc\nYou may enter up to 12 indices.";
 constexpr int kRulesColumns = 60;
 constexpr int kRulesLines = 14;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QDialogButtonBox* OkCancel(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
-}
 
 QSpinBox* ThresholdEdit(QWidget* parent, int value) {
     auto* edit = new QSpinBox(parent);
@@ -55,7 +48,7 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
     form->addRow(tr("&Up >="), up_);
     form->addRow(tr("&Down >="), down_);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(*this));
+    layout->addWidget(shared::OkCancelButtons(*this));
     shared::FitCaption(*this);
 }
 
@@ -63,7 +56,7 @@ bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
     const auto value = ParseErScanThreshold(edit.cleanText().toStdString());
     if (!value) {
         QApplication::beep();
-        QMessageBox::warning(this, windowTitle(), Text(ErScanRangeMessage()));
+        QMessageBox::warning(this, windowTitle(), ToQString(ErScanRangeMessage()));
         edit.setFocus();
         return false;
     }
@@ -81,7 +74,7 @@ CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size
     setWindowTitle(tr("Market Chart Indices"));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(kIndicesHelp), this));
+    layout->addWidget(new QLabel(ToQString(kIndicesHelp), this));
     edit_->setMaxLength(std::max(size - 1, 1));
     edit_->setText(indices.toUpper());
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -90,7 +83,7 @@ CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size
         edit_->setCursorPosition(at);
     });
     layout->addWidget(edit_);
-    layout->addWidget(OkCancel(*this));
+    layout->addWidget(shared::OkCancelButtons(*this));
 }
 
 void CMktIndicesDlg::accept() {
@@ -103,10 +96,10 @@ void CMktIndicesDlg::accept() {
 
 CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string& text, std::function<void()> print)
     : QDialog(parent), rules_(new QPlainTextEdit(this)) {
-    setWindowTitle(tr("The Experts say that for %1...").arg(Text(description)));
+    setWindowTitle(tr("The Experts say that for %1...").arg(ToQString(description)));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
-    QString shown = Text(text);
+    QString shown = ToQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     rules_->setPlainText(shown);
     rules_->setReadOnly(true);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -64,11 +65,7 @@ void DrawingPropertyDialog::AddRow(const QString& label, QWidget* field) {
 
 void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
     if (extra != nullptr) layout()->addWidget(extra);
-    auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
-    if (help) buttons |= QDialogButtonBox::Help;
-    auto* box = new QDialogButtonBox(buttons, this);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* box = shared::OkCancelButtons(*this, help ? QDialogButtonBox::Help : QDialogButtonBox::NoButton);
     connect(box, &QDialogButtonBox::helpRequested, this, [this] { shared::ShowHelpPage(this, kProgram); });
     // Room for the caption, which the window's title bar would otherwise cut.
     box->setMinimumWidth(shared::CaptionWidth(*this));

@@ -6,6 +6,7 @@
 
 #include "chart/app/drawing/drawing_property_dialogs.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::chart {
 
@@ -20,9 +21,7 @@ CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAuto
     auto* checks = new QVBoxLayout(group);
     checks->addWidget(price_);
     checks->addWidget(indicator_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     buttons->setMinimumWidth(shared::CaptionWidth(*this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

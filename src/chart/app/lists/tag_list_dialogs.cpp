@@ -14,23 +14,23 @@
 #include "chart/core/model/tag_list.h"
 #include "marketdb/lists/user_list.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr int kComboTextLimit = 17;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
 void FillListCombo(QComboBox& box, const std::string& selected) {
     box.clear();
     box.addItem(QString());
-    for (const std::string& name : marketdb::AllListNames()) box.addItem(Text(name));
-    box.setCurrentIndex(std::max(box.findText(Text(selected), Qt::MatchFixedString), 0));
+    for (const std::string& name : marketdb::AllListNames()) box.addItem(ToQString(name));
+    box.setCurrentIndex(std::max(box.findText(ToQString(selected), Qt::MatchFixedString), 0));
 }
 
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
@@ -40,9 +40,7 @@ CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit
     shared::FitCaption(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -53,7 +51,7 @@ void CNewListDlg::accept() {
     const NewListOutcome outcome = CreateUserList(name_->text().trimmed().toStdString());
     if (outcome != NewListOutcome::Created) {
         QApplication::beep();
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), Text(NewListMessage(outcome)));
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), ToQString(NewListMessage(outcome)));
         name_->setFocus();
         name_->selectAll();
         return;
@@ -74,7 +72,7 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     names_->setMinimumContentsLength(kComboTextLimit);
     FillListCombo(*names_, tagList);
     confirm_->setChecked(confirmTag);
-    auto* current = new QLabel(tagList.empty() ? tr("(none)") : Text(tagList), this);
+    auto* current = new QLabel(tagList.empty() ? tr("(none)") : ToQString(tagList), this);
     auto* newList = new QPushButton(tr("&New..."), this);
     newList->setAutoDefault(false);
     connect(newList, &QPushButton::clicked, this, &CTagListDlg::NewList);

@@ -24,8 +24,11 @@
 #include "chart/app/settings/ind_const_sheet.h"
 #include "chart/app/settings/palette_editor.h"
 #include "marketdb/tickers/ticker.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
@@ -34,10 +37,6 @@ constexpr std::uint16_t kHighLowBit = 0x02;
 constexpr int kTextMargin = 2;
 constexpr std::array<const char*, 4> kQuoteNames{"Close:", "High:", "Low:", "Open:"};
 constexpr int kValueFieldUnits = 37;  // width of the value and change fields, in quarters of an average character
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor ItemColor(platform::ColorItem item) {
     const platform::Rgb rgb = platform::GetQORSysColor(item);
@@ -105,7 +104,7 @@ public:
         DrawSignalMarker(*painter, square, indicator->GetSignal(day), option.palette);
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.windowText().color());
         const QRect text = option.rect.adjusted(square.width() + kTextMargin, 0, -kTextMargin, 0);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, Text(indicator->GetName()));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ToQString(indicator->GetName()));
         if (indicator->GetPlacement() != indicators::Placement::NotCharted) {
             using marketdb::PriceFormat;
             const PriceFormat format = indicator->GetPlacement() == indicators::Placement::PricePane
@@ -114,7 +113,7 @@ public:
                                            ? PriceFormat::Whole
                                            : PriceFormat::TwoDecimals;
             painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                              Text(ValueText(indicator->UserValue1(day), format)));
+                              ToQString(ValueText(indicator->UserValue1(day), format)));
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -312,6 +311,7 @@ void CCtrlPanel::FillLists() {
     }
     // A ticker without prices has no values to list.
     if (plot_ == nullptr || !plot_->Document().HasData()) return;
+    listsOverlay_ = plot_->Document().Chart().OverlayPanesUp();
     indicators::IndicatorLibrary& library = plot_->Document().Library();
     const std::vector<int> shown = plot_->ShownIndicators();
     using indicators::Selection;
@@ -321,7 +321,7 @@ void CCtrlPanel::FillLists() {
         const indicators::Indicator* indicator = library[id];
         QListWidget* list = lists_[indicator->GetPlacement() == indicators::Placement::PricePane ? 0 : 1];
         const QSignalBlocker blocker(list);
-        auto* item = new QListWidgetItem(Text(indicator->GetName()), list);
+        auto* item = new QListWidgetItem(ToQString(indicator->GetName()), list);
         item->setData(kIdRole, id);
         item->setSelected(std::ranges::find(shown, id) != shown.end());
     }
@@ -343,6 +343,8 @@ void CCtrlPanel::ShowQuote() {
         return;
     }
     ChartDocument& document = plot_->Document();
+    // The lists tick the panes shown, which change with the ticker whose panes are up.
+    if (document.HasData() && document.Chart().OverlayPanesUp() != listsOverlay_) FillLists();
     // A ticker without prices leaves the caption empty, as a panel with no chart at all.
     if (document.HasData()) caption_ = QString::fromStdString(document.Symbol());
     setWindowTitle(document.HasData() ? caption_ : tr("Control Panel"));

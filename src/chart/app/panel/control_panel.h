@@ -88,6 +88,7 @@ private:
     const ChartRefresh& refresh_;
     const ChartSettings& settings_;
     QPointer<HistoricalPlot> plot_;
+    bool listsOverlay_ = false;  // the lists show the overlay's panes
     QString caption_;
     QGroupBox* quote_ = nullptr;
     QGroupBox* rating_ = nullptr;

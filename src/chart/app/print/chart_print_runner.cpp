@@ -9,6 +9,7 @@
 #include "chart/app/print/print_settings.h"
 #include "chart/app/print/printing_status_box.h"
 #include "shared/printing/print_destination.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 
 namespace tickvane::chart {
@@ -65,14 +66,16 @@ std::string AutomaticPrintFile(std::string_view title) {
 }
 
 bool ChartPrintRunner::HasDestination() const {
-    return !AutomaticPrintFile("chart").empty() || shared::HasRealPrinter();
+    return pdfFile_ || !AutomaticPrintFile("chart").empty() || shared::HasRealPrinter();
 }
 
 shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageSource& pages, shared::PageSpan range,
                                            QPrinter* printer, bool loop) {
     const std::string name(title.substr(0, kMaxJobTitle));
     shared::PrintJob job(name);
-    const std::string file = AutomaticPrintFile(name);
+    std::string file = AutomaticPrintFile(name);
+    if (file.empty() && pdfFile_)
+        file = (pdfJobs_++ == 0 ? *pdfFile_ : shared::UnusedPdfName(pdfFile_->parent_path(), name)).string();
     QPrinter pdf(QPrinter::HighResolution);
     if (!file.empty()) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -81,8 +84,7 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
         printer = &pdf;
     } else if (printer == nullptr) {
         if (!shared::HasRealPrinter()) {
-            QMessageBox::warning(&window_, QString::fromStdString(name),
-                                 QString::fromUtf8(kPrinterNotInstalled.data()));
+            QMessageBox::warning(&window_, QString::fromStdString(name), shared::ToQString(kPrinterNotInstalled));
             // The printer went while a loop ran: the charts still to come have nowhere to go either.
             stop_ = true;
             return {.error = std::string(kPrinterNotInstalled)};

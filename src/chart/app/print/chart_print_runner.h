@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "platform/home.h"
 #include "shared/printing/page_source.h"
 #include "shared/printing/print_job.h"
 
@@ -28,6 +30,13 @@ public:
     // Whether a job has somewhere to go; without, the user is told that no printer is installed.
     [[nodiscard]] bool HasDestination() const;
 
+    // Sends the jobs to come to PDF files, on a machine without a printer: the first to `file`, each later one to an
+    // unused name beside it. Nothing goes back to the printer.
+    void PrintToPdf(std::optional<platform::Path> file) {
+        pdfFile_ = std::move(file);
+        pdfJobs_ = 0;
+    }
+
     // `printer` null means the program's printer. With `loop` the box offers "Cancel All Remaining", which sets
     // StopRequested until ClearStop. A failure is shown in a box.
     shared::PrintOutcome Run(std::string_view title, shared::PageSource& pages, shared::PageSpan range,
@@ -45,6 +54,8 @@ private:
     std::unique_ptr<CQORPrintingDialog> box_;
     bool boxForLoop_ = false;
     bool stop_ = false;
+    std::optional<platform::Path> pdfFile_;
+    int pdfJobs_ = 0;
 };
 
 // Where a job with this title goes when $TICKVANE_PRINT_TO is set; empty otherwise.

@@ -9,12 +9,14 @@
 #include "chart/app/print/print_dialog.h"
 #include "chart/app/print/print_settings.h"
 #include "platform/home.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 
 namespace tickvane::chart {
 namespace {
 
 constexpr std::string_view kSettingsFileName = "plotwise.ini";
+constexpr std::string_view kNoPrinterPdf = "No printer is set up: a PDF file";
 
 ChartPeriod ListPeriod(const ChartSettings& settings) {
     return settings.printListDaily ? ChartPeriod::Daily : ChartPeriod::Weekly;
@@ -24,7 +26,7 @@ std::string PrinterText() {
     const std::string file = AutomaticPrintFile("chart");
     if (!file.empty()) return "PDF files in " + platform::Path(file).parent_path().string();
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    return printer.isNull() ? std::string(kPrinterNotInstalled) : printer.printerName().toStdString();
+    return printer.isNull() ? std::string(kNoPrinterPdf) : printer.printerName().toStdString();
 }
 
 // Keeps the drawing toolbox hidden while it lives; a loop and the jobs within it hide it once.
@@ -78,12 +80,11 @@ RatingOnDay HeaderRatingOf(ChartDocument& document) {
 
 bool ChartPrinting::HasDestination() {
     if (runner_.HasDestination()) return true;
-    QMessageBox::warning(&window_, window_.windowTitle(), QString::fromUtf8(kPrinterNotInstalled.data()));
+    QMessageBox::warning(&window_, window_.windowTitle(), shared::ToQString(kPrinterNotInstalled));
     return false;
 }
 
 void ChartPrinting::Print() {
-    if (!HasDestination()) return;
     ChartDocument* active = host_.ActiveChart();
     CQORPrintDlg::Pages pages;
     if (active != nullptr && active->HasData()) {
@@ -105,11 +106,18 @@ void ChartPrinting::Print() {
          .setup = [this] { shared::ShowPageSetup(&window_); }});
     if (dialog.exec() != QDialog::Accepted) return;
     shared::ProgramPrinter().setCopyCount(dialog.Copies());
-    if (active == nullptr) {
-        PrintList();
-        return;
+    // Without a printer the dialog's jobs become PDF files that the user names, as in the other programs.
+    if (!runner_.HasDestination()) {
+        const std::string title = active != nullptr ? active->Title() : settings_.printList;
+        auto pdf = shared::AskPdfFile(&window_, title.empty() ? std::string("chart") : title);
+        if (!pdf) return;
+        runner_.PrintToPdf(std::move(pdf));
     }
-    PrintChosen(active, dialog.Range());
+    if (active == nullptr)
+        PrintList();
+    else
+        PrintChosen(active, dialog.Range());
+    runner_.PrintToPdf(std::nullopt);
 }
 
 void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range) {

@@ -10,18 +10,17 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr std::string_view kHelpPage = "plotwise";
 constexpr int kMaxListText = 17;
 constexpr int kMaxCopies = 99;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int LastPage(int pages) {
     return std::max(pages, 1);
@@ -36,7 +35,7 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     auto* layout = new QVBoxLayout(this);
     auto* printer = new QHBoxLayout;
     printer->addWidget(new QLabel(tr("Printer:"), this));
-    auto* name = new QLabel(Text(hooks_.printer), this);
+    auto* name = new QLabel(ToQString(hooks_.printer), this);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     printer->addWidget(name, 1);
     layout->addLayout(printer);
@@ -151,9 +150,9 @@ QWidget* CQORPrintDlg::BuildSource() {
     list_ = new QComboBox(box);
     list_->setEditable(false);
     list_->setMinimumContentsLength(kMaxListText);
-    for (const std::string& name : hooks_.lists) list_->addItem(Text(name));
+    for (const std::string& name : hooks_.lists) list_->addItem(ToQString(name));
     list_->model()->sort(0);
-    const int chosen = list_->findText(Text(settings_.printList), Qt::MatchStartsWith);
+    const int chosen = list_->findText(ToQString(settings_.printList), Qt::MatchStartsWith);
     list_->setCurrentIndex(std::max(chosen, 0));
     column->addWidget(list_);
     auto* period = new QHBoxLayout;
@@ -224,7 +223,7 @@ void CQORPrintDlg::accept() {
     ReadChoices();
     const auto refusal = PrintRefusal(PrintSourceOf(settings_), settings_.printList, listOnly_);
     if (refusal) {
-        QMessageBox::information(this, windowTitle(), Text(*refusal));
+        QMessageBox::information(this, windowTitle(), ToQString(*refusal));
         return;
     }
     QDialog::accept();

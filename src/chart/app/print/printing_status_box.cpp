@@ -7,16 +7,15 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr std::chrono::milliseconds kPumpInterval{50};
 constexpr int kPageLine = 2;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -50,13 +49,13 @@ CQORPrintingDialog::CQORPrintingDialog(QWidget* parent, bool loop)
 }
 
 void CQORPrintingDialog::SetDocument(std::string_view title, std::string_view printer, std::string_view port) {
-    document_->setText(Text(title));
-    printer_->setText(Text(printer));
-    port_->setText(Text(port));
+    document_->setText(ToQString(title));
+    printer_->setText(ToQString(printer));
+    port_->setText(ToQString(port));
 }
 
 void CQORPrintingDialog::SetLine(int line, std::string_view text) {
-    if (line == kPageLine && page_ != nullptr) page_->setText(Text(text));
+    if (line == kPageLine && page_ != nullptr) page_->setText(ToQString(text));
 }
 
 bool CQORPrintingDialog::Canceled() {

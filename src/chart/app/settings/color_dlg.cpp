@@ -5,6 +5,7 @@
 
 #include "chart/app/settings/palette_editor.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::chart {
 namespace {
@@ -24,9 +25,7 @@ CColorDlg::CColorDlg(QWidget* parent, std::vector<ChartColorEntry> entries, int 
     : QDialog(parent), editor_(new PaletteEditor(std::move(entries), monochromeItem, true, this)), live_(live) {
     setWindowTitle(tr("Colors"));
     shared::FitCaption(*this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor_);
     layout->addWidget(buttons);

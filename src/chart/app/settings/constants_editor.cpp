@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "chart/app/settings/scrolled_edit.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 
@@ -81,9 +82,7 @@ void ConstantsEditor::Load(const indicators::ConstantArray& constants, int count
         value_->clear();
         return;
     }
-    for (int i = 0; i < count_; ++i)
-        list_->addItem(QString::fromUtf8(constants_[static_cast<std::size_t>(i)].name.data(),
-                                         static_cast<qsizetype>(constants_[static_cast<std::size_t>(i)].name.size())));
+    for (int i = 0; i < count_; ++i) list_->addItem(shared::ToQString(constants_[static_cast<std::size_t>(i)].name));
     selected_ = std::clamp(selected, 0, count_ - 1);
     list_->setCurrentRow(selected_);
     ShowSelected();

@@ -13,6 +13,8 @@
 #include "chart/app/settings/palette_editor.h"
 #include "platform/errors.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -34,7 +36,7 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
          each = library_.GetNextIndID(Selection::Charting, each)) {
         if (!library_.isSelectable(each) || !library_.isSelected(each, Selection::Charting)) continue;
         const std::string_view name = library_.IndicatorName(each);
-        auto* item = new QListWidgetItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), list_);
+        auto* item = new QListWidgetItem(shared::ToQString(name), list_);
         item->setData(Qt::UserRole, each);
         if (each == id) list_->setCurrentItem(item);
     }
@@ -44,12 +46,10 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
     auto* left = new QVBoxLayout;
     left->addWidget(indicatorsLabel);
     left->addWidget(list_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = shared::OkCancelButtons(*this);
     // Beside the constants it edits with, not between OK and Cancel.
     auto* colors = new QPushButton(tr("&Colors..."), this);
     colors->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CIndConstDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CIndConstDlg::reject);
     connect(colors, &QPushButton::clicked, this, &CIndConstDlg::EditColors);
     auto* row = new QHBoxLayout;
     row->addLayout(left, 1);

@@ -8,6 +8,7 @@
 #include "chart/app/settings/palette_editor.h"
 #include "chart/app/settings/scrolled_edit.h"
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -118,8 +119,7 @@ CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& lib
     indicators::Indicator* indicator = library[id];
     if (indicator == nullptr) return;
     const std::string_view name = indicator->GetName();
-    setWindowTitle(
-        tr("%1 indicator properties").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    setWindowTitle(tr("%1 indicator properties").arg(shared::ToQString(name)));
     shared::FitCaption(*this);
     if (indicator->GetNumConstants() > 0) AddPage(new CIndConstPage(*indicator, library, refresh));
     AddPage(new CIndColorPage(*indicator, library, refresh));

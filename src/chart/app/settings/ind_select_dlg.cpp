@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -70,11 +71,9 @@ CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
     selectedLabel->setBuddy(pairs_[0].selected);
     // An empty available list has nothing to choose: the selected list then takes the keys.
     (pairs_[0].available->count() > 0 ? pairs_[0].available : pairs_[0].selected)->setFocus();
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* box = shared::OkCancelButtons(*this);
     QPushButton* help = box->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
-    connect(box, &QDialogButtonBox::accepted, this, &CDlgIndSelect::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

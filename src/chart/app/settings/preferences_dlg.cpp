@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -20,9 +21,7 @@ CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAv
       form_(new SettingsForm(DisplaySettings::Of(settings), newsAvailable, this)) {
     setWindowTitle(tr("Chart Settings"));
     shared::FitCaption(*this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPreferences::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });

@@ -124,6 +124,37 @@ void ChartDocument::RefreshDrawings() {
     chart_.SetDrawings(CopyOf(attributes_.get()), CopyOf(overlay_ ? overlay_->attributes.get() : nullptr));
 }
 
+namespace {
+
+std::string UnreadableDrawingsText(const drawings::TickerAttributes& set) {
+    return "The drawings of " + set.Symbol() + " cannot be read; " + set.FilePath().string() +
+           " is left as it is, and no drawing can be added to it.";
+}
+
+}  // namespace
+
+std::optional<std::string> ChartDocument::TakeUnreadableDrawingsNotice() {
+    for (const drawings::TickerAttributes* set : {attributes_.get(), overlay_ ? overlay_->attributes.get() : nullptr}) {
+        if (set != nullptr && set->WasUnreadable() && drawingsNoticed_.insert(set->Symbol()).second)
+            return UnreadableDrawingsText(*set);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ChartDocument::UnreadableDrawingsRefusal() const {
+    const drawings::TickerAttributes* set =
+        chart_.OverlayPanesUp() && overlay_ ? overlay_->attributes.get() : attributes_.get();
+    if (set == nullptr || !set->WasUnreadable()) return std::nullopt;
+    return UnreadableDrawingsText(*set);
+}
+
+void ChartDocument::DiscardUnstoredDrawings() {
+    std::unique_ptr<drawings::TickerAttributes>& set =
+        chart_.OverlayPanesUp() && overlay_ ? overlay_->attributes : attributes_;
+    if (set) set = std::make_unique<drawings::TickerAttributes>(set->Symbol());
+    RefreshDrawings();
+}
+
 drawings::TickerAttributes* ChartDocument::ShownAttributes() {
     if (chart_.OverlayPanesUp() && overlay_) return overlay_->attributes.get();
     return attributes_.get();

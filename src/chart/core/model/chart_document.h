@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ public:
     [[nodiscard]] drawings::TickerAttributes* ShownAttributes();
     // After the drawings changed: the chart takes them again.
     void RefreshDrawings();
+    // What to tell the user of a drawings file that cannot be read, the first time a chart of this document shows
+    // that ticker (its own or the overlay's); nothing after that, or when the file is sound.
+    [[nodiscard]] std::optional<std::string> TakeUnreadableDrawingsNotice();
+    // The same text whenever the shown ticker's drawings file cannot be read: a new drawing is refused with it.
+    [[nodiscard]] std::optional<std::string> UnreadableDrawingsRefusal() const;
+    // Drops what was drawn on the shown ticker since its drawings were last stored, by reading its file anew.
+    void DiscardUnstoredDrawings();
 
     // The expert rating of the cursor bar by the indicators in use; a ticker that is not rated has no fired rules and
     // rates 0 - 0. Nothing without data.
@@ -89,6 +97,7 @@ private:
     LibraryIndicators indicators_{library_};
     std::optional<Overlay> overlay_;
     std::string overlaySymbol_;
+    std::set<std::string> drawingsNoticed_;  // tickers whose unreadable drawings were told of
     HistoricalChart chart_;
 };
 

@@ -125,11 +125,13 @@ const ChartIndicators* HistoricalChart::ShownIndicators() const {
 
 void HistoricalChart::AddIndicatorPanes(std::span<const int> ids) {
     if (!HasData()) return;
+    const ChartIndicators* indicators = ShownIndicators();
+    std::vector<Pane>& panes = Panes();
     for (const int id : ids) {
-        if (!ChartsIndicator(mainIndicators_, id)) continue;
-        if (std::ranges::any_of(panes_, [&](const Pane& pane) { return pane.indicatorId == id; })) continue;
-        const bool over = mainIndicators_->At(id)->Placement() == IndicatorPlacement::PricePane;
-        panes_.push_back({.indicatorId = id, .kind = over ? PaneKind::OverPrice : PaneKind::Own});
+        if (!ChartsIndicator(indicators, id)) continue;
+        if (std::ranges::any_of(panes, [&](const Pane& pane) { return pane.indicatorId == id; })) continue;
+        const bool over = indicators->At(id)->Placement() == IndicatorPlacement::PricePane;
+        panes.push_back({.indicatorId = id, .kind = over ? PaneKind::OverPrice : PaneKind::Own});
     }
 }
 
@@ -142,7 +144,7 @@ bool HistoricalChart::RemoveUnchartedPanes() {
 
 std::vector<int> HistoricalChart::ShownIndicatorIds() const {
     std::vector<int> ids;
-    for (const Pane& pane : panes_)
+    for (const Pane& pane : Panes())
         if (!pane.IsPrice()) ids.push_back(pane.indicatorId);
     return ids;
 }

@@ -70,11 +70,12 @@ public:
     [[nodiscard]] std::vector<Pane>& Panes() { return OverlayPanesUp() ? overlayPanes_ : panes_; }
     [[nodiscard]] const std::vector<Pane>& Panes() const { return OverlayPanesUp() ? overlayPanes_ : panes_; }
 
-    // Adds panes for the charted indicators of `ids` that have none: over the price pane or below it. A chart
-    // without data gets none.
+    // Adds panes for the charted indicators of `ids` that have none to the panes shown (the overlay's while they
+    // are up): over the price pane or below it. A chart without data gets none.
     void AddIndicatorPanes(std::span<const int> ids);
     // Drops the panes whose indicators this ticker no longer charts. True when one went.
     bool RemoveUnchartedPanes();
+    // The indicators of the panes shown, whichever ticker's they are.
     [[nodiscard]] std::vector<int> ShownIndicatorIds() const;
 
     // Sizes the right scale for the price labels; FitScales widens it when a pane's labels need more room.

@@ -1,6 +1,16 @@
 #include "chart/core/model/ticker_history.h"
 
+#include "platform/file.h"
+#include "platform/home.h"
+#include "platform/replacement_file.h"
+
 namespace tickvane::chart {
+
+namespace {
+
+constexpr std::string_view kHistoryFile = "bfkhst.txt";
+
+}  // namespace
 
 std::string_view ReadableHistory(std::string_view stored) {
     return stored.substr(0, kTickerHistoryBytes);
@@ -19,6 +29,18 @@ std::string AddToHistory(std::string_view history, std::string_view text) {
         next.append(line).append(1, '\n');
     }
     return next;
+}
+
+std::string ReadTickerHistory() {
+    const auto text = platform::ReadWholeFile(platform::InHome(kHistoryFile));
+    return text ? std::string(ReadableHistory(*text)) : std::string();
+}
+
+bool SaveTickerHistory(std::string_view text) {
+    if (text.empty()) return true;
+    const platform::Path path = platform::InHome(kHistoryFile);
+    const auto old = platform::ReadWholeFile(path);
+    return platform::ReplaceFile(path, AddToHistory(old ? *old : std::string(), text));
 }
 
 }  // namespace tickvane::chart

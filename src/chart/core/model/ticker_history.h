@@ -17,4 +17,11 @@ inline constexpr std::size_t kTickerHistoryBytes = 256;
 // would make the whole reach the limit. An empty text leaves the history as it is.
 [[nodiscard]] std::string AddToHistory(std::string_view history, std::string_view text);
 
+// The readable part of the history kept in the home; empty while there is none.
+[[nodiscard]] std::string ReadTickerHistory();
+
+// Puts `text` first in the history kept in the home. An empty text writes nothing. False when the file could not be
+// replaced; the failure is reported as every file's is.
+[[nodiscard]] bool SaveTickerHistory(std::string_view text);
+
 }  // namespace tickvane::chart

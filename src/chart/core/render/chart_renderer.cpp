@@ -9,9 +9,13 @@
 #include "chart/core/model/scale_levels.h"
 #include "chart/core/render/drawing_painter.h"
 #include "chart/core/render/paint_context.h"
+#include "chart/core/render/qt_geometry.h"
 #include "marketdb/calendar/date_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 using platform::ColorItem;
@@ -22,14 +26,6 @@ constexpr std::string_view kZoomText = "(ZOOM)";
 constexpr int kQuarterMonths = 3;
 constexpr int kMarkerWidth = 9;
 constexpr int kMarkerHeight = 6;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QRect ToQRect(const Rect& r) {
-    return {r.left, r.top, r.Width(), r.Height()};
-}
 
 std::string_view PeriodText(const PriceSeries& series) {
     return series.IsWeekly() ? "Weekly" : "Daily";
@@ -173,8 +169,8 @@ void ChartRenderer::PaintTitle(QPainter& painter, const Pane& pane) const {
     const QColor background = style_.Item(ColorItem::Background);
     const auto write = [&](const std::string& part, const QColor& color) {
         painter.setPen(color);
-        painter.drawText(at, Text(part));
-        at.rx() += metrics.horizontalAdvance(Text(part));
+        painter.drawText(at, ToQString(part));
+        at.rx() += metrics.horizontalAdvance(ToQString(part));
     };
     if (!chart_.HasData()) {
         write(chart_.Name() + std::string(kNoData), text);
@@ -314,7 +310,7 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
         const marketdb::Date l = DateOf(*leftDay);
         const marketdb::Date r = DateOf(right.day);
         if (l.year != r.year) {
-            label(x, Text(fmt::sprintf("%2.2d", r.year % 100)));
+            label(x, ToQString(fmt::sprintf("%2.2d", r.year % 100)));
         } else if (l.month != r.month) {
             if (sparse && r.month % kQuarterMonths != 1) continue;
             label(x, QString(QLatin1Char(kMonthLetters[static_cast<std::size_t>(r.month - 1)])));
@@ -359,7 +355,7 @@ void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {
         if (separate) PaintLevelArrow(painter, plot.right, level.y, metrics.height() / 4, color);
         if (labels && !level.label.empty() && settings_.vScale) {
             painter.setPen(text);
-            painter.drawText(labelX, level.y + metrics.ascent() / 2, Text(level.label));
+            painter.drawText(labelX, level.y + metrics.ascent() / 2, ToQString(level.label));
         }
     }
 }
@@ -382,7 +378,7 @@ void ChartRenderer::PaintLeftScale(QPainter& painter, const Pane& pane) const {
         }
         if (!level.label.empty()) {
             painter.setPen(style_.printing ? color : Legible(color, style_.Item(ColorItem::Background)));
-            const QString label = Text(level.label);
+            const QString label = ToQString(level.label);
             painter.drawText(right - metrics.horizontalAdvance(label), level.y + metrics.ascent() / 2, label);
         }
     }

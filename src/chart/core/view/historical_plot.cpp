@@ -42,12 +42,14 @@ bool HistoricalPlot::ShowTicker(std::string_view symbol, ChartPeriod period) {
     const bool loaded = document_.LoadTicker(symbol, period);
     host_.ShowStatus({});
     Changed();
+    if (const auto notice = document_.TakeUnreadableDrawingsNotice()) host_.ShowMessage(*notice);
     return loaded;
 }
 
 bool HistoricalPlot::Reload(ChartPeriod period) {
     const bool loaded = document_.Reload(period);
     Changed();
+    if (const auto notice = document_.TakeUnreadableDrawingsNotice()) host_.ShowMessage(*notice);
     return loaded;
 }
 
@@ -148,6 +150,15 @@ int HistoricalPlot::YOf(int pane, double value) const {
 bool HistoricalPlot::StoreDrawings() {
     drawings::TickerAttributes* set = document_.ShownAttributes();
     if (set == nullptr) return false;
+    if (const auto refusal = document_.UnreadableDrawingsRefusal()) {
+        // The file is never written over; what was just drawn goes again.
+        document_.DiscardUnstoredDrawings();
+        if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
+        stale_ = true;
+        update();
+        host_.ShowMessage(*refusal);
+        return false;
+    }
     set->SetChanged();
     const drawings::WriteResult result = set->Write();
     // A Write takes in what other holders stored and deleted, so what a tool held may now stand elsewhere.
@@ -400,6 +411,7 @@ void HistoricalPlot::ApplyOverlay(const OverlaySettings& look) {
     // Also when the ticker was refused and the old overlay stays: its panes follow the new scale mode.
     document_.Chart().ResetOverlayPanes();
     if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
+    if (const auto notice = document_.TakeUnreadableDrawingsNotice()) host_.ShowMessage(*notice);
     Changed();
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "marketdb/composites/comp_group.h"
+#include "marketdb/lists/list_name.h"
 #include "marketdb/lists/list_writer.h"
+#include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/ticker.h"
@@ -29,6 +32,8 @@ struct Composite {
     ClassType type = ClassType::Group;
     BusinessDay first = marketdb::kNoDate;  // the earliest first date of its stocks
     bool exists = false;
+    // A price file of the composite that the master table does not list yet: it gets its record, not a new file.
+    std::optional<marketdb::SymDesc> unlisted;
 };
 
 // What the checks found: the composites by symbol, and the links of the list in file order.
@@ -61,13 +66,17 @@ Plan Check(const GroupFile& file, marketdb::MasterList& master, std::vector<Grou
                                                        platform::ToLower(ClassText(entry->second.type)))});
             return nullptr;
         }
-        if (const auto record = master.FindTicker(symbol)) {
+        auto record = master.FindTicker(symbol);
+        const bool listed = record.has_value();
+        if (!listed) record = marketdb::FindTickerFile(symbol);
+        if (record) {
             if (record->type != type) {
                 errors.push_back({line.number, fmt::format("{} is of class {}, not {}", symbol, ClassText(record->type),
                                                            ClassText(type))});
                 return nullptr;
             }
-            entry->second.exists = true;
+            entry->second.exists = listed;
+            if (!listed) entry->second.unlisted = std::move(record);
         }
         return &entry->second;
     };
@@ -111,13 +120,26 @@ bool MakeComposite(const std::string& symbol, const Composite& composite) {
     return ticker.Close();
 }
 
-// Takes back a composite made by this import: its price file and its master record.
-void RemoveComposite(const std::string& symbol, ClassType type) {
+// Lists a composite whose price file was there already.
+bool ListComposite(const marketdb::SymDesc& record) {
+    marketdb::MasterList master(OpenMode::ReadWrite);
+    return !master.isBad() && master.AddTicker(record);
+}
+
+// What this import made of a composite, so that a failure can take it back.
+struct Made {
+    std::string symbol;
+    ClassType type = ClassType::Group;
+    bool file = false;  // its price file; otherwise only its master record
+};
+
+// Takes back a composite made by this import: its master record, and its price file when the import made that.
+void RemoveComposite(const Made& made) {
     {
         marketdb::MasterList master(OpenMode::ReadWrite);
-        if (!master.isBad()) (void)master.DeleteTicker(symbol);
+        if (!master.isBad()) (void)master.DeleteTicker(made.symbol);
     }
-    (void)platform::QOR_Delete(marketdb::TickerFileName(type, symbol));
+    if (made.file) (void)platform::QOR_Delete(marketdb::TickerFileName(made.type, made.symbol));
 }
 
 // The group list of both periods of the next generation, where none is chosen.
@@ -154,14 +176,20 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
         }
         plan = Check(file, master, result.errors);
     }
+    // An earlier group list of that name is replaced; a list of tickers that merely shares the name is not.
+    if (!file.listName.empty() && marketdb::ListExists(file.listName) && !marketdb::IsAGSList(file.listName)) {
+        result.errors.push_back({0, fmt::format("the list {} exists and holds no groups or sectors: name the group "
+                                                "list in the first line, as list,NAME",
+                                                file.listName)});
+    }
     std::stable_sort(result.errors.begin(), result.errors.end(),
                      [](const GroupFileError& a, const GroupFileError& b) { return a.line < b.line; });
     if (!result.errors.empty()) return result;
 
     progress.SetLine1("Making the group and sector tickers");
-    std::vector<std::pair<std::string, ClassType>> made;
+    std::vector<Made> made;
     const auto takeBack = [&](std::string failure) {
-        for (const auto& [symbol, type] : made) RemoveComposite(symbol, type);
+        for (const Made& composite : made) RemoveComposite(composite);
         result.createdComposites.clear();
         result.failure = std::move(failure);
         platform::LogMessage(platform::Show::No, "Groups: %s; nothing was changed.", result.failure);
@@ -170,11 +198,21 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
     for (const auto& [symbol, composite] : plan.composites) {
         if (composite.exists) continue;
         progress.SetLine2(symbol);
+        if (composite.unlisted) {
+            if (!ListComposite(*composite.unlisted)) {
+                return takeBack(
+                    fmt::format("the {} {} could not be added to the master table", ClassText(composite.type), symbol));
+            }
+            made.push_back({symbol, composite.type, false});
+            continue;
+        }
+        // A file that is there already is never taken back: only what this import wrote is.
+        const bool fileThere = platform::QOR_Access(marketdb::TickerFileName(composite.type, symbol));
         if (!MakeComposite(symbol, composite)) {
-            made.emplace_back(symbol, composite.type);
+            made.push_back({symbol, composite.type, !fileThere});
             return takeBack(fmt::format("the {} {} could not be made", ClassText(composite.type), symbol));
         }
-        made.emplace_back(symbol, composite.type);
+        made.push_back({symbol, composite.type, true});
         result.createdComposites.push_back(symbol);
     }
 

@@ -15,15 +15,15 @@ namespace {
 
 constexpr std::size_t kLast = kAccessDays - 1;
 constexpr std::array<ConstantOverride, 9> kAccessParameters = {{
-    {14, {152, 153, 154}},
-    {8, {155, 0, 0}},
-    {30, {156, 0, 0}},
-    {21, {157, 0, 0}},
-    {23, {158, 0, 0}},
-    {17, {159, 0, 0}},
-    {11, {160, 0, 0}},
-    {12, {161, 0, 0}},
-    {13, {162, 0, 0}},
+    {14, {Number(Constant::AccessMacdFast), Number(Constant::AccessMacdSlow), Number(Constant::AccessMacdSignal)}},
+    {8, {Number(Constant::AccessDirectionalPeriod), 0, 0}},
+    {30, {Number(Constant::AccessAccumulationPeriod), 0, 0}},
+    {21, {Number(Constant::AccessOnBalancePeriod), 0, 0}},
+    {23, {Number(Constant::AccessPositiveVolumePeriod), 0, 0}},
+    {17, {Number(Constant::AccessMoneyFlowPeriod), 0, 0}},
+    {11, {Number(Constant::AccessShortWindow), 0, 0}},
+    {12, {Number(Constant::AccessMiddleSmoothing), 0, 0}},
+    {13, {Number(Constant::AccessLongSmoothing), 0, 0}},
 }};
 
 // The columns of each count series's phase, in the order of the market log.
@@ -141,7 +141,7 @@ void AccessComputation::CountBar(const PriceHistory& prices, indicators::Indicat
 }
 
 bool AccessComputation::IsNewExtreme(const PriceHistory& prices, std::size_t bar, bool high) const {
-    const int span = c_(160);
+    const int span = c_(Constant::AccessShortWindow);
     if (span < 1 || bar + 1 < static_cast<std::size_t>(span)) return false;
     const float close = prices.Close(bar);
     for (std::size_t back = 1; back < static_cast<std::size_t>(span); ++back) {
@@ -160,13 +160,13 @@ db::Status AccessComputation::Store(db::Database& marketLog, platform::Show show
     highLow[0] = static_cast<float>(counts_[kNewHigh][0] - counts_[kNewLow][0]);
     for (std::size_t p = 1; p < kAccessDays; ++p) {
         const auto difference = static_cast<float>(counts_[kNewHigh][p] - counts_[kNewLow][p]);
-        highLow[p] = stocks[p] >= 1 ? Smooth(highLow[p - 1], difference, c_(161)) : 0.0F;
+        highLow[p] = stocks[p] >= 1 ? Smooth(highLow[p - 1], difference, c_(Constant::AccessMiddleSmoothing)) : 0.0F;
     }
     for (std::size_t p = 5; p < kAccessDays; ++p) {
         if (stocks[p] < 1) continue;
         const Votes votes = DayVotes(counts_, highLow, p);
-        index[p] = Smooth(index[p - 1], votes.up - votes.down, c_(162));
-        raw[p] = Smooth(raw[p - 1], index[p], c_(163));
+        index[p] = Smooth(index[p - 1], votes.up - votes.down, c_(Constant::AccessLongSmoothing));
+        raw[p] = Smooth(raw[p - 1], index[p], c_(Constant::AccessRawSmoothing));
     }
 
     std::vector<MarketLogColumn> columns;

@@ -10,6 +10,7 @@
 #include "reports/db/report_databases.h"
 #include "reports/db/trend_score_sets.h"
 #include "reports/generator/engine/member_signals.h"
+#include "reports/generator/engine/run_constants.h"
 
 // What one generation or print run shares between the driver, the generators, the shared steps and the printer.
 namespace tickvane::reports::generator {
@@ -19,7 +20,8 @@ inline constexpr std::size_t kRunConstantCount = 166;
 // The run constants of a period: constant n is the Constant of the n-th row of that period's criteria table.
 class RunConstants {
 public:
-    // n from 1 to 166.
+    [[nodiscard]] int operator()(Constant constant) const { return (*this)(static_cast<int>(constant)); }
+    // n from 1 to 166, for tables that name constants by number.
     [[nodiscard]] int operator()(int n) const { return values_.at(static_cast<std::size_t>(n - 1)); }
     [[nodiscard]] std::span<short> Values() { return values_; }
     [[nodiscard]] std::span<const short> Values() const { return values_; }

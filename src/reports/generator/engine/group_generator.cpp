@@ -12,6 +12,7 @@
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/indicator_override.h"
+#include "reports/generator/engine/insert_columns.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/rotation_phases.h"
@@ -35,7 +36,9 @@ constexpr int kMacd = 14;
 constexpr int kDirectionalMovement = 8;
 constexpr int kPositiveVolume = 23;
 constexpr int kRotationDays = 15;
-constexpr int kFirstGroupConstant = 68;
+// The group and sector constants, stored with the report's criteria: from the first of the member signals' to the
+// last row before the market log's.
+constexpr auto kFirstGroupConstant = static_cast<std::size_t>(Constant::GroupMemberSignalsBars);
 constexpr std::size_t kGroupConstantCount = 84;
 constexpr std::array<std::string_view, 2> kGroupBreakoutTypes = {"G", "C"};
 constexpr std::array<std::string_view, 5> kChangeColumns = {"Q1chg", "Q2chg", "Q3chg", "Q4chg", "M1chg"};
@@ -53,39 +56,61 @@ struct GroupConstants {
     int counting[3];  // member signals: bars, up rating, down rating
 };
 
+// In the order the measures take them, which is not always the criteria table's: the money flow's bars come before
+// its persistence, the divergence's money flow weight before its on-balance one. Sectors have no volume spikes or
+// trends.
 GroupConstants ConstantsOf(const RunConstants& c, bool sector) {
     if (!sector) {
-        return {c(71),
-                c(72),
-                c(73),
-                {c(74), c(75)},
-                {c(76), c(77)},
-                {c(78), c(79)},
-                {c(80), c(81)},
-                {c(82), c(83)},
-                {c(84), c(85), c(86)},
-                {c(88), c(87), c(89), c(90), c(91), c(92)},
-                {c(93), c(95), c(94)},
-                {c(96), c(97)},
-                {c(98), c(99), c(100), c(101), c(102), c(103), c(104), c(105), c(106), c(107)},
-                {c(108), c(109), c(110)},
-                {c(68), c(69), c(70)}};
+        return {c(Constant::GroupShortChangeBars),
+                c(Constant::GroupLongChangeBars),
+                c(Constant::GroupBreakoutBarsBack),
+                {c(Constant::GroupShortCrossAveragePeriod), c(Constant::GroupShortCrossRecentBars)},
+                {c(Constant::GroupLongCrossAveragePeriod), c(Constant::GroupLongCrossRecentBars)},
+                {c(Constant::GroupShortStandAveragePeriod), c(Constant::GroupShortStandUncrossedBars)},
+                {c(Constant::GroupLongStandAveragePeriod), c(Constant::GroupLongStandUncrossedBars)},
+                {c(Constant::GroupSpikeAveragePeriod), c(Constant::GroupSpikePercent)},
+                {c(Constant::GroupVolumeTrendAveragePeriod), c(Constant::GroupVolumeTrendBars),
+                 c(Constant::GroupVolumeTrendPercent)},
+                {c(Constant::GroupMoneyFlowBars), c(Constant::GroupMoneyFlowPersistence),
+                 c(Constant::GroupMoneyFlowAccumulationPeriod), c(Constant::GroupMoneyFlowOnBalancePeriod),
+                 c(Constant::GroupMoneyFlowAccumulationWeight), c(Constant::GroupMoneyFlowOnBalanceWeight)},
+                {c(Constant::GroupDivergenceBars), c(Constant::GroupDivergenceMoneyFlowWeight),
+                 c(Constant::GroupDivergenceOnBalanceWeight)},
+                {c(Constant::GroupHighLowRangeBars), c(Constant::GroupHighLowRecentBars)},
+                {c(Constant::GroupPointFigureTier1Box), c(Constant::GroupPointFigureTier1),
+                 c(Constant::GroupPointFigureTier2Box), c(Constant::GroupPointFigureTier2),
+                 c(Constant::GroupPointFigureTier3Box), c(Constant::GroupPointFigureTier3),
+                 c(Constant::GroupPointFigureTopBox), c(Constant::GroupPointFigureReversalBoxes),
+                 c(Constant::GroupPointFigureHighLowColumns), c(Constant::GroupPointFigureBreakouts)},
+                {c(Constant::GroupCrossoverFastPeriod), c(Constant::GroupCrossoverSlowPeriod),
+                 c(Constant::GroupCrossoverRecentBars)},
+                {c(Constant::GroupMemberSignalsBars), c(Constant::GroupMemberSignalsUpRating),
+                 c(Constant::GroupMemberSignalsDownRating)}};
     }
-    return {c(115),
-            c(116),
-            c(117),
-            {c(118), c(119)},
-            {c(120), c(121)},
-            {c(122), c(123)},
-            {c(124), c(125)},
+    return {c(Constant::SectorShortChangeBars),
+            c(Constant::SectorLongChangeBars),
+            c(Constant::SectorBreakoutBarsBack),
+            {c(Constant::SectorShortCrossAveragePeriod), c(Constant::SectorShortCrossRecentBars)},
+            {c(Constant::SectorLongCrossAveragePeriod), c(Constant::SectorLongCrossRecentBars)},
+            {c(Constant::SectorShortStandAveragePeriod), c(Constant::SectorShortStandUncrossedBars)},
+            {c(Constant::SectorLongStandAveragePeriod), c(Constant::SectorLongStandUncrossedBars)},
             {0, 0},
             {0, 0, 0},
-            {c(127), c(126), c(128), c(129), c(130), c(131)},
-            {c(132), c(134), c(133)},
-            {c(135), c(136)},
-            {c(137), c(138), c(139), c(140), c(141), c(142), c(143), c(144), c(145), c(146)},
-            {c(147), c(148), c(149)},
-            {c(112), c(113), c(114)}};
+            {c(Constant::SectorMoneyFlowBars), c(Constant::SectorMoneyFlowPersistence),
+             c(Constant::SectorMoneyFlowAccumulationPeriod), c(Constant::SectorMoneyFlowOnBalancePeriod),
+             c(Constant::SectorMoneyFlowAccumulationWeight), c(Constant::SectorMoneyFlowOnBalanceWeight)},
+            {c(Constant::SectorDivergenceBars), c(Constant::SectorDivergenceMoneyFlowWeight),
+             c(Constant::SectorDivergenceOnBalanceWeight)},
+            {c(Constant::SectorHighLowRangeBars), c(Constant::SectorHighLowRecentBars)},
+            {c(Constant::SectorPointFigureTier1Box), c(Constant::SectorPointFigureTier1),
+             c(Constant::SectorPointFigureTier2Box), c(Constant::SectorPointFigureTier2),
+             c(Constant::SectorPointFigureTier3Box), c(Constant::SectorPointFigureTier3),
+             c(Constant::SectorPointFigureTopBox), c(Constant::SectorPointFigureReversalBoxes),
+             c(Constant::SectorPointFigureHighLowColumns), c(Constant::SectorPointFigureBreakouts)},
+            {c(Constant::SectorCrossoverFastPeriod), c(Constant::SectorCrossoverSlowPeriod),
+             c(Constant::SectorCrossoverRecentBars)},
+            {c(Constant::SectorMemberSignalsBars), c(Constant::SectorMemberSignalsUpRating),
+             c(Constant::SectorMemberSignalsDownRating)}};
 }
 
 // What the members of one entry showed.
@@ -175,13 +200,44 @@ struct ClassStats {
     }
 };
 
-Value Text(const std::string& text) {
-    return text.empty() ? Value{db::Null{}} : Value{text};
-}
-
-Value Optional(const std::optional<std::int16_t>& value) {
-    return value ? Value{*value} : Value{db::Null{}};
-}
+constexpr std::array<Column<Dated<GroupRow>>, 36> kGroupColumns{{
+    {"Date", [](const Dated<GroupRow>& r) -> Value { return r.date; }},
+    {"GroupID", [](const Dated<GroupRow>& r) -> Value { return r.row.groupId; }},
+    {"SectorID", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.sectorId); }},
+    {"TS", [](const Dated<GroupRow>& r) -> Value { return r.row.ts; }},
+    {"DTS", [](const Dated<GroupRow>& r) -> Value { return r.row.dts; }},
+    {"RecType", [](const Dated<GroupRow>& r) -> Value { return r.row.recType; }},
+    {"PriceChgST", [](const Dated<GroupRow>& r) -> Value { return r.row.priceChgST; }},
+    {"PriceChgLT", [](const Dated<GroupRow>& r) -> Value { return r.row.priceChgLT; }},
+    {"MACDI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[0]; }},
+    {"DMI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[1]; }},
+    {"MFO_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[2]; }},
+    {"UpER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[3]; }},
+    {"DownER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[4]; }},
+    {"Count_s", [](const Dated<GroupRow>& r) -> Value { return r.row.count; }},
+    {"Description", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.description); }},
+    {"UNote", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.note); }},
+    {"GPrChg", [](const Dated<GroupRow>& r) -> Value { return r.row.gPrChg; }},
+    {"MvsST", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.mvsST); }},
+    {"MvsLT", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.mvsLT); }},
+    {"MaxST", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.maxST); }},
+    {"MaxLT", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.maxLT); }},
+    {"MasPctST", [](const Dated<GroupRow>& r) -> Value { return r.row.masPctST; }},
+    {"MasPctLT", [](const Dated<GroupRow>& r) -> Value { return r.row.masPctLT; }},
+    {"VolSpike", [](const Dated<GroupRow>& r) -> Value { return r.row.volSpike; }},
+    {"VolTrend", [](const Dated<GroupRow>& r) -> Value { return r.row.volTrend; }},
+    {"MFPersistence", [](const Dated<GroupRow>& r) -> Value { return r.row.mfPersistence; }},
+    {"PrVolDiv", [](const Dated<GroupRow>& r) -> Value { return r.row.prVolDiv; }},
+    {"PVDWt", [](const Dated<GroupRow>& r) -> Value { return r.row.pvdWt; }},
+    {"HiLo", [](const Dated<GroupRow>& r) -> Value { return TextOrNull(r.row.hiLo); }},
+    {"PtFigure", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.ptFigure); }},
+    {"MASxover", [](const Dated<GroupRow>& r) -> Value { return r.row.masXover; }},
+    {"M1chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[4]; }},
+    {"Q1chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[0]; }},
+    {"Q2chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[1]; }},
+    {"Q3chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[2]; }},
+    {"Q4chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[3]; }},
+}};
 
 class GroupRun {
 public:
@@ -285,6 +341,7 @@ private:
             // The stock run of the pass may have logged it already.
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return;
         }
@@ -307,6 +364,7 @@ private:
         auto ticker = OpenedTicker::Open(record, weekly_, day_);
         if (!ticker) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (HasPriceFile(record)) context_.NoteFailure();
             return;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
@@ -446,26 +504,9 @@ private:
         return WriteRotation(date);
     }
 
-    static void InsertGroup(db::Database& database, marketdb::CalendarDay date, const GroupRow& r) {
-        const std::vector<Value> values = {
-            date,          r.groupId,       Text(r.sectorId),    r.ts,         r.dts,        r.recType,
-            r.priceChgST,  r.priceChgLT,    r.shares[0],         r.shares[1],  r.shares[2],  r.shares[3],
-            r.shares[4],   r.count,         Text(r.description), Text(r.note), r.gPrChg,     Text(r.mvsST),
-            Text(r.mvsLT), Text(r.maxST),   Text(r.maxLT),       r.masPctST,   r.masPctLT,   r.volSpike,
-            r.volTrend,    r.mfPersistence, r.prVolDiv,          r.pvdWt,      Text(r.hiLo), Optional(r.ptFigure),
-            r.masXover,    r.changes[4],    r.changes[0],        r.changes[1], r.changes[2], r.changes[3]};
-        const auto error = db::Try([&] {
-            db::Execute(database,
-                        "INSERT INTO GroupRpt (Date, GroupID, SectorID, TS, DTS, RecType, PriceChgST, PriceChgLT, "
-                        "MACDI_s, DMI_s, MFO_s, UpER, DownER, Count_s, Description, UNote, GPrChg, MvsST, MvsLT, "
-                        "MaxST, MaxLT, MasPctST, MasPctLT, VolSpike, VolTrend, MFPersistence, PrVolDiv, PVDWt, "
-                        "HiLo, PtFigure, MASxover, M1chg, Q1chg, Q2chg, Q3chg, Q4chg) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        values);
-        });
-        if (!error) return;
-        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
-        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, r.groupId);
+    static void InsertGroup(db::Database& database, marketdb::CalendarDay date, const GroupRow& row) {
+        static const std::string insert = InsertStatement("GroupRpt", kGroupColumns);
+        InsertOrLogDuplicate(database, insert, ValuesOf(kGroupColumns, {date, row}), row.groupId);
     }
 
     // The day's sector rows replace those of the day, and days older than the last 15 business days go; only once
@@ -480,8 +521,8 @@ private:
                     if (!row.sector) continue;
                     std::vector<Value> values = {date, row.groupId, row.ts, row.dts, row.recType};
                     for (const auto& pair : row.phases) {
-                        values.push_back(Optional(pair.bull));
-                        values.push_back(Optional(pair.bear));
+                        values.push_back(ValueOrNull(pair.bull));
+                        values.push_back(ValueOrNull(pair.bear));
                     }
                     for (const auto share : row.shares) values.push_back(share);
                     values.push_back(row.count);

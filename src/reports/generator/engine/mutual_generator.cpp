@@ -11,6 +11,7 @@
 #include "reports/db/report_day.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/fund_measures.h"
+#include "reports/generator/engine/insert_columns.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/short_field.h"
@@ -83,15 +84,79 @@ struct FundRow {
     std::optional<WeeklyFundMeasures> weekly;
 };
 
-Value Text(const std::string& text) {
-    return text.empty() ? Value{db::Null{}} : Value{text};
+using FundCells = Dated<FundRow>;
+
+// The weekly measures are NULL in a daily run.
+template <typename T>
+Value Weekly(const FundCells& r, T WeeklyFundMeasures::*field) {
+    if (!r.row.weekly) return db::Null{};
+    return Value{(*r.row.weekly).*field};
 }
 
 template <typename T>
-Value Weekly(const std::optional<WeeklyFundMeasures>& weekly, T WeeklyFundMeasures::*field) {
-    if (!weekly) return db::Null{};
-    return Value{(*weekly).*field};
+Value WeeklyOrNull(const FundCells& r, std::optional<T> WeeklyFundMeasures::*field) {
+    return r.row.weekly ? ValueOrNull((*r.row.weekly).*field) : Value{db::Null{}};
 }
+
+Value Risk(const FundCells& r, std::size_t year) {
+    return r.row.weekly ? Value{r.row.weekly->risk[year]} : Value{db::Null{}};
+}
+
+// A quarter's change must fit its column; one that does not is logged and cut.
+Value QuarterChange(const FundCells& r, std::size_t quarter) {
+    if (!r.row.weekly) return db::Null{};
+    return FitShort(r.row.weekly->changes[quarter], kQuarterColumns[quarter], r.row.ticker);
+}
+
+constexpr std::array<Column<FundCells>, 45> kFundColumns{{
+    {"Date", [](const FundCells& r) -> Value { return r.date; }},
+    {"Ticker", [](const FundCells& r) -> Value { return r.row.ticker; }},
+    {"VAR", [](const FundCells& r) -> Value { return Weekly(r, &WeeklyFundMeasures::var); }},
+    {"Return", [](const FundCells& r) -> Value { return Weekly(r, &WeeklyFundMeasures::periodReturn); }},
+    {"Volatility", [](const FundCells& r) -> Value { return Weekly(r, &WeeklyFundMeasures::volatility); }},
+    {"RS", [](const FundCells& r) -> Value { return WeeklyOrNull(r, &WeeklyFundMeasures::rs); }},
+    {"RCC", [](const FundCells& r) -> Value { return WeeklyOrNull(r, &WeeklyFundMeasures::rcc); }},
+    {"Risk1", [](const FundCells& r) -> Value { return Risk(r, 0); }},
+    {"Risk2", [](const FundCells& r) -> Value { return Risk(r, 1); }},
+    {"Risk3", [](const FundCells& r) -> Value { return Risk(r, 2); }},
+    {"Risk4", [](const FundCells& r) -> Value { return Risk(r, 3); }},
+    {"Risk5", [](const FundCells& r) -> Value { return Risk(r, 4); }},
+    {"Q1pChg", [](const FundCells& r) -> Value { return QuarterChange(r, 0); }},
+    {"Q2pChg", [](const FundCells& r) -> Value { return QuarterChange(r, 1); }},
+    {"Q3pChg", [](const FundCells& r) -> Value { return QuarterChange(r, 2); }},
+    {"Q4pChg", [](const FundCells& r) -> Value { return QuarterChange(r, 3); }},
+    {"STxover", [](const FundCells& r) -> Value { return TextOrNull(r.row.stXover); }},
+    {"LTxover", [](const FundCells& r) -> Value { return TextOrNull(r.row.ltXover); }},
+    {"STmaStatus", [](const FundCells& r) -> Value { return TextOrNull(r.row.stStatus); }},
+    {"LTmaStatus", [](const FundCells& r) -> Value { return TextOrNull(r.row.ltStatus); }},
+    {"STmaDiff", [](const FundCells& r) -> Value { return r.row.stDiff; }},
+    {"LTmaDiff", [](const FundCells& r) -> Value { return r.row.ltDiff; }},
+    {"Price", [](const FundCells& r) -> Value { return TextOrNull(r.row.price); }},
+    {"Description", [](const FundCells& r) -> Value { return TextOrNull(r.row.description); }},
+    {"UNote", [](const FundCells& r) -> Value { return TextOrNull(r.row.note); }},
+    {"GPrChg", [](const FundCells& r) -> Value { return r.row.gPrChg; }},
+    {"M1pChg",
+     [](const FundCells& r) -> Value { return r.row.weekly ? Value{r.row.weekly->changes[4]} : Value{db::Null{}}; }},
+    {"1WpChg", [](const FundCells& r) -> Value { return r.row.barChanges[0]; }},
+    {"2WpChg", [](const FundCells& r) -> Value { return r.row.barChanges[1]; }},
+    {"3WpChg", [](const FundCells& r) -> Value { return r.row.barChanges[2]; }},
+    {"4WpChg", [](const FundCells& r) -> Value { return r.row.barChanges[3]; }},
+    {"5WpChg", [](const FundCells& r) -> Value { return r.row.barChanges[4]; }},
+    {"1WRank", [](const FundCells& r) -> Value { return r.row.ranks[0]; }},
+    {"2WRank", [](const FundCells& r) -> Value { return r.row.ranks[1]; }},
+    {"3WRank", [](const FundCells& r) -> Value { return r.row.ranks[2]; }},
+    {"4WRank", [](const FundCells& r) -> Value { return r.row.ranks[3]; }},
+    {"5WRank", [](const FundCells& r) -> Value { return r.row.ranks[4]; }},
+    {"PtFigure", [](const FundCells& r) -> Value { return Weekly(r, &WeeklyFundMeasures::ptFigure); }},
+    {"MASxover", [](const FundCells& r) -> Value { return r.row.masXover; }},
+    {"PrChgST", [](const FundCells& r) -> Value { return r.row.prChgST; }},
+    {"PrChgLT", [](const FundCells& r) -> Value { return r.row.prChgLT; }},
+    {"HiLo", [](const FundCells& r) -> Value { return TextOrNull(r.row.hiLo); }},
+    {"RsrST", [](const FundCells& r) -> Value { return r.row.rsrST; }},
+    {"RsrLT", [](const FundCells& r) -> Value { return r.row.rsrLT; }},
+    {"Grade",
+     [](const FundCells& r) -> Value { return r.row.weekly ? TextOrNull(r.row.weekly->grade) : Value{db::Null{}}; }},
+}};
 
 std::optional<WeeklyCloses> ClosesOf(std::string_view symbol, BusinessDay day) {
     if (symbol.empty()) return std::nullopt;
@@ -162,6 +227,7 @@ private:
         auto fund = OpenedTicker::Open(record, weekly_, day_);
         if (!fund) {
             platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+            if (HasPriceFile(record)) context_.NoteFailure();
             return true;
         }
         context_.Progress().SetLine2(record.ticker);
@@ -283,39 +349,9 @@ private:
         });
     }
 
-    static void Insert(db::Database& database, marketdb::CalendarDay date, const FundRow& r) {
-        const auto& w = r.weekly;
-        std::vector<Value> values = {date, r.ticker, Weekly(w, &WeeklyFundMeasures::var),
-                                     Weekly(w, &WeeklyFundMeasures::periodReturn),
-                                     Weekly(w, &WeeklyFundMeasures::volatility)};
-        values.push_back(w && w->rs ? Value{*w->rs} : Value{db::Null{}});
-        values.push_back(w && w->rcc ? Value{*w->rcc} : Value{db::Null{}});
-        for (std::size_t k = 0; k < kRiskYears; ++k) values.push_back(w ? Value{w->risk[k]} : Value{db::Null{}});
-        for (std::size_t k = 0; k < kQuarterColumns.size(); ++k) {
-            values.push_back(w ? Value{FitShort(w->changes[k], kQuarterColumns[k], r.ticker)} : Value{db::Null{}});
-        }
-        for (const auto* text : {&r.stXover, &r.ltXover, &r.stStatus, &r.ltStatus}) values.push_back(Text(*text));
-        values.insert(values.end(), {r.stDiff, r.ltDiff, Text(r.price), Text(r.description), Text(r.note), r.gPrChg});
-        values.push_back(w ? Value{w->changes[4]} : Value{db::Null{}});
-        for (const float change : r.barChanges) values.push_back(change);
-        for (const auto rank : r.ranks) values.push_back(rank);
-        values.push_back(w ? Value{w->ptFigure} : Value{db::Null{}});
-        values.insert(values.end(), {r.masXover, r.prChgST, r.prChgLT, Text(r.hiLo), r.rsrST, r.rsrLT});
-        values.push_back(w ? Text(w->grade) : Value{db::Null{}});
-        const auto error = db::Try([&] {
-            db::Execute(database,
-                        "INSERT INTO MutualFundData (Date, Ticker, VAR, Return, Volatility, RS, RCC, Risk1, Risk2, "
-                        "Risk3, Risk4, Risk5, Q1pChg, Q2pChg, Q3pChg, Q4pChg, STxover, LTxover, STmaStatus, "
-                        "LTmaStatus, STmaDiff, LTmaDiff, Price, Description, UNote, GPrChg, M1pChg, \"1WpChg\", "
-                        "\"2WpChg\", \"3WpChg\", \"4WpChg\", \"5WpChg\", \"1WRank\", \"2WRank\", \"3WRank\", "
-                        "\"4WRank\", \"5WRank\", PtFigure, MASxover, PrChgST, PrChgLT, HiLo, RsrST, RsrLT, Grade) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        values);
-        });
-        if (!error) return;
-        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
-        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, r.ticker);
+    static void Insert(db::Database& database, marketdb::CalendarDay date, const FundRow& row) {
+        static const std::string insert = InsertStatement("MutualFundData", kFundColumns);
+        InsertOrLogDuplicate(database, insert, ValuesOf(kFundColumns, {date, row}), row.ticker);
     }
 
     GenerationContext& context_;

@@ -16,9 +16,6 @@ namespace tickvane::reports::generator {
 
 namespace {
 
-constexpr std::string_view kNoPricesYet =
-    "There are no prices yet: import them with \"ferrex i RUNFILE\", as docs/load-your-own-csv-files.md shows.";
-
 constexpr std::string_view kGuardedLetters = "SGsgm";
 
 constexpr std::string_view kDailyOrder = "SGLM";
@@ -58,7 +55,6 @@ public:
         if (!line_.Generates()) return Print(services_.endsWeek(db::GetBDayReportDate()));
         context_.Progress().SetTitle("Generate Reports");
         context_.Progress().SetLine1("Initializing...");
-        if (!HasPrices()) return false;
         GeneratorCommandLine dated = line_;
         if (!dated.end) dated.start = dated.end = db::GetBDayReportDate();
         if (!HasDataFor(*dated.end)) return false;
@@ -86,21 +82,11 @@ private:
         ok_ = false;
     }
 
-    bool HasPrices() {
-        if (db::NewestDataDate()) return true;
-        Fail(kNoPricesYet);
-        return false;
-    }
-
     // A day after the newest data would reset the databases and leave every report without rows.
     bool HasDataFor(marketdb::BusinessDay day) {
-        const auto newest = db::NewestDataDate();
-        if (newest && day <= *newest) return true;
-        Fail(
-            fmt::format("No ticker has data for {}: the data ends on {}. Nothing was reset; the reports stay as they "
-                        "were.",
-                        marketdb::bdate2str(day), marketdb::bdate2str(*newest)));
-        return false;
+        const auto refused = db::NoDataForReportDay(day);
+        if (refused) Fail(*refused);
+        return !refused;
     }
 
     // Resets the databases that are due and clears the report dates of the runs to come.

@@ -69,7 +69,7 @@ public:
                              .us = BreadthPercent(openUp_, openDown_),
                              .count = FitShort(static_cast<double>(report_.rows.size()), "DBcount", "WALstats")};
         }
-        if (WriteStockReport(context_.ReportDb(), context_.Show(), report_) != db::Status::Ok) {
+        if (WriteStockReport(context_.ReportDb(), context_.Show(), report_, progress) != db::Status::Ok) {
             return db::Status::Failed;
         }
         if (report_.rows.empty()) return db::Status::Ok;
@@ -96,6 +96,7 @@ private:
         if (!ticker) {
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
+                if (HasPriceFile(record)) context_.NoteFailure();
             }
             return true;
         }
@@ -127,7 +128,8 @@ private:
 
         if (access_) access_->AddTicker(prices, library_);
         const StockMeasures measures(prices, library_, c_, day_, weekly_);
-        measures.Fill(row);
+        // A stopped run ends within the stock: its row is not made.
+        if (!measures.Fill(row, [this] { return stop_.IsStopped(); })) return;
         row.gPrChg = PercentChange(prices, day_, criteria_.percentChg);
         {
             const ScopedTrendWeights weights(library_, context_.TrendWeights(), record.type);
@@ -156,15 +158,20 @@ private:
     }
 
     void AddActions(const StockMeasures& measures, const std::string& symbol) {
-        const auto nearTerm = measures.FindRatingAction(false, c_(2), c_(1));
-        if (nearTerm.direction != 0 && RatingMeetsThreshold(nearTerm.direction, c_(3), c_(4), nearTerm.rating)) {
+        const auto nearTerm =
+            measures.FindRatingAction(false, c_(Constant::StockActionLookBackBars), c_(Constant::StockActionTurnBars));
+        if (nearTerm.direction != 0 && RatingMeetsThreshold(nearTerm.direction, c_(Constant::StockActionUpRating),
+                                                            c_(Constant::StockActionDownRating), nearTerm.rating)) {
             report_.actions.push_back({.type = "N",
                                        .stockId = symbol,
                                        .rating = static_cast<std::int16_t>(nearTerm.rating),
                                        .direction = nearTerm.direction});
         }
-        const auto weighted = measures.FindRatingAction(true, c_(23), c_(22));
-        if (weighted.direction == 0 || !RatingMeetsThreshold(weighted.direction, c_(24), c_(25), weighted.rating)) {
+        const auto weighted = measures.FindRatingAction(true, c_(Constant::StockWeightedActionLookBackBars),
+                                                        c_(Constant::StockWeightedActionTurnBars));
+        if (weighted.direction == 0 ||
+            !RatingMeetsThreshold(weighted.direction, c_(Constant::StockWeightedActionUpRating),
+                                  c_(Constant::StockWeightedActionDownRating), weighted.rating)) {
             return;
         }
         const bool up = weighted.direction == 1;
@@ -181,7 +188,8 @@ private:
     void AddBreakout(const OpenedTicker& ticker, float close) {
         const auto type = ticker.Record().type;
         const std::string_view letter = type == ClassType::Stock ? "S" : type == ClassType::Index ? "I" : "F";
-        if (auto row = ticker.Breakout(day_, c_(34), letter, close, drawings_)) report_.breakouts.push_back(*row);
+        if (auto row = ticker.Breakout(day_, c_(Constant::StockBreakoutBarsBack), letter, close, drawings_))
+            report_.breakouts.push_back(*row);
     }
 
     void WeighRows() {

@@ -29,57 +29,83 @@ std::int16_t BreadthPercent(int up, int down) {
     return static_cast<std::int16_t>(std::min(std::trunc(share), 100.0));
 }
 
-void StockMeasures::Fill(StockRow& row) const {
+bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) const {
     const auto& c = c_;
-    row.rsrST = RelativeStrength(prices_, day_, c(16));
-    row.rsrLT = RelativeStrength(prices_, day_, c(17));
-    row.prGap = weekly_ ? 0 : PriceGap(c(39));
+    if (stopped()) return false;
+    row.rsrST = RelativeStrength(prices_, day_, c(Constant::StockShortStrengthBars));
+    row.rsrLT = RelativeStrength(prices_, day_, c(Constant::StockLongStrengthBars));
+    if (stopped()) return false;
+    row.prGap = weekly_ ? 0 : PriceGap(c(Constant::StockGapSmallest));
+    if (stopped()) return false;
 
-    const AverageStand shortStand = MovingAverageStand(prices_, library_, c(30), c(31), day_);
+    const AverageStand shortStand = MovingAverageStand(prices_, library_, c(Constant::StockShortStandAveragePeriod),
+                                                       c(Constant::StockShortStandUncrossedBars), day_);
     row.mvsST = shortStand.crossed ? "" : "S";
     row.masPctST = shortStand.crossed ? 0 : shortStand.percent;
-    const AverageStand longStand = MovingAverageStand(prices_, library_, c(32), c(33), day_);
+    const AverageStand longStand = MovingAverageStand(prices_, library_, c(Constant::StockLongStandAveragePeriod),
+                                                      c(Constant::StockLongStandUncrossedBars), day_);
     row.mvsLT = longStand.crossed ? "" : "L";
     row.masPctLT = longStand.crossed ? 0 : longStand.percent;
 
-    row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(26), c(27), day_));
-    row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(28), c(29), day_));
-    row.masXover = static_cast<std::int16_t>(MovingAverageCrossover(prices_, library_, c(61), c(62), c(63), day_));
+    if (stopped()) return false;
+    row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockShortCrossAveragePeriod),
+                                               c(Constant::StockShortCrossRecentBars), day_));
+    row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockLongCrossAveragePeriod),
+                                               c(Constant::StockLongCrossRecentBars), day_));
+    if (stopped()) return false;
+    row.masXover = static_cast<std::int16_t>(
+        MovingAverageCrossover(prices_, library_, c(Constant::StockCrossoverFastPeriod),
+                               c(Constant::StockCrossoverSlowPeriod), c(Constant::StockCrossoverRecentBars), day_));
 
-    const HighLow highLow = NewHighLow(prices_, day_, c(14), c(15));
+    const HighLow highLow =
+        NewHighLow(prices_, day_, c(Constant::StockHighLowRangeBars), c(Constant::StockHighLowRecentBars));
     row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
-    row.prVolDiv = PriceVolumeDivergence(prices_, library_, day_, c(11), c(13), c(12));
+    if (stopped()) return false;
+    row.prVolDiv =
+        PriceVolumeDivergence(prices_, library_, day_, c(Constant::StockDivergenceBars),
+                              c(Constant::StockDivergenceMoneyFlowWeight), c(Constant::StockDivergenceOnBalanceWeight));
 
+    if (stopped()) return false;
     const auto rating = library_.Expert_Rating(day_);
     row.upER = static_cast<std::int16_t>(rating.up);
     row.downER = static_cast<std::int16_t>(rating.down);
 
-    row.prChgST = PercentChange(prices_, day_, c(9));
-    row.prChgLT = PercentChange(prices_, day_, c(10));
+    row.prChgST = PercentChange(prices_, day_, c(Constant::StockShortChangeBars));
+    row.prChgLT = PercentChange(prices_, day_, c(Constant::StockLongChangeBars));
+    if (stopped()) return false;
     row.volChg = VolumeChangeSlope();
-    row.volSpike = weekly_ ? 0 : VolumeSpike(library_, c(40), c(41), day_);
-    row.volTrend = weekly_ ? 0 : VolumeTrend(prices_, library_, c(42), c(43), c(44), day_);
+    row.volSpike =
+        weekly_ ? 0 : VolumeSpike(library_, c(Constant::StockSpikeAveragePeriod), c(Constant::StockSpikePercent), day_);
+    row.volTrend = weekly_ ? 0
+                           : VolumeTrend(prices_, library_, c(Constant::StockVolumeTrendAveragePeriod),
+                                         c(Constant::StockVolumeTrendBars), c(Constant::StockVolumeTrendPercent), day_);
 
+    if (stopped()) return false;
     bool outOfRange = false;
-    row.vltyST = Volatility(c(18), outOfRange);
-    row.vltyLT = Volatility(c(19), outOfRange);
-    row.simVoltyLT = RangePercent(c(19), outOfRange);
-    row.simVoltyST = RangePercent(c(18), outOfRange);
+    row.vltyST = Volatility(c(Constant::StockVolatilityShortBars), outOfRange);
+    row.vltyLT = Volatility(c(Constant::StockVolatilityLongBars), outOfRange);
+    row.simVoltyLT = RangePercent(c(Constant::StockVolatilityLongBars), outOfRange);
+    row.simVoltyST = RangePercent(c(Constant::StockVolatilityShortBars), outOfRange);
     if (outOfRange) {
         platform::LogMessage(platform::Show::No, "%s has volatility range error.  Check data for accuracy.",
                              row.stockId);
     }
+    if (stopped()) return false;
 
     row.volAD = VolumeAccDist();
-    row.mfPersistence = weekly_ ? 0
-                                : MoneyFlowPersistence(prices_, library_, day_, c(46), c(45),
-                                                       {.periodVolumeAccumulation = c(47),
-                                                        .periodOnBalance = c(48),
-                                                        .weightVolumeAccumulation = c(49),
-                                                        .weightOnBalance = c(50)});
+    row.mfPersistence =
+        weekly_ ? 0
+                : MoneyFlowPersistence(prices_, library_, day_, c(Constant::StockMoneyFlowBars),
+                                       c(Constant::StockMoneyFlowPersistence),
+                                       {.periodVolumeAccumulation = c(Constant::StockMoneyFlowAccumulationPeriod),
+                                        .periodOnBalance = c(Constant::StockMoneyFlowOnBalancePeriod),
+                                        .weightVolumeAccumulation = c(Constant::StockMoneyFlowAccumulationWeight),
+                                        .weightOnBalance = c(Constant::StockMoneyFlowOnBalanceWeight)});
     std::array<int, 9> chart{};
-    for (int k = 0; k < 9; ++k) chart[static_cast<std::size_t>(k)] = c(51 + k);
-    row.ptFigure = PointFigureSignal(library_, chart, c(60), day_);
+    for (int k = 0; k < 9; ++k)
+        chart[static_cast<std::size_t>(k)] = c(Following(Constant::StockPointFigureTier1Box, k));
+    row.ptFigure = PointFigureSignal(library_, chart, c(Constant::StockPointFigureBreakouts), day_);
+    return true;
 }
 
 float StockMeasures::PriceGap(int leastThousandths) const {
@@ -135,20 +161,23 @@ std::int16_t StockMeasures::RangePercent(int bars, bool& outOfRange) const {
 }
 
 float StockMeasures::VolumeChangeSlope() const {
-    const int span = c_(21);
+    const int span = c_(Constant::StockVolumeChangeSlopeBars);
     const auto at = prices_.BarAt(day_);
     if (span <= 1 || !at) return 0;
-    const PeriodOf volume(Required(library_, kVolume), c_(20));
+    const PeriodOf volume(Required(library_, kVolume), c_(Constant::StockVolumeChangeAveragePeriod));
     const std::size_t start = PriceHistory::BarsBack(*at, static_cast<std::size_t>(span - 1)).value_or(0);
     return (volume.Get().Value2(day_) - volume.Get().Value2(prices_.Day(start))) / static_cast<float>(span - 1);
 }
 
 float StockMeasures::VolumeAccDist() const {
     if (!prices_.BarAt(day_)) return 0;
-    const PeriodOf accumulation(Required(library_, kVolumeAccumulationPercent), c_(37));
-    const PeriodOf onBalance(Required(library_, kOnBalanceVolumePercent), c_(38));
-    return static_cast<float>(c_(35)) * 0.01F * accumulation.Get().Value(day_) +
-           static_cast<float>(c_(36)) * 0.01F * onBalance.Get().Value(day_);
+    const PeriodOf accumulation(Required(library_, kVolumeAccumulationPercent),
+                                c_(Constant::StockAccumulationAccumulationPeriod));
+    const PeriodOf onBalance(Required(library_, kOnBalanceVolumePercent),
+                             c_(Constant::StockAccumulationOnBalancePeriod));
+    return static_cast<float>(c_(Constant::StockAccumulationAccumulationWeight)) * 0.01F *
+               accumulation.Get().Value(day_) +
+           static_cast<float>(c_(Constant::StockAccumulationOnBalanceWeight)) * 0.01F * onBalance.Get().Value(day_);
 }
 
 Turn StockMeasures::FindTurn(BusinessDay day, int bars) const {
@@ -183,12 +212,15 @@ std::optional<SignalRow> StockMeasures::ScanSignals(std::string_view symbol, flo
     const auto at = prices_.BarAt(day_);
     if (!at) return std::nullopt;
     const std::size_t start =
-        PriceHistory::BarsBack(*at, static_cast<std::size_t>(std::max(c_(65) - 1, 0))).value_or(0);
+        PriceHistory::BarsBack(*at, static_cast<std::size_t>(std::max(c_(Constant::StockSignalReviewDays) - 1, 0)))
+            .value_or(0);
     std::vector<RatingPair> window = RatingsBack(*at - start + 1);
     std::reverse(window.begin(), window.end());
-    const auto scan = generator::ScanSignals(window, c_(66), c_(67), [&](std::size_t entry) {
-        return FindTurn(prices_.Day(start + entry), c_(64)).direction;
-    });
+    const auto scan = generator::ScanSignals(
+        window, c_(Constant::StockSignalReviewUpRating), c_(Constant::StockSignalReviewDownRating),
+        [&](std::size_t entry) {
+            return FindTurn(prices_.Day(start + entry), c_(Constant::StockSignalReviewTurnBars)).direction;
+        });
     if (!scan) return std::nullopt;
     const std::size_t signalAt = start + scan->signalAt;
     const int signal = scan->signal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,8 +88,9 @@ public:
                   BusinessDay day, bool weekly)
         : prices_(prices), library_(library), c_(constants), day_(day), weekly_(weekly) {}
 
-    // Every column but the identity, the price, the trend score and the weights.
-    void Fill(StockRow& row) const;
+    // Every column but the identity, the price, the trend score and the weights. `stopped` is asked between the
+    // measures, as a long run is stopped; false when it answered true, with the row part filled.
+    [[nodiscard]] bool Fill(StockRow& row, const std::function<bool()>& stopped) const;
 
     // The gap between the report day's range and the bar before it (daily only): up positive, down negative; 0
     // when it is smaller than `leastThousandths`.

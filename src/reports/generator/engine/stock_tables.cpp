@@ -3,6 +3,7 @@
 #include <array>
 
 #include "reports/db/recordset.h"
+#include "reports/generator/engine/insert_columns.h"
 #include "reports/generator/engine/ticker_scan.h"
 
 namespace tickvane::reports::generator {
@@ -14,40 +15,56 @@ using db::Value;
 constexpr std::string_view kStockLabel = "[StockRpts]";
 constexpr std::array<std::string_view, 3> kStockBreakoutTypes = {"S", "I", "F"};
 
-Value Text(const std::string& text) {
-    return text.empty() ? Value{db::Null{}} : Value{text};
-}
-
 Value Day(BusinessDay day) {
     return marketdb::cfbday(day);
 }
 
-constexpr std::string_view kInsertStock =
-    "INSERT INTO StockRpts (Date, StockID, Price, Format, Volume, TS, DTS, UpER, DownER, PrChgST, PrChgLT, VolChg, "
-    "VltyST, VltyLT, RsrST, RsrLT, MvsST, MvsLT, MaxST, MaxLT, PrGap, HiLo, PrVolDiv, SimVoltyST, SimVoltyLT, "
-    "VolChgWt, PVDWt, MASPctST, MASPctLT, Description, UNote, VolAD, VolADWt, GPrChg, VolSpike, VolTrend, "
-    "MFPersistence, PtFigure, MASxover) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-
-std::vector<Value> StockValues(marketdb::CalendarDay date, const StockRow& r) {
-    return {date,         r.stockId,       r.price,       Text(r.format), r.volume,
-            r.ts,         r.dts,           r.upER,        r.downER,       r.prChgST,
-            r.prChgLT,    r.volChg,        r.vltyST,      r.vltyLT,       r.rsrST,
-            r.rsrLT,      Text(r.mvsST),   Text(r.mvsLT), Text(r.maxST),  Text(r.maxLT),
-            r.prGap,      Text(r.hiLo),    r.prVolDiv,    r.simVoltyST,   r.simVoltyLT,
-            r.volChgWt,   r.pvdWt,         r.masPctST,    r.masPctLT,     Text(r.description),
-            Text(r.note), r.volAD,         r.volADWt,     r.gPrChg,       r.volSpike,
-            r.volTrend,   r.mfPersistence, r.ptFigure,    r.masXover};
-}
+constexpr std::array<Column<Dated<StockRow>>, 39> kStockColumns{{
+    {"Date", [](const Dated<StockRow>& r) -> Value { return r.date; }},
+    {"StockID", [](const Dated<StockRow>& r) -> Value { return r.row.stockId; }},
+    {"Price", [](const Dated<StockRow>& r) -> Value { return r.row.price; }},
+    {"Format", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.format); }},
+    {"Volume", [](const Dated<StockRow>& r) -> Value { return r.row.volume; }},
+    {"TS", [](const Dated<StockRow>& r) -> Value { return r.row.ts; }},
+    {"DTS", [](const Dated<StockRow>& r) -> Value { return r.row.dts; }},
+    {"UpER", [](const Dated<StockRow>& r) -> Value { return r.row.upER; }},
+    {"DownER", [](const Dated<StockRow>& r) -> Value { return r.row.downER; }},
+    {"PrChgST", [](const Dated<StockRow>& r) -> Value { return r.row.prChgST; }},
+    {"PrChgLT", [](const Dated<StockRow>& r) -> Value { return r.row.prChgLT; }},
+    {"VolChg", [](const Dated<StockRow>& r) -> Value { return r.row.volChg; }},
+    {"VltyST", [](const Dated<StockRow>& r) -> Value { return r.row.vltyST; }},
+    {"VltyLT", [](const Dated<StockRow>& r) -> Value { return r.row.vltyLT; }},
+    {"RsrST", [](const Dated<StockRow>& r) -> Value { return r.row.rsrST; }},
+    {"RsrLT", [](const Dated<StockRow>& r) -> Value { return r.row.rsrLT; }},
+    {"MvsST", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.mvsST); }},
+    {"MvsLT", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.mvsLT); }},
+    {"MaxST", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.maxST); }},
+    {"MaxLT", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.maxLT); }},
+    {"PrGap", [](const Dated<StockRow>& r) -> Value { return r.row.prGap; }},
+    {"HiLo", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.hiLo); }},
+    {"PrVolDiv", [](const Dated<StockRow>& r) -> Value { return r.row.prVolDiv; }},
+    {"SimVoltyST", [](const Dated<StockRow>& r) -> Value { return r.row.simVoltyST; }},
+    {"SimVoltyLT", [](const Dated<StockRow>& r) -> Value { return r.row.simVoltyLT; }},
+    {"VolChgWt", [](const Dated<StockRow>& r) -> Value { return r.row.volChgWt; }},
+    {"PVDWt", [](const Dated<StockRow>& r) -> Value { return r.row.pvdWt; }},
+    {"MASPctST", [](const Dated<StockRow>& r) -> Value { return r.row.masPctST; }},
+    {"MASPctLT", [](const Dated<StockRow>& r) -> Value { return r.row.masPctLT; }},
+    {"Description", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.description); }},
+    {"UNote", [](const Dated<StockRow>& r) -> Value { return TextOrNull(r.row.note); }},
+    {"VolAD", [](const Dated<StockRow>& r) -> Value { return r.row.volAD; }},
+    {"VolADWt", [](const Dated<StockRow>& r) -> Value { return r.row.volADWt; }},
+    {"GPrChg", [](const Dated<StockRow>& r) -> Value { return r.row.gPrChg; }},
+    {"VolSpike", [](const Dated<StockRow>& r) -> Value { return r.row.volSpike; }},
+    {"VolTrend", [](const Dated<StockRow>& r) -> Value { return r.row.volTrend; }},
+    {"MFPersistence", [](const Dated<StockRow>& r) -> Value { return r.row.mfPersistence; }},
+    {"PtFigure", [](const Dated<StockRow>& r) -> Value { return r.row.ptFigure; }},
+    {"MASxover", [](const Dated<StockRow>& r) -> Value { return r.row.masXover; }},
+}};
 
 void InsertStocks(db::Database& database, marketdb::CalendarDay date, std::span<const StockRow> rows) {
-    for (const auto& row : rows) {
-        const auto values = StockValues(date, row);
-        const auto error = db::Try([&] { db::Execute(database, kInsertStock, values); });
-        if (!error) continue;
-        if (!db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
-        platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, row.stockId);
-    }
+    static const std::string insert = InsertStatement("StockRpts", kStockColumns);
+    for (const auto& row : rows)
+        InsertOrLogDuplicate(database, insert, ValuesOf(kStockColumns, {date, row}), row.stockId);
 }
 
 void InsertActions(db::Database& database, marketdb::CalendarDay date, std::span<const ActionRow> rows) {
@@ -72,9 +89,9 @@ void InsertSignals(db::Database& database, marketdb::CalendarDay date, std::span
                                            row.stockId,
                                            Day(row.signalDay),
                                            row.rating,
-                                           Text(row.signalPrice),
+                                           TextOrNull(row.signalPrice),
                                            row.confirmedDay ? Day(*row.confirmedDay) : Value{db::Null{}},
-                                           Text(row.confirmedPrice),
+                                           TextOrNull(row.confirmedPrice),
                                            row.confirmedGain ? Value{*row.confirmedGain} : Value{db::Null{}},
                                            row.gain,
                                            row.signal};
@@ -94,7 +111,7 @@ void ReplaceBreakouts(db::Database& database, std::span<const std::string_view> 
     }
     for (const auto& row : rows) {
         const std::vector<Value> values = {
-            date, row.tickerId, row.type, Text(row.price), Text(row.description), Text(row.note)};
+            date, row.tickerId, row.type, TextOrNull(row.price), TextOrNull(row.description), TextOrNull(row.note)};
         // A ticker listed under two parents breaks out once.
         const auto error = db::Try([&] {
             db::Execute(database,
@@ -106,17 +123,28 @@ void ReplaceBreakouts(db::Database& database, std::span<const std::string_view> 
     }
 }
 
-db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report) {
+db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report,
+                            platform::Progress& progress) {
     return db::Attempt(show, kStockLabel, [&] {
         db::InTransaction(database, [&] {
+            progress.SetLine3("");
+            progress.SetLine2("Clearing Data Bases...");
+            progress.SetLine3("Data");
             db::Execute(database, "DELETE FROM StockRpts");
-            db::Execute(database, "DELETE FROM ActionLists");
-            if (report.daily) db::Execute(database, "DELETE FROM SignalReview");
             db::Execute(database, "DELETE FROM WALstats");
+            progress.SetLine3("Action Lists");
+            db::Execute(database, "DELETE FROM ActionLists");
+            if (report.daily) {
+                progress.SetLine3("Signal Review");
+                db::Execute(database, "DELETE FROM SignalReview");
+            }
+            progress.SetLine3("Trendline Breakouts");
+            ReplaceBreakouts(database, kStockBreakoutTypes, report.date, report.breakouts);
+            progress.SetLine2("");
+            progress.SetLine3("");
             InsertStocks(database, report.date, report.rows);
             InsertActions(database, report.date, report.actions);
             if (report.daily) InsertSignals(database, report.date, report.signals);
-            ReplaceBreakouts(database, kStockBreakoutTypes, report.date, report.breakouts);
             if (!report.rows.empty()) {
                 const std::vector<Value> stats = {report.date, report.stats.wal, report.stats.us, report.stats.count};
                 db::Execute(database, "INSERT INTO WALstats (Date, WAL, US, DBcount) VALUES (?, ?, ?, ?)", stats);

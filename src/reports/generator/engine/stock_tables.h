@@ -6,6 +6,7 @@
 
 #include "marketdb/calendar/days.h"
 #include "platform/log.h"
+#include "platform/progress.h"
 #include "reports/db/database.h"
 #include "reports/db/database_error.h"
 #include "reports/generator/engine/stock_measures.h"
@@ -40,8 +41,9 @@ struct StockReport {
 
 // Replaces StockRpts, ActionLists, the stock, index and futures rows of TrendlineBreakout, WALstats and (daily)
 // SignalReview in one transaction: a run that fails or is killed leaves the tables of the run before. A second row
-// for a stock is logged and left out.
-[[nodiscard]] db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report);
+// for a stock is logged and left out. `progress` names each table as it is cleared.
+[[nodiscard]] db::Status WriteStockReport(db::Database& database, platform::Show show, const StockReport& report,
+                                          platform::Progress& progress);
 
 // Replaces the breakout rows of `types` with `rows`, within the caller's transaction. Throws DatabaseFailure.
 void ReplaceBreakouts(db::Database& database, std::span<const std::string_view> types, marketdb::CalendarDay date,

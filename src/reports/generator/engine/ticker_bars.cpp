@@ -10,6 +10,8 @@
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/directory.h"
+#include "platform/file.h"
+#include "platform/home.h"
 #include "platform/text.h"
 #include "reports/generator/engine/price_history.h"
 
@@ -71,6 +73,11 @@ std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record
     const marketdb::BusinessDay last = std::min(reportDay, ticker->GetLastDate());
     auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(last) : last);
     return std::make_unique<OpenedTicker>(OpenKey{}, record, std::move(ticker), std::move(bars));
+}
+
+bool HasPriceFile(const marketdb::SymDesc& record) {
+    return platform::QOR_Access(
+        marketdb::TickerFileName(record.type, record.ticker, platform::ResolveDirectory(record.path)));
 }
 
 marketdb::PriceFormat OpenedTicker::Format() const {

@@ -66,6 +66,10 @@ private:
     indicators::BarSeries bars_;
 };
 
+// Whether the record's price file is there, so that a ticker that cannot be opened is damaged rather than gone: a
+// run that leaves out a damaged ticker finishes, but does not count as a success.
+[[nodiscard]] bool HasPriceFile(const marketdb::SymDesc& record);
+
 // The message of a member whose price file cannot be opened.
 inline constexpr std::string_view kTickerUnreadableMessage = "%s cannot be opened; it is left out of the reports.";
 

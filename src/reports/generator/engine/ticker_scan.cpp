@@ -73,7 +73,12 @@ bool Eligibility::Admits(const marketdb::SymDesc& record) const {
 ScanEnd ScanMasterList(platform::Show show, const Eligibility& eligibility, const VisitTicker& visit) {
     auto master = OpenMaster(show);
     if (!master) return ScanEnd::NoMaster;
-    for (const auto& record : master->AllTickers()) {
+    const std::vector<marketdb::SymDesc> records = master->AllTickers();
+    if (master->isBad()) {
+        platform::LogMessage(show, kNoMasterMessage);
+        return ScanEnd::NoMaster;
+    }
+    for (const auto& record : records) {
         if (eligibility.Admits(record) && !visit(record)) break;
     }
     return ScanEnd::Completed;

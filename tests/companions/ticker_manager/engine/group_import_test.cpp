@@ -5,6 +5,7 @@
 #include "companions/ticker_manager/engine/group_file.h"
 #include "companions/ticker_manager/engine/ticker_roster.h"
 #include "firststart/first_start.h"
+#include "marketdb/lists/list_writer.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
@@ -176,6 +177,24 @@ TEST_F(GroupImportTest, ABadLineIsNamedAndNothingChanges) {
     EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
 }
 
+TEST_F(GroupImportTest, AListOfTickersOfTheSameNameStaysAndAnEarlierGroupListIsReplaced) {
+    ASSERT_TRUE(marketdb::WriteTickerList("TECHS", Symbols{"IBM", "AAPL"}));
+    GroupImport result = ImportGroups(ParseGroupFile("TECH,SOFT,MSFT\n", "techs.csv"), box_);
+    EXPECT_FALSE(result.Succeeded());
+    ASSERT_EQ(result.errors.size(), 1U);
+    EXPECT_EQ(Describe(result.errors[0]),
+              "the list TECHS exists and holds no groups or sectors: name the group list in the first line, as "
+              "list,NAME");
+    EXPECT_EQ(Children("TECHS", "TECHS"), (Symbols{"IBM", "AAPL"}));
+    EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
+
+    result = ImportGroups(ParseGroupFile("list,MINE\nTECH,SOFT,MSFT\n", "techs.csv"), box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    result = ImportGroups(ParseGroupFile("list,MINE\nTECH,HARD,IBM\n", "techs.csv"), box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    EXPECT_EQ(Children("MINE", "TECH"), Symbols{"HARD"});
+}
+
 TEST_F(GroupImportTest, AListThatCannotBeWrittenTakesBackTheTickersMade) {
     const Symbols before = MasterSymbols();
     // The list's draft cannot take its name.
@@ -194,6 +213,35 @@ TEST_F(GroupImportTest, AListThatCannotBeWrittenTakesBackTheTickersMade) {
     }
     EXPECT_FALSE(platform::QOR_Access(home_ / "TECHS.lis"));
     EXPECT_EQ(GroupListOf(reports::db::Period::Daily), "");
+}
+
+TEST_F(GroupImportTest, AGroupFileThatTheMasterTableMissesIsListedAndNeverRemoved) {
+    market_.Group("LOST", ClassType::Group, first_);
+    {
+        marketdb::MasterList master(platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(master.DeleteTicker("LOST"));
+    }
+    const platform::Path lost = marketdb::TickerFileName(ClassType::Group, "LOST");
+    ASSERT_TRUE(platform::QOR_Access(lost));
+    const GroupFile file = ParseGroupFile("TECH,LOST,MSFT\n", "techs.csv");
+
+    // When the list cannot be written, what was there before stays: the file, without a record as before.
+    platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+        return operation == platform::FileOperation::Rename && path.extension() == ".lis" ? EACCES : 0;
+    });
+    const GroupImport failed = ImportGroups(file, box_);
+    platform::SetFileFaultHook({});
+    EXPECT_FALSE(failed.Succeeded());
+    EXPECT_TRUE(platform::QOR_Access(lost));
+    EXPECT_FALSE(marketdb::MasterList(platform::OpenMode::Read).FindTicker("LOST"));
+
+    const GroupImport result = ImportGroups(file, box_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure;
+    EXPECT_EQ(result.createdComposites, Symbols{"TECH"});
+    const auto record = marketdb::MasterList(platform::OpenMode::Read).FindTicker("LOST");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->type, ClassType::Group);
+    EXPECT_EQ(Children("TECHS", "LOST"), Symbols{"MSFT"});
 }
 
 TEST_F(GroupImportTest, TheRosterSortsSelectsAndMarksTickers) {

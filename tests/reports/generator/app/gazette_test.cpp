@@ -185,8 +185,10 @@ TEST_F(Gazette, PrintsTheMarkedListsAsPdfs) {
 TEST(GazetteOnAFreshHome, SaysThatThereAreNoPricesYetAndHowToImportThem) {
     test::TestHome home;
     const test::ScopedEnvironment noDisplay{"DISPLAY", std::nullopt};
+    const test::ScopedEnvironment noSession{"XDG_RUNTIME_DIR", std::nullopt};
     const auto result = test::RunCommand({test::ProgramPath("gazette"), "X"});
     EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("There are no prices yet: import them with \"ferrex i RUNFILE\", as "
                                  "docs/load-your-own-csv-files.md shows."),
               std::string::npos)
@@ -349,15 +351,19 @@ TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTabl
 // which leaves a journal to roll back. After each kill every database (the market log's and the catalogue too) opens
 // whole, and the next run makes the tables of a run that was never killed.
 TEST_F(GazetteHome, KilledInsideAnyWriteLeavesDatabasesThatOpenAndTheNextRunIsWhole) {
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
+    // The kills walk through the time a whole run takes here, so that a busy machine moves them along with the run.
+    const auto runTime = std::chrono::steady_clock::now() - started;
     const std::string whole = Tables();
     const std::vector<ReportFile> written = {ReportFile::Daily, ReportFile::Weekly};
     constexpr int kAttempts = 300;
-    constexpr int kStepMicroseconds = 1700;
+    const auto step =
+        std::max<std::chrono::steady_clock::duration>(runTime / (kAttempts / 2), std::chrono::microseconds(500));
     std::set<std::string> caught;
     for (int attempt = 0; caught.size() < written.size() && attempt < kAttempts; ++attempt) {
         test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
-        std::this_thread::sleep_for(std::chrono::microseconds(kStepMicroseconds * attempt));
+        std::this_thread::sleep_for(step * attempt);
         run.Kill();
         for (const auto file : written) {
             const std::string journal = db::GetReportDbPath(file).string() + "-journal";

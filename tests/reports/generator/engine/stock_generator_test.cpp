@@ -1,5 +1,7 @@
 #include "reports/generator/engine/stock_generator.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "drawings/ticker_attributes.h"
@@ -64,6 +66,41 @@ TEST_F(StockReports, ASecondRunGivesTheSameTables) {
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_EQ(fixture.Query(ReportFile::Daily, dump), first);
     EXPECT_EQ(Count("StockRpts"), 2);
+}
+
+// Keeps the texts of the second and third lines in order, and counts how often the run asks whether to stop.
+class WatchedProgress : public platform::QuietProgress {
+public:
+    void SetLine(int line, std::string_view text) override {
+        if ((line == 2 || line == 3) && !text.empty()) texts.emplace_back(text);
+        QuietProgress::SetLine(line, text);
+    }
+    [[nodiscard]] bool Canceled() override {
+        ++polls;
+        return false;
+    }
+
+    std::vector<std::string> texts;
+    int polls = 0;
+};
+
+TEST_F(StockReports, ShowsTheTablesItClearsAndAsksToStopBetweenAStocksMeasures) {
+    WatchedProgress progress;
+    GenerationContext context{progress, platform::Show::No};
+    context.SetPeriod(db::Period::Daily);
+    ASSERT_EQ(LoadCriteriaConstants(context), db::Status::Ok);
+    ASSERT_EQ(LoadRunCriteria(context), db::Status::Ok);
+    ASSERT_EQ(LoadTrendWeights(context), db::Status::Ok);
+    context.Criteria().priceFloor = 1;
+    ASSERT_EQ(GenerateStockReports(context, kReportDay), db::Status::Ok);
+    EXPECT_EQ(Count("StockRpts"), 2);
+
+    const std::vector<std::string> clearing = {"Clearing Data Bases...", "Data", "Action Lists", "Signal Review",
+                                               "Trendline Breakouts"};
+    const auto at = std::ranges::search(progress.texts, clearing);
+    EXPECT_FALSE(at.empty()) << testing::PrintToString(progress.texts);
+    // Four tickers are asked before and after; the two stocks that are measured ten times between.
+    EXPECT_GE(progress.polls, 4 * 2 + 2 * 10);
 }
 
 TEST_F(StockReports, WalksAListEntryByEntryAndCountsAStockOnce) {

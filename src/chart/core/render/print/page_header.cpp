@@ -5,15 +5,14 @@
 #include "chart/core/render/paint_context.h"
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
+
+using shared::ToQString;
 namespace {
 
 constexpr std::size_t kMaxCloseText = 16;
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The zoomed pane, else the first pane of its own that has room on this page.
 const Pane* FirstPane(const HistoricalChart& chart) {
@@ -77,9 +76,9 @@ void PaintHeader(QPainter& painter, const HeaderLines& lines, Rect area, const Q
     painter.setPen(color);
     const int height = painter.fontMetrics().height();
     const QRect line1(area.left, area.top, area.Width(), height);
-    painter.drawText(line1, Qt::AlignLeft | Qt::AlignTop, Text(lines.dates));
-    painter.drawText(line1, Qt::AlignRight | Qt::AlignTop, Text(lines.page));
-    painter.drawText(line1.translated(0, height), Qt::AlignLeft | Qt::AlignTop, Text(lines.ticker));
+    painter.drawText(line1, Qt::AlignLeft | Qt::AlignTop, ToQString(lines.dates));
+    painter.drawText(line1, Qt::AlignRight | Qt::AlignTop, ToQString(lines.page));
+    painter.drawText(line1.translated(0, height), Qt::AlignLeft | Qt::AlignTop, ToQString(lines.ticker));
     painter.restore();
 }
 

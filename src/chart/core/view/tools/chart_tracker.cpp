@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "chart/core/render/qt_geometry.h"
+
 namespace tickvane::chart {
 namespace {
 
@@ -10,10 +12,6 @@ constexpr std::array<Qt::CursorShape, 10> kHitCursors{
     Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
     Qt::SizeHorCursor,   Qt::SizeVerCursor,   Qt::SizeHorCursor,   Qt::SizeAllCursor,   Qt::DragMoveCursor,
 };
-
-QRect ToQRect(const Rect& rect) {
-    return {rect.left, rect.top, rect.Width(), rect.Height()};
-}
 
 // The diagonal lines of the hatched styles, eight pixels apart.
 QBrush HatchBrush(const QColor& color) {

@@ -1,16 +1,9 @@
 #include "chart/core/view/tools/drawing_tracker.h"
 
+#include "chart/core/render/qt_geometry.h"
 #include "drawings/trend_line_fit.h"
 
 namespace tickvane::chart {
-namespace {
-
-QRect ToQRect(const Rect& rect) {
-    return {rect.left, rect.top, rect.Width(), rect.Height()};
-}
-
-}  // namespace
-
 DrawingTracker::DrawingTracker(ChartSurface& surface, std::size_t index, int handleSize)
     : surface_(&surface), widget_(&surface.SurfaceWidget()), index_(index), handleSize_(handleSize) {}
 

@@ -1,4 +1,4 @@
-#include "service/loopback_feed_server.h"
+#include "support/feed/loopback_feed_server.h"
 
 #include <QHostAddress>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "service/recording_program.h"
+#include "support/feed/recording_program.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
-#include "service/password.h"
+#include "service/settings/password.h"
 
 namespace tickvane::service {
 

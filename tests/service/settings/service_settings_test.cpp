@@ -1,4 +1,4 @@
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "service/password.h"
+#include "service/settings/password.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
-#include "service/service_settings.h"
+#include "service/settings/service_settings.h"
 
 namespace tickvane::service {
 

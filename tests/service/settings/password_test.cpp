@@ -1,4 +1,4 @@
-#include "service/password.h"
+#include "service/settings/password.h"
 
 #include <filesystem>
 

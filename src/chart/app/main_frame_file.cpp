@@ -1,0 +1,149 @@
+#include <QMessageBox>
+
+#include "chart/app/chart_dialogs.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/frame_print_host.h"
+#include "chart/app/main_frame.h"
+#include "chart/app/settings/ind_select_dlg.h"
+#include "chart/core/model/note_file.h"
+#include "chart/core/model/recent_tickers.h"
+#include "chart/core/model/ticker_history.h"
+#include "platform/home.h"
+#include "platform/ini_file.h"
+#include "shared/printing/qt_text.h"
+#include "shared/shell/print_dialogs.h"
+#include "shared/shell/program_requests.h"
+
+namespace tickvane::chart {
+
+using shared::ToQString;
+using shared::ToStdString;
+
+namespace {
+
+// The suite's main program, which holds the Quick Launch window.
+constexpr std::string_view kQuickLaunchProgram = "winruv32";
+
+// The profile's field for the market indices holds 128 characters with its end.
+constexpr int kMaxMarketText = 127;
+
+}  // namespace
+
+// Opening, reading and noting tickers.
+void CMainFrame::BuildChartActions() {
+    actions_.ticker = Command(
+        tr("Chart &Ticker...\tCtrl+O"), QKeySequence(tr("Ctrl+O")), [this] { ChartTicker(); },
+        tr("Chart one or more tickers"));
+    actions_.ticker->setText(tr("Chart &Ticker..."));
+    actions_.market = Command(
+        tr("&Market Chart"), QKeySequence(tr("Ctrl+M")), [this] { MarketChart(); }, tr("Chart the market indices"));
+    actions_.indices = Command(
+        tr("&Market Indices..."), {}, [this] { MarketIndices(); }, tr("Edit the list of market indices"));
+    actions_.quickLaunch = Command(
+        tr("&Quick Launch Menu"), {},
+        [this] {
+            if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
+        },
+        tr("Start the suite's Quick Launch window, or bring it forward"));
+    actions_.closeAll = Command(
+        tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
+    actions_.refresh = ChartCommand(
+        tr("&Refresh Data"), QKeySequence(Qt::Key_R),
+        [this](ChartWindow& chart) {
+            // A ticker whose file went leaves its chart open without data.
+            (void)chart.View().Reload(program_.Period());
+            UpdateCommands();
+        },
+        tr("Read the ticker's data again"));
+    actions_.notes = ChartCommand(
+        tr("&Notes"), QKeySequence(tr("Alt+N")), [this](ChartWindow& chart) { ShowNotes(chart); },
+        tr("Open the ticker's notes"));
+}
+
+void CMainFrame::ChartTicker() {
+    ChartWindow* active = ActiveChart();
+    CInputDialog dialog(
+        this, ToQString(ReadTickerHistory()), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
+        active ? std::optional(active->View().Kind()) : std::nullopt, factory_.Offers(ChartType::Realtime));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CInputDialog::Choice choice = dialog.Result();
+    if (choice.text.isEmpty()) return;
+    program_.Settings().openMode = static_cast<int>(choice.openAs);
+    (void)SaveTickerHistory(ToStdString(choice.text));
+    const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
+    RequestCharts(ToStdString(choice.text), newWindows, choice.type);
+}
+
+void CMainFrame::MarketChart() {
+    const platform::IniFile profile = platform::SuiteProfile();
+    const std::string market = profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText);
+    OpenTickers(market);
+}
+
+void CMainFrame::MarketIndices() {
+    platform::IniFile profile = platform::SuiteProfile();
+    const QString market = ToQString(profile.GetString("WINRUV32", "MARKET", "NYSE").substr(0, kMaxMarketText));
+    CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!profile.Set("WINRUV32", "MARKET", ToStdString(dialog.Indices())))
+        QMessageBox::warning(this, ToQString(kMessageCaption), tr("The market indices could not be saved."));
+}
+
+void CMainFrame::BuildPrintCommands() {
+    printHost_ = std::make_unique<FramePrintHost>(*this, program_);
+    printHost_->SetLibraryChooser([this] {
+        CDlgIndSelect dialog(this, indicators::Selection::Printing);
+        (void)dialog.exec();
+    });
+    printHost_->SetToolbox([this]() -> QWidget* { return drawing_ ? drawing_->Toolbox() : nullptr; });
+    printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
+    actions_.print = Command(
+        tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
+        tr("Print the chart, every chart or a list"));
+    actions_.printPreview = ChartCommand(
+        tr("Print Pre&view"), {}, [this](ChartWindow&) { printing_->PrintPreview(); },
+        tr("Show the printed pages of the chart"));
+    actions_.quickPrint = ChartCommand(
+        tr("&Quick Print"), {}, [this](ChartWindow&) { printing_->QuickPrint(); },
+        tr("Print chart using saved options, bypass Print dialog"));
+    actions_.pageSetup = Command(
+        tr("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); }, tr("Paper, orientation and margins"));
+}
+
+void CMainFrame::ShowNotes(ChartWindow& chart) {
+    const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
+    const std::string symbol = chart.View().Symbol();
+    if (directory.empty() || !platform::IsSafeFileName(symbol)) return;
+    const platform::Path file = directory / (symbol + ".txt");
+    if (const auto editor = notes_.find(&chart); editor != notes_.end() && !editor->second.isNull()) {
+        editor->second->raise();
+        editor->second->activateWindow();
+        return;
+    }
+    // Made at once, so that the notes pane shows them as the ticker's from now on.
+    (void)EnsureNoteFile(file);
+    if (shared::NotepadHandle editor = shared::StartNotepad(file)) notes_[&chart] = editor;
+    UpdatePanes();
+}
+
+void CMainFrame::AddRecentTicker(const std::string& symbol) {
+    chart::AddRecentTicker(recent_, symbol);
+    UpdateRecentMenu();
+}
+
+void CMainFrame::LoadRecentTickers() {
+    recent_ = ReadRecentTickers(platform::IniFile(platform::InHome(kSettingsFile)).Contents());
+    UpdateRecentMenu();
+}
+
+void CMainFrame::UpdateRecentMenu() {
+    recentMenu_->clear();
+    int number = 1;
+    for (const std::string& symbol : recent_) {
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(ToQString(symbol)), this,
+                               [this, symbol] { RequestCharts(symbol, true); });
+    }
+    recentMenu_->setEnabled(!recent_.empty());
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,98 @@
+#include "service/ui/service_setup_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "platform/file.h"
+#include "service/drivers.h"
+#include "service/settings/service_settings.h"
+
+namespace tickvane::service::ui {
+
+namespace {
+
+[[nodiscard]] QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[nodiscard]] platform::IniText CurrentSettings() {
+    return platform::IniText(platform::ReadWholeFile(SettingsPath()).value_or(""));
+}
+
+}  // namespace
+
+ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network, QWidget* parent)
+    : QDialog(parent),
+      service_(std::move(service)),
+      network_(std::move(network)),
+      login_(ReadNetworkLogin(CurrentSettings(), service_, network_)),
+      address_(new QLineEdit(Text(login_.address))),
+      userId_(new QLineEdit(Text(login_.userId))),
+      password_(new QLineEdit(Text(login_.password))) {
+    const platform::IniText settings = CurrentSettings();
+    const std::string serviceName = settings.Get(kServicesSection, service_).value_or(service_);
+    const std::string networkName = settings.Get(kNetworksSection, network_).value_or(network_);
+    setWindowTitle(tr("Setup: %1").arg(Text(serviceName)));
+
+    address_->setPlaceholderText(tr("a folder, or https://host/path/"));
+    address_->setToolTip(
+        tr("Where the feed's files lie: a folder (relative to the home unless it begins with /), "
+           "or a web address. docs/data-feed.md describes the files."));
+    address_->setMinimumWidth(address_->fontMetrics().horizontalAdvance(QString(48, 'x')));
+    password_->setEchoMode(QLineEdit::Password);
+    userId_->setEnabled(login_.userIdRequired);
+    password_->setEnabled(login_.passwordRequired);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("Network:"), new QLabel(Text(networkName)));
+    form->addRow(tr("&Address:"), address_);
+    form->addRow(tr("&User ID:"), userId_);
+    form->addRow(tr("&Password:"), password_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void ServiceSetupDialog::accept() {
+    NetworkLogin edited = login_;
+    edited.address = address_->text().trimmed().toStdString();
+    edited.userId = userId_->text().trimmed().toStdString();
+    edited.password = password_->text().toStdString();
+    const LoginSaved saved = SaveNetworkLogin(service_, network_, edited);
+    if (saved.refused != LoginField::None) {
+        QMessageBox::critical(this, windowTitle(), Text(saved.message));
+        QLineEdit* field = saved.refused == LoginField::UserId     ? userId_
+                           : saved.refused == LoginField::Password ? password_
+                                                                   : address_;
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
+void SrvcSetup(QWidget* parent, std::string_view service) {
+    if (FindServiceDriver(ServiceDriverFileName(service)) == nullptr) return;
+    const platform::IniText settings = CurrentSettings();
+    const std::string network = settings.Get(service, "network").value_or("");
+    ServiceSetupDialog dialog(std::string(service), network, parent);
+    dialog.exec();
+}
+
+void Setup(QWidget* parent, std::string_view service, std::string_view network) {
+    const platform::IniText settings = CurrentSettings();
+    std::string driver = settings.Get(network, "driver").value_or("");
+    if (driver.empty()) driver = kDefaultNetworkDriver;
+    if (FindNetworkDriver(driver) == nullptr) return;
+    ServiceSetupDialog dialog(std::string(service), std::string(network), parent);
+    dialog.exec();
+}
+
+}  // namespace tickvane::service::ui
