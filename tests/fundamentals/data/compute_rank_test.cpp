@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fundamentals/data/displayed_fields.h"
 #include "fundamentals/data/rank_arithmetic.h"
 #include "fundamentals/data/rule_fundamentals.h"
 #include "marketdb/calendar/days.h"
@@ -208,6 +209,26 @@ TEST_F(Ranking, RulesReadTheLatestValuesByFieldName) {
     EXPECT_EQ(fundamentals.LatestValue("bbb", "roe"), 30.0f);
     EXPECT_EQ(fundamentals.LatestValue("DDD", "PE"), std::nullopt);
     EXPECT_EQ(fundamentals.LatestValue("ZZZ", "PE"), std::nullopt);
+}
+
+TEST_F(Ranking, TheViewerShowsARankedTicker) {
+    WriteSettings();
+    StoreValues();
+    ASSERT_TRUE(Rank());
+    const DisplayedFields bbb = ReadDisplayedFields("bbb");
+    EXPECT_EQ(bbb.ticker, "BBB");
+    EXPECT_TRUE(bbb.hasData);
+    EXPECT_EQ(bbb.rating, 80);
+    EXPECT_EQ(bbb.date, kScanDay);
+    ASSERT_EQ(bbb.fields.size(), 2U);
+    EXPECT_EQ(bbb.fields[0].name, "PE");
+    EXPECT_EQ(bbb.fields[0].value, "15.00");
+    EXPECT_EQ(bbb.fields[0].rank, "67");
+    EXPECT_EQ(bbb.fields[1].rank, "100");
+    const DisplayedFields ddd = ReadDisplayedFields("DDD");
+    EXPECT_EQ(ddd.fields[0].value, "N/A");
+    EXPECT_EQ(ddd.rating, std::nullopt);
+    EXPECT_FALSE(ReadDisplayedFields("ZZZ").hasData);
 }
 
 }  // namespace
