@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fundamentals/data/rank_arithmetic.h"
+#include "fundamentals/data/report_file.h"
 #include "marketdb/lists/list_name.h"
 #include "marketdb/lists/list_writer.h"
 #include "marketdb/lists/user_list.h"
@@ -18,12 +19,6 @@ namespace tickvane::fundamentals {
 namespace {
 
 using marketdb::ClassType;
-
-constexpr std::int16_t kReportVersion = 1;
-constexpr std::size_t kReportHeaderSize = 4;
-constexpr std::size_t kReportRecordSize = 12;
-constexpr std::size_t kReportRatingOffset = 9;
-constexpr std::size_t kReportDeletedOffset = 11;
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
@@ -45,10 +40,6 @@ bool WriteCode(const marketdb::SymDesc& record, std::string_view code) {
 }
 
 }  // namespace
-
-platform::Path ReportFilePath(std::string_view strategy) {
-    return platform::GetProjectPath() / (Upper(strategy) + ".FRT");
-}
 
 ComputeRank::ComputeRank(RankMode mode, platform::Progress& progress)
     : mode_(mode), progress_(progress), ini_(SettingsPath()) {
@@ -343,16 +334,9 @@ bool ComputeRank::StoreResults(BusinessDay date) {
 }
 
 bool ComputeRank::WriteReportFile(BusinessDay date) const {
-    std::vector<std::byte> bytes(kReportHeaderSize + kReportRecordSize * report_.size());
-    platform::Store<std::int16_t>(bytes, 0, kReportVersion);
-    platform::Store<std::int16_t>(bytes, 2, date.Number());
-    for (std::size_t i = 0; i < report_.size(); ++i) {
-        const std::size_t at = kReportHeaderSize + kReportRecordSize * i;
-        platform::StoreText(bytes, at, kFundTickerWidth - 1, report_[i].ticker);
-        platform::Store<std::int16_t>(bytes, at + kReportRatingOffset, static_cast<std::int16_t>(report_[i].rating));
-        platform::Store<std::int8_t>(bytes, at + kReportDeletedOffset, 0);
-    }
-    if (platform::ReplaceFile(ReportFilePath(strategy_), platform::AsText(bytes))) return true;
+    fundamentals::Report report{date, {}};
+    for (const RatedTicker& rated : report_) report.lines.push_back({rated.ticker, rated.rating, false});
+    if (WriteReport(strategy_, report)) return true;
     platform::LogMessage(platform::Show::No, "Fundamentals - Unable to write Report %s", strategy_);
     return false;
 }

@@ -85,7 +85,4 @@ private:
     bool canceled_ = false;
 };
 
-// The report file of a strategy, "<NAME>.FRT" in the home.
-[[nodiscard]] platform::Path ReportFilePath(std::string_view strategy);
-
 }  // namespace tickvane::fundamentals

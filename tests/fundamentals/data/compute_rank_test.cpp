@@ -4,6 +4,7 @@
 
 #include "fundamentals/data/displayed_fields.h"
 #include "fundamentals/data/rank_arithmetic.h"
+#include "fundamentals/data/report_file.h"
 #include "fundamentals/data/rule_fundamentals.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
@@ -193,6 +194,39 @@ TEST_F(Ranking, InactiveTickersAreLeftOut) {
     ASSERT_TRUE(Rank());
     // PE: AAA 100, BBB 50; ROE of AAA, BBB, DDD: 67, 100, 33.
     EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 70}}));
+}
+
+TEST_F(Ranking, SaysSoWhenNoStockIsActive) {
+    WriteSettings();
+    StoreValues();
+    for (const char* symbol : {"AAA", "BBB", "CCC", "DDD"}) {
+        marketdb::MasterList master(platform::OpenMode::ReadWrite);
+        auto record = master.FindTicker(symbol);
+        record->active = false;
+        ASSERT_TRUE(master.UpdateTicker(*record));
+    }
+    EXPECT_FALSE(Rank());
+    EXPECT_NE(home_.Log().find("no active stocks"), std::string::npos);
+}
+
+TEST(ReportFile, ReadsWhatRankingWroteAndMarksRemovedTickersInPlace) {
+    test::TestHome home;
+    const Report report{BusinessDay(4000), {{"AAA", 90, false}, {"BBB", 80, false}, {"CCC", 39, false}}};
+    ASSERT_TRUE(WriteReport("value", report));
+    ASSERT_TRUE(RemoveTickers("VALUE", {"BBB", "ZZZ"}));
+    EXPECT_EQ(test::ReadFile(ReportFilePath("VALUE")).size(), 40U);
+    const auto read = ReadReport("VALUE");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->date, BusinessDay(4000));
+    ASSERT_EQ(read->lines.size(), 3U);
+    EXPECT_FALSE(read->lines[0].removed);
+    EXPECT_TRUE(read->lines[1].removed);
+    // A record cut short ends the report; another version is no report.
+    std::string bytes = EncodeReport(report);
+    EXPECT_EQ(DecodeReport(bytes.substr(0, 39))->lines.size(), 2U);
+    bytes[0] = 2;
+    EXPECT_FALSE(DecodeReport(bytes));
+    EXPECT_FALSE(DecodeReport("\x01"));
 }
 
 TEST_F(Ranking, IsNotReadyWithoutRankedFields) {

@@ -4,6 +4,7 @@
 
 #include "fundamentals/data/compute_rank.h"
 #include "fundamentals/data/fund_tables.h"
+#include "fundamentals/data/report_file.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
 #include "support/market/market_builder.h"
