@@ -14,17 +14,12 @@
 #include "platform/log.h"
 #include "platform/messages.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
 
 using marketdb::ClassType;
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 // The code goes through the ticker, so that its file and its master record agree.
 bool WriteCode(const marketdb::SymDesc& record, std::string_view code) {
@@ -124,7 +119,7 @@ std::vector<std::vector<std::string>> ComputeRank::RankSets(RankSource source) c
     while (!pending.empty()) {
         const std::string node = pending.back();
         pending.pop_back();
-        if (!visited.insert(Upper(node)).second) continue;
+        if (!visited.insert(platform::ToUpper(node)).second) continue;
         std::vector<std::string> stocks;
         for (const marketdb::NODEKEEPER& child : list.Children(node)) {
             const auto stock = activeStocks_.find(child.symbol);
@@ -342,7 +337,7 @@ bool ComputeRank::WriteReportFile(BusinessDay date) const {
 }
 
 bool ComputeRank::WriteReportList() {
-    const std::string name = Upper(strategy_);
+    const std::string name = platform::ToUpper(strategy_);
     if (marketdb::CheckListName(name) != marketdb::ListNameCheck::Usable) return true;
     // A group or sector list under the strategy's name is never replaced.
     if (marketdb::ListExists(name) && !marketdb::ListIsATaggedList(name)) {

@@ -5,6 +5,7 @@
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -22,8 +23,7 @@ std::optional<double> LastClose(std::string_view ticker) {
 
 DisplayedFields ReadDisplayedFields(std::string_view ticker) {
     DisplayedFields shown;
-    shown.ticker = std::string(ticker);
-    for (char& c : shown.ticker) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    shown.ticker = platform::ToUpper(ticker);
     if (marketdb::MasterList master(platform::OpenMode::Read); !master.isBad()) {
         if (const auto record = master.FindTicker(shown.ticker)) {
             shown.ticker = record->ticker;

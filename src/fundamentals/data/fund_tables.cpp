@@ -8,6 +8,7 @@
 #include "marketdb/tables/key.h"
 #include "marketdb/tables/table_swap.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -47,19 +48,12 @@ bool IsPath(std::string_view name) {
     return name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos;
 }
 
-// Table names have no case; the files are written in lower case.
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 platform::Path TableDirectory(std::string_view name) {
     return IsPath(name) ? platform::Path() : FundamentalsDirectory();
 }
 
 std::string TableName(std::string_view name) {
-    return IsPath(name) ? std::string(name) : LowerCase(name);
+    return IsPath(name) ? std::string(name) : platform::ToLower(name);
 }
 
 }  // namespace
@@ -69,7 +63,8 @@ platform::Path FundamentalsDirectory() {
 }
 
 platform::Path FundamentalTablePath(std::string_view name) {
-    platform::Path path = IsPath(name) ? platform::Path(std::string(name)) : FundamentalsDirectory() / LowerCase(name);
+    platform::Path path =
+        IsPath(name) ? platform::Path(std::string(name)) : FundamentalsDirectory() / platform::ToLower(name);
     if (!path.has_extension()) path += ".vdf";
     return path;
 }
@@ -131,7 +126,7 @@ std::vector<FundDesc> FundData::TickerFundamentals(std::string_view ticker) {
     bool more = DbSearch(tag, MakeKey(tag, KeyBuilder().String(key)), false);
     for (; more; more = DbNext(tag)) {
         FundDesc desc = FundDescFromRecord(Record());
-        if (LowerCase(desc.ticker) != LowerCase(key)) break;
+        if (platform::ToLower(desc.ticker) != platform::ToLower(key)) break;
         found.push_back(std::move(desc));
     }
     return found;

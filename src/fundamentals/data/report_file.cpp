@@ -6,6 +6,7 @@
 #include "platform/bytes.h"
 #include "platform/home.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -17,16 +18,10 @@ constexpr std::size_t kRecordSize = 12;
 constexpr std::size_t kRatingOffset = 9;
 constexpr std::size_t kRemovedOffset = 11;
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 }  // namespace
 
 platform::Path ReportFilePath(std::string_view strategy) {
-    return platform::GetProjectPath() / (Upper(strategy) + ".FRT");
+    return platform::GetProjectPath() / (platform::ToUpper(strategy) + ".FRT");
 }
 
 std::string EncodeReport(const Report& report) {

@@ -2,15 +2,10 @@
 
 #include "fundamentals/data/balsheet_settings.h"
 #include "fundamentals/data/fund_tables.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 // The field set in use: that of the selected fields, else that of the data service.
 std::string FieldSetInUse(const platform::IniFile& ini) {
@@ -25,7 +20,7 @@ RuleFundamentals::RuleFundamentals() {
     const FieldSet set = ReadFieldSet(ini, FieldSetInUse(ini));
     for (const auto& [number, name] : set.fields) {
         names_.push_back(name);
-        numbers_.emplace(Upper(name), number);
+        numbers_.emplace(platform::ToUpper(name), number);
     }
     if (!FundamentalFilesExist(kFundDataName)) return;
     FundData data(platform::OpenMode::Read);
@@ -33,7 +28,7 @@ RuleFundamentals::RuleFundamentals() {
     const char source = SourceLetter(set.name);
     for (const FundDesc& desc : data.AllFundamentals()) {
         if (desc.source != source || !IsAvailable(desc.value)) continue;
-        latest_[{Upper(desc.ticker), desc.field}] = desc.value;
+        latest_[{platform::ToUpper(desc.ticker), desc.field}] = desc.value;
     }
 }
 
@@ -42,9 +37,9 @@ std::vector<std::string> RuleFundamentals::FieldNames() const {
 }
 
 std::optional<float> RuleFundamentals::LatestValue(std::string_view symbol, std::string_view field) const {
-    const auto number = numbers_.find(Upper(field));
+    const auto number = numbers_.find(platform::ToUpper(field));
     if (number == numbers_.end()) return std::nullopt;
-    const auto value = latest_.find({Upper(symbol), number->second});
+    const auto value = latest_.find({platform::ToUpper(symbol), number->second});
     if (value == latest_.end()) return std::nullopt;
     return static_cast<float>(value->second);
 }

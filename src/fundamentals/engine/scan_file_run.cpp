@@ -18,18 +18,13 @@
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/messages.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
 
 using marketdb::ClassType;
 constexpr std::string_view kSection = "ScanFile";
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 bool TickerExists(std::string_view symbol) {
     marketdb::MasterList master(platform::OpenMode::Read);
@@ -196,7 +191,7 @@ bool Run::Store() {
     progress_.SetTitle("Verifying and storing data...");
     const bool logInactive = ReadPreferences(ini_).logInactive;
     const auto codes = SelectedScanCodes(ini_);
-    if (Upper(ini_.GetString("SelectedFields", "fieldstype")) != "PROSEARCH" || codes.empty()) {
+    if (platform::ToUpper(ini_.GetString("SelectedFields", "fieldstype")) != "PROSEARCH" || codes.empty()) {
         return Fail("No ProSearch Fields in Selected Fields!");
     }
     marketdb::MasterList master(platform::OpenMode::Read);

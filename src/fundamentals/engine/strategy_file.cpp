@@ -7,6 +7,7 @@
 #include "marketdb/lists/list_name.h"
 #include "platform/bytes.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -29,12 +30,6 @@ constexpr std::size_t kFieldsTypeOffset = 84;
 constexpr std::size_t kFieldsTypeWidth = 20;
 constexpr std::size_t kFieldNumOffset = 105;
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 bool RanksAgainstAList(const CritDesc& criteria) {
     return criteria.ranked && (criteria.rankSource == RankSource::Group || criteria.rankSource == RankSource::List ||
                                criteria.rankSource == RankSource::Sector);
@@ -52,7 +47,7 @@ StrategyNameCheck CheckStrategyName(std::string_view name) {
 }
 
 platform::Path StrategyFilePath(char source, std::string_view name) {
-    return FundamentalsDirectory() / (std::string(1, source) + Upper(name) + ".SRT");
+    return FundamentalsDirectory() / (std::string(1, source) + platform::ToUpper(name) + ".SRT");
 }
 
 std::string EncodeStrategy(const Strategy& strategy) {
@@ -137,7 +132,8 @@ std::vector<StoredStrategy> ListStrategies(char source) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(FundamentalsDirectory(), error)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() < 6 || file.front() != source || Upper(entry.path().extension().string()) != ".SRT") continue;
+        if (file.size() < 6 || file.front() != source || platform::ToUpper(entry.path().extension().string()) != ".SRT")
+            continue;
         const auto text = platform::ReadWholeFile(entry.path());
         const auto strategy = text ? DecodeStrategy(*text) : std::nullopt;
         if (!strategy) continue;
