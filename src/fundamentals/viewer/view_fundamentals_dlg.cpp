@@ -21,6 +21,7 @@ QTreeWidget* FieldTable(const DisplayedFields& fields, QWidget* parent) {
     auto* table = new QTreeWidget(parent);
     table->setRootIsDecorated(false);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);  // Close keeps the focus, so Enter closes
     table->setHeaderLabels({QObject::tr("Field"), QObject::tr("Value"), QObject::tr("Rank")});
     for (const DisplayedField& field : fields.fields) {
         auto* item = new QTreeWidgetItem(table, {Text(field.name), Text(field.value), Text(field.rank)});
