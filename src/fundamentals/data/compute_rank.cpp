@@ -181,7 +181,7 @@ void ComputeRank::RankField(const CritDesc& criteria, const std::vector<std::str
     }
 }
 
-bool ComputeRank::RankScanFileSet(const std::vector<std::string>& tickers, BusinessDay date) {
+bool ComputeRank::RankScanFileSet(const std::vector<std::string>& tickers) {
     if (!ready_) return false;
     LoadValues();
     std::vector<std::string> active;
@@ -192,17 +192,24 @@ bool ComputeRank::RankScanFileSet(const std::vector<std::string>& tickers, Busin
         Fail("There are no active Tickers in your Master Ticker List which are in your Scan File.");
         return false;
     }
+    // A ticker that is not in this scan file is no longer ranked by it.
     for (const CritDesc& criteria : ranked_) {
-        if (criteria.rankSource == RankSource::ScanFile) RankField(criteria, active);
+        if (criteria.rankSource != RankSource::ScanFile) continue;
+        for (auto& [ticker, tickerValues] : values_) {
+            const auto value = tickerValues.find(criteria.field);
+            if (value != tickerValues.end()) value->second.rank = kNoRank;
+        }
+        RankField(criteria, active);
     }
-    (void)date;
     std::vector<FundDesc> ranked;
-    for (const std::string& ticker : active) {
+    for (const auto& [ticker, tickerValues] : values_) {
+        const auto& stored = stored_[ticker];
         for (const CritDesc& criteria : ranked_) {
             if (criteria.rankSource != RankSource::ScanFile) continue;
-            const auto& tickerValues = values_[ticker];
             const auto value = tickerValues.find(criteria.field);
-            if (value != tickerValues.end()) ranked.push_back(value->second);
+            if (value == tickerValues.end()) continue;
+            const auto old = stored.find(criteria.field);
+            if (old == stored.end() || old->second != value->second) ranked.push_back(value->second);
         }
     }
     if (!data_->AddFundamentals(ranked)) {

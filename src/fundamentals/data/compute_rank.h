@@ -36,8 +36,9 @@ public:
     [[nodiscard]] bool Canceled() const { return canceled_; }
     [[nodiscard]] char Source() const { return selected_.Source(); }
 
-    // Ranks the fields ranked by scan file over `tickers` (the scan file's active stocks) and stores those ranks.
-    [[nodiscard]] bool RankScanFileSet(const std::vector<std::string>& tickers, BusinessDay date);
+    // Ranks the fields ranked by scan file over `tickers` (the scan file's active stocks) and stores those ranks;
+    // other tickers lose their ranks of those fields.
+    [[nodiscard]] bool RankScanFileSet(const std::vector<std::string>& tickers);
 
     // Ranks every other ranked field, keeps the stored scan-file ranks, rates each ticker dated `date`, and writes
     // the report, report list and codes. False when something could not be written or the work was canceled.

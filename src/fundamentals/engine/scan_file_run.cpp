@@ -296,8 +296,7 @@ bool Run::WriteScanOrderList() {
 bool Run::Rank() {
     ComputeRank rank(RankMode::Interactive, progress_);
     if (!rank.Ready()) return Fail("The scan file's tickers could not be ranked.");
-    if (!rank.RankScanFileSet(outcome_.accepted, outcome_.date))
-        return Fail("The scan file's tickers were not ranked.");
+    if (!rank.RankScanFileSet(outcome_.accepted)) return Fail("The scan file's tickers were not ranked.");
     if (!rank.ProceedWithRank(outcome_.date)) {
         if (rank.Canceled()) outcome_.canceled = true;
         outcome_.ok = false;

@@ -116,6 +116,24 @@ TEST_F(ScanFileRun, ImportsRanksAndListsTheStrategy) {
     EXPECT_TRUE(progress_.questions.empty());
 }
 
+TEST_F(ScanFileRun, FieldsRankedByTheScanFileRankOnlyItsTickers) {
+    {
+        CritData criteria(platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(criteria.AddCritera({kPE, 'P', true, kAscending, RankSource::ScanFile, 60}));
+    }
+    test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}, {"CCC", "20", "10"}}));
+    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    // PE among the three: 100, 67, 33; ROE among all four stocks, DDD without a value: 67, 100, 33.
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 80}, {"CCC", 33}}));
+
+    test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}}));
+    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    // PE among AAA and BBB: 100, 50; CCC keeps its ROE but has no PE rank, so no rating.
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 70}}));
+    FundData data(platform::OpenMode::Read);
+    EXPECT_EQ(data.FindFundamentals("CCC", 'P', kPE)->rank, kNoRank);
+}
+
 TEST_F(ScanFileRun, AReportListKeepsOldMembersAfterTheNewOnes) {
     market_.List("TOP", {{"TOP", "OLD"}, {"TOP", "BBB"}});
     test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}}));
