@@ -8,38 +8,20 @@
 #include "fundamentals/data/rule_fundamentals.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/lists/user_list.h"
+#include "support/fundamentals/value_strategy.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
 namespace tickvane::fundamentals {
 namespace {
 
-constexpr std::int16_t kPE = 1;
-constexpr std::int16_t kROE = 2;
+using test::kPE;
+using test::kROE;
 
 const BusinessDay kScanDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
 
-// The strategy VALUE: PE ascending weight 60, ROE descending weight 40, both against the master table.
 void WriteSettings(std::string_view extra = {}) {
-    test::WriteFile(SettingsPath(), std::string(R"([PROSEARCH]
-firstfield=1
-lastfield=2
-1=PE
-2=ROE
-[SelectedFields]
-fieldstype=PROSEARCH
-NumFields=2
-0=1
-1=2
-[LoadStrategies]
-StrategyName=VALUE
-)") + std::string(extra));
-    CritData criteria(platform::OpenMode::Create);
-    ASSERT_FALSE(criteria.isBad());
-    CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
-    CritDesc roe{kROE, 'P', true, kDescending, RankSource::Master, 40};
-    ASSERT_TRUE(criteria.AddCritera(pe));
-    ASSERT_TRUE(criteria.AddCritera(roe));
+    test::WriteValueStrategy(extra);
 }
 
 void StoreValues() {
@@ -54,12 +36,7 @@ void StoreValues() {
 }
 
 std::map<std::string, int> Ratings() {
-    FundData data(platform::OpenMode::Read);
-    std::map<std::string, int> ratings;
-    for (const FundDesc& desc : data.AllFundamentals()) {
-        if (desc.field == kRatingField) ratings[desc.ticker] = static_cast<int>(desc.value);
-    }
-    return ratings;
+    return test::StoredRatings();
 }
 
 class Ranking : public ::testing::Test {

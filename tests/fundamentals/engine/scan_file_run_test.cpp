@@ -7,6 +7,7 @@
 #include "fundamentals/data/report_file.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "support/fundamentals/value_strategy.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using marketdb::BusinessDay;
 
-constexpr std::int16_t kPE = 1;
-constexpr std::int16_t kROE = 2;
+using test::kPE;
+using test::kROE;
 const BusinessDay kScanDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
 
 // Answers every question with yes and keeps what it was told.
@@ -52,40 +53,13 @@ protected:
         const BusinessDay first = kScanDay - 5;
         market_.Stock("AAA", first, {1, 2}).Stock("BBB", first, {1, 2}).Stock("CCC", first, {1, 2});
         market_.Stock("DDD", first, {1, 2}).Stock("OLD", first, {1, 2});
-        test::WriteFile(SettingsPath(), R"([PROSEARCH]
-firstfield=1
-lastfield=2
-1=PE
-2=ROE
-[PROSEARCHIMPORT]
-firstfield=1
-lastfield=2
-1=PE
-2=ROE
-[SelectedFields]
-fieldstype=PROSEARCH
-NumFields=2
-0=1
-1=2
-[LoadStrategies]
-StrategyName=VALUE
-)");
-        CritData criteria(platform::OpenMode::Create);
-        ASSERT_TRUE(criteria.AddCritera({kPE, 'P', true, kAscending, RankSource::Master, 60}));
-        ASSERT_TRUE(criteria.AddCritera({kROE, 'P', true, kDescending, RankSource::Master, 40}));
+        test::WriteValueStrategy();
         job_.file = home_.Outside() / "SCAN.TXT";
         job_.import = true;
         job_.rank = true;
     }
 
-    std::map<std::string, int> Ratings() {
-        FundData data(platform::OpenMode::Read);
-        std::map<std::string, int> ratings;
-        for (const FundDesc& desc : data.AllFundamentals()) {
-            if (desc.field == kRatingField) ratings[desc.ticker] = static_cast<int>(desc.value);
-        }
-        return ratings;
-    }
+    static std::map<std::string, int> Ratings() { return test::StoredRatings(); }
 
     std::vector<std::string> Members(const std::string& list) {
         marketdb::UserList opened(list, platform::OpenMode::Read);
