@@ -90,6 +90,16 @@ TEST_F(ScanFileRun, ImportsRanksAndListsTheStrategy) {
     EXPECT_TRUE(progress_.questions.empty());
 }
 
+TEST_F(ScanFileRun, TheScanDateIsMonthFirstWhateverTheUsersOrder) {
+    test::WriteFile(home_ / "win.ini", "[intl]\niDate=1\nsDate=/\n");
+    test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}}));
+    job_.rank = false;
+    const ScanFileOutcome outcome = RunScanFile(job_, progress_);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.date, kScanDay);
+    EXPECT_EQ(FundData(platform::OpenMode::Read).FindFundamentals("AAA", 'P', kPE)->date, kScanDay);
+}
+
 TEST_F(ScanFileRun, FieldsRankedByTheScanFileRankOnlyItsTickers) {
     {
         CritData criteria(platform::OpenMode::ReadWrite);
