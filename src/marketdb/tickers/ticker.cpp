@@ -42,7 +42,8 @@ Ticker::Ticker(const SymDesc& record, OpenMode mode) {
 }
 
 Ticker::~Ticker() {
-    Ticker::Close();
+    // A failed write is in the log already; a destructor has no one to tell.
+    (void)Ticker::Close();
 }
 
 void Ticker::SetDefaults() {

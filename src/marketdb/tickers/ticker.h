@@ -54,7 +54,7 @@ public:
                                       bool networkDrive = false);
     // Writes back what changed and closes. False when something could not be written, a bar with a price too large
     // for the file among it; the log says what.
-    virtual bool Close();
+    [[nodiscard]] virtual bool Close();
 
     // ReadWrite mode: holds the price file locked against every other reader and writer until Close, so that a run
     // of updates takes no lock for each read and write. Where the lock cannot be had, each one locks as before. Take
@@ -67,26 +67,26 @@ public:
 
     [[nodiscard]] virtual ClassType GetClass() const { return type_; }
     // In ReadWrite and Create mode.
-    virtual bool SetClass(ClassType type);
+    [[nodiscard]] virtual bool SetClass(ClassType type);
     [[nodiscard]] std::string_view GetClassName() const { return ClassName(GetClass()); }
     [[nodiscard]] bool CanHaveOptions() const { return marketdb::CanHaveOptions(GetClass()); }
 
     // Read mode only: switches the bars between daily and weekly.
-    virtual bool SetWeekly(bool weekly);
+    [[nodiscard]] virtual bool SetWeekly(bool weekly);
     [[nodiscard]] bool IsWeekly() const { return prices_.IsWeekly(); }
 
     // Weekly: the Friday of the first date's week.
     [[nodiscard]] virtual BusinessDay GetFirstDate() const;
     // Create mode only.
-    virtual bool SetFirstDate(BusinessDay day);
+    [[nodiscard]] virtual bool SetFirstDate(BusinessDay day);
     // ReadWrite mode: moves the first date earlier, every stored bar keeping its day. The file is rewritten beside
     // itself and renamed over it, so a crash leaves it as it was.
     [[nodiscard]] bool MoveFirstDateTo(BusinessDay day);
     [[nodiscard]] virtual BusinessDay GetLastDate() const { return lastData_; }
     // ReadWrite and Create; in Create mode the last interday date becomes the day before.
-    virtual bool SetLastDate(BusinessDay day);
+    [[nodiscard]] virtual bool SetLastDate(BusinessDay day);
     [[nodiscard]] virtual BusinessDay GetLastInterdayDate() const { return lastInterday_; }
-    virtual bool SetLastInterdayDate(BusinessDay day);
+    [[nodiscard]] virtual bool SetLastInterdayDate(BusinessDay day);
 
     // Texts are cut to their fields' widths; setters mark the ticker changed.
     [[nodiscard]] virtual std::string GetMarket() const { return market_; }
@@ -112,7 +112,7 @@ public:
 
     [[nodiscard]] StorageType GetStorageType() const { return storage_; }
     // Create mode only, before the first bar is written.
-    bool SetStorageType(StorageType type);
+    [[nodiscard]] bool SetStorageType(StorageType type);
     [[nodiscard]] StorageType GetDisplayType() const { return display_; }
     void SetDisplayType(StorageType type);
 
@@ -125,7 +125,7 @@ public:
 
     [[nodiscard]] SplitInfo GetSplitInfo() const { return split_; }
     // Records the newest split or distribution; an older one than that stored leaves the file as it is.
-    bool SetSplitInfo(CalendarDay day, float value);
+    [[nodiscard]] bool SetSplitInfo(CalendarDay day, float value);
 
     // The bars by business day.
     [[nodiscard]] VPriceDataArray& Prices() { return prices_; }
@@ -142,7 +142,7 @@ protected:
     void StoreBars(BusinessDay first, bool weekly, std::span<const tagPriceData> bars) override;
 
     // Writes the bars, then the header, then the master record; the file stays open.
-    bool WriteBack();
+    [[nodiscard]] bool WriteBack();
     void MarkBad(std::string_view what);
     // The file that reads and writes go to: a new file is written under another name until it is complete.
     [[nodiscard]] platform::File& Io() { return creating_ ? creating_->GetFile() : file_; }
@@ -154,12 +154,12 @@ protected:
     [[nodiscard]] bool CanWrite() const { return mode_ != OpenMode::Read; }
     void SetUpPriceArray();
     void ApplyClassDefaults();
-    bool ReadHeader();
-    bool WriteHeader();
-    bool ReadSplitBlock();
+    [[nodiscard]] bool ReadHeader();
+    [[nodiscard]] bool WriteHeader();
+    [[nodiscard]] bool ReadSplitBlock();
     [[nodiscard]] bool HoldsItsDays();
-    bool WriteSplitBlock();
-    bool UpdateMasterRecord();
+    [[nodiscard]] bool WriteSplitBlock();
+    [[nodiscard]] bool UpdateMasterRecord();
 
     friend class TempTicker;
     friend class PriceFileAccess;

@@ -38,7 +38,7 @@ public:
 
     // Writes `sizes` into the column rows of the headings, in order, in one transaction. A size outside 0 to 32767
     // fails, and nothing is written.
-    Status SaveColumnSizes(platform::Show show, int code, std::span<const int> sizes);
+    [[nodiscard]] Status SaveColumnSizes(platform::Show show, int code, std::span<const int> sizes);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
@@ -74,7 +74,7 @@ public:
     int FillTree(int folder, std::vector<ReportTreeItem>& items);
 
     // Appends one entry for each list of the folder that is marked for printing.
-    Status GetPrintList(platform::Show show, int folder, std::vector<PrintEntry>& entries);
+    [[nodiscard]] Status GetPrintList(platform::Show show, int folder, std::vector<PrintEntry>& entries);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
@@ -91,9 +91,9 @@ struct PrintOptions {
 class CRptPrintSet : public RecordsetBase {
 public:
     // A code without a catalogue row fails; the outputs stay as they were.
-    Status GetPrintOptions(platform::Show show, int code, PrintOptions& options);
-    Status SetPrintOptions(platform::Show show, int code, int pages, bool upper, bool lower);
-    Status GetPages(platform::Show show, int code, int& pages);
+    [[nodiscard]] Status GetPrintOptions(platform::Show show, int code, PrintOptions& options);
+    [[nodiscard]] Status SetPrintOptions(platform::Show show, int code, int pages, bool upper, bool lower);
+    [[nodiscard]] Status GetPages(platform::Show show, int code, int& pages);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };

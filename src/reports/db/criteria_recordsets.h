@@ -37,24 +37,24 @@ struct GlobalCriteria {
 // The criteria of the last generation. Its first row is the daily one, the second the weekly one.
 class CGlobalSet : public RecordsetBase {
 public:
-    Status LoadRow(platform::Show show, Period period, GlobalCriteria& row);
+    [[nodiscard]] Status LoadRow(platform::Show show, Period period, GlobalCriteria& row);
     // Writes every field but the period and the new table's print fields.
-    Status SaveRow(platform::Show show, Period period, const GlobalCriteria& row);
+    [[nodiscard]] Status SaveRow(platform::Show show, Period period, const GlobalCriteria& row);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
 
 // The criteria of the next generation, with the print options. The generator keeps the loaded row for its run.
 class CNewGlobalSet : public RecordsetBase {
 public:
-    Status LoadRow(platform::Show show, Period period, GlobalCriteria& row);
-    Status SaveRow(platform::Show show, Period period, const GlobalCriteria& row);
+    [[nodiscard]] Status LoadRow(platform::Show show, Period period, GlobalCriteria& row);
+    [[nodiscard]] Status SaveRow(platform::Show show, Period period, const GlobalCriteria& row);
 
     // Loads the period's row into Criteria().
-    Status LoadPeriod(platform::Show show, Period period);
+    [[nodiscard]] Status LoadPeriod(platform::Show show, Period period);
     [[nodiscard]] const GlobalCriteria& Criteria() const { return loaded_; }
 
     // The daily row's PrtCriteria and PrtPages, and the weekly row's PrtPages, the global page override.
-    Status GetPrintOptions(platform::Show show, int& printCriteria, int& dailyPages, int& weeklyPages);
+    [[nodiscard]] Status GetPrintOptions(platform::Show show, int& printCriteria, int& dailyPages, int& weeklyPages);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 
@@ -70,7 +70,8 @@ struct CriteriaListRow {
 // The per-report criteria that the last generation ran with.
 class CCurrentCriteriaSet : public RecordsetBase {
 public:
-    Status FillCriteriaList(platform::Show show, std::vector<CriteriaListRow>& rows, int code, int folder);
+    [[nodiscard]] Status FillCriteriaList(platform::Show show, std::vector<CriteriaListRow>& rows, int code,
+                                          int folder);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
 
@@ -90,18 +91,19 @@ class CRptCriteriaSet : public RecordsetBase {
 public:
     // Appends the descriptions and puts the values at index 0 on, or 17 on for code 500, growing `values` as
     // needed. `lastIndex` is the last index written, one less than the first without rows.
-    Status LoadConstants(platform::Show show, std::vector<std::string>& descriptions, int code, int folder,
-                         std::vector<CriterionLimits>& values, int& lastIndex);
+    [[nodiscard]] Status LoadConstants(platform::Show show, std::vector<std::string>& descriptions, int code,
+                                       int folder, std::vector<CriterionLimits>& values, int& lastIndex);
 
     // Writes `constants` back, from the same index, into the same rows, in one transaction.
-    Status SaveConstants(platform::Show show, int code, int folder, std::span<const short> constants);
+    [[nodiscard]] Status SaveConstants(platform::Show show, int code, int folder, std::span<const short> constants);
 
     // Entry 0 of both stays empty; values are "%4d", empty when negative.
-    Status GetCriteriaText(platform::Show show, std::vector<std::string>& descriptions,
-                           std::vector<std::string>& values, int code, int folder);
+    [[nodiscard]] Status GetCriteriaText(platform::Show show, std::vector<std::string>& descriptions,
+                                         std::vector<std::string>& values, int code, int folder);
 
     // The comparison (">=" or "=") and threshold of the expert-rating report 25 or 41 for the upper or lower list.
-    Status GetERCriterion(platform::Show show, int code, bool upper, std::string& comparison, int& threshold);
+    [[nodiscard]] Status GetERCriterion(platform::Show show, int code, bool upper, std::string& comparison,
+                                        int& threshold);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
@@ -125,10 +127,11 @@ public:
     explicit CCriteriaTable(Generation generation) : generation_(generation) {}
 
     // Every row, in table order.
-    Status LoadRows(platform::Show show, Period period, std::vector<CriteriaTableRow>& rows);
+    [[nodiscard]] Status LoadRows(platform::Show show, Period period, std::vector<CriteriaTableRow>& rows);
 
     // Sets the constant of each row named by its ID, in one transaction.
-    Status SaveConstants(platform::Show show, Period period, std::span<const std::pair<short, short>> constants);
+    [[nodiscard]] Status SaveConstants(platform::Show show, Period period,
+                                       std::span<const std::pair<short, short>> constants);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 

@@ -17,22 +17,22 @@ class CRptDateSet : public RecordsetBase {
 public:
     // Writes the date of the set and period, adding its row if there is none; then, with `alsoTrendline`, the
     // same for "T".
-    Status RecordRun(platform::Show show, bool weekly, std::string_view letter, marketdb::CalendarDay date,
-                     bool intraday, bool alsoTrendline);
+    [[nodiscard]] Status RecordRun(platform::Show show, bool weekly, std::string_view letter,
+                                   marketdb::CalendarDay date, bool intraday, bool alsoTrendline);
 
     // Whether the set and period still need a run for `date`: yes without a row, with another date, or when the
     // last run was on intraday data. Yes as well when the table does not open.
     [[nodiscard]] bool IsRunDue(platform::Show show, bool weekly, std::string_view letter, marketdb::CalendarDay date);
 
     // Removes the daily rows but the market log's, and the weekly rows.
-    Status PurgePeriods(platform::Show show, bool daily, bool weekly);
+    [[nodiscard]] Status PurgePeriods(platform::Show show, bool daily, bool weekly);
 
     // Removes a row for each of the letters S, G, M (daily) and s, g, m (weekly); others are skipped.
-    Status PurgeLetters(platform::Show show, std::string_view letters);
+    [[nodiscard]] Status PurgeLetters(platform::Show show, std::string_view letters);
 
     // The date text of the folder's set, or of a summary report's; empty when there is none.
-    Status GetReportDate(platform::Show show, int folder, int code, std::string& text);
-    Status GetMarketLogDate(platform::Show show, std::string& text);
+    [[nodiscard]] Status GetReportDate(platform::Show show, int folder, int code, std::string& text);
+    [[nodiscard]] Status GetMarketLogDate(platform::Show show, std::string& text);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };
@@ -40,7 +40,7 @@ public:
 // The dates that the market log (report 11) or the sector rotation (any other code) offers, newest first.
 class CSelectDatesSet : public RecordsetBase {
 public:
-    Status FillDateList(platform::Show show, std::vector<std::string>& dates, int code);
+    [[nodiscard]] Status FillDateList(platform::Show show, std::vector<std::string>& dates, int code);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::MarketLog; }
 };
 
@@ -48,8 +48,8 @@ public:
 class CSelectedDate : public RecordsetBase {
 public:
     // `text` is a date in the user's format.
-    Status StoreDate(platform::Show show, std::string_view text);
-    Status StoreDay(platform::Show show, marketdb::CalendarDay day);
+    [[nodiscard]] Status StoreDate(platform::Show show, std::string_view text);
+    [[nodiscard]] Status StoreDay(platform::Show show, marketdb::CalendarDay day);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::MarketLog; }
 };
 

@@ -26,10 +26,11 @@ class CMarketLog : public RecordsetBase {
 public:
     // Fills the rows and the header lines. A day without a record leaves the list empty and the first header line
     // "No Data".
-    Status FillReportList(platform::Show show, ReportList& list, int code, HeaderLayout layout = HeaderLayout::Screen);
+    [[nodiscard]] Status FillReportList(platform::Show show, ReportList& list, int code,
+                                        HeaderLayout layout = HeaderLayout::Screen);
 
     // Only the printer's four header lines.
-    Status PrintLog(platform::Show show);
+    [[nodiscard]] Status PrintLog(platform::Show show);
 
     [[nodiscard]] const std::array<std::string, 4>& HeaderLines() const { return headers_; }
     [[nodiscard]] int RowsRead() const { return rowsRead_; }
@@ -37,7 +38,7 @@ public:
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::MarketLog; }
 
 private:
-    Status Read(platform::Show show, ReportList* list, HeaderLayout layout);
+    [[nodiscard]] Status Read(platform::Show show, ReportList* list, HeaderLayout layout);
 
     std::array<std::string, 4> headers_;
     int rowsRead_ = 0;
@@ -46,7 +47,7 @@ private:
 // The sector rotation: one row for each sector, with the bars of its bearish and bullish counts.
 class CSectorRotation : public RecordsetBase {
 public:
-    Status FillReportList(platform::Show show, ReportList& list, int code, std::span<const int> formats);
+    [[nodiscard]] Status FillReportList(platform::Show show, ReportList& list, int code, std::span<const int> formats);
 
     // The report date, or "No Data" when no row was read.
     [[nodiscard]] std::string GetReportTitle() const;

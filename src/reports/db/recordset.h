@@ -45,7 +45,7 @@ void InTransaction(Database& database, const std::function<void()>& work);
 [[nodiscard]] std::optional<DatabaseError> Try(const std::function<void()>& work);
 
 // Runs `work` and reports what it throws through ReportDaoError with `label`: Status::Failed then.
-Status Attempt(platform::Show show, std::string_view label, const std::function<void()>& work);
+[[nodiscard]] Status Attempt(platform::Show show, std::string_view label, const std::function<void()>& work);
 
 // A statement that selects every column of `columns` from `table`, in their order.
 [[nodiscard]] std::string SelectAll(std::span<const Column> columns, std::string_view table);

@@ -31,7 +31,7 @@ protected:
 
     // One operation: runs `work`, reports what it throws as message 35 with `label`, and closes the default
     // database if the operation opened it.
-    Status Run(platform::Show show, std::string_view label, const std::function<void()>& work);
+    [[nodiscard]] Status Run(platform::Show show, std::string_view label, const std::function<void()>& work);
 
 private:
     Database* database_ = nullptr;

@@ -32,8 +32,8 @@ public:
     // Reads the list's rows into `list`, each value shown with the format of its list column (-1 past `formats`).
     // The Date column is never shown: its text becomes the report date. Failed when the query does not open or a
     // row cannot be read; the error is logged, and shown with Show::Yes.
-    Status FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
-                          std::span<const int> formats);
+    [[nodiscard]] Status FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
+                                        std::span<const int> formats);
 
     // "No Data" after a fill without rows, else the report date, "  --  " and the period.
     [[nodiscard]] std::string GetReportTitle() const;
@@ -114,8 +114,8 @@ public:
     CStockERRpt() : ReportRecordset(LayoutId::StockERRpt) {}
 
     // `comparison` is ">=" or "="; any other text fails without a query.
-    Status FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
-                          std::span<const int> formats, std::string_view comparison, int threshold);
+    [[nodiscard]] Status FillReportList(platform::Show show, ReportList& list, int code, bool upper, Period period,
+                                        std::span<const int> formats, std::string_view comparison, int threshold);
 
     [[nodiscard]] std::string GetDefaultSQL() const override;
 
@@ -131,7 +131,7 @@ private:
 class CGSStats : public RecordsetBase {
 public:
     // Leaves "Score  %d+  %d-    Delta  %d+  %d-    Ave Delta  %d+  %d-" in `text`, or an empty text.
-    Status FormatStats(platform::Show show, int code, Period period, std::string& text);
+    [[nodiscard]] Status FormatStats(platform::Show show, int code, Period period, std::string& text);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFileOf(period_); }
 
 private:
@@ -142,7 +142,7 @@ private:
 class CWALsignal : public RecordsetBase {
 public:
     // Leaves "Up - Down Signal Ratio  %d - %d" in `text`, or an empty text when there is no row.
-    Status FormatSignalRatio(platform::Show show, int code, Period period, std::string& text);
+    [[nodiscard]] Status FormatSignalRatio(platform::Show show, int code, Period period, std::string& text);
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFileOf(period_); }
 
 private:

@@ -42,12 +42,13 @@ struct TrendWeights {
 class CNewTrendScoreSet : public RecordsetBase {
 public:
     // The period's first eight rows, in table order.
-    Status LoadConstants(Period period, TrendConstantsPage& page);
+    [[nodiscard]] Status LoadConstants(Period period, TrendConstantsPage& page);
     // Writes the stock, group and sector values back into the same rows; the limits and defaults stay.
-    Status SaveConstants(Period period, const TrendSlots& stock, const TrendSlots& group, const TrendSlots& sector);
+    [[nodiscard]] Status SaveConstants(Period period, const TrendSlots& stock, const TrendSlots& group,
+                                       const TrendSlots& sector);
 
     // What a generation runs with; the set keeps them too, for ApplyTrendScoreConstants.
-    Status LoadPeriod(platform::Show show, Period period, TrendWeights& weights);
+    [[nodiscard]] Status LoadPeriod(platform::Show show, Period period, TrendWeights& weights);
     [[nodiscard]] const TrendWeights& Weights() const { return weights_; }
 
     // Sets the loaded weights of the class (groups the group weights, sectors the sector weights, every other class
@@ -73,10 +74,11 @@ class CTrndScoreConSet : public RecordsetBase {
 public:
     // One row for each constant that the folder's reports use: the description, then the stock and group weights
     // for stock folders, the group weight for group folders, the sector weight for sector folders.
-    Status FillConstantsList(platform::Show show, std::vector<std::vector<std::string>>& rows, int folder);
+    [[nodiscard]] Status FillConstantsList(platform::Show show, std::vector<std::vector<std::string>>& rows,
+                                           int folder);
 
     // Stores what a generation of `period` ran with.
-    Status SaveWeights(platform::Show show, Period period, const TrendWeights& weights);
+    [[nodiscard]] Status SaveWeights(platform::Show show, Period period, const TrendWeights& weights);
 
     [[nodiscard]] ReportFile GetDefaultDBName() const override { return ReportFile::Catalog; }
 };

@@ -14,6 +14,7 @@
 #include "reports/print/report_font.h"
 #include "reports/print/report_pages.h"
 #include "reports/viewer/engine/column_fit.h"
+#include "reports/viewer/engine/column_sizes.h"
 #include "reports/viewer/engine/report_tickers.h"
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/list_name_dlg.h"
@@ -62,9 +63,7 @@ CRptListView::CRptListView(CLecternDoc& document, QWidget* parent) : QTreeView(p
     ClearList();
 }
 
-CRptListView::~CRptListView() {
-    SaveColumnWidths();
-}
+CRptListView::~CRptListView() = default;
 
 void CRptListView::LoadScreenFont() {
     font_ = print::FontOfLogFont(db::GetProfileFont(db::kScreenFont));
@@ -109,15 +108,10 @@ void CRptListView::SizeColumns() {
 
 void CRptListView::SaveColumnWidths() {
     if (columnsCode_ <= 0 || !widthsChanged_ || model_.columnCount() == 0) return;
-    std::vector<int> sizes;
+    ColumnSizeChange change{.columnsCode = columnsCode_};
     for (int i = 0; i < model_.columnCount(); ++i)
-        sizes.push_back(db::ColumnSizeOfWidth(columnWidth(i), LetterWidth()));
-    db::CColumnHeadings headings;
-    auto& databases = document_.Databases();
-    headings.SetDatabase(databases.GetCatalogDb());
-    if (headings.SaveColumnSizes(databases.GetShowErrors(), columnsCode_, sizes) == db::Status::Ok) {
-        widthsChanged_ = false;
-    }
+        change.sizes.push_back(db::ColumnSizeOfWidth(columnWidth(i), LetterWidth()));
+    if (StoreColumnSizes(document_.Databases(), change) == db::Status::Ok) widthsChanged_ = false;
 }
 
 void CRptListView::ClearList() {

@@ -26,6 +26,8 @@ public:
     // first. While busy, nothing is shown: the generator holds the databases.
     void ShowReport(int folder, int code, db::ListChoice choice);
     void ClearList();
+    // Has the viewer's engine store the widths that the person changed, if any: the list does so before it shows
+    // another report or prints, and the frame as its window closes.
     void SaveColumnWidths();
     void LoadScreenFont();
     void SetBusy(bool busy);

@@ -8,6 +8,12 @@
 
 namespace tickvane::test {
 
+std::vector<double> StraightCloses(double from, double step, int bars) {
+    std::vector<double> closes;
+    for (int i = 0; i < bars; ++i) closes.push_back(from + step * i);
+    return closes;
+}
+
 using marketdb::OpenMode;
 
 namespace {

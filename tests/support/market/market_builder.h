@@ -34,6 +34,9 @@ struct ListLink {
     bool active = true;
 };
 
+// `bars` closes from `from`, each `step` above the one before.
+[[nodiscard]] std::vector<double> StraightCloses(double from, double step, int bars);
+
 class MarketBuilder {
 public:
     // Gives the home of the process (a TestHome) its master table and the market NYSE.

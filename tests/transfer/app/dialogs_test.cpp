@@ -24,6 +24,7 @@
 #include "platform/profile.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "support/test_home.h"
+#include "support/text_lines.h"
 #include "transfer/app/export_dialog.h"
 #include "transfer/app/export_spec_dialog.h"
 #include "transfer/app/field_spec_dialog.h"
@@ -38,11 +39,7 @@ using testing::HasSubstr;
 using tickvane::test::ReadFile;
 using tickvane::test::WriteFile;
 
-std::string Lines(std::string_view lines) {
-    std::string text;
-    for (const char c : lines) text += c == '|' ? std::string("\r\n") : std::string(1, c);
-    return text + "\r\n";
-}
+using tickvane::test::Lines;
 
 template <typename T>
 T* Child(QWidget& parent, const char* name) {

@@ -6,6 +6,7 @@
 
 #include "support/child_process.h"
 #include "support/test_home.h"
+#include "support/text_lines.h"
 
 namespace tickvane::transfer {
 namespace {
@@ -14,11 +15,7 @@ using testing::HasSubstr;
 using tickvane::test::ReadFile;
 using tickvane::test::WriteFile;
 
-std::string Lines(std::string_view lines) {
-    std::string text;
-    for (const char c : lines) text += c == '|' ? std::string("\r\n") : std::string(1, c);
-    return text + "\r\n";
-}
+using tickvane::test::Lines;
 
 // A home that holds only ferrex.ini and its specifications, and a working directory with the run files.
 class Program : public testing::Test {

@@ -11,12 +11,6 @@
 
 namespace tickvane::transfer::test {
 
-std::string Lines(std::string_view lines) {
-    std::string text;
-    for (const char c : lines) text += c == '|' ? std::string("\r\n") : std::string(1, c);
-    return text + "\r\n";
-}
-
 TransferHome::TransferHome() {
     platform::ReadQorParms();
     if (!marketdb::PrepareMarketDatabase()) throw std::runtime_error("cannot prepare the market database");

@@ -5,6 +5,7 @@
 
 #include "marketdb/tickers/price_data.h"
 #include "support/test_home.h"
+#include "support/text_lines.h"
 
 namespace tickvane::transfer::test {
 
@@ -37,7 +38,6 @@ private:
     tickvane::test::ScopedEnvironment now_{"TICKVANE_NOW", "2014-12-31T20:00"};
 };
 
-// `lines` with each '|' turned into CR LF, and a final CR LF.
-[[nodiscard]] std::string Lines(std::string_view lines);
+using tickvane::test::Lines;
 
 }  // namespace tickvane::transfer::test

@@ -18,21 +18,19 @@ const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998))
 constexpr int kBars = 300;
 const BusinessDay kFirst = kReportDay - (kBars - 1);
 
-std::vector<double> Line(double from, double step) {
-    std::vector<double> closes;
-    for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
-    return closes;
-}
-
 // A sector of two groups, with a stock in both, and an empty group after them.
 struct GroupReports : ::testing::Test {
     GroupReports() {
-        fixture.market.Stock("IBM", kFirst, Line(50, 0.1))
-            .Stock("MSFT", kFirst, Line(80, -0.1))
-            .Ticker("COMPUTER", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, 0.05)))
-            .Ticker("SOFT", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, -0.05)))
-            .Ticker("EMPTY", ClassType::Group, tickvane::test::BarsFromCloses(kFirst, Line(100, 0)))
-            .Ticker("TECH", ClassType::Sector, tickvane::test::BarsFromCloses(kFirst, Line(200, 0.1)))
+        fixture.market.Stock("IBM", kFirst, tickvane::test::StraightCloses(50, 0.1, kBars))
+            .Stock("MSFT", kFirst, tickvane::test::StraightCloses(80, -0.1, kBars))
+            .Ticker("COMPUTER", ClassType::Group,
+                    tickvane::test::BarsFromCloses(kFirst, tickvane::test::StraightCloses(100, 0.05, kBars)))
+            .Ticker("SOFT", ClassType::Group,
+                    tickvane::test::BarsFromCloses(kFirst, tickvane::test::StraightCloses(100, -0.05, kBars)))
+            .Ticker("EMPTY", ClassType::Group,
+                    tickvane::test::BarsFromCloses(kFirst, tickvane::test::StraightCloses(100, 0, kBars)))
+            .Ticker("TECH", ClassType::Sector,
+                    tickvane::test::BarsFromCloses(kFirst, tickvane::test::StraightCloses(200, 0.1, kBars)))
             .List("SECTORS", {{"SECTORS", "TECH"},
                               {"TECH", "COMPUTER"},
                               {"COMPUTER", "IBM"},
@@ -95,7 +93,9 @@ TEST_F(GroupReports, AGroupUnderTwoSectorsIsSavedAndCountedOnce) {
         "FROM GSstats WHERE RecType = 'G'";
     ASSERT_EQ(GenerateGroupReports(fixture.context, kReportDay), db::Status::Ok);
     const std::string once = Daily(groupStats);
-    fixture.market.Ticker("HARD", ClassType::Sector, tickvane::test::BarsFromCloses(kFirst, Line(150, 0.1)))
+    fixture.market
+        .Ticker("HARD", ClassType::Sector,
+                tickvane::test::BarsFromCloses(kFirst, tickvane::test::StraightCloses(150, 0.1, kBars)))
         .List("SECTORS", {{"SECTORS", "TECH"},
                           {"TECH", "COMPUTER"},
                           {"COMPUTER", "IBM"},

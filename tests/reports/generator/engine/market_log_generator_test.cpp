@@ -15,16 +15,11 @@ const BusinessDay kReportDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998))
 constexpr int kBars = 300;
 const BusinessDay kFirst = kReportDay - (kBars - 1);
 
-std::vector<double> Line(double from, double step) {
-    std::vector<double> closes;
-    for (int i = 0; i < kBars; ++i) closes.push_back(from + step * i);
-    return closes;
-}
-
 struct MarketLog : ::testing::Test {
     MarketLog() {
-        fixture.market.Index("DOW", kFirst, Line(8000, 2)).Index("SPX", kFirst, Line(900, -0.5));
-        fixture.market.Stock("RISE", kFirst, Line(10, 0.1));
+        fixture.market.Index("DOW", kFirst, tickvane::test::StraightCloses(8000, 2, kBars))
+            .Index("SPX", kFirst, tickvane::test::StraightCloses(900, -0.5, kBars));
+        fixture.market.Stock("RISE", kFirst, tickvane::test::StraightCloses(10, 0.1, kBars));
         fixture.LoadParameters(db::Period::Daily);
         fixture.context.Criteria().mktList = "DOW";
         fixture.context.Criteria().secIndex = "SPX";
@@ -102,7 +97,7 @@ TEST_F(MarketLog, ARunForAnEarlierDayKeepsTheBreadthStoredThen) {
 TEST(MarketLogBreadth, ATableThatCannotBeReadFailsTheRun) {
     for (const char* table : {"WALstats", "GSstats"}) {
         test::ReportFixture broken;
-        broken.market.Index("DOW", kFirst, Line(8000, 2));
+        broken.market.Index("DOW", kFirst, tickvane::test::StraightCloses(8000, 2, kBars));
         broken.LoadParameters(db::Period::Daily);
         broken.context.Criteria().mktList = "DOW";
         broken.context.Databases().CloseAll();
@@ -143,7 +138,7 @@ TEST(ClassifyDay, FollowsTheTableOfSlopesGapAndValue) {
 }
 
 TEST_F(MarketLog, TheStockRunCountsTheMarketsBreadth) {
-    fixture.market.Stock("FALL", kFirst, Line(90, -0.1));
+    fixture.market.Stock("FALL", kFirst, tickvane::test::StraightCloses(90, -0.1, kBars));
     fixture.context.Criteria().interest = 5;
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_FALSE(fixture.context.HasFailures());
