@@ -38,8 +38,11 @@ std::string_view StorageName(StorageType storage) {
 
 // The first refused day of a ticker is logged with its date, so that its line in the import file can be found.
 MergeResult Refuse(std::string_view symbol, BusinessDay day, TickerMerge& merge, std::string_view what) {
-    if (!merge.refused)
-        platform::LogStringMessage("%s: on %s, %s; such days were not stored.", symbol, bdate2str(day), what);
+    if (!merge.refused) {
+        const std::string where = merge.origin ? merge.origin(day) : std::string();
+        platform::LogStringMessage("%s: on %s%s, %s; such days were not stored.", symbol, bdate2str(day),
+                                   where.empty() ? where : ", " + where, what);
+    }
     merge.refused = true;
     ++merge.refusedRecords;
     return MergeResult::DoesNotFit;

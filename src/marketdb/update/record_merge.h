@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/ticker.h"
@@ -17,6 +19,8 @@ struct TickerMerge {
     bool refused = false;              // a value did not fit the ticker's file, which was logged
     std::int64_t refusedRecords = 0;   // records not stored for such a value
     bool distributions = false;        // a fund's distribution was stored
+    // Where the days being merged came from, for the message that names the first refused one; it may say nothing.
+    std::function<std::string(BusinessDay)> origin;
 };
 
 enum class MergeResult {

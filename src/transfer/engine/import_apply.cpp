@@ -1,5 +1,8 @@
 #include "transfer/engine/import_apply.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "marketdb/calendar/date_text.h"
@@ -8,7 +11,9 @@
 #include "marketdb/tickers/market.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "platform/text.h"
 #include "transfer/engine/import_cancel.h"
+#include "transfer/formats/line_reader.h"
 
 namespace tickvane::transfer {
 
@@ -19,6 +24,7 @@ namespace {
 
 constexpr std::int64_t kProgressEvery = 4096;
 constexpr std::size_t kMostPending = 65536;
+constexpr std::size_t kMostQuotedChars = 80;
 
 marketdb::DayUpdate ToDayUpdate(const ResponseRecord& record) {
     return {.date = record.date,
@@ -120,9 +126,12 @@ void StoreApplier::Merge(const ResponseRecord& record) {
     switch (record.kind) {
         case RecordKind::Price:
             pendingPrices_.push_back(ToDayUpdate(record));
+            pendingPriceOrigins_.push_back({.date = record.date, .file = record.sourceFile, .line = record.sourceLine});
             break;
         case RecordKind::Breadth:
             pendingBreadth_.push_back({.date = record.date, .series = record.series, .value = record.breadthValue});
+            pendingBreadthOrigins_.push_back(
+                {.date = record.date, .file = record.sourceFile, .line = record.sourceLine});
             break;
         case RecordKind::Description:
             break;
@@ -131,11 +140,20 @@ void StoreApplier::Merge(const ResponseRecord& record) {
 }
 
 void StoreApplier::MergePending() {
-    if (ticker_ && !pendingPrices_.empty()) marketdb::MergePriceRecords(*ticker_, pendingPrices_, merge_);
+    if (ticker_ && !pendingPrices_.empty()) {
+        merge_.origin = [this](marketdb::BusinessDay day) { return OriginOf(pendingPriceOrigins_, day); };
+        marketdb::MergePriceRecords(*ticker_, pendingPrices_, merge_);
+    }
     auto* market = dynamic_cast<marketdb::Market*>(ticker_.get());
-    if (market != nullptr && !pendingBreadth_.empty()) marketdb::MergeBreadthRecords(*market, pendingBreadth_, merge_);
+    if (market != nullptr && !pendingBreadth_.empty()) {
+        merge_.origin = [this](marketdb::BusinessDay day) { return OriginOf(pendingBreadthOrigins_, day); };
+        marketdb::MergeBreadthRecords(*market, pendingBreadth_, merge_);
+    }
+    merge_.origin = nullptr;
     pendingPrices_.clear();
     pendingBreadth_.clear();
+    pendingPriceOrigins_.clear();
+    pendingBreadthOrigins_.clear();
     if (ticker_ && ticker_->isBad()) {
         platform::LogStringMessage("%s: the data file could not be written; its remaining records were skipped.",
                                    symbol_);
@@ -159,6 +177,28 @@ void StoreApplier::CloseTicker() {
     CloseFund();
     if (!ticker_->Close()) summary_.failed = true;
     ticker_.reset();
+}
+
+// Only a refused day asks, so the line's text is read back from its file then and never kept.
+std::string StoreApplier::OriginOf(std::span<const Origin> origins, marketdb::BusinessDay day) const {
+    const auto found =
+        std::ranges::find_if(origins, [day](const Origin& origin) { return marketdb::ctbday(origin.date) == day; });
+    if (found == origins.end()) return {};
+    const ResponseStore::Source* source = store_.SourceOf(found->file);
+    if (source == nullptr) return {};
+    const std::string file = source->path.string();
+    if (!source->textLines) return fmt::format("the day of record {} of {}", found->line, file);
+    LineReader lines;
+    std::optional<std::string_view> text;
+    if (lines.Open(source->path)) {
+        for (std::int64_t number = 0; number < found->line; ++number) {
+            text = lines.Next();
+            if (!text) break;
+        }
+    }
+    if (!text) return fmt::format("the day of line {} of {}", found->line, file);
+    return fmt::format("the day of line {} \"{}\" of {}", found->line, platform::Truncate(*text, kMostQuotedChars),
+                       file);
 }
 
 void StoreApplier::CloseFund() {

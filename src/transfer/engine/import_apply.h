@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ private:
     void MergePending();
     void TakeDescription(const ResponseRecord& record);
     void CloseFund();
+    // Where a pending record came from in the import's files.
+    struct Origin {
+        marketdb::CalendarDay date;
+        std::uint32_t file = 0;
+        std::int64_t line = 0;
+    };
+    // The line that gave the pending record of that day, with its text and file; empty when none did.
+    [[nodiscard]] std::string OriginOf(std::span<const Origin> origins, marketdb::BusinessDay day) const;
 
     ResponseStore& store_;
     const ApplyOptions& options_;
@@ -57,6 +66,8 @@ private:
     marketdb::TickerMerge merge_;
     std::vector<marketdb::DayUpdate> pendingPrices_;
     std::vector<marketdb::BreadthUpdate> pendingBreadth_;
+    std::vector<Origin> pendingPriceOrigins_;  // beside the pending records, one each
+    std::vector<Origin> pendingBreadthOrigins_;
     ApplySummary summary_;
 };
 

@@ -21,6 +21,7 @@ enum Present : std::uint16_t {
     kMarketCode = 1 << 9,
     kSourceSymbol = 1 << 10,
     kDescription = 1 << 11,
+    kOrigin = 1 << 12,
 };
 
 // kind, series, date, the presence bits
@@ -29,7 +30,7 @@ constexpr std::size_t kMaxText = 255;
 
 // The most bytes that a varint of 64 bits takes.
 constexpr std::size_t kMaxVarint = 10;
-constexpr std::size_t kMaxEncoded = kFixedSize + 4 * (1 + kMaxText) + (1 + 5) * kMaxVarint + 4 * sizeof(float);
+constexpr std::size_t kMaxEncoded = kFixedSize + 4 * (1 + kMaxText) + (1 + 5 + 2) * kMaxVarint + 4 * sizeof(float);
 
 // Collects one encoded record, so that the output grows once for it.
 class Writer {
@@ -139,6 +140,7 @@ void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& 
     mark(r.previousOpenInterest != 0, kPreviousOpenInterest), mark(r.distribution != 0, kDistribution);
     mark(r.breadthValue != 0, kBreadthValue), mark(!r.marketCode.empty(), kMarketCode);
     mark(!r.sourceSymbol.empty(), kSourceSymbol), mark(!r.description.empty(), kDescription);
+    mark(r.sourceFile != 0, kOrigin);
 
     std::array<std::byte, kFixedSize> fixed{};
     platform::Store<std::uint8_t>(fixed, 0, static_cast<std::uint8_t>(r.kind));
@@ -162,6 +164,10 @@ void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& 
     if ((present & kMarketCode) != 0) writer.Text(r.marketCode);
     if ((present & kSourceSymbol) != 0) writer.Text(r.sourceSymbol);
     if ((present & kDescription) != 0) writer.Text(r.description);
+    if ((present & kOrigin) != 0) {
+        writer.Varint(r.sourceFile);
+        writer.Varint(ZigZag(r.sourceLine));
+    }
     writer.AppendTo(out);
 }
 
@@ -194,6 +200,9 @@ std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord
     textIf(kMarketCode, r.marketCode);
     textIf(kSourceSymbol, r.sourceSymbol);
     textIf(kDescription, r.description);
+    const bool origin = (present & kOrigin) != 0;
+    r.sourceFile = origin ? static_cast<std::uint32_t>(in.Varint()) : 0;
+    r.sourceLine = origin ? UnZigZag(in.Varint()) : 0;
     if (in.Short()) return std::nullopt;
     return in.Position();
 }

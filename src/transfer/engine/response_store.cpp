@@ -150,6 +150,15 @@ bool SameKey(const auto& a, const auto& b) {
 
 }  // namespace
 
+std::uint32_t ResponseStore::AddSource(platform::Path path, bool textLines) {
+    sources_.push_back({.path = std::move(path), .textLines = textLines});
+    return static_cast<std::uint32_t>(sources_.size());
+}
+
+const ResponseStore::Source* ResponseStore::SourceOf(std::uint32_t number) const {
+    return number == 0 || number > sources_.size() ? nullptr : &sources_[number - 1];
+}
+
 bool ResponseStore::Add(const ResponseRecord& record) {
     if (failed_ || reading_) return false;
     if (buffer_.capacity() == 0) {

@@ -44,6 +44,16 @@ public:
 
     [[nodiscard]] bool Failed() const { return failed_; }
 
+    // The import files that records name by number (ResponseRecord::sourceFile), so that a record refused later can
+    // be traced to its line. `textLines`: the numbers count the file's lines, not DIF tuples.
+    struct Source {
+        platform::Path path;
+        bool textLines = true;
+    };
+    [[nodiscard]] std::uint32_t AddSource(platform::Path path, bool textLines);
+    // Null for 0 or a number not given.
+    [[nodiscard]] const Source* SourceOf(std::uint32_t number) const;
+
 private:
     // Where a record lies in the buffer, with what orders it.
     struct Key {
@@ -81,6 +91,7 @@ private:
     bool reading_ = false;
     std::size_t memoryPosition_ = 0;
     std::unique_ptr<Merger> merger_;
+    std::vector<Source> sources_;
 };
 
 }  // namespace tickvane::transfer

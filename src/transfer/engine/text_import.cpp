@@ -87,6 +87,7 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
     }
     progress_.SetLine1(fmt::format("Processing {}", path.filename().string()));
     const LineDefaults defaults = DefaultsFor(path);
+    source_ = store_.AddSource(path, run_.type != SourceType::Dif);
     std::int64_t count = 0;
     RefusedLines refused;
     std::vector<std::string_view> fields;
@@ -174,6 +175,8 @@ bool TextImport::TakeLine(std::span<const std::string_view> fields, std::string_
                           std::int64_t number, RefusedLines& refused) {
     const LineFault fault = builder_.Build(fields, defaults, record_);
     if (fault == LineFault::None) {
+        record_.sourceFile = source_;
+        record_.sourceLine = number;
         ShowError(false);
         if (!store_.Add(record_)) {
             platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");

@@ -76,6 +76,7 @@ private:
     bool marked_ = false;
     RecordBuilder builder_;
     ResponseRecord record_;
+    std::uint32_t source_ = 0;  // the store's number for the file being read
     TextReadSummary summary_;
     std::int64_t polls_ = 0;
 };

@@ -36,6 +36,8 @@ struct ResponseRecord {
     std::int64_t distribution = 0;          // of a fund: the dividend distribution times 1000
     BreadthSeries series = BreadthSeries::None;
     std::int64_t breadthValue = 0;
+    std::uint32_t sourceFile = 0;  // the import file it was read from, as its store numbers them; 0: none
+    std::int64_t sourceLine = 0;   // its line (or DIF tuple) in that file
 
     friend bool operator==(const ResponseRecord&, const ResponseRecord&) = default;
 };

@@ -312,8 +312,25 @@ TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("does not fit", first + 1), std::string::npos);
     // The first day refused is named, so that its line can be found, and how many went.
-    EXPECT_THAT(log, HasSubstr("BIG: on 12/29/14, a price of 40000 does not fit the storage type"));
+    EXPECT_THAT(log,
+                HasSubstr(fmt::format("BIG: on 12/29/14, the day of line 1 \"2014-12-29,40000,40000,40000,40000,1\" "
+                                      "of {}, a price of 40000 does not fit the storage type",
+                                      home_.Outside("big.csv").string())));
     EXPECT_THAT(log, HasSubstr("BIG: 2 of its records were not stored."));
+}
+
+// A day refused while its records are applied is traced back to its line, as a refusal at reading is.
+TEST_F(Imports, ARefusedDayNamesItsLineAndText) {
+    home_.Settings("[NewFile]|BeginDate=30|StorageType=D");
+    home_.Source("fit.csv",
+                 "Date,Open,High,Low,Close,Volume\n2014-12-26,5,5,5,5,1\n2014-12-29,6,6,6,6,1\n"
+                 "2014-12-30,7,40000.5,7,7,1\n2014-12-31,8,8,8,8,1\n");
+    const std::string path = home_.Outside("fit.csv").string();
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|FIT||00000", path)));
+    EXPECT_EQ(home_.Bars("FIT").size(), 3);
+    EXPECT_THAT(home_.Log(), HasSubstr(fmt::format("FIT: on 12/30/14, the day of line 4 \"2014-12-30,7,40000.5,7,7,1\" "
+                                                   "of {}, a price of 40000.5 does not fit the storage type",
+                                                   path)));
 }
 
 TEST_F(Imports, AFundFileOfAdjustedPricesKeepsThemAndRebuildsTheUnadjustedHigh) {

@@ -113,7 +113,9 @@ TEST(RecordCodec, KeepsEveryValueAndKnowsAShortRecord) {
                               .previousOpenInterest = 1,
                               .distribution = INT64_MIN,
                               .series = BreadthSeries::TotalVolume,
-                              .breadthValue = INT64_MAX};
+                              .breadthValue = INT64_MAX,
+                              .sourceFile = UINT32_MAX,
+                              .sourceLine = 25'000'000};
     for (const ResponseRecord& record : {full, ResponseRecord{.ticker = "A"}}) {
         std::string bytes;
         EncodeRecord(record, 123456789, bytes);
