@@ -95,7 +95,7 @@ std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view peri
 }
 
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
-    return pane.indicatorId >= 0 && pane.indicatorId == chart_.Flags().pointAndFigureId;
+    return chart_.Flags().IsPointAndFigure(pane.indicatorId);
 }
 
 void ChartRenderer::Paint(QPainter& painter) const {
