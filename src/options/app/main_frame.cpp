@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTime>
@@ -71,18 +72,12 @@ void CMainFrame::CreatePanes() {
     tickers_->SetEmptyText(QStringLiteral(
         "No ticker has options yet.\n\nSet the option data path to the directory of the option symbol files, then "
         "import them (File menu)."));
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(tickerPane_);
-    splitter->addWidget(optionPane_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    setCentralWidget(splitter);
-    // Once the window has its size: the ticker pane is at most half the window, and 20 letters wide.
-    QTimer::singleShot(0, splitter, [this, splitter] {
-        const int letters = fontMetrics().horizontalAdvance(QLatin1Char('X')) * kTickerPaneLetters;
-        const int ticker = std::min(splitter->width() / 2, letters);
-        splitter->setSizes({ticker, splitter->width() - ticker});
-    });
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->addWidget(tickerPane_);
+    splitter_->addWidget(optionPane_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    setCentralWidget(splitter_);
 
     connect(tickerPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(true); });
     connect(optionPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(false); });
@@ -94,6 +89,29 @@ void CMainFrame::CreatePanes() {
     connect(options_, &shared::CColumnListBox::RowDoubleClicked, this, [this] {
         if (actions_.editOption->isEnabled()) EditOption();
     });
+}
+
+// The ticker pane is 20 letters wide, or half the window when that is less.
+void CMainFrame::SizePanes() {
+    const int letters = fontMetrics().horizontalAdvance(QLatin1Char('X')) * kTickerPaneLetters;
+    const int ticker = std::min(splitter_->width() / 2, letters);
+    splitter_->setSizes({ticker, splitter_->width() - ticker});
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (panesSized_) return;
+    panesSized_ = true;
+    // Once the window manager has given the window its size.
+    QTimer::singleShot(0, this, &CMainFrame::SizePanes);
+}
+
+// Puts the focus in the other pane, which makes that pane the active one.
+void CMainFrame::SwitchPane() {
+    if (tickers_->hasFocus() || tickerPane_->isAncestorOf(focusWidget()))
+        options_->setFocus(Qt::OtherFocusReason);
+    else
+        tickers_->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::CreateActions() {
@@ -136,7 +154,15 @@ void CMainFrame::CreateActions() {
     options->addSeparator();
     options->addAction(actions_.editUnderlying);
     options->addAction(actions_.rollover);
-    for (QAction* action : {actions_.editOption, actions_.deleteOptions})
+    // Only two panes: the next one and the previous one are the other one.
+    actions_.nextPane = new QAction(QStringLiteral("Next Pane"), this);
+    actions_.nextPane->setShortcut(Qt::Key_F6);
+    actions_.previousPane = new QAction(QStringLiteral("Previous Pane"), this);
+    actions_.previousPane->setShortcut(Qt::SHIFT | Qt::Key_F6);
+    addActions({actions_.nextPane, actions_.previousPane});
+    for (QAction* action : {actions_.nextPane, actions_.previousPane})
+        connect(action, &QAction::triggered, this, &CMainFrame::SwitchPane);
+    for (QAction* action : {actions_.editOption, actions_.deleteOptions, actions_.nextPane, actions_.previousPane})
         action->setShortcutContext(Qt::WindowShortcut);
 
     auto* toolbar = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
@@ -308,7 +334,6 @@ void CMainFrame::Rollover() {
     if (choice.DeleteExpired()) {
         shared::CGaugeProgressDlg progress(this, ToQString(kPurgeTitle));
         SetBusy(Busy::Rollover);
-        progress.Open();
         const RolloverResult result = options::Rollover(marketdb::GetDosDate(), progress);
         progress.hide();
         // Cancelled or not, the pane shows what the store holds now.
@@ -324,7 +349,6 @@ void CMainFrame::ImportSymbols() {
     shared::CGaugeProgressDlg progress(this, ToQString(kImportTitle));
     SetBusy(Busy::Import);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress.Open();
     const ImportResult result = ImportSymbolFiles(progress);
     progress.hide();
     QApplication::restoreOverrideCursor();

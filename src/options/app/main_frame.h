@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QSplitter;
 class QTimer;
 
 namespace tickvane::shared {
@@ -50,6 +51,8 @@ public:
         QAction* downloadOptions = nullptr;
         QAction* quickLaunch = nullptr;
         QAction* exit = nullptr;
+        QAction* nextPane = nullptr;
+        QAction* previousPane = nullptr;
     };
     [[nodiscard]] const Actions& Commands() const { return actions_; }
 
@@ -57,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
@@ -79,15 +83,19 @@ private:
     void DownloadOptions();
     void ShowMessage(const std::string& text);
     void UpdateClock();
+    void SizePanes();
+    void SwitchPane();
 
     shared::CTickerListBox* tickers_;
     COptionListBox* options_;
     shared::CaptionedPane* tickerPane_ = nullptr;
     shared::CaptionedPane* optionPane_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QLabel* clock_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     Actions actions_;
     bool tickerPaneActive_ = true;
+    bool panesSized_ = false;
     Busy busy_ = Busy::No;
     bool quitRequested_ = false;
 };

@@ -1,6 +1,5 @@
 #include "options/app/option_dialogs.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include "marketdb/options/option_bases.h"
 #include "options/engine/option_texts.h"
 #include "platform/text.h"
+#include "shared/controls/caption_width.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::options {
@@ -32,18 +32,9 @@ constexpr int kYearLength = 4;
 constexpr int kListColumns = 40;
 constexpr int kListRows = 8;
 
-// Wide enough for its caption, which the window frame shows with the program's name and would cut otherwise.
-void FitCaption(QDialog& dialog) {
-    QFont titleFont = dialog.font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const QString shown = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    // The frame's buttons take room beside the caption.
-    dialog.setMinimumWidth(metrics.horizontalAdvance(shown) + 12 * metrics.horizontalAdvance(QLatin1Char('X')));
-}
-
+// Wide enough for its caption, which the window frame would cut otherwise.
 QDialogButtonBox* OkCancel(QDialog& dialog) {
-    FitCaption(dialog);
+    shared::FitCaption(dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

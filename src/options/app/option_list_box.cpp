@@ -44,9 +44,11 @@ public:
         }
         painter->setPen(text);
         const auto column = static_cast<OptionColumn>(index.column());
-        const Qt::Alignment alignment =
-            column == OptionColumn::Strike || column == OptionColumn::Year ? Qt::AlignRight : Qt::AlignLeft;
-        painter->drawText(option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
+        // A right-aligned strike keeps a letter's room from the date beside it.
+        const bool right = column == OptionColumn::Strike;
+        const int rightMargin = right ? option.fontMetrics.horizontalAdvance(QLatin1Char('X')) : kTextMargin;
+        const Qt::Alignment alignment = right ? Qt::AlignRight : Qt::AlignLeft;
+        painter->drawText(option.rect.adjusted(kTextMargin, 0, -rightMargin, 0),
                           static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
                           shared::ToQString(OptionCellText(desc, column)));
     }
@@ -69,12 +71,13 @@ COptionListBox::COptionListBox(QWidget* parent) : CColumnListBox(parent), today_
     std::vector<shared::tagColumnInfo> columns;
     const int letter = fontMetrics().horizontalAdvance(QLatin1Char('X'));
     for (const QString& label : header.split(QLatin1Char('\t'))) {
-        const bool right = label == QStringLiteral("Strike Price") || label == QStringLiteral("Exp. Year");
+        const bool right = label == QStringLiteral("Strike Price");
         columns.push_back({fontMetrics().horizontalAdvance(label) + kExtraLetters * letter, 0,
                            right ? shared::ColumnAlignment::Right : shared::ColumnAlignment::Left});
     }
     SetColumns(columns);
     SetHeaderButtons(true);
+    SetFocusFrame(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetCellSource([this](int row, int column) { return Cell(row, column); });
     setItemDelegate(new OptionRowPainter(*this, today_));

@@ -1,7 +1,5 @@
 #include "options/engine/option_commands.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -11,6 +9,7 @@
 #include "marketdb/options/option_store_lock.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/master_list.h"
+#include "options/engine/option_texts.h"
 #include "platform/errors.h"
 #include "platform/programs.h"
 #include "platform/text.h"
@@ -27,8 +26,6 @@ constexpr std::size_t kLongestDeleteToken = 7;
 constexpr std::size_t kMostYearDigits = 2;
 constexpr std::size_t kLongestEditSymbol = 5;
 constexpr int kCentury = 100;
-// Two strikes closer than this are the same: the dialog shows two decimals.
-constexpr double kSameStrike = 0.005;
 
 constexpr std::string_view kYearRange = "Please enter an integer between %d and %d.";
 constexpr std::string_view kStrikeRange = "Please enter a number between %g and %g.";
@@ -85,7 +82,8 @@ EditResult EditOption(const OptionDesc& option, const OptionEdit& edit) {
     edited.strikeCode = marketdb::StrikeCodeOfSymbol(edit.symbol, option.base);
     edited.monthCode = marketdb::MonthCode(edit.month, edit.call);
     edited.year = YearText(edit.year);
-    const bool strikeChanged = std::abs(edit.strike - static_cast<double>(option.strike)) >= kSameStrike;
+    // Changed as the dialog shows strikes: 37.375 shows as 37.38 and stays 37.375 while that text stays.
+    const bool strikeChanged = StrikeEditText(edit.strike) != StrikeEditText(option.strike);
     edited.strike = strikeChanged ? static_cast<float>(marketdb::NormaliseStrike(edit.strike)) : option.strike;
     const OptionEdit before = EditOf(option);
     const bool expiryChanged = edit.month != before.month || edit.year != before.year;
@@ -107,8 +105,11 @@ EditResult EditOption(const OptionDesc& option, const OptionEdit& edit) {
     return {.stored = std::nullopt, .refusal = Refusal{StoreFailure(true), Field::None}};
 }
 
-std::optional<OptionDesc> ParseDeleteToken(std::string_view token) {
-    if (token.size() < kShortestDeleteToken || token.size() > kLongestDeleteToken) return std::nullopt;
+std::optional<OptionDesc> ParseDeleteToken(std::string_view typed) {
+    if (typed.size() < kShortestDeleteToken || typed.size() > kLongestDeleteToken) return std::nullopt;
+    // The list can be edited by hand; the codes are capital letters.
+    const std::string upper = platform::ToUpper(typed);
+    const std::string_view token = upper;
     std::size_t yearDigits = 0;
     while (yearDigits < kMostYearDigits && platform::IsDigit(token[token.size() - 1 - yearDigits])) ++yearDigits;
     const std::string_view year = token.substr(token.size() - yearDigits);
@@ -212,6 +213,7 @@ RolloverResult Rollover(marketdb::BusinessDay today, platform::Progress& progres
     const std::vector<OptionDesc> options = series.All();
     RolloverResult result;
     const auto total = static_cast<std::int64_t>(options.size());
+    if (total > 0) progress.SetPosition(0, total);
     for (std::int64_t done = 0; done < total; ++done) {
         const OptionDesc& option = options[static_cast<std::size_t>(done)];
         if (option.expiry < today && series.DelFromSeries(option)) ++result.deleted;

@@ -93,6 +93,7 @@ struct UnderlyingBases {
                                                          std::string_view market, int number);
 
 // Deletes every option that expired before `today`; one expiring today stays. A cancel keeps those not yet deleted.
+// The progress gets a position only when the store holds an option.
 struct RolloverResult {
     int deleted = 0;
     bool cancelled = false;

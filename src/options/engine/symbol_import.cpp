@@ -85,6 +85,7 @@ ImportResult ImportSymbolFiles(platform::Progress& progress) {
     progress.SetTitle(kImportTitle);
     ImportResult result;
     const auto total = static_cast<std::int64_t>(names.size());
+    progress.SetPosition(0, total);
     for (const std::string& name : names) {
         const platform::Path path = directory / name;
         progress.SetLine1(path.string());

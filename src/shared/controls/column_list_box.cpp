@@ -249,6 +249,24 @@ int CColumnListBox::RowAt(QPoint point) const {
     return index.isValid() ? index.row() : -1;
 }
 
+void CColumnListBox::SetFocusFrame(bool on) {
+    focusFrame_ = on;
+    viewport()->update();
+}
+
+void CColumnListBox::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (!focusFrame_ || !hasFocus() || index.row() != CurrentRow()) return;
+    const bool selected = selectionModel()->isRowSelected(index.row(), index.parent());
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QColor colour = palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    painter->save();
+    painter->setPen(QPen(colour, 0, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 int CColumnListBox::CurrentRow() const {
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.row() : -1;

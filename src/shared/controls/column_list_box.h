@@ -72,6 +72,9 @@ public:
     // Whether a header column shows pressed while the mouse is down on it; returns the previous setting.
     bool SetHeaderButtons(bool on);
 
+    // Whether the current row carries a dotted frame while the list has the focus, on top of what the cells paint.
+    void SetFocusFrame(bool on);
+
     // The row under a point of the viewport, or -1.
     [[nodiscard]] int RowAt(QPoint point) const;
     [[nodiscard]] int CurrentRow() const;
@@ -90,6 +93,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -107,6 +111,7 @@ private:
     std::vector<tagColumnInfo> columns_;
     int hitColumn_ = -1;
     bool headerButtons_ = false;
+    bool focusFrame_ = false;
     bool shiftHeld_ = false;
     bool resizing_ = false;
     bool dragging_ = false;

@@ -37,6 +37,7 @@ CGaugeProgressDlg::CGaugeProgressDlg(QWidget* owner, const QString& caption, con
 CGaugeProgressDlg::~CGaugeProgressDlg() = default;
 
 void CGaugeProgressDlg::Open() {
+    opened_ = true;
     canceled_ = false;
     adjustSize();
     CentreOnOwner(*this, parentWidget());
@@ -62,6 +63,7 @@ void CGaugeProgressDlg::SetPosition(std::int64_t done, std::int64_t total) {
     }
     if (gauge_->Range() != total) gauge_->SetRange(static_cast<std::int32_t>(total));
     gauge_->SetPos(static_cast<std::int32_t>(done));
+    if (!opened_) Open();
 }
 
 bool CGaugeProgressDlg::Canceled() {

@@ -11,6 +11,7 @@ class QLabel;
 // The small progress dialog of one long command: a caption, a label with the item in hand beneath it, a percent
 // gauge and Cancel. Cancel, Escape and closing the dialog only set the cancel flag; the work that polls it ends and
 // then closes the dialog. Canceled lets the program's events run at most every 50 ms, however often it is polled.
+// A dialog that was not opened opens at the first position it is given: work that finds nothing to do shows none.
 namespace tickvane::shared {
 
 class CQORGauge;
@@ -50,6 +51,7 @@ private:
     QLabel* item_;
     CQORGauge* gauge_;
     bool canceled_ = false;
+    bool opened_ = false;
     std::chrono::steady_clock::time_point pumped_;
 };
 

@@ -61,6 +61,7 @@ CTickerListBox::CTickerListBox(QWidget* parent, int searchLength)
                                                 {tagColumnInfo::kItemWidth, 0, ColumnAlignment::Left}}};
     SetColumns(columns);
     SetHeaderButtons(true);
+    SetFocusFrame(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetCellSource([this](int row, int column) {
         const TickerItem& ticker = TickerAt(row);

@@ -25,6 +25,7 @@
 #include "platform/bytes.h"
 #include "platform/messages.h"
 #include "platform/programs.h"
+#include "shared/controls/gauge_progress_dlg.h"
 #include "shared/controls/ticker_list_box.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
@@ -71,6 +72,24 @@ public:
 
 private:
     QTimer timer_;
+};
+
+// The titles of the progress dialogs that show meanwhile.
+class ShownProgress : public QObject {
+public:
+    ShownProgress() { qApp->installEventFilter(this); }
+    ~ShownProgress() override { qApp->removeEventFilter(this); }
+    ShownProgress(const ShownProgress&) = delete;
+    ShownProgress& operator=(const ShownProgress&) = delete;
+    std::vector<std::string> titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<shared::CGaugeProgressDlg*>(watched))
+                titles.push_back(dialog->windowTitle().toStdString());
+        return false;
+    }
 };
 
 class Strikeboard : public ::testing::Test {
@@ -155,10 +174,12 @@ TEST_F(Strikeboard, ImportingSymbolFilesListsTheirTickers) {
     EXPECT_EQ(frame->BusyWith(), CMainFrame::Busy::No);
 
     MessageBoxes boxes;
+    const ShownProgress shown;
     std::filesystem::remove_all(home / "OPT");
     std::filesystem::create_directories(home / "OPT");
     frame->Commands().importSymbols->trigger();
     EXPECT_THAT(boxes.texts, ElementsAre("There were no option files (.SYM) to import from the scrivex directory."));
+    EXPECT_TRUE(shown.titles.empty()) << "nothing to import shows no progress";
 }
 
 TEST_F(Strikeboard, EditingAnOptionShowsItSelectedInItsNewPlace) {
@@ -247,6 +268,54 @@ TEST_F(Strikeboard, RolloverDeletesTheExpiredAndStartsTheDownload) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::ReadFile(home / "fetchline-started.txt") == "/o\n"; }, 10000))
         << test::ReadFile(home / "fetchline-started.txt");
     platform::SetProgramDirectory(programs);
+}
+
+TEST_F(Strikeboard, F6AndShiftF6MoveBetweenThePanes) {
+    Import();
+    frame->resize(1000, 600);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->Tickers().setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->TickerPaneActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(frame->Options().hasFocus());
+    EXPECT_FALSE(frame->TickerPaneActive()) << "Delete now acts on the options";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->Tickers().hasFocus());
+    EXPECT_TRUE(frame->TickerPaneActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->Options().hasFocus());
+}
+
+TEST_F(Strikeboard, TheTickerPaneIsTwentyLettersWideOrHalfTheWindow) {
+    Import();
+    frame->resize(1000, 600);
+    frame->show();
+    const int letters = 20 * frame->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    QWidget* tickerPane = frame->Tickers().parentWidget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(tickerPane->width() - letters) <= 2; }))
+        << tickerPane->width() << " for " << letters;
+}
+
+TEST_F(Strikeboard, ARolloverShowsItsProgressOnlyOverOptions) {
+    Import();
+    frame->show();
+    const auto rollOver = [&] {
+        OnNextDialog([](QWidget& dialog) {
+            dialog.findChildren<QCheckBox*>().at(1)->setChecked(false);  // no download
+            static_cast<QDialog&>(dialog).accept();
+        });
+        frame->Commands().rollover->trigger();
+    };
+    const ShownProgress shown;
+    rollOver();
+    EXPECT_TRUE(shown.titles.empty()) << "an empty store has nothing to purge";
+    test::StoreOptions({test::Option("IBM", 'A', 'F', "5")});
+    rollOver();
+    EXPECT_THAT(shown.titles, ElementsAre("Purging Expired Options"));
+    EXPECT_TRUE(test::StoredOptions().empty());
 }
 
 TEST_F(Strikeboard, ClosingDuringARolloverClosesAfterIt) {

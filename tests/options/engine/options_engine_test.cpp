@@ -11,6 +11,7 @@
 #include "options/engine/option_texts.h"
 #include "options/engine/symbol_import.h"
 #include "platform/bytes.h"
+#include "platform/text.h"
 #include "support/market/market_builder.h"
 #include "support/options/option_fixtures.h"
 #include "support/test_home.h"
@@ -94,6 +95,16 @@ TEST_F(OptionCommands, AnUnchangedStrikeAndExpiryStayAsDownloaded) {
     ASSERT_TRUE(moved.stored);
     EXPECT_FLOAT_EQ(moved.stored->strike, 50);
     EXPECT_EQ(moved.stored->expiry, Get3rdFridayDate(4, 26));
+
+    // A strike of three decimals comes back from the dialog's two as another number, yet was not changed.
+    OptionDesc adjusted = test::Option("IBM", 'E', 'G', "26", 37.375F);
+    test::StoreOptions({adjusted});
+    OptionEdit shown = EditOf(adjusted);
+    shown.strike = *platform::ParseNumber<double>(StrikeEditText(adjusted.strike));
+    shown.active = false;
+    const EditResult kept = EditOption(adjusted, shown);
+    ASSERT_TRUE(kept.stored);
+    EXPECT_FLOAT_EQ(kept.stored->strike, 37.375F);
 }
 
 TEST_F(OptionCommands, ARefusedEditKeepsTheOldOption) {
@@ -147,8 +158,9 @@ TEST_F(OptionCommands, DeleteTokens) {
         std::string_view base;
         std::string_view year;
     } parsed[] = {
-        {"IBMAF5", "IBM", "5"}, {"TAF5", "T", "5"}, {"IBMAF99", "IBM", "99"}, {"IBMAF", "IBM", ""}, {"TAF", "", ""},
-        {"IBMAAF", "", ""},     {"TA5", "", ""},    {"IBMAAF99", "", ""},     {"Q1AF", "Q1", ""},
+        {"IBMAF5", "IBM", "5"}, {"TAF5", "T", "5"},     {"IBMAF99", "IBM", "99"}, {"IBMAF", "IBM", ""},
+        {"TAF", "", ""},        {"IBMAAF", "", ""},     {"TA5", "", ""},          {"IBMAAF99", "", ""},
+        {"Q1AF", "Q1", ""},     {"ibmaf5", "IBM", "5"},  // typed in small letters: the codes are capitals
     };
     for (const auto& c : parsed) {
         const auto option = ParseDeleteToken(c.token);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +91,36 @@ TEST(CColumnListBox, CellsComeFromTheOwnerWithTheirColourAndAlignment) {
     EXPECT_GT(redLeft, cell.center().x());
     EXPECT_GE(redRight, cell.right() - 6);
     EXPECT_EQ(f.box.model()->data(f.box.model()->index(2, 1)).toString(), "r2c1");
+}
+
+// How many pixels of the top edge of a row, before the first cell's text, have the colour of its text: the dots of
+// a focus frame.
+int DotsOnTopEdge(CColumnListBox& box, int row) {
+    const QImage image = box.viewport()->grab().toImage();
+    const QRect rect = box.visualRect(box.model()->index(row, 0));
+    const bool selected = box.selectionModel()->isRowSelected(row, {});
+    const QColor text = box.palette().color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+    int dots = 0;
+    for (int x = rect.left(); x < rect.left() + 20; ++x)
+        if (image.pixelColor(x, rect.top()) == text) ++dots;
+    return dots;
+}
+
+TEST(CColumnListBox, TheCurrentRowHasAFocusFrameWhileTheListHasTheFocus) {
+    Fixture f(3, "A\tB");
+    f.box.activateWindow();
+    f.box.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.box.hasFocus(); }));
+    f.box.selectionModel()->setCurrentIndex(f.box.model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(DotsOnTopEdge(f.box, 1), 0) << "only when asked for";
+    f.box.SetFocusFrame(true);
+    EXPECT_GT(DotsOnTopEdge(f.box, 1), 3);
+    EXPECT_EQ(DotsOnTopEdge(f.box, 2), 0);
+    f.box.SelectRows(std::vector<int>{1});
+    f.box.selectionModel()->setCurrentIndex(f.box.model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_GT(DotsOnTopEdge(f.box, 1), 3) << "on a selected row, in its text colour";
+    f.box.clearFocus();
+    EXPECT_EQ(DotsOnTopEdge(f.box, 1), 0) << "not without the focus";
 }
 
 TEST(CColumnListBox, AskTheOwnerOnlyForRowsOnScreen) {

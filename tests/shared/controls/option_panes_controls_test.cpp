@@ -94,6 +94,19 @@ TEST(GaugeProgress, CancelOnlySetsTheFlag) {
     EXPECT_FALSE(dialog.Canceled());
 }
 
+TEST(GaugeProgress, ADialogNotOpenedShowsAtItsFirstPosition) {
+    QWidget owner;
+    CGaugeProgressDlg dialog(&owner, "Importing Scrivex Symbols");
+    dialog.SetTitle("Importing Scrivex Symbols");
+    dialog.SetLine1("opt/a.sym");
+    EXPECT_FALSE(dialog.isVisible()) << "no work has begun";
+    dialog.SetPosition(0, 4);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+    dialog.SetPosition(1, 4);
+    EXPECT_FALSE(dialog.isVisible()) << "it opens once";
+}
+
 std::vector<TickerItem> Tickers() {
     return {{"MSFT", "Microsoft"}, {"IBM", "Intl Business Machines"}, {"ORCL", "oracle"}, {"AAPL", "Apple"}};
 }

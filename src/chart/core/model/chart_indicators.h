@@ -67,6 +67,11 @@ public:
     [[nodiscard]] virtual bool Stepped() const = 0;
     // Value 1, 2 or 3 of a day, as `slot` 0, 1 or 2.
     [[nodiscard]] virtual float Value(int slot, BusinessDay day) const = 0;
+    // Likewise at a live bar's day and time; indicators that have only daily values give the day's.
+    [[nodiscard]] virtual float ValueAt(int slot, BusinessDay day, marketdb::TimeOfDay time) const {
+        (void)time;
+        return Value(slot, day);
+    }
     // Where an anchored indicator measures from and to: resistance, support and range position follow the chart's
     // right edge. Others ignore it.
     virtual void Anchor(BusinessDay start, BusinessDay end) const {

@@ -13,6 +13,17 @@ IndicatorPlacement LibraryIndicator::Placement() const {
     }
 }
 
+float LibraryIndicator::ValueAt(int slot, BusinessDay day, marketdb::TimeOfDay time) const {
+    switch (slot) {
+        case 0:
+            return indicator_.UserValue1(day, time);
+        case 1:
+            return indicator_.UserValue2(day, time);
+        default:
+            return indicator_.UserValue3(day, time);
+    }
+}
+
 float LibraryIndicator::Value(int slot, BusinessDay day) const {
     switch (slot) {
         case 0:

@@ -21,6 +21,7 @@ public:
     [[nodiscard]] std::array<int, 3> Colors() const override { return indicator_.GetColors(); }
     [[nodiscard]] bool Stepped() const override { return indicator_.GetLineStyle() != 0; }
     [[nodiscard]] float Value(int slot, BusinessDay day) const override;
+    [[nodiscard]] float ValueAt(int slot, BusinessDay day, marketdb::TimeOfDay time) const override;
     void Anchor(BusinessDay start, BusinessDay end) const override { indicator_.SetAnchor(start, end); }
     [[nodiscard]] std::optional<FigureColumns> Columns(BusinessDay end) const override;
 

@@ -1,0 +1,518 @@
+#include "chart/core/view/realtime_plot.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QToolButton>
+
+#include "marketdb/calendar/date_text.h"
+#include "marketdb/calendar/price_text.h"
+#include "quotes/ui/quote_setup_dialog.h"
+
+namespace tickvane::chart {
+
+namespace {
+
+using realtime::LayoutMode;
+
+constexpr int kWaitPollMs = 50;
+constexpr int kBoxAfterSeconds = 1;
+constexpr int kRatedBits = 0xC0;
+
+Rect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+indicators::BarSeries LiveIndicatorBars(const quotes::LiveSeries& series) {
+    indicators::BarSeries bars(indicators::BarPeriod::Live,
+                               {.highLow = (series.GetAttributes() & 0x02) != 0, .volume = true});
+    bars.Reserve(static_cast<std::size_t>(series.BarCount()));
+    for (int i = series.BarCount() - 1; i >= 0; --i) {
+        const auto bar = series.GetBar(i);
+        bars.Append({.day = marketdb::ctbday(bar->time.Day()),
+                     .time = bar->time.Seconds(),
+                     .open = static_cast<float>(bar->open),
+                     .high = static_cast<float>(bar->high),
+                     .low = static_cast<float>(bar->low),
+                     .close = static_cast<float>(bar->close),
+                     .volume = static_cast<float>(bar->volume)});
+    }
+    return bars;
+}
+
+RealtimePlot::RealtimePlot(quotes::QuoteService& service, ChartHost& host, QWidget* parent)
+    : QWidget(parent),
+      service_(service),
+      host_(host),
+      setupPrompt_([this] { return quotes::ui::RTServiceSetup(window(), service_); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    intervals_ = host_.Settings().intervals;
+    currentInterval_ = std::clamp(host_.Settings().currentInterval, 0, kIntervalButtons - 1);
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setSingleShot(true);
+    updateTimer_->setInterval(kUpdateMs);
+    connect(updateTimer_, &QTimer::timeout, this, &RealtimePlot::BarsChanged);
+    BuildIntervalBar();
+}
+
+RealtimePlot::~RealtimePlot() = default;
+
+void RealtimePlot::BarsArrived() {
+    if (!updateTimer_->isActive()) updateTimer_->start();
+}
+
+RealtimeOpen RealtimePlot::Fail(RealtimeOpen outcome, const std::string& message) {
+    if (!message.empty()) host_.ShowMessage(message);
+    window_.reset();
+    ticker_.reset();
+    return outcome;
+}
+
+RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSeconds) {
+    window_.reset();
+    ticker_.reset();
+    if (service_.ShouldRunSetup() && !setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
+    while (!service_.Connect(true))
+        if (!setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
+    ticker_ = std::make_unique<quotes::LiveTicker>(service_);
+    if (!ticker_->Open(symbol)) return Fail(RealtimeOpen::Refused, {});
+
+    // The socket must be served while we wait; user input waits too until the box is up, and then only the box
+    // takes it.
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kWaitPollMs);
+    connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(ticker_.get(), &quotes::LiveTicker::barsChanged, &loop, &QEventLoop::quit);
+    poll.start();
+    std::unique_ptr<QProgressDialog> box;
+    bool cancelled = false;
+    const std::string shown = ticker_->Symbol();
+    for (;;) {
+        const qint64 elapsed = clock.elapsed() / 1000;
+        if (ticker_->HasData() && ticker_->Status() > 0) break;
+        if (ticker_->Status() == 0) return Fail(RealtimeOpen::NoSuchTicker, shown + kInvalidTicker);
+        if (elapsed > timeOutSeconds) return Fail(RealtimeOpen::NoData, kNoDataFor + shown);
+        if (cancelled) return Fail(RealtimeOpen::Cancelled, {});
+        if (!box && elapsed > kBoxAfterSeconds) {
+            box = std::make_unique<QProgressDialog>(tr("Waiting for data..."), tr("Cancel"), 0, 0, this);
+            box->setWindowTitle(tr("Waiting for data..."));
+            box->setWindowModality(Qt::ApplicationModal);
+            box->setMinimumDuration(0);
+            connect(box.get(), &QProgressDialog::canceled, &loop, [&] {
+                cancelled = true;
+                loop.quit();
+            });
+            box->show();
+        }
+        loop.exec(box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+    box.reset();
+
+    ticker_->SetInterval(intervals_[static_cast<std::size_t>(currentInterval_)].seconds);
+    window_ = std::make_unique<realtime::RealtimeWindow>(*ticker_);
+    ComputeIndicators();
+    if (panes_.empty() && overlays_.empty()) {
+        for (const int id : host_.Settings().indicators) {
+            const ChartIndicator* indicator = indicators_.At(id);
+            if (!indicator || !indicators_.IsCharted(id)) continue;
+            if (indicator->Placement() == IndicatorPlacement::PricePane)
+                AddPriceOverlay(id);
+            else if (indicator->Placement() == IndicatorPlacement::OwnPane)
+                AddIndicatorPane(id);
+        }
+    }
+    connect(ticker_.get(), &quotes::LiveTicker::barsChanged, this, &RealtimePlot::BarsArrived);
+    LayoutCharts();
+    if (const auto newest = ticker_->GetNewestBar()) {
+        window_->SetWindowStart(newest->time);
+        window_->SetCursorBar(newest->time);
+    }
+    ShowIntervalButtons();
+    emit titleChanged(QString::fromStdString(ticker_->Symbol()));
+    emit cursorMoved();
+    update();
+    return RealtimeOpen::Opened;
+}
+
+const IntervalButton& RealtimePlot::Interval(int index) const {
+    return intervals_[static_cast<std::size_t>(std::clamp(index, 0, kIntervalButtons - 1))];
+}
+
+void RealtimePlot::SetIntervalButton(int index, IntervalButton button) {
+    intervals_[static_cast<std::size_t>(std::clamp(index, 0, kIntervalButtons - 1))] = std::move(button);
+    BuildIntervalBar();
+}
+
+void RealtimePlot::SetInterval(int index) {
+    currentInterval_ = std::clamp(index, 0, kIntervalButtons - 1);
+    ShowIntervalButtons();
+    if (!ticker_ || !window_) return;
+    ticker_->SetInterval(Interval(currentInterval_).seconds);
+    ComputeIndicators();
+    window_->IntervalChanged();
+    emit cursorMoved();
+    update();
+}
+
+void RealtimePlot::BarsChanged() {
+    if (!ticker_ || !window_) return;
+    if (holds_ > 0) {
+        heldUpdate_ = true;
+        return;
+    }
+    heldUpdate_ = false;
+    // The bars first, then the indicators over them, then the window that shows them.
+    ticker_->UpdateBars();
+    ComputeIndicators();
+    window_->BarsChanged();
+    emit cursorMoved();
+    update();
+}
+
+void RealtimePlot::HoldUpdates() {
+    ++holds_;
+}
+
+void RealtimePlot::ReleaseUpdates() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    if (std::exchange(heldUpdate_, false))
+        QMetaObject::invokeMethod(this, &RealtimePlot::BarsChanged, Qt::QueuedConnection);
+}
+
+void RealtimePlot::ComputeIndicators() {
+    library_.Reset();
+    if (!ticker_) return;
+    const bool rated = (ticker_->GetAttributes() & kRatedBits) != 0;
+    library_.SetBars(LiveIndicatorBars(*ticker_), {.type = "STOCK", .rated = rated});
+    indicators_.Refresh();
+}
+
+void RealtimePlot::AddIndicatorPane(int id) {
+    if (HasIndicatorPane(id) || indicators_.At(id) == nullptr) return;
+    panes_.push_back(id);
+    // A pane added while another is zoomed starts hidden.
+    const bool zoomed = std::find(modes_.begin(), modes_.end(), LayoutMode::Zoomed) != modes_.end();
+    modes_.push_back(zoomed ? LayoutMode::Hidden : LayoutMode::Normal);
+}
+
+void RealtimePlot::RemoveIndicatorPane(int id) {
+    for (std::size_t i = panes_.size(); i-- > 0;) {
+        if (panes_[i] != id) continue;
+        panes_.erase(panes_.begin() + static_cast<std::ptrdiff_t>(i));
+        modes_ = realtime::AfterRemoval(modes_, i + 1);
+    }
+}
+
+bool RealtimePlot::HasIndicatorPane(int id) const {
+    return std::find(panes_.begin(), panes_.end(), id) != panes_.end();
+}
+
+void RealtimePlot::AddPriceOverlay(int id) {
+    if (indicators_.At(id) == nullptr) return;
+    if (std::find(overlays_.begin(), overlays_.end(), id) == overlays_.end()) overlays_.push_back(id);
+}
+
+void RealtimePlot::RemovePriceOverlay(int id) {
+    std::erase(overlays_, id);
+}
+
+realtime::LayoutTexts RealtimePlot::Texts() const {
+    const QFontMetrics metrics(host_.Style().font);
+    const auto size = [&](const char* text) {
+        return realtime::TextSize{metrics.horizontalAdvance(QString::fromLatin1(text)), metrics.height()};
+    };
+    return {.scale = size(realtime::kScaleTemplate),
+            .priceReadout = size(realtime::kPriceReadoutTemplate),
+            .indicatorReadout = size(realtime::kIndicatorReadoutTemplate)};
+}
+
+void RealtimePlot::LayoutCharts() {
+    const ChartSettings& settings = host_.Settings();
+    const realtime::LayoutTexts texts = Texts();
+    QRect client = rect();
+    if (intervalBar_) {
+        client.setBottom(client.bottom() - intervalBar_->height());
+        intervalBar_->setGeometry(0, height() - intervalBar_->height(), width(), intervalBar_->height());
+    }
+    const realtime::PaneStack stack =
+        realtime::StackPanes(ToRect(client), static_cast<int>(panes_.size()), texts.scale.height);
+    regions_.assign(1 + panes_.size(), {});
+    regions_[0] = realtime::LayoutPane({.pane = stack.price,
+                                        .full = stack.area,
+                                        .mode = modes_[0],
+                                        .vScale = settings.vScale,
+                                        .hScale = settings.hScale},
+                                       texts);
+    for (std::size_t k = 0; k < panes_.size(); ++k)
+        regions_[k + 1] = realtime::LayoutPane({.pane = stack.indicators[k],
+                                                .full = stack.area,
+                                                .pricePane = false,
+                                                .mode = modes_[k + 1],
+                                                .vScale = settings.vScale,
+                                                .hScale = settings.hScale},
+                                               texts);
+    if (!window_) return;
+    // The slots are the price pane's, or the zoomed pane's while another is zoomed.
+    int slotsWidth = regions_[0].data.Width();
+    for (std::size_t k = 0; k < modes_.size(); ++k)
+        if (modes_[k] == LayoutMode::Zoomed) slotsWidth = regions_[k].data.Width();
+    window_->SetBarSlots(realtime::CountBarSlots(slotsWidth, settings.BarStep()));
+    window_->SetWindowStart(window_->FirstVisible());
+    if (!window_->HasCursor() || window_->CursorBar() < window_->OldestVisible())
+        window_->SetCursorBar(window_->FirstVisible());
+}
+
+std::optional<std::size_t> RealtimePlot::PaneAt(QPoint point) const {
+    for (std::size_t k = 0; k < regions_.size(); ++k)
+        if (realtime::HitTest(regions_[k], k == 0, point.x(), point.y()) != realtime::RegionKind::None) return k;
+    return std::nullopt;
+}
+
+void RealtimePlot::ZoomAt(QPoint point) {
+    const auto under = PaneAt(point);
+    if (!under) return;
+    modes_ = realtime::Zoom(modes_, *under);
+    LayoutCharts();
+    update();
+}
+
+void RealtimePlot::StepLeft() {
+    if (window_ && window_->StepLeft()) {
+        emit cursorMoved();
+        update();
+    }
+}
+
+void RealtimePlot::StepRight() {
+    if (window_ && window_->StepRight()) {
+        emit cursorMoved();
+        update();
+    }
+}
+
+std::string RealtimePlot::Readout() const {
+    if (!ticker_ || !window_ || !window_->HasCursor()) return "No Data";
+    const auto bar = ticker_->GetBar(window_->CursorIndex());
+    if (!bar) return "No Data";
+    const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
+    const std::string price = format ? marketdb::dbl2str(bar->close, *format) : std::to_string(bar->close);
+    const marketdb::Date date = marketdb::j_to_dmy(bar->time.Day());
+    return fmt::format("{:02}/{:02} {} {}", date.month, date.day, realtime::TimeOfDayText(bar->time.Seconds()), price);
+}
+
+std::vector<realtime::PaneToPaint> RealtimePlot::Panes() const {
+    std::vector<realtime::PaneToPaint> panes;
+    if (!ticker_ || !window_) return panes;
+    const int cursor = window_->HasCursor() ? window_->CursorOffset() : -1;
+    realtime::PaneToPaint price{.series = *ticker_,
+                                .regions = regions_[0],
+                                .mode = modes_[0],
+                                .firstVisible = window_->FirstIndex(),
+                                .cursorOffset = cursor,
+                                .readout = Readout()};
+    for (const int id : overlays_)
+        if (const ChartIndicator* overlay = indicators_.At(id)) price.overlays.push_back(overlay);
+    panes.push_back(std::move(price));
+    for (std::size_t k = 0; k < panes_.size(); ++k) {
+        // Every pane's indicator exists: AddIndicatorPane takes no other.
+        const ChartIndicator* indicator = indicators_.At(panes_[k]);
+        panes.push_back({.series = *ticker_,
+                         .indicator = indicator,
+                         .regions = regions_[k + 1],
+                         .mode = modes_[k + 1],
+                         .firstVisible = window_->FirstIndex(),
+                         .cursorOffset = cursor});
+    }
+    return panes;
+}
+
+void RealtimePlot::PaintPanes(QPainter& painter, QSize size) {
+    const ChartStyle& style = host_.Style();
+    painter.fillRect(QRect(QPoint(0, 0), size), style.Item(platform::ColorItem::Background));
+    const realtime::PaintOptions options{.settings = host_.Settings(), .style = style};
+    for (const realtime::PaneToPaint& pane : Panes()) static_cast<void>(realtime::PaintPane(painter, pane, options));
+}
+
+QImage RealtimePlot::Render(QSize size) {
+    const QSize old = this->size();
+    if (size != old) {
+        resize(size);
+        LayoutCharts();
+    }
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPanes(painter, size);
+    if (intervalBar_) intervalBar_->render(&painter, QPoint(0, size.height() - intervalBar_->height()));
+    return image;
+}
+
+namespace {
+
+constexpr int kPrintedSpacing = 12;
+constexpr int kPrintedFontPoints = 10;
+
+std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
+    if (!bar) return {};
+    return fmt::format("{} {}", marketdb::jdate2str(bar->time.Day()), marketdb::time2str(bar->time.Seconds()));
+}
+
+}  // namespace
+
+int RealtimePlot::PrintedPages(QPagedPaintDevice& device) {
+    const QFont font(host_.Style().font.family(), kPrintedFontPoints);
+    const QFontMetrics metrics(font, &device);
+    return realtime::LayoutPrintPages({0, 0, device.width(), device.height()}, device.logicalDpiX(),
+                                      device.logicalDpiY(), metrics.height(), modes_)
+        .pages;
+}
+
+void RealtimePlot::Print(QPagedPaintDevice& device) {
+    if (!HasData() || !window_) return;
+    ChartSettings settings = host_.Settings();
+    settings.spacing = kPrintedSpacing;
+    ChartStyle style = host_.Style();
+    style.font = QFont(style.font.family(), kPrintedFontPoints);
+    style.printing = true;
+    // Text that would be white on white paper prints black.
+    constexpr int kPaperIndex = 15;
+    QColor& text = style.items[static_cast<std::size_t>(platform::ColorItem::ScalesText)];
+    if (text == style.Palette(kPaperIndex)) text = style.Palette(0);
+    if (!settings.colorPrint) {
+        style.monochrome = true;
+        for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
+    }
+    QPainter painter(&device);
+    painter.setFont(style.font);
+    const QFontMetrics metrics(style.font, &device);
+    const realtime::LayoutTexts texts{
+        .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
+        .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
+                         metrics.height()},
+        .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
+                             metrics.height()}};
+    const realtime::PrintLayout layout = realtime::LayoutPrintPages(
+        {0, 0, device.width(), device.height()}, device.logicalDpiX(), device.logicalDpiY(), metrics.height(), modes_);
+
+    std::vector<realtime::Regions> regions;
+    for (std::size_t k = 0; k < layout.panes.size(); ++k)
+        regions.push_back(realtime::LayoutPane({.pane = layout.panes[k].rect,
+                                                .full = layout.area,
+                                                .pricePane = k == 0,
+                                                .mode = modes_[k],
+                                                .vScale = settings.vScale,
+                                                .hScale = settings.hScale},
+                                               texts));
+    // The printed panes are wider or narrower than the screen's: the window keeps its first bar and takes the
+    // paper's width.
+    realtime::RealtimeWindow paper(*ticker_);
+    int slotsWidth = regions[0].data.Width();
+    for (std::size_t k = 0; k < modes_.size(); ++k)
+        if (modes_[k] == LayoutMode::Zoomed) slotsWidth = regions[k].data.Width();
+    paper.SetBarSlots(realtime::CountBarSlots(slotsWidth, settings.BarStep()));
+    paper.SetWindowStart(window_->FirstVisible());
+
+    std::vector<realtime::PaneToPaint> panes = Panes();
+    const realtime::PaintOptions options{.settings = settings, .style = style, .printing = true};
+    const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
+    const auto newest = ticker_->GetBar(paper.FirstIndex());
+    const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
+    for (int page = 1; page <= layout.pages; ++page) {
+        if (page > 1) device.newPage();
+        painter.setPen(style.Item(platform::ColorItem::ScalesText));
+        const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
+        painter.drawText(
+            header, Qt::AlignLeft | Qt::AlignTop,
+            QString::fromStdString(fmt::format("QOR Charts - {} to {}",
+                                               MomentText(ticker_->GetBar(paper.OldestIndex())), MomentText(newest))));
+        painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(page));
+        painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
+                         QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+        for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
+            if (layout.panes[k].page != page) continue;
+            realtime::PaneToPaint pane = panes[k];
+            pane.regions = regions[k];
+            pane.firstVisible = paper.FirstIndex();
+            pane.cursorOffset = -1;
+            pane.readout.clear();
+            static_cast<void>(realtime::PaintPane(painter, pane, options));
+        }
+    }
+}
+
+void RealtimePlot::paintEvent(QPaintEvent*) {
+    // Through a back buffer, so that a repaint never flickers.
+    QImage buffer(size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&buffer);
+        PaintPanes(painter, size());
+    }
+    QPainter(this).drawImage(0, 0, buffer);
+}
+
+void RealtimePlot::resizeEvent(QResizeEvent*) {
+    LayoutCharts();
+}
+
+void RealtimePlot::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            StepLeft();
+            return;
+        case Qt::Key_Right:
+            StepRight();
+            return;
+        case Qt::Key_Z:
+            ZoomAt(mapFromGlobal(QCursor::pos()));
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void RealtimePlot::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    QWidget::mousePressEvent(event);
+}
+
+void RealtimePlot::BuildIntervalBar() {
+    delete intervalBar_;
+    intervalBar_ = new QWidget(this);
+    auto* layout = new QHBoxLayout(intervalBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    intervalButtons_ = new QButtonGroup(intervalBar_);
+    intervalButtons_->setExclusive(true);
+    for (int k = 0; k < kIntervalButtons; ++k) {
+        auto* button = new QToolButton(intervalBar_);
+        button->setText(QString::fromStdString(intervals_[static_cast<std::size_t>(k)].label));
+        button->setToolTip(tr("Bars of %1").arg(button->text()));
+        button->setStatusTip(tr("Shows the chart in bars of %1").arg(button->text()));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        intervalButtons_->addButton(button, k);
+        layout->addWidget(button);
+    }
+    connect(intervalButtons_, &QButtonGroup::idClicked, this, &RealtimePlot::SetInterval);
+    intervalBar_->setFixedHeight(intervalBar_->sizeHint().height());
+    intervalBar_->show();
+    ShowIntervalButtons();
+    LayoutCharts();
+}
+
+void RealtimePlot::ShowIntervalButtons() {
+    if (QAbstractButton* button = intervalButtons_ ? intervalButtons_->button(currentInterval_) : nullptr)
+        button->setChecked(true);
+}
+
+}  // namespace tickvane::chart

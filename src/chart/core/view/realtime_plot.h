@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/core/model/library_indicators.h"
+#include "chart/core/model/realtime_window.h"
+#include "chart/core/render/realtime_painter.h"
+#include "chart/core/view/chart_host.h"
+#include "indicators/indicator_library.h"
+#include "quotes/live_ticker.h"
+#include "quotes/quote_service.h"
+
+// The view of a realtime chart: a live ticker's bars in a price pane and indicator panes, over six interval buttons.
+// It paints through a back buffer, follows new bars while the newest is in view, and holds updates while asked to.
+namespace tickvane::chart {
+
+// How opening a ticker on the quote service ended; each but Opened has told the user why, as the texts below say.
+enum class RealtimeOpen { Opened, NoConnection, Refused, NoSuchTicker, NoData, Cancelled };
+
+inline constexpr const char* kUnableToConnect = "Unable to connect to your Realtime Service Provider.";
+inline constexpr const char* kNoDataFor = "No data available for ticker ";
+inline constexpr const char* kInvalidTicker = " - No data or invalid ticker name";
+
+// Indicators compute over the live bars as they stand: business days, times, prices and volume.
+[[nodiscard]] indicators::BarSeries LiveIndicatorBars(const quotes::LiveSeries& series);
+
+class RealtimePlot : public QWidget {
+    Q_OBJECT
+
+public:
+    // `service` and `host` must outlive the view.
+    RealtimePlot(quotes::QuoteService& service, ChartHost& host, QWidget* parent = nullptr);
+    ~RealtimePlot() override;
+
+    // Connects when not connected, subscribes and waits up to `timeOutSeconds` for the history, with a box once a
+    // second has passed. Any earlier ticker of the view is closed first.
+    RealtimeOpen OpenTicker(std::string_view symbol, int timeOutSeconds);
+
+    // Asked when the service was never set up or cannot be reached: true when the user set it up anew. The quote
+    // service's setup dialog by default.
+    void SetSetupPrompt(std::function<bool()> prompt) { setupPrompt_ = std::move(prompt); }
+
+    [[nodiscard]] quotes::LiveTicker* Ticker() { return ticker_.get(); }
+    [[nodiscard]] bool HasData() const { return ticker_ && ticker_->HasData(); }
+    [[nodiscard]] const realtime::RealtimeWindow* Window() const { return window_.get(); }
+    [[nodiscard]] indicators::IndicatorLibrary& Library() { return library_; }
+
+    // The interval buttons, copied from the settings at construction; an index outside 0 to 5 is clamped.
+    [[nodiscard]] const IntervalButton& Interval(int index) const;
+    void SetIntervalButton(int index, IntervalButton button);
+    [[nodiscard]] int CurrentInterval() const { return currentInterval_; }
+    void SetInterval(int index);
+
+    // Panes by indicator id; the callers lay out and repaint.
+    void AddIndicatorPane(int id);
+    void RemoveIndicatorPane(int id);
+    [[nodiscard]] bool HasIndicatorPane(int id) const;
+    void AddPriceOverlay(int id);
+    void RemovePriceOverlay(int id);
+    [[nodiscard]] const std::vector<int>& IndicatorPanes() const { return panes_; }
+    [[nodiscard]] std::vector<realtime::LayoutMode> LayoutModes() const { return modes_; }
+
+    void LayoutCharts();
+    // The pane under a point: 0 the price pane, k the k-th indicator pane.
+    [[nodiscard]] std::optional<std::size_t> PaneAt(QPoint point) const;
+    // The first zoom shows the pane under the point alone, the next restores them all.
+    void ZoomAt(QPoint point);
+
+    void StepLeft();
+    void StepRight();
+
+    // While held, live updates wait; the last release delivers one.
+    void HoldUpdates();
+    void ReleaseUpdates();
+
+    // The chart as it is painted on screen.
+    [[nodiscard]] QImage Render(QSize size);
+
+    // Prints the panes in rows on as many pages as they need (one when a pane is zoomed), each page headed by the
+    // bars it shows, with bars 12 pixels apart and the chart font at 10 points. Nothing without data.
+    void Print(QPagedPaintDevice& device);
+    [[nodiscard]] int PrintedPages(QPagedPaintDevice& device);
+
+signals:
+    // The cursor bar moved or the bars under it changed: the control panel's quote follows.
+    void cursorMoved();
+    void titleChanged(const QString& title);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Live updates are taken at most this often, so that a fast feed costs a chart no more than that many repaints.
+    static constexpr int kUpdateMs = 20;
+    void BarsArrived();
+    void BarsChanged();
+    void ComputeIndicators();
+    void BuildIntervalBar();
+    void ShowIntervalButtons();
+    void PaintPanes(QPainter& painter, QSize size);
+    [[nodiscard]] std::vector<realtime::PaneToPaint> Panes() const;
+    [[nodiscard]] std::string Readout() const;
+    [[nodiscard]] realtime::LayoutTexts Texts() const;
+    RealtimeOpen Fail(RealtimeOpen outcome, const std::string& message);
+
+    quotes::QuoteService& service_;
+    ChartHost& host_;
+    std::function<bool()> setupPrompt_;
+    std::unique_ptr<quotes::LiveTicker> ticker_;
+    std::unique_ptr<realtime::RealtimeWindow> window_;
+    indicators::IndicatorLibrary library_;
+    LibraryIndicators indicators_{library_};
+    std::vector<int> panes_;     // indicator ids of the indicator panes, top to bottom
+    std::vector<int> overlays_;  // indicator ids over the price pane
+    std::vector<realtime::LayoutMode> modes_{realtime::LayoutMode::Normal};
+    std::vector<realtime::Regions> regions_{realtime::Regions{}};
+    std::array<IntervalButton, kIntervalButtons> intervals_;
+    int currentInterval_ = 1;
+    QWidget* intervalBar_ = nullptr;
+    QButtonGroup* intervalButtons_ = nullptr;
+    QTimer* updateTimer_ = nullptr;
+    int holds_ = 0;
+    bool heldUpdate_ = false;
+};
+
+}  // namespace tickvane::chart
