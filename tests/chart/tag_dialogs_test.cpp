@@ -13,6 +13,16 @@
 namespace tickvane::chart {
 namespace {
 
+// Once the next box opens, puts its text in `told` and closes it.
+void ReadNextMessageBox(QString& told) {
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+}
+
 TEST(NewTagList, MakingTheListAgainSaysSoAndLeavesTheFileAlone) {
     test::TestHome home;
     CNewListDlg first(nullptr);
@@ -25,12 +35,7 @@ TEST(NewTagList, MakingTheListAgainSaysSoAndLeavesTheFileAlone) {
     CNewListDlg again(nullptr);
     again.findChild<QLineEdit*>()->setText("PICKS");
     QString told;
-    QTimer::singleShot(0, [&told] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text();
-            box->accept();
-        }
-    });
+    ReadNextMessageBox(told);
     again.accept();
     EXPECT_EQ(told, "List already exists.");
     EXPECT_NE(again.result(), QDialog::Accepted) << "the dialog stays open";
@@ -44,12 +49,7 @@ TEST(SetTagList, OkRefusesANameLongerThanAList) {
     QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     dialog.findChild<QComboBox*>()->setEditText("NINECHARS");
     QString told;
-    QTimer::singleShot(0, [&told] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text();
-            box->accept();
-        }
-    });
+    ReadNextMessageBox(told);
     ok->click();
     EXPECT_EQ(told, "Enter no more than 8 characters.");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
