@@ -113,6 +113,25 @@ TEST(HistoricalChart, AnchoredIndicatorsFollowTheRightEdge) {
     EXPECT_FALSE(indicators.Get(2).anchor);
 }
 
+// Indicators without point and figure name no pane as its own: the price pane, whose id is what a missing number
+// looks up, stays an ordinary one.
+TEST(HistoricalChart, NamesThePointAndFigurePaneOnlyWhenTheIndicatorsHaveOne) {
+    test::FixedIndicators without;
+    without.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, 7});
+    HistoricalChart chart("TEST");
+    chart.SetSeries(test::Run(Day(2, 1, 2001), {1, 2, 3}), &without);
+    chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
+    EXPECT_FALSE(chart.Flags().pointAndFigureId);
+    EXPECT_FALSE(chart.Flags().IsPointAndFigure(kPricePaneId));
+
+    test::FixedIndicators with = without;
+    with.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, kPointAndFigureNumber});
+    chart.SetSeries(test::Run(Day(2, 1, 2001), {1, 2, 3}), &with);
+    chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
+    EXPECT_TRUE(chart.Flags().IsPointAndFigure(1));
+    EXPECT_FALSE(chart.Flags().IsPointAndFigure(kPricePaneId));
+}
+
 TEST(HistoricalChart, ZoomNeedsTwoPanes) {
     test::FixedIndicators indicators;
     indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}});

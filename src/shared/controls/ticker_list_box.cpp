@@ -1,6 +1,5 @@
 #include "shared/controls/ticker_list_box.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
@@ -45,10 +45,7 @@ CTickerSearchDlg::CTickerSearchDlg(QWidget* parent, int maxLength, const QString
     auto* form = new QFormLayout;
     form->addRow(tr("Search for ticker:"), edit_);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(*this));
     edit_->setFocus();
 }
 

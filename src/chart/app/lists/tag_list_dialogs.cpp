@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +36,6 @@ CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit
     setWindowTitle(tr("New Tag List"));
     shared::FitCaption(*this);
     name_->setMaxLength(kMaxNewListName);
-    shared::FitCaption(*this);
     auto* form = new QFormLayout;
     form->addRow(tr("&Name:"), name_);
     auto* buttons = shared::OkCancelButtons(*this);
@@ -86,23 +84,23 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     label->setBuddy(names_);
     form->addRow(label, row);
     form->addRow(QString(), confirm_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        // A list name is at most 8 characters.
-        if (names_->currentText().trimmed().size() > kMaxListName) {
-            QApplication::beep();
-            QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                                 tr("Enter no more than %1 characters.").arg(kMaxListName));
-            names_->setFocus();
-            return;
-        }
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
     names_->setFocus();
+}
+
+void CTagListDlg::accept() {
+    // A list name is at most 8 characters.
+    if (names_->currentText().trimmed().size() > kMaxListName) {
+        QApplication::beep();
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("Enter no more than %1 characters.").arg(kMaxListName));
+        names_->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 std::string CTagListDlg::TagList() const {

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] std::string TagList() const;
     [[nodiscard]] bool ConfirmTag() const { return confirm_->isChecked(); }
 
+    // Refuses a name longer than a list's and keeps the dialog open.
+    void accept() override;
+
 private:
     void NewList();
 

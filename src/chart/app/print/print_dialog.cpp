@@ -47,6 +47,17 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     middle->addLayout(left);
     middle->addWidget(BuildSource());
     layout->addLayout(middle);
+    layout->addLayout(BuildCopies());
+    layout->addWidget(BuildButtons());
+    const bool library = IndicatorSourceOf(settings_) == IndicatorSource::Library;
+    const int shown = LastPage(library ? pages.library : pages.chart);
+    const int other = LastPage(library ? pages.chart : pages.library);
+    ShowRange({.max = shown, .to = shown});
+    heldBack_ = {.max = other, .to = other};
+    UpdatePages();
+}
+
+QLayout* CQORPrintDlg::BuildCopies() {
     auto* copies = new QHBoxLayout;
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
@@ -56,8 +67,10 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
     copies->addWidget(copiesLabel);
     copies->addWidget(copies_);
     copies->addStretch();
-    layout->addLayout(copies);
+    return copies;
+}
 
+QDialogButtonBox* CQORPrintDlg::BuildButtons() {
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* print = buttons->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
     print->setDefault(true);
@@ -82,13 +95,7 @@ CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOn
         if (hooks_.saveSettings && !hooks_.saveSettings())
             QMessageBox::warning(this, windowTitle(), tr("The print settings could not be saved."));
     });
-    layout->addWidget(buttons);
-    const bool library = IndicatorSourceOf(settings_) == IndicatorSource::Library;
-    const int shown = LastPage(library ? pages.library : pages.chart);
-    const int other = LastPage(library ? pages.chart : pages.library);
-    ShowRange({.max = shown, .to = shown});
-    heldBack_ = {.max = other, .to = other};
-    UpdatePages();
+    return buttons;
 }
 
 QWidget* CQORPrintDlg::BuildRange() {

@@ -13,6 +13,9 @@
 #include "chart/app/print/print_settings.h"
 #include "shared/printing/print_job.h"
 
+class QDialogButtonBox;
+class QLayout;
+
 // "Print": the printer and the pages, which indicators print (the chart's own panes or the indicator library's
 // print selection) and what prints (the active chart, every open chart, or every ticker of a list, daily or
 // weekly). It works on the program's settings: a choice confirmed with Print holds until the program ends, and
@@ -57,6 +60,8 @@ private:
     QWidget* BuildRange();
     QWidget* BuildIndicators();
     QWidget* BuildSource();
+    QLayout* BuildCopies();
+    QDialogButtonBox* BuildButtons();
     void ReadChoices();
     // The other source's pages come in, and the range of this one waits until it is chosen again.
     void ChooseIndicators(IndicatorSource source);

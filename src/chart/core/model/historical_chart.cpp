@@ -35,6 +35,12 @@ int PriceLabelChars(const PriceSeries& series) {
     return WidestPriceLabel(series.Lowest(), series.Highest(), series.Facts().storage);
 }
 
+// IdOf gives -1 for a number the indicators lack, which is also the price pane's id.
+std::optional<int> PointAndFigureId(const ChartIndicators* indicators) {
+    const int id = indicators ? indicators->IdOf(kPointAndFigureNumber) : -1;
+    return id >= 0 ? std::optional(id) : std::nullopt;
+}
+
 }  // namespace
 
 void HistoricalChart::SetDrawings(std::vector<drawings::Attribute> main, std::vector<drawings::Attribute> overlay) {
@@ -159,7 +165,7 @@ void HistoricalChart::Layout(Rect client, const TextMetrics& text, const ChartSe
               .leftScale = SeparateScales(),
               .dateAxisAlways = printing,
               .zoomMode = zoom_,
-              .pointAndFigureId = mainIndicators_ ? mainIndicators_->IdOf(kPointAndFigureNumber) : -2,
+              .pointAndFigureId = PointAndFigureId(mainIndicators_),
               .rightLabelChars = PriceLabelChars(Shown()),
               .leftLabelChars = overlay_ ? PriceLabelChars(OverlayPanesUp() ? main_ : *overlay_) : 0};
     LayoutPanes(panes_, client, text, flags_);

@@ -9,7 +9,7 @@ constexpr int kNarrowScaleDivisor = 6;
 
 bool HasDateAxis(const Pane& pane, const LayoutFlags& flags) {
     if (flags.dateAxisAlways) return true;
-    return flags.hScale && (pane.IsPrice() || pane.indicatorId == flags.pointAndFigureId || pane.zoomed);
+    return flags.hScale && (pane.IsPrice() || flags.IsPointAndFigure(pane.indicatorId) || pane.zoomed);
 }
 
 }  // namespace

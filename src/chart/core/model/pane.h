@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -83,11 +84,13 @@ struct LayoutFlags {
     bool leftScale = false;       // an overlay on separate scales
     bool dateAxisAlways = false;  // when printing
     bool zoomMode = false;
-    int pointAndFigureId = -2;  // the id of the pane with its own axis
+    std::optional<int> pointAndFigureId;  // the id of the point-and-figure pane, which has its own date axis
     // The widest labels of the right and left scales, in characters; a scale is wide enough for its label with a
     // character's margin on each side, and never narrower than the X width.
     int rightLabelChars = 0;
     int leftLabelChars = 0;
+
+    [[nodiscard]] bool IsPointAndFigure(int indicatorId) const { return pointAndFigureId == indicatorId; }
 };
 
 // Shares the height among the panes of kind Own: two shares and the remainder for the price pane, one for each

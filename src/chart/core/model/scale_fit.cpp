@@ -143,7 +143,7 @@ bool WritesRightLabels(const HistoricalChart& chart, const Pane& pane) {
 LevelRequest RightScaleRequest(const HistoricalChart& chart, const Pane& pane, int textHeight) {
     const ChartIndicators* indicators = chart.ShownIndicators();
     const ChartIndicator* indicator = indicators ? indicators->At(pane.indicatorId) : nullptr;
-    const bool figure = pane.indicatorId >= 0 && pane.indicatorId == chart.Flags().pointAndFigureId;
+    const bool figure = chart.Flags().IsPointAndFigure(pane.indicatorId);
     // The point-and-figure scale steps from its box size, so that its levels fall on the boxes.
     const auto columns = figure && indicator != nullptr ? indicator->Columns(chart.CurrentBar()) : std::nullopt;
     return {.scale = pane.main,

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <span>
 
 #include <fmt/printf.h>
 
@@ -69,6 +70,32 @@ const std::string& ScreenName(const TickerFacts& ticker) {
     return ticker.description.empty() ? ticker.symbol : ticker.description;
 }
 
+// A year or month label of the date axis, centred on its tick.
+struct AxisLabel {
+    int x;
+    QString text;
+    bool year;
+};
+
+// Years first, then months where they leave room: on a narrow weekly chart a label that would touch another is left
+// out, and its tick stays.
+void DrawAxisLabels(QPainter& painter, const QFontMetrics& metrics, int baseline, std::span<const AxisLabel> labels) {
+    std::vector<std::pair<int, int>> taken;
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    for (const bool years : {true, false}) {
+        for (const AxisLabel& l : labels) {
+            if (l.year != years) continue;
+            const int left = l.x - metrics.horizontalAdvance(l.text) / 2;
+            const int right = left + metrics.horizontalAdvance(l.text);
+            const bool clash = std::ranges::any_of(
+                taken, [&](const auto& span) { return left < span.second + gap && span.first < right + gap; });
+            if (clash) continue;
+            taken.emplace_back(left, right);
+            painter.drawText(left, baseline, l.text);
+        }
+    }
+}
+
 }  // namespace
 
 ChartRenderer::ChartRenderer(const HistoricalChart& chart, const ChartSettings& settings, const ChartStyle& style)
@@ -95,7 +122,7 @@ std::string ZoomedIndicatorTitle(const TickerFacts& shown, std::string_view peri
 }
 
 bool ChartRenderer::IsFigurePane(const Pane& pane) const {
-    return pane.indicatorId >= 0 && pane.indicatorId == chart_.Flags().pointAndFigureId;
+    return chart_.Flags().IsPointAndFigure(pane.indicatorId);
 }
 
 void ChartRenderer::Paint(QPainter& painter) const {
@@ -287,13 +314,6 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
     const PriceSeries& shown = chart_.Main();  // whose bars the grid stands on
     const int step = chart_.Step();
     const bool sparse = shown.IsWeekly() && settings_.style == PriceStyle::CloseOnly && step < 4;
-    // Years first, then months where they leave room: on a narrow weekly chart a label that would touch another
-    // is left out, and its tick stays.
-    struct AxisLabel {
-        int x;
-        QString text;
-        bool year;
-    };
     std::vector<AxisLabel> labels;
     const auto label = [&](int x, const QString& text) {
         painter.drawLine(x, strip.top + 1, x, tickBottom);
@@ -316,20 +336,7 @@ void ChartRenderer::PaintDateAxis(QPainter& painter, const Pane& pane) const {
             label(x, QString(QLatin1Char(kMonthLetters[static_cast<std::size_t>(r.month - 1)])));
         }
     }
-    std::vector<std::pair<int, int>> taken;
-    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
-    for (const bool years : {true, false}) {
-        for (const AxisLabel& l : labels) {
-            if (l.year != years) continue;
-            const int left = l.x - metrics.horizontalAdvance(l.text) / 2;
-            const int right = left + metrics.horizontalAdvance(l.text);
-            const bool clash = std::ranges::any_of(
-                taken, [&](const auto& span) { return left < span.second + gap && span.first < right + gap; });
-            if (clash) continue;
-            taken.emplace_back(left, right);
-            painter.drawText(left, labelBaseline, l.text);
-        }
-    }
+    DrawAxisLabels(painter, metrics, labelBaseline, labels);
 }
 
 void ChartRenderer::PaintRightScale(QPainter& painter, const Pane& pane) const {

@@ -172,7 +172,7 @@ bool HistoricalPlot::StoreDrawings() {
 }
 
 bool HistoricalPlot::TakesDrawings(int pane) const {
-    return FindPane(pane) != nullptr && pane != document_.Chart().Flags().pointAndFigureId;
+    return FindPane(pane) != nullptr && !document_.Chart().Flags().IsPointAndFigure(pane);
 }
 
 DrawingAnchor HistoricalPlot::AnchorAt(int pane, BusinessDay day) const {

@@ -30,14 +30,37 @@ std::int16_t BreadthPercent(int up, int down) {
 }
 
 bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) const {
-    const auto& c = c_;
-    if (stopped()) return false;
-    row.rsrST = RelativeStrength(prices_, day_, c(Constant::StockShortStrengthBars));
-    row.rsrLT = RelativeStrength(prices_, day_, c(Constant::StockLongStrengthBars));
-    if (stopped()) return false;
-    row.prGap = weekly_ ? 0 : PriceGap(c(Constant::StockGapSmallest));
-    if (stopped()) return false;
+    using Step = void (StockMeasures::*)(StockRow&) const;
+    static constexpr Step kSteps[] = {
+        &StockMeasures::FillStrength,
+        &StockMeasures::FillGap,
+        &StockMeasures::FillAverageStands,
+        &StockMeasures::FillAverageCrosses,
+        &StockMeasures::FillCrossoverAndHighLow,
+        &StockMeasures::FillDivergence,
+        &StockMeasures::FillRatingAndChange,
+        &StockMeasures::FillVolume,
+        &StockMeasures::FillVolatility,
+        &StockMeasures::FillMoneyFlowAndFigure,
+    };
+    for (const Step step : kSteps) {
+        if (stopped()) return false;
+        (this->*step)(row);
+    }
+    return true;
+}
 
+void StockMeasures::FillStrength(StockRow& row) const {
+    row.rsrST = RelativeStrength(prices_, day_, c_(Constant::StockShortStrengthBars));
+    row.rsrLT = RelativeStrength(prices_, day_, c_(Constant::StockLongStrengthBars));
+}
+
+void StockMeasures::FillGap(StockRow& row) const {
+    row.prGap = weekly_ ? 0 : PriceGap(c_(Constant::StockGapSmallest));
+}
+
+void StockMeasures::FillAverageStands(StockRow& row) const {
+    const auto& c = c_;
     const AverageStand shortStand = MovingAverageStand(prices_, library_, c(Constant::StockShortStandAveragePeriod),
                                                        c(Constant::StockShortStandUncrossedBars), day_);
     row.mvsST = shortStand.crossed ? "" : "S";
@@ -46,52 +69,65 @@ bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) co
                                                       c(Constant::StockLongStandUncrossedBars), day_);
     row.mvsLT = longStand.crossed ? "" : "L";
     row.masPctLT = longStand.crossed ? 0 : longStand.percent;
+}
 
-    if (stopped()) return false;
+void StockMeasures::FillAverageCrosses(StockRow& row) const {
+    const auto& c = c_;
     row.maxST = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockShortCrossAveragePeriod),
                                                c(Constant::StockShortCrossRecentBars), day_));
     row.maxLT = CrossLetter(MovingAverageCross(prices_, library_, c(Constant::StockLongCrossAveragePeriod),
                                                c(Constant::StockLongCrossRecentBars), day_));
-    if (stopped()) return false;
+}
+
+void StockMeasures::FillCrossoverAndHighLow(StockRow& row) const {
+    const auto& c = c_;
     row.masXover = static_cast<std::int16_t>(
         MovingAverageCrossover(prices_, library_, c(Constant::StockCrossoverFastPeriod),
                                c(Constant::StockCrossoverSlowPeriod), c(Constant::StockCrossoverRecentBars), day_));
-
     const HighLow highLow =
         NewHighLow(prices_, day_, c(Constant::StockHighLowRangeBars), c(Constant::StockHighLowRecentBars));
     row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
-    if (stopped()) return false;
+}
+
+void StockMeasures::FillDivergence(StockRow& row) const {
+    const auto& c = c_;
     row.prVolDiv =
         PriceVolumeDivergence(prices_, library_, day_, c(Constant::StockDivergenceBars),
                               c(Constant::StockDivergenceMoneyFlowWeight), c(Constant::StockDivergenceOnBalanceWeight));
+}
 
-    if (stopped()) return false;
+void StockMeasures::FillRatingAndChange(StockRow& row) const {
     const auto rating = library_.Expert_Rating(day_);
     row.upER = static_cast<std::int16_t>(rating.up);
     row.downER = static_cast<std::int16_t>(rating.down);
+    row.prChgST = PercentChange(prices_, day_, c_(Constant::StockShortChangeBars));
+    row.prChgLT = PercentChange(prices_, day_, c_(Constant::StockLongChangeBars));
+}
 
-    row.prChgST = PercentChange(prices_, day_, c(Constant::StockShortChangeBars));
-    row.prChgLT = PercentChange(prices_, day_, c(Constant::StockLongChangeBars));
-    if (stopped()) return false;
+void StockMeasures::FillVolume(StockRow& row) const {
+    const auto& c = c_;
     row.volChg = VolumeChangeSlope();
     row.volSpike =
         weekly_ ? 0 : VolumeSpike(library_, c(Constant::StockSpikeAveragePeriod), c(Constant::StockSpikePercent), day_);
     row.volTrend = weekly_ ? 0
                            : VolumeTrend(prices_, library_, c(Constant::StockVolumeTrendAveragePeriod),
                                          c(Constant::StockVolumeTrendBars), c(Constant::StockVolumeTrendPercent), day_);
+}
 
-    if (stopped()) return false;
+void StockMeasures::FillVolatility(StockRow& row) const {
     bool outOfRange = false;
-    row.vltyST = Volatility(c(Constant::StockVolatilityShortBars), outOfRange);
-    row.vltyLT = Volatility(c(Constant::StockVolatilityLongBars), outOfRange);
-    row.simVoltyLT = RangePercent(c(Constant::StockVolatilityLongBars), outOfRange);
-    row.simVoltyST = RangePercent(c(Constant::StockVolatilityShortBars), outOfRange);
+    row.vltyST = Volatility(c_(Constant::StockVolatilityShortBars), outOfRange);
+    row.vltyLT = Volatility(c_(Constant::StockVolatilityLongBars), outOfRange);
+    row.simVoltyLT = RangePercent(c_(Constant::StockVolatilityLongBars), outOfRange);
+    row.simVoltyST = RangePercent(c_(Constant::StockVolatilityShortBars), outOfRange);
     if (outOfRange) {
         platform::LogMessage(platform::Show::No, "%s has volatility range error.  Check data for accuracy.",
                              row.stockId);
     }
-    if (stopped()) return false;
+}
 
+void StockMeasures::FillMoneyFlowAndFigure(StockRow& row) const {
+    const auto& c = c_;
     row.volAD = VolumeAccDist();
     row.mfPersistence =
         weekly_ ? 0
@@ -105,7 +141,6 @@ bool StockMeasures::Fill(StockRow& row, const std::function<bool()>& stopped) co
     for (int k = 0; k < 9; ++k)
         chart[static_cast<std::size_t>(k)] = c(Following(Constant::StockPointFigureTier1Box, k));
     row.ptFigure = PointFigureSignal(library_, chart, c(Constant::StockPointFigureBreakouts), day_);
-    return true;
 }
 
 float StockMeasures::PriceGap(int leastThousandths) const {

@@ -112,6 +112,18 @@ public:
                                                        const std::function<std::string(float)>& priceText) const;
 
 private:
+    // The steps of Fill, in its order; each fills its columns of `row`.
+    void FillStrength(StockRow& row) const;
+    void FillGap(StockRow& row) const;
+    void FillAverageStands(StockRow& row) const;
+    void FillAverageCrosses(StockRow& row) const;
+    void FillCrossoverAndHighLow(StockRow& row) const;
+    void FillDivergence(StockRow& row) const;
+    void FillRatingAndChange(StockRow& row) const;
+    void FillVolume(StockRow& row) const;
+    void FillVolatility(StockRow& row) const;
+    void FillMoneyFlowAndFigure(StockRow& row) const;
+
     [[nodiscard]] RatingPair RatingAt(std::size_t bar) const;
     // The expert ratings of the report day and of at most `count` - 1 bars before it, newest first.
     [[nodiscard]] std::vector<RatingPair> RatingsBack(std::size_t count) const;
