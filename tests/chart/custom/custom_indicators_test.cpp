@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <variant>
 
 #include <gtest/gtest.h>
 
+#include "chart/core/model/custom_wizard.h"
 #include "indicators/indicator_library.h"
 #include "indicators/preferences.h"
 #include "platform/replacement_file.h"
@@ -238,6 +242,93 @@ TEST_F(CustomLines, JoinTheLibraryAfterTheBuiltInOnesAndKeepTheirSelection) {
     EXPECT_TRUE(restarted.IsSelected(builtIn + 1, indicators::Selection::Charting));   // 102, new
 
     indicators::SetRuntimeIndicators({});
+}
+
+TEST_F(CustomLines, WizardListsTheFunctionsOrSaysWhyItCannotStart) {
+    const auto names = WizardFunctions(rules.string());
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(names));
+    EXPECT_EQ(std::get<std::vector<std::string>>(names), (std::vector<std::string>{"Mid", "Range", "Later"}));
+
+    const platform::Path rulesOnly = home.Outside() / "rules.rws";
+    ASSERT_TRUE(platform::ReplaceFile(rulesOnly, RuleDocument("Up if [Close] > 1.", false)));
+    const platform::Path missing = home.Outside() / "missing.rws";
+    for (const auto& [path, message] :
+         {std::pair{std::string(), std::string("No file name specified")},
+          {missing.string(), "File " + missing.string() + " could not be found or compiled"},
+          {rulesOnly.string(), std::string("There are no UDF's to Plot")}}) {
+        const auto refused = WizardFunctions(path);
+        ASSERT_TRUE(std::holds_alternative<WizardRefusal>(refused)) << path;
+        EXPECT_EQ(std::get<WizardRefusal>(refused).message, message);
+    }
+}
+
+TEST(CustomWizard, FinishStoresWhatEachPageSets) {
+    CustIndDesc stored;
+    stored.plotClass = kTwoLinesDifference;
+    stored.support = 9;
+    stored.path = "/rules/a.rws";
+    const WizardValues two{.plotClass = kTwoLines, .description = "Spread", .function1 = "A", .function2 = "B"};
+
+    // Modifying a class 6 indicator: with the difference box off it becomes class 4, support 0.
+    CustIndDesc off = stored;
+    ASSERT_EQ(FinishWizard(two, off), std::nullopt);
+    EXPECT_EQ(off.plotClass, kTwoLines);
+    EXPECT_EQ(off.support, 0);
+    EXPECT_EQ(off.location, kOwnPane);
+    CustIndDesc on = stored;
+    auto difference = two;
+    difference.difference = true;
+    ASSERT_EQ(FinishWizard(difference, on), std::nullopt);
+    EXPECT_EQ(on.plotClass, kTwoLinesDifference);
+    EXPECT_EQ(on.support, 9);
+
+    // One line: the price chart only from its box; the second name is emptied.
+    CustIndDesc line = stored;
+    const WizardValues price{.plotClass = kOneLine,
+                             .description = "Mid",
+                             .function1 = "Mid",
+                             .function2 = "B",
+                             .support = 5,
+                             .onPriceChart = true};
+    ASSERT_EQ(FinishWizard(price, line), std::nullopt);
+    EXPECT_EQ(line.plotClass, kOneLine);
+    EXPECT_EQ(line.location, kOnPriceChart);
+    EXPECT_EQ(line.support, 0);
+    EXPECT_EQ(line.function2, "");
+    EXPECT_EQ(line.path, "/rules/a.rws");
+
+    CustIndDesc limits = stored;
+    ASSERT_EQ(FinishWizard({.plotClass = kOneLineLimits,
+                            .description = "Band",
+                            .function1 = "R",
+                            .support = 70,
+                            .lower = -30,
+                            .onPriceChart = true},
+                           limits),
+              std::nullopt);
+    EXPECT_EQ(std::tuple(limits.plotClass, limits.support, limits.lower, limits.location),
+              std::tuple(std::int32_t{kOneLineLimits}, 70, -30, kOwnPane));
+}
+
+TEST(CustomWizard, MissingValuesKeepTheDescriptorAndSayWhat) {
+    const CustIndDesc stored;
+    const std::tuple<std::int32_t, std::string, std::string, std::string, std::string> cases[] = {
+        {kOneLine, "", "A", "", "You must supply an indicator description."},
+        {kOneLineSupport, "X", "", "", "You must supply a UDF name."},
+        {kHistogram, "X", "", "", "You must supply a UDF name."},
+        {kOneLineLimits, "X", "", "", "You must supply a UDF name."},
+        {kTwoLines, "X", "", "B", "You must supply a UDF name for Line 1."},
+        {kTwoLinesSupport, "X", "A", "", "You must supply a UDF name for Line 2."},
+        {kHistogramLine, "X", "", "B", "You must supply a UDF name for the Plot."},
+        {kHistogramLine, "X", "A", "", "You must supply a UDF name for the Line."},
+    };
+    for (const auto& [plotClass, description, first, second, message] : cases) {
+        CustIndDesc descriptor = stored;
+        const auto refused = FinishWizard(
+            {.plotClass = plotClass, .description = description, .function1 = first, .function2 = second}, descriptor);
+        EXPECT_EQ(refused, message) << plotClass;
+        EXPECT_EQ(descriptor, stored);
+    }
 }
 
 }  // namespace
