@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/core/model/chart_document.h"
 #include "chart/core/model/custom_wizard.h"
 #include "indicators/indicator_library.h"
 #include "indicators/preferences.h"
+#include "indicators/ticker_bars.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "platform/replacement_file.h"
 #include "rules/lang/rule_engine.h"
+#include "support/market/market_builder.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {
@@ -329,6 +333,70 @@ TEST(CustomWizard, MissingValuesKeepTheDescriptorAndSayWhat) {
         EXPECT_EQ(refused, message) << plotClass;
         EXPECT_EQ(descriptor, stored);
     }
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// A chart of a ticker charts a custom indicator over its prices with the rule engine's values, and goes on working,
+// with an empty line, once the document is deleted.
+TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
+    test::TestHome home;
+    test::MarketBuilder market;
+    const BusinessDay first = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 2010));
+    std::vector<double> closes;
+    for (int i = 0; i < 40; ++i) closes.push_back(20.0 + i % 7);
+    market.Stock("MAIN", first, closes);
+    const platform::Path rules = home.Outside() / "mid.rws";
+    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2 + 1.", true)));
+    const platform::Path file = CCustIndFile::DefaultPath();
+    {
+        CCustIndFile custom(CCustIndFile::Change, file);
+        ASSERT_TRUE(custom.AddIndDesc(Descriptor("Mid", rules, "Mid")));
+    }
+    RegisterCustomIndicators();
+
+    ChartDocument document{"MAIN"};
+    ASSERT_TRUE(document.LoadTicker("MAIN", ChartPeriod::Daily));
+    document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
+    const int id = document.Library().IndicatorId(kFirstCustomNumber);
+    const std::array ids{id};
+    document.Chart().AddIndicatorPanes(ids);
+    const auto shown = document.Chart().ShownIndicatorIds();
+    EXPECT_NE(std::ranges::find(shown, id), shown.end());
+    EXPECT_TRUE(std::ranges::any_of(document.Chart().Panes(), [&](const Pane& pane) {
+        return pane.indicatorId == id && pane.kind == PaneKind::OverPrice;
+    }));
+    const indicators::Indicator& mid = *document.Library().GetIndicator(kFirstCustomNumber);
+    EXPECT_EQ(mid.GetPlacement(), indicators::Placement::PricePane);
+
+    // The values that the rule engine gives for the same ticker and day.
+    struct Market final : rules::TickerSource {
+        std::unique_ptr<rules::TickerData> Open(std::string_view symbol, bool) override {
+            auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
+            if (!ticker) return nullptr;
+            return std::make_unique<rules::TickerData>(std::string(symbol), indicators::ReadTickerBars(*ticker));
+        }
+    } tickers;
+    rules::RuleEngine engine(tickers);
+    ASSERT_TRUE(engine.RVMCompileRVMFile(rules));
+    ASSERT_TRUE(engine.RVMSetTickerByName("MAIN", false));
+    for (int bar = 0; bar < 40; bar += 13) {
+        const BusinessDay day = first + bar;
+        const rules::Value value = engine.RVMRunUsrDef("Mid", day);
+        ASSERT_TRUE(std::holds_alternative<float>(value)) << bar;
+        EXPECT_FLOAT_EQ(mid.UserValue1(day), std::get<float>(value)) << bar;
+    }
+
+    std::filesystem::remove(rules);
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
+    EXPECT_TRUE(document.Library().GetIndicator(kFirstCustomNumber)->Computed()[0].values.empty());
+    EXPECT_NE(home.Log().find("mid.rws could not be found"), std::string::npos);
+    indicators::SetRuntimeIndicators({});
 }
 
 }  // namespace

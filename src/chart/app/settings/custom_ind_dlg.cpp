@@ -110,6 +110,8 @@ public:
         lower_->setValue(descriptor.lower);
         supportLabel_ = new QLabel(this);
         lowerLabel_ = new QLabel(QObject::tr("Lower Support:"), this);
+        supportLabel_->setBuddy(support_);
+        lowerLabel_->setBuddy(lower_);
         form->addRow(supportLabel_, support_);
         form->addRow(lowerLabel_, lower_);
         priceChart_ = new QCheckBox(QObject::tr("Plot on Price &Chart"), this);
