@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -69,6 +70,13 @@ struct ComputeInput {
 
 using ComputeLines = Lines (*)(const ComputeInput&);
 
+// What computes an indicator that is defined while the program runs, from the bars alone. No value is NaN.
+class LineEvaluator {
+public:
+    virtual ~LineEvaluator() = default;
+    [[nodiscard]] virtual Lines Evaluate(const BarSeries& bars) const = 0;
+};
+
 struct IndicatorSpec {
     int number = 0;
     std::string_view name;
@@ -81,6 +89,7 @@ struct IndicatorSpec {
     bool anchored = false;
     std::array<int, 3> colors{2, 8, 14};  // palette indices
     ComputeLines compute = nullptr;
+    std::shared_ptr<const LineEvaluator> evaluator;  // in place of `compute` for indicators defined at run time
 };
 
 // The built-in indicators in id order. Ids are stored, so the order never changes; new ones are appended.

@@ -118,7 +118,8 @@ const Lines& Indicator::Computed() const {
     if (cache_.size() >= kCachedConstantSets) cache_.erase(cache_.begin());
     Lines lines;
     if (library_.CanFeed(spec_.needs) && !library_.Bars().Empty()) {
-        lines = spec_.compute({library_.Bars(), constants, index.bars.get(), anchor});
+        lines = spec_.evaluator ? spec_.evaluator->Evaluate(library_.Bars())
+                                : spec_.compute({library_.Bars(), constants, index.bars.get(), anchor});
     }
     cache_.push_back(std::make_unique<CacheEntry>(
         CacheEntry{{constants.begin(), constants.end()}, anchor, index.bars, std::move(lines)}));

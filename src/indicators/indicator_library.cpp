@@ -23,6 +23,17 @@ IndicatorPreferences& PreferencesOf(PreferenceSource source) {
 IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
     for (const IndicatorSpec& spec : BuiltInIndicators())
         indicators_.push_back(std::make_unique<Indicator>(spec, *this));
+    ReloadIndicators();
+}
+
+void IndicatorLibrary::ReloadIndicators() {
+    // Reports read the built-in preferences, which know no run-time indicators.
+    if (source_ != PreferenceSource::Stored) return;
+    const std::size_t builtIn = BuiltInIndicators().size();
+    indicators_.resize(builtIn);
+    set_ = CurrentIndicators();
+    for (std::size_t i = builtIn; i < set_->specs.size(); ++i)
+        indicators_.push_back(std::make_unique<Indicator>(set_->specs[i], *this));
 }
 
 IndicatorLibrary::~IndicatorLibrary() = default;

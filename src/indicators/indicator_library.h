@@ -13,6 +13,7 @@
 #include "indicators/indicator.h"
 #include "indicators/point_and_figure.h"
 #include "indicators/preferences.h"
+#include "indicators/runtime_indicators.h"
 #include "indicators/trend_score.h"
 
 namespace tickvane::marketdb {
@@ -55,6 +56,8 @@ public:
     // whenever relative strength is read. The ticker must outlive its use here; null drops the bars.
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
+    // Takes the indicators defined at run time as they are now; those of the built-in ones are kept as they were.
+    void ReloadIndicators();
     // Drops the bars and the index source; every value is 0 then.
     void Reset();
 
@@ -100,6 +103,7 @@ private:
     BarSeries bars_;
     TickerTraits traits_;
     IndexSource indexSource_;
+    std::shared_ptr<const IndicatorSet> set_;  // what the indicators' specs belong to
     std::vector<std::unique_ptr<Indicator>> indicators_;
     mutable RatingWorkspace ratingWorkspace_;
     mutable RatingSeries ratings_;  // valid when ratingsComputed_

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "indicators/runtime_indicators.h"
 #include "platform/file.h"
 #include "platform/home.h"
 #include "platform/ini_file.h"
@@ -49,7 +50,8 @@ std::optional<std::string> ReadHomeFile(std::string_view name, std::vector<std::
 
 }  // namespace
 
-IndicatorPreferences::IndicatorPreferences(std::span<const IndicatorSpec> indicators) : indicators_(indicators) {
+IndicatorPreferences::IndicatorPreferences(std::span<const IndicatorSpec> indicators)
+    : indicators_(indicators.begin(), indicators.end()) {
     const auto count = static_cast<int>(indicators.size());
     for (SelectionState& state : selections_) {
         state.order.resize(indicators.size());
@@ -58,6 +60,49 @@ IndicatorPreferences::IndicatorPreferences(std::span<const IndicatorSpec> indica
     State(Selection::Charting).selected.assign(indicators.size(), true);
     State(Selection::Printing).selected.assign(indicators.size(), false);
     for (int number : kPrintedByDefault) Select(IdOf(number), true, Selection::Printing);
+}
+
+void IndicatorPreferences::SetIndicators(std::span<const IndicatorSpec> indicators) {
+    const std::vector<IndicatorSpec> before = std::move(indicators_);
+    indicators_.assign(indicators.begin(), indicators.end());
+    const auto numberBefore = [&](int id) { return before[static_cast<std::size_t>(id)].number; };
+    const auto known = [&](int number) {
+        return std::ranges::any_of(before, [&](const IndicatorSpec& spec) { return spec.number == number; });
+    };
+    for (int which = 0; which < 2; ++which) {
+        SelectionState& state = selections_[static_cast<std::size_t>(which)];
+        const SelectionState old = std::move(state);
+        state.order.clear();
+        state.selected.assign(indicators_.size(), false);
+        for (int id : old.order) {
+            const int now = IdOf(numberBefore(id));
+            if (now < 0) continue;
+            state.order.push_back(now);
+            state.selected[static_cast<std::size_t>(now)] =
+                static_cast<std::size_t>(id) < old.selected.size() && old.selected[static_cast<std::size_t>(id)];
+        }
+        const platform::IniText stored(readSelection_[static_cast<std::size_t>(which)]);
+        const std::vector<int> storedOrder = Numbers(stored.Get(kSelectionSection, kOrderKey).value_or(""));
+        const auto storedSelected = stored.Get(kSelectionSection, kSelectedKey);
+        const std::vector<int> storedOn = Numbers(storedSelected.value_or(""));
+        std::vector<int> added;
+        for (std::size_t id = 0; id < indicators_.size(); ++id) {
+            if (!known(indicators_[id].number)) added.push_back(static_cast<int>(id));
+        }
+        // New ones that the stored order lists come first, in its order.
+        std::ranges::stable_sort(added, {}, [&](int id) {
+            const auto at = std::ranges::find(storedOrder, indicators_[static_cast<std::size_t>(id)].number);
+            return at - storedOrder.begin();
+        });
+        for (int id : added) {
+            const int number = indicators_[static_cast<std::size_t>(id)].number;
+            state.order.push_back(id);
+            const bool listed = storedSelected && std::ranges::find(storedOrder, number) != storedOrder.end();
+            const bool on = listed ? std::ranges::find(storedOn, number) != storedOn.end()
+                                   : static_cast<Selection>(which) == Selection::Charting;
+            state.selected[static_cast<std::size_t>(id)] = on;
+        }
+    }
 }
 
 int IndicatorPreferences::IdOf(int number) const {
@@ -116,6 +161,7 @@ std::string IndicatorPreferences::SelectionText(Selection which) const {
 }
 
 void IndicatorPreferences::ReadSelectionText(Selection which, std::string_view text) {
+    readSelection_[static_cast<std::size_t>(which)] = std::string(text);
     const platform::IniText ini(text);
     SelectionState& state = State(which);
     if (const auto order = ini.Get(kSelectionSection, kOrderKey)) {
@@ -201,7 +247,7 @@ bool IndicatorPreferences::SaveType(std::string_view type) const {
 
 IndicatorPreferences& ProcessPreferences() {
     static IndicatorPreferences preferences = [] {
-        IndicatorPreferences stored(BuiltInIndicators());
+        IndicatorPreferences stored(CurrentIndicators()->specs);
         stored.LoadSelection(Selection::Charting);
         stored.LoadSelection(Selection::Printing);
         return stored;

@@ -34,6 +34,11 @@ public:
     // All indicators are charted, and 11, 14 and 31 printed, in id order.
     explicit IndicatorPreferences(std::span<const IndicatorSpec> indicators);
 
+    // The indicators change while the program runs (those defined at run time come and go). Selection and order are
+    // kept by number; one that the last read selection listed gets its stored place and selection, another new one
+    // is charted at the end.
+    void SetIndicators(std::span<const IndicatorSpec> indicators);
+
     [[nodiscard]] const std::vector<int>& Order(Selection which) const;
     [[nodiscard]] bool IsSelected(int id, Selection which) const;
     void Select(int id, bool on, Selection which);
@@ -67,8 +72,9 @@ private:
     [[nodiscard]] int IdOf(int number) const;
     [[nodiscard]] bool WasUnreadable(std::string_view name) const;
 
-    std::span<const IndicatorSpec> indicators_;
+    std::vector<IndicatorSpec> indicators_;  // numbers, constants and colours; names are not kept valid
     std::array<SelectionState, 2> selections_;
+    std::array<std::string, 2> readSelection_;  // the selection text last read, for indicators that come later
     std::map<std::string, std::map<int, IndicatorSettings>, std::less<>> types_;
     std::vector<std::string> loadedTypes_;
     std::vector<std::string> unreadable_;  // file names that could not be read

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "chart/core/model/custom_indicators.h"
 #include "indicators/indicator_library.h"
 #include "platform/colors.h"
 #include "platform/file.h"
@@ -58,6 +59,8 @@ SettingsContext ChartProgram::Context() const {
 }
 
 void ChartProgram::Load() {
+    // Before the indicator preferences are first read, so that the custom indicators' selection is kept.
+    RegisterCustomIndicators();
     settings_ = LoadChartSettings(file_.Contents(), Context());
     for (std::size_t i = 0; i < settings_.namedColors; ++i)
         platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);

@@ -76,6 +76,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages,
                                       .chartMenu = [this] { return ChartMenuItems(); },
                                       .passKeyToPanel = [this](int key) { PassKeyToPanel(key); }});
     BuildSettingsCommands();
+    BuildCustomIndicatorCommands();
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();

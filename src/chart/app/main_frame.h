@@ -167,6 +167,7 @@ private:
     void OverlayDialog(HistoricalCommands& chart);
     void SaveCurrentIndicators();
     void BuildSettingsCommands();
+    void BuildCustomIndicatorCommands();
     void ShowNotes(ChartWindow& chart);
     // Closes the note editor started for `chart`, if any, and forgets it.
     void CloseNotes(const QObject* chart);

@@ -56,6 +56,7 @@ struct FrameActions {
     QAction* charting = nullptr;
     QAction* printing = nullptr;
     QAction* saveIndicators = nullptr;
+    QAction* rwsIndicators = nullptr;
 
     // Window
     QAction* cascade = nullptr;

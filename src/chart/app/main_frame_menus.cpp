@@ -84,6 +84,7 @@ void CMainFrame::BuildMenus() {
         {actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.constants});
     QMenu* library = settings->addMenu(tr("&Indicator Library"));
     library->addActions({actions_.charting, actions_.printing});
+    library->addAction(actions_.rwsIndicators);
     settings->addAction(actions_.saveIndicators);
 
     BuildWindowMenu(*bar->addMenu(tr("&Window")));

@@ -90,6 +90,8 @@ void ChartDocument::Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary&
     const PriceSeries series = ReadSeries(ticker);
     // A market's bars carry its breadth, which the advance-decline indicators read.
     const bool market = dynamic_cast<marketdb::Market*>(&ticker) != nullptr;
+    // Custom indicators may have come or gone since the library was built.
+    library.ReloadIndicators();
     if (series.HasData())
         library.SetBars(market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
                         {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated});

@@ -83,6 +83,7 @@ double StorageFactor(StorageCode code) {
 }
 
 void RangeWalk::Add(double scaled) {
+    if (!std::isfinite(scaled)) return;  // a bar without a value stays out of the fit
     if (!seen_) {
         maximum_ = minimum_ = scaled;
         seen_ = true;

@@ -18,17 +18,27 @@ int ValueY(const IndicatorPaint& paint, double value) {
 }
 
 // One line of a value slot: through points `offset` pixels left of the plot's right edge for the current bar, one
-// step further for each bar back; stepped lines run flat across each bar.
+// step further for each bar back; stepped lines run flat across each bar. A bar without a value leaves a gap.
 void PaintLine(QPainter& painter, const IndicatorPaint& paint, int slot, int offset, const QColor& color) {
     if (paint.bars.empty()) return;
     painter.setPen(ThinPen(color));
     const int right = paint.plot.right;
     QPolygon points;
     points.reserve(static_cast<int>(paint.bars.size()) * 2 + 1);
-    points << QPoint(right, ValueY(paint, paint.indicator.Value(slot, paint.bars.front().day)));
+    const auto flush = [&] {
+        if (points.size() > 1) painter.drawPolyline(points);
+        points.clear();
+    };
+    const double front = paint.indicator.Value(slot, paint.bars.front().day);
+    if (std::isfinite(front)) points << QPoint(right, ValueY(paint, front));
     const bool stepped = paint.indicator.Stepped();
     for (std::size_t k = 0; k < paint.bars.size(); ++k) {
-        const int y = ValueY(paint, paint.indicator.Value(slot, paint.bars[k].day));
+        const double value = paint.indicator.Value(slot, paint.bars[k].day);
+        if (!std::isfinite(value)) {
+            flush();
+            continue;
+        }
+        const int y = ValueY(paint, value);
         if (stepped) {
             const int x = right - static_cast<int>(k) * paint.step;
             points << QPoint(x, y) << QPoint(x - paint.step, y);
@@ -36,7 +46,7 @@ void PaintLine(QPainter& painter, const IndicatorPaint& paint, int slot, int off
             points << QPoint(right - offset - static_cast<int>(k) * paint.step, y);
         }
     }
-    painter.drawPolyline(points);
+    flush();
 }
 
 void PaintLevel(QPainter& painter, const IndicatorPaint& paint, double value, const QColor& color) {
@@ -49,8 +59,10 @@ void PaintBarsFromZero(QPainter& painter, const IndicatorPaint& paint, const QCo
     painter.setPen(ThinPen(color));
     const int zero = ValueY(paint, 0);
     for (std::size_t k = 0; k < paint.bars.size(); ++k) {
+        const double value = paint.indicator.Value(0, paint.bars[k].day);
+        if (!std::isfinite(value)) continue;
         const int x = paint.plot.right - paint.step / 2 - static_cast<int>(k) * paint.step;
-        painter.drawLine(x, zero, x, ValueY(paint, paint.indicator.Value(0, paint.bars[k].day)));
+        painter.drawLine(x, zero, x, ValueY(paint, value));
     }
 }
 

@@ -1,0 +1,293 @@
+#include "chart/app/settings/custom_ind_dlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWizard>
+#include <QWizardPage>
+#include <array>
+#include <variant>
+
+#include "chart/core/model/custom_wizard.h"
+
+namespace tickvane::chart {
+namespace {
+
+constexpr int kLowest = -32768;
+constexpr int kHighest = 32767;
+
+struct PlotChoice {
+    const char* label;
+    std::int32_t plotClass;
+};
+constexpr std::array<PlotChoice, 7> kPlotChoices{{
+    {"One Line", kOneLine},
+    {"One Line with Support", kOneLineSupport},
+    {"Two Lines", kTwoLines},
+    {"Two Lines with Support", kTwoLinesSupport},
+    {"One Line with Upper/Lower Limits", kOneLineLimits},
+    {"Histogram", kHistogram},
+    {"Histogram with Plotted Line", kHistogramLine},
+}};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The radio that stands for a stored class: the difference of two lines is edited as two lines.
+int ChoiceOf(std::int32_t plotClass) {
+    if (plotClass == kTwoLinesDifference) plotClass = kTwoLines;
+    for (std::size_t i = 0; i < kPlotChoices.size(); ++i)
+        if (kPlotChoices[i].plotClass == plotClass) return static_cast<int>(i);
+    return 0;
+}
+
+class PlotTypePage : public QWizardPage {
+public:
+    explicit PlotTypePage(std::int32_t plotClass) {
+        setTitle(QObject::tr("Plot Type"));
+        auto* layout = new QVBoxLayout(this);
+        group_ = new QButtonGroup(this);
+        for (std::size_t i = 0; i < kPlotChoices.size(); ++i) {
+            auto* radio = new QRadioButton(QObject::tr(kPlotChoices[i].label), this);
+            group_->addButton(radio, static_cast<int>(i));
+            layout->addWidget(radio);
+        }
+        group_->button(ChoiceOf(plotClass))->setChecked(true);
+    }
+    [[nodiscard]] std::int32_t PlotClass() const {
+        return kPlotChoices[static_cast<std::size_t>(std::max(group_->checkedId(), 0))].plotClass;
+    }
+    [[nodiscard]] QButtonGroup& Group() { return *group_; }
+
+private:
+    QButtonGroup* group_ = nullptr;
+};
+
+// The line page of every plot class: it shows the controls of the class chosen on the first page.
+class LinePage : public QWizardPage {
+public:
+    LinePage(CustIndDesc& descriptor, const std::vector<std::string>& functions, const PlotTypePage& type,
+             DescriptionTaken taken)
+        : descriptor_(descriptor), type_(type), taken_(std::move(taken)), startClass_(descriptor.plotClass) {
+        setFinalPage(true);
+        auto* form = new QFormLayout(this);
+        auto* path = new QLabel(Q(descriptor.path), this);
+        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(QObject::tr("File Path:"), path);
+        description_ = new QLineEdit(Q(descriptor.description), this);
+        description_->setMaxLength(static_cast<int>(kMaxCustomDescription));
+        form->addRow(QObject::tr("&Description"), description_);
+        for (QComboBox** box : {&first_, &second_}) {
+            *box = new QComboBox(this);
+            for (const std::string& name : functions) (*box)->addItem(Q(name));
+        }
+        first_->setCurrentText(Q(descriptor.function1));
+        second_->setCurrentText(Q(descriptor.function2));
+        firstLabel_ = new QLabel(this);
+        secondLabel_ = new QLabel(this);
+        firstLabel_->setBuddy(first_);
+        secondLabel_->setBuddy(second_);
+        form->addRow(firstLabel_, first_);
+        form->addRow(secondLabel_, second_);
+        for (QSpinBox** box : {&support_, &lower_}) {
+            *box = new QSpinBox(this);
+            (*box)->setRange(kLowest, kHighest);
+        }
+        support_->setValue(descriptor.support);
+        lower_->setValue(descriptor.lower);
+        supportLabel_ = new QLabel(this);
+        lowerLabel_ = new QLabel(QObject::tr("Lower Support:"), this);
+        supportLabel_->setBuddy(support_);
+        lowerLabel_->setBuddy(lower_);
+        form->addRow(supportLabel_, support_);
+        form->addRow(lowerLabel_, lower_);
+        priceChart_ = new QCheckBox(QObject::tr("Plot on Price &Chart"), this);
+        priceChart_->setChecked(descriptor.location == kOnPriceChart);
+        difference_ =
+            new QCheckBox(QObject::tr("Display the difference of Line 2 - Line 1 in the indicator panel"), this);
+        form->addRow(priceChart_);
+        form->addRow(difference_);
+    }
+
+    void initializePage() override {
+        const std::int32_t plotClass = type_.PlotClass();
+        const WizardPage page = PageOf(plotClass);
+        const bool two = page == WizardPage::TwoLines || page == WizardPage::HistogramLine;
+        const bool supported = plotClass == kOneLineSupport || plotClass == kTwoLinesSupport;
+        setTitle(QObject::tr(kPlotChoices[static_cast<std::size_t>(ChoiceOf(plotClass))].label));
+        firstLabel_->setText(page == WizardPage::TwoLines ? QObject::tr("UDF for Line &1:")
+                                                          : QObject::tr("UDF to &Plot:"));
+        secondLabel_->setText(page == WizardPage::TwoLines ? QObject::tr("UDF for Line &2:")
+                                                           : QObject::tr("UDF for &Line:"));
+        supportLabel_->setText(page == WizardPage::Limits ? QObject::tr("Upper Support:")
+                                                          : QObject::tr("Support &Line:"));
+        secondLabel_->setVisible(two);
+        second_->setVisible(two);
+        const bool showsSupport =
+            page == WizardPage::OneLine || page == WizardPage::TwoLines || page == WizardPage::Limits;
+        supportLabel_->setVisible(showsSupport);
+        support_->setVisible(showsSupport);
+        support_->setEnabled(supported || page == WizardPage::Limits);
+        lowerLabel_->setVisible(page == WizardPage::Limits);
+        lower_->setVisible(page == WizardPage::Limits);
+        priceChart_->setVisible(page == WizardPage::OneLine);
+        priceChart_->setEnabled(plotClass == kOneLine);
+        difference_->setVisible(page == WizardPage::TwoLines);
+        difference_->setEnabled(plotClass == kTwoLines);
+        difference_->setChecked(plotClass == kTwoLines && startClass_ == kTwoLinesDifference);
+    }
+
+    bool validatePage() override {
+        const WizardValues values{.plotClass = type_.PlotClass(),
+                                  .description = description_->text().trimmed().toStdString(),
+                                  .function1 = first_->currentText().toStdString(),
+                                  .function2 = second_->isVisible() ? second_->currentText().toStdString() : "",
+                                  .support = support_->value(),
+                                  .lower = lower_->value(),
+                                  .onPriceChart = priceChart_->isChecked(),
+                                  .difference = difference_->isChecked()};
+        if (!values.description.empty() && taken_ && taken_(values.description)) {
+            QMessageBox::warning(this, QObject::tr("RWS Indicators"),
+                                 QObject::tr("An indicator called %1 is already defined.").arg(Q(values.description)));
+            return false;
+        }
+        CustIndDesc edited = descriptor_;
+        if (const auto message = FinishWizard(values, edited)) {
+            QMessageBox::warning(this, QObject::tr("RWS Indicators"), Q(*message));
+            return false;
+        }
+        descriptor_ = std::move(edited);
+        return true;
+    }
+
+private:
+    CustIndDesc& descriptor_;
+    const PlotTypePage& type_;
+    DescriptionTaken taken_;
+    std::int32_t startClass_;
+    QLineEdit* description_ = nullptr;
+    QComboBox* first_ = nullptr;
+    QComboBox* second_ = nullptr;
+    QLabel* firstLabel_ = nullptr;
+    QLabel* secondLabel_ = nullptr;
+    QLabel* supportLabel_ = nullptr;
+    QLabel* lowerLabel_ = nullptr;
+    QSpinBox* support_ = nullptr;
+    QSpinBox* lower_ = nullptr;
+    QCheckBox* priceChart_ = nullptr;
+    QCheckBox* difference_ = nullptr;
+};
+
+}  // namespace
+
+bool RunCustomIndicatorWizard(CustIndDesc& descriptor, const DescriptionTaken& taken, QWidget* parent) {
+    const auto functions = WizardFunctions(descriptor.path);
+    if (const auto* refused = std::get_if<WizardRefusal>(&functions)) {
+        QMessageBox::warning(parent, QObject::tr("RWS Indicators"), Q(refused->message));
+        return false;
+    }
+    QWizard wizard(parent);
+    wizard.setWindowTitle(QObject::tr("RWS Indicators"));
+    wizard.setOptions(QWizard::NoBackButtonOnStartPage);
+    CustIndDesc edited = descriptor;
+    auto* type = new PlotTypePage(descriptor.plotClass);
+    wizard.addPage(type);
+    wizard.addPage(new LinePage(edited, std::get<std::vector<std::string>>(functions), *type, taken));
+    if (wizard.exec() != QDialog::Accepted) return false;
+    descriptor = std::move(edited);
+    return true;
+}
+
+CStartCustInd::CStartCustInd(QWidget* parent, platform::Path file) : QDialog(parent), file_(std::move(file)) {
+    setWindowTitle(tr("Custom Indicators"));
+    auto* layout = new QHBoxLayout(this);
+    list_ = new QListWidget(this);
+    layout->addWidget(list_);
+    auto* buttons = new QVBoxLayout;
+    layout->addLayout(buttons);
+    auto* add = new QPushButton(tr("&Add..."), this);
+    auto* modify = new QPushButton(tr("&Modify..."), this);
+    auto* remove = new QPushButton(tr("&Delete"), this);
+    auto* done = new QPushButton(tr("Done"), this);
+    for (QPushButton* button : {add, modify, remove}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(done);
+    connect(add, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Rule File"), {}, tr("RWS Files (*.RWS *.rws)"));
+        if (!path.isEmpty()) Add(path.toStdString());
+    });
+    connect(modify, &QPushButton::clicked, this, &CStartCustInd::Modify);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &CStartCustInd::Modify);
+    connect(remove, &QPushButton::clicked, this, &CStartCustInd::Delete);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    Fill({});
+}
+
+void CStartCustInd::Fill(const std::string& select) {
+    list_->clear();
+    const CCustIndFile file(CCustIndFile::Read, file_);
+    for (const CustIndDesc& descriptor : file.Descriptors()) list_->addItem(Q(descriptor.description));
+    const auto found = list_->findItems(Q(select), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        list_->setCurrentItem(found.front());
+    } else if (list_->count() > 0) {
+        list_->setCurrentRow(0);
+    }
+}
+
+void CStartCustInd::Add(const std::string& path) {
+    CustIndDesc descriptor;
+    descriptor.path = path;
+    descriptor.plotClass = kOneLine;
+    CCustIndFile file(CCustIndFile::Change, file_);
+    const auto taken = [&](const std::string& description) { return file.FindIndDesc(description) != nullptr; };
+    if (!RunCustomIndicatorWizard(descriptor, taken, this)) return;
+    if (!file.AddIndDesc(descriptor) || !file.Save()) {
+        QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+        return;
+    }
+    Fill(descriptor.description);
+}
+
+void CStartCustInd::Modify() {
+    if (list_->currentItem() == nullptr) return;
+    const std::string description = list_->currentItem()->text().toStdString();
+    CCustIndFile file(CCustIndFile::Change, file_);
+    CustIndDesc* stored = file.FindIndDesc(description);
+    if (stored == nullptr) return;
+    CustIndDesc edited = *stored;
+    const auto taken = [&](const std::string& name) {
+        return name != description && file.FindIndDesc(name) != nullptr;
+    };
+    if (!RunCustomIndicatorWizard(edited, taken, this)) return;
+    *stored = edited;
+    if (!file.Save()) QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+    Fill(edited.description);
+}
+
+void CStartCustInd::Delete() {
+    if (list_->currentItem() == nullptr) return;
+    const QString description = list_->currentItem()->text();
+    if (QMessageBox::question(this, windowTitle(), tr("Are you sure you want to delete %1?").arg(description),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    CCustIndFile file(CCustIndFile::Change, file_);
+    if (file.DelIndDesc(description.toStdString()) && !file.Save())
+        QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+    Fill({});
+}
+
+}  // namespace tickvane::chart

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "indicators/catalogue.h"
+
+// Indicators defined while a program runs, appended after the built-in ones: the charts' custom indicators. Their
+// numbers are stored in drawings and preferences like those of the built-in ones.
+namespace tickvane::indicators {
+
+struct RuntimeIndicator {
+    int number = 0;
+    std::string name;
+    Placement placement = Placement::Decimals;
+    int plotClass = 2;
+    std::shared_ptr<const LineEvaluator> evaluator;
+};
+
+// The built-in indicators followed by the run-time ones. A set never changes; libraries keep the one they were built
+// from until they reload.
+struct IndicatorSet {
+    std::deque<std::string> names;  // the run-time indicators' names, which their specs view
+    std::vector<IndicatorSpec> specs;
+};
+
+[[nodiscard]] std::shared_ptr<const IndicatorSet> CurrentIndicators();
+// Replaces the run-time indicators. The stored preferences learn them at once, so that their selection and order
+// survive a restart; libraries pick them up when built or reloaded. Numbers of built-in indicators are ignored.
+void SetRuntimeIndicators(const std::vector<RuntimeIndicator>& indicators);
+
+}  // namespace tickvane::indicators
