@@ -85,5 +85,29 @@ TEST_F(ReportBytes, TheRunWritesTheSameFilesByteForByte) {
     EXPECT_EQ(seen, expected);
 }
 
+// The pairs held in memory come back as the pair index orders them: letters as if lower case (so "_" before "a"), a
+// marker first; a key that the index holds as the same one is refused.
+TEST(HeldPairs, ComeBackInTheIndexOrderAndRefuseKeysThatDifferInCaseOnly) {
+    const tickvane::test::TestHome home;
+    auto table = PairTable::Create(ReportFiles::Report);
+    ASSERT_FALSE(table->isBad());
+    ReportPairs pairs;
+    pairs.Add(PairKey("Ab", "b_1"), 3);
+    pairs.Add(PairKey("AB", "Ba"), 1);
+    pairs.Add(MarkerKey("ab"), 0);
+    pairs.Add(PairKey("AB", "a"), 2);
+    pairs.Add(PairKey("ZZ", "A"), 4);
+    std::vector<ReportPairs::Record> records;
+    ASSERT_TRUE(pairs.TakeInKeyOrder("aB", *table, records));
+    std::vector<std::string> keys;
+    for (const auto& record : records) keys.push_back(record.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{MarkerKey("ab"), PairKey("AB", "a"), PairKey("Ab", "b_1"),
+                                              PairKey("AB", "Ba")}));
+    ASSERT_TRUE(pairs.TakeInKeyOrder("AB", *table, records));
+    EXPECT_TRUE(records.empty());
+    pairs.Add(PairKey("zz", "a"), 5);
+    EXPECT_FALSE(pairs.TakeInKeyOrder("ZZ", *table, records));
+}
+
 }  // namespace
 }  // namespace tickvane::correlation::test
