@@ -132,7 +132,7 @@ private:
     }
 
     RunOutcome Sort() {
-        const SortOutcome sorted = SortReport(ReadMaxTickers(), progress_);
+        const SortOutcome sorted = SortReport(pairs_, ReadMaxTickers(), progress_);
         if (sorted.written) return RunOutcome{.result = RunResult::Succeeded};
         if (sorted.canceled) return Ended(RunResult::Canceled);
         if (sorted.failed) return Failed(std::string(kUnableToCreateReport));
@@ -171,7 +171,6 @@ private:
             innerRan_ = true;
             if (error_ || canceled_) break;
             progress_.SetLine3(outerTicker.ticker);
-            const DBASE::Scope scope(report_->Pairs(), platform::LockKind::Exclusive);
             for (const SymDesc& innerTicker : inner->tickers) {
                 if (progress_.Canceled()) {
                     canceled_ = true;
@@ -219,10 +218,12 @@ private:
         if (writeFailed_) return;
         const std::string upper = platform::ToUpper(a);
         if (!marked_.contains(upper)) {
-            if (!report_->AddNewPair(MarkerKey(a), 0)) writeFailed_ = true;
+            const std::string marker = MarkerKey(a);
+            pairs_.Add(marker, 0);
+            if (!report_->AddTicker(SplitKey(marker).first)) writeFailed_ = true;
             marked_.insert(upper);
         }
-        if (!report_->AddNewPair(key, correlation)) writeFailed_ = true;
+        pairs_.Add(key, correlation);
         stored_.emplace(key, correlation);
     }
 
@@ -237,7 +238,8 @@ private:
     CorrelationParams params_;
     platform::Progress& progress_;
     SeriesCache cache_;
-    std::unique_ptr<PairTable> report_;
+    std::unique_ptr<PairTable> report_;  // its ticker table is written as the run goes; its pairs wait in pairs_
+    ReportPairs pairs_;
     std::unordered_map<std::string, std::int16_t> stored_;
     std::set<std::string> marked_;
     std::chrono::steady_clock::time_point shown_;

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <numeric>
 
 #include "correlation/engine/report_tables.h"
+#include "marketdb/tables/key.h"
 #include "platform/text.h"
 
 namespace tickvane::correlation {
@@ -35,13 +37,39 @@ private:
     std::vector<Entry> entries_;
 };
 
-int CompareSymbols(std::string_view a, std::string_view b) {
-    return platform::ToUpper(a).compare(platform::ToUpper(b));
-}
-
 }  // namespace
 
-SortOutcome SortReport(int maxTickers, platform::Progress& progress) {
+void ReportPairs::Add(std::string_view key, std::int16_t correlation) {
+    // The pair table keeps a key's first 17 characters.
+    const std::string_view stored = key.substr(0, kPairRecordSize - 5);
+    groups_[platform::ToUpper(SplitKey(stored).first)].push_back({std::string(stored), correlation});
+}
+
+bool ReportPairs::TakeInKeyOrder(std::string_view symbol, PairTable& table, std::vector<Record>& records) {
+    records.clear();
+    const auto group = groups_.find(platform::ToUpper(SplitKey(symbol).first));
+    if (group == groups_.end()) return true;
+    records = std::move(group->second);
+    groups_.erase(group);
+    std::vector<marketdb::Key> keys;
+    keys.reserve(records.size());
+    for (const Record& record : records)
+        keys.push_back(table.Pairs().MakeKey(table.PairTag(), marketdb::KeyBuilder().String(record.key)));
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return marketdb::CompareKeys(keys[a], keys[b]) < 0; });
+    std::vector<Record> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && marketdb::CompareKeys(keys[order[i - 1]], keys[order[i]]) == 0) return false;
+        sorted.push_back(std::move(records[order[i]]));
+    }
+    records = std::move(sorted);
+    return true;
+}
+
+SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& progress) {
     SortOutcome outcome;
     progress.SetTitle(kSortTitle);
     auto report = PairTable::OpenForReading(ReportFiles::Report);
@@ -54,11 +82,10 @@ SortOutcome SortReport(int maxTickers, platform::Progress& progress) {
         outcome.failed = true;
         return outcome;
     }
-    DBASE& pairs = report->Pairs();
     DBASE& ticks = *report->Ticks();
     KeptList positives(maxTickers, true);
     KeptList negatives(maxTickers, false);
-    bool more = pairs.DbFirst(report->PairTag()) && pairs.DbGetRecordNumber() >= 0;
+    std::vector<ReportPairs::Record> records;
     for (bool ticker = ticks.DbFirst(report->TickTag()); ticker; ticker = ticks.DbNext(report->TickTag())) {
         if (progress.Canceled()) {
             outcome.canceled = true;
@@ -67,21 +94,16 @@ SortOutcome SortReport(int maxTickers, platform::Progress& progress) {
         if (ticks.DbGetRecordNumber() < 0) continue;
         const std::string symbol = report->CurrentTicker();
         progress.SetLine1(symbol);
-        // A ticker of the pair table that the ticker table lacks is passed over, not allowed to stop the merge.
-        while (more && CompareSymbols(SplitKey(report->CurrentKey()).first, symbol) < 0) {
-            more = pairs.DbNext(report->PairTag()) && pairs.DbGetRecordNumber() >= 0;
+        if (!pairs.TakeInKeyOrder(symbol, *report, records)) {
+            outcome.failed = true;
+            break;
         }
-        bool read = false;
-        while (more) {
-            const KeyWords words = SplitKey(report->CurrentKey());
-            if (CompareSymbols(words.first, symbol) != 0) break;
-            read = true;
-            if (!IsMarker(words)) {
-                progress.SetLine2(words.second);
-                const std::int16_t value = report->CurrentCorrelation();
-                (value >= 0 ? positives : negatives).Offer({words.second, value});
-            }
-            more = pairs.DbNext(report->PairTag()) && pairs.DbGetRecordNumber() >= 0;
+        const bool read = !records.empty();
+        for (ReportPairs::Record& record : records) {
+            KeyWords words = SplitKey(record.key);
+            if (IsMarker(words)) continue;
+            progress.SetLine2(words.second);
+            (record.correlation >= 0 ? positives : negatives).Offer({std::move(words.second), record.correlation});
         }
         if (!read) continue;
         const DBASE::Scope scope(scratch->Pairs(), platform::LockKind::Exclusive);
@@ -101,7 +123,7 @@ SortOutcome SortReport(int maxTickers, platform::Progress& progress) {
         outcome.written = true;
     }
     progress.SetLine2("");
-    const bool readWhole = !pairs.isBad() && !ticks.isBad();
+    const bool readWhole = !report->Pairs().isBad() && !ticks.isBad();
     report.reset();
     scratch.reset();
     if (!readWhole) outcome.failed = true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "marketdb/tables/table.h"
@@ -83,13 +84,32 @@ bool DeleteReportFiles();
 // Puts PSCRATCH in the place of PLREPORT as one step and removes PSTICKS. False, with PLREPORT as it was, on failure.
 [[nodiscard]] bool ReplaceReportByScratch();
 
-// The sorting pass: keeps, for each Source A ticker, at most `maxTickers` correlations of each sign and rewrites them
-// in descending order, the marker first. True when the sorted report holds a ticker and has replaced the report.
+// A run's pair records, held in memory until the sort instead of being written to the pair table that the sort
+// would replace anyway. Grouped by Source A ticker, without regard to case, as the pair table's index compares.
+class ReportPairs {
+public:
+    struct Record {
+        std::string key;  // as the pair table stores it
+        std::int16_t correlation = 0;
+    };
+
+    void Add(std::string_view key, std::int16_t correlation);
+    // The records of a Source A ticker in the key order of `table`'s pair index; nothing when it has none. False when
+    // two keys are the same to the index, which would have refused the second.
+    [[nodiscard]] bool TakeInKeyOrder(std::string_view symbol, PairTable& table, std::vector<Record>& records);
+
+private:
+    std::unordered_map<std::string, std::vector<Record>> groups_;
+};
+
+// The sorting pass over a run's pairs and its ticker table: keeps, for each Source A ticker, at most `maxTickers`
+// correlations of each sign and writes them in descending order, the marker first. True when the sorted report
+// holds a ticker and has replaced the report.
 struct SortOutcome {
     bool written = false;  // a ticker was written and the report replaced
     bool canceled = false;
     bool failed = false;  // a table could not be read or written
 };
-[[nodiscard]] SortOutcome SortReport(int maxTickers, platform::Progress& progress);
+[[nodiscard]] SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& progress);
 
 }  // namespace tickvane::correlation

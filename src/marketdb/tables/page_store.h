@@ -124,7 +124,8 @@ private:
     std::int64_t indexSize_ = 0;
     std::array<std::optional<std::int64_t>, 2> sizeSaved_;
     std::vector<std::uint32_t> pagesSaved_;
-    std::array<CachedPage, 3> cache_{};
+    // Enough for the upper levels of both trees of a table, so that a run of adds in one operation reads them once.
+    std::array<CachedPage, 16> cache_{};
 };
 
 }  // namespace tickvane::marketdb
