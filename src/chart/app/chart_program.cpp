@@ -46,6 +46,13 @@ ChartProgram::ChartProgram()
       newsAvailable_(IsNewsAvailable()),
       indicatorCount_(indicators::IndicatorLibrary(indicators::PreferenceSource::BuiltIn).Count()) {}
 
+ChartProgram::~ChartProgram() = default;
+
+quotes::QuoteService& ChartProgram::Quotes() {
+    if (!service_) service_ = std::make_unique<quotes::QuoteService>();
+    return *service_;
+}
+
 SettingsContext ChartProgram::Context() const {
     return {.newsAvailable = newsAvailable_,
             .indicatorCount = indicatorCount_,
@@ -60,7 +67,8 @@ SettingsContext ChartProgram::Context() const {
 void ChartProgram::Load() {
     settings_ = LoadChartSettings(file_.Contents(), Context());
     for (std::size_t i = 0; i < settings_.namedColors; ++i)
-        platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
+        if (settings_.colors[i] != kColorNotGiven)
+            platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
     RefreshStyle();
 }
 
