@@ -180,7 +180,7 @@ void CMainFrame::UpdateCommands() {
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
     const bool weekly = data && chart->View().IsWeekly();
-    actions_.daily->setChecked(data && !weekly);
+    actions_.daily->setChecked(data && chart->View().Kind() == ChartType::Historical && !weekly);
     actions_.weekly->setChecked(weekly);
     actions_.toggleWeekly->setChecked(weekly);
     actions_.log->setChecked(historical && historical->LogScale());

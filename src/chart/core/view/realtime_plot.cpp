@@ -503,6 +503,9 @@ void RealtimePlot::mousePressEvent(QMouseEvent* event) {
 void RealtimePlot::BuildIntervalBar() {
     delete intervalBar_;
     intervalBar_ = new QWidget(this);
+    // The bar lies on the chart's own background: it paints the window's, so that every button shows.
+    intervalBar_->setAutoFillBackground(true);
+    intervalBar_->setBackgroundRole(QPalette::Window);
     auto* layout = new QHBoxLayout(intervalBar_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
