@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fundamentals/data/shipped_settings.h"
 #include "indicators/expert_rating.h"
 #include "marketdb/tickers/market_database.h"
 #include "reports/db/database_builder.h"
@@ -21,6 +22,7 @@ constexpr std::array kSteps = {
     platform::HomeStep{"the expert rating's rules", indicators::InstallRulesFile},
     platform::HomeStep{"the transfer program's settings and field specifications", transfer::PrepareTransferFiles},
     platform::HomeStep{"the data service's settings and feed folder", service::PrepareServiceFiles},
+    platform::HomeStep{"the fundamentals program's settings", fundamentals::PrepareFundamentalsFiles},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/home_key.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace tickvane::platform {
@@ -59,17 +60,26 @@ void LoadProfile(MissingKeys missing) {
     state.home = detail::HomeKey();
     IniFile profile = SuiteProfile();
     const bool exists = QOR_Access(profile.GetPath());
+    std::string written;
     for (const PathKey& key : kPathKeys) {
         std::string stored(Trim(profile.GetString(kPathsSection, key.key)));
         if (stored.empty()) {
             stored = kHomeItself;
-            if (missing == MissingKeys::Store && exists) (void)profile.Set(kPathsSection, key.key, stored);
+            if (missing == MissingKeys::Store && exists && profile.Set(kPathsSection, key.key, stored)) {
+                if (!written.empty()) written += ", ";
+                written += key.key;
+            }
         }
         state.paths[static_cast<std::size_t>(key.kind)] = ParsePathList(stored);
     }
     state.dateFormat = ReadIntlDateFormat();
     ++state.generation;
     state.loaded = true;
+    // Said once: the keys are in the profile from now on.
+    if (!written.empty()) {
+        LogText(Show::No, "The profile " + profile.GetPath().string() + " had no " + written + " in [" +
+                              std::string(kPathsSection) + "]; those files are now looked for in the home.");
+    }
 }
 
 // Reading a setting never writes one. The home may change under a running process only in tests, which then expect

@@ -45,7 +45,7 @@ public:
         }
         std::optional<WebLogin> credentials;
         if (login) {
-            if (!MaySendLogin(url)) {
+            if (!MayCarryLogin(url.scheme().toStdString(), url.host().toStdString())) {
                 problem = "a login is sent only over https, or to this machine";
                 return nullptr;
             }

@@ -1,7 +1,6 @@
 #include "service/http_source.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -23,14 +22,6 @@ constexpr int kHttpOk = 200;
 }
 
 }  // namespace
-
-bool MaySendLogin(const QUrl& url) {
-    if (url.scheme() == "https") return true;
-    if (url.scheme() != "http") return false;
-    if (url.host() == "localhost") return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
-}
 
 HttpSource::HttpSource(QUrl base, std::optional<WebLogin> login, int timeoutSeconds)
     : base_(std::move(base)),

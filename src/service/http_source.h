@@ -41,7 +41,4 @@ private:
     int connections_ = 0;
 };
 
-// Whether a login may be sent to `url`: over https, or to the loopback address.
-[[nodiscard]] bool MaySendLogin(const QUrl& url);
-
 }  // namespace tickvane::service

@@ -37,9 +37,10 @@ TEST_F(FirstStart, LaysOutANewHome) {
     EXPECT_EQ(platform::GetEquityPaths(), platform::PathList{home_ / "TDATA"});
     EXPECT_EQ(ReadFile(home_ / "win.ini"), "[intl]\niDate=0\nsDate=/\n");
     // What the libraries above the platform ship: the market database, the report databases and the rules text.
-    for (const std::string_view file : {"TDATA/master.vdf", "TDATA/master.ndx", "MDATA/NYSE.mkt", "RPTDATA/qorrpts.mdb",
-                                        "RPTDATA/drpts.mdb", "RPTDATA/wrpts.mdc", "RPTDATA/mktlog.mdb", "rules.txt",
-                                        "ferrex.ini", "PVK/OHLCV.PVI", "qorcom.ini", "ZU32.ini", "feed"}) {
+    for (const std::string_view file :
+         {"TDATA/master.vdf", "TDATA/master.ndx", "MDATA/NYSE.mkt", "RPTDATA/qorrpts.mdb", "RPTDATA/drpts.mdb",
+          "RPTDATA/wrpts.mdc", "RPTDATA/mktlog.mdb", "rules.txt", "ferrex.ini", "PVK/OHLCV.PVI", "qorcom.ini",
+          "ZU32.ini", "feed", "balsheet.ini"}) {
         EXPECT_TRUE(std::filesystem::exists(platform::ResolveName(home_.GetPath(), file))) << file;
     }
     EXPECT_EQ(home_.Log(), "");

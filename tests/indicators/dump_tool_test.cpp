@@ -53,5 +53,13 @@ TEST_F(DumpTool, RefusesWhatItCannotPrint) {
     EXPECT_EQ(Dump({"ABC"}).status, 2);
 }
 
+// A symbol is taken as the import stores it, so a blank finds the ticker stored with '-'.
+TEST_F(DumpTool, TakesASymbolAsTheImportStoresIt) {
+    market.Stock("A-B", marketdb::BusinessDay(8435), {10, 11});
+    const test::CommandResult dumped = Dump({"a b", "11", "2"});
+    EXPECT_EQ(dumped.status, 0) << dumped.errors;
+    EXPECT_EQ(platform::SplitLines(dumped.output).size(), 2U) << dumped.output;
+}
+
 }  // namespace
 }  // namespace tickvane::indicators

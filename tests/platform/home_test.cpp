@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/colors.h"
+#include "platform/file.h"
 #include "platform/lock_file.h"
+#include "platform/log.h"
 #include "platform/profile.h"
 #include "support/test_home.h"
 
@@ -108,6 +110,19 @@ TEST_F(Home, DataDirectoriesComeFromTheProfile) {
     EXPECT_EQ(GetGroupPaths(), PathList{home_.GetPath()});
     EXPECT_EQ(GetNewsPaths(), PathList{home_.GetPath()});
     EXPECT_NE(ReadFile(home_ / "qor32.ini").find("GroupPath=./\nMarketPath=./\n"), std::string::npos);
+    // The log says once which keys the profile lacked; they are there from then on.
+    const auto missingKeysLines = [] {
+        const std::string log = QOR_Access(GetLogPath()) ? ReadFile(GetLogPath()) : std::string();
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = log.find("had no MarketPath, GroupPath, NotePath, ReportPath, ProfitPath, "
+                                                "NewsPath in [PATHS]",
+                                                at)) != std::string::npos;
+             ++at) {
+            ++lines;
+        }
+        return lines;
+    };
+    EXPECT_EQ(missingKeysLines(), 1U);
 
     const int generation = ProfileGeneration();
     ASSERT_TRUE(SetNotePaths({home_ / "my notes", "/shared/notes"}));
@@ -117,6 +132,7 @@ TEST_F(Home, DataDirectoriesComeFromTheProfile) {
     EXPECT_EQ(GetReportPaths(), PathList{home_.GetPath()});
     ReadQorParms();
     EXPECT_GT(ProfileGeneration(), generation);
+    EXPECT_EQ(missingKeysLines(), 1U);
 }
 
 TEST_F(Home, ColoursComeFromTheProfile) {

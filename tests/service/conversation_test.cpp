@@ -1,4 +1,5 @@
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTimer>
 #include <filesystem>
@@ -477,6 +478,58 @@ TEST_F(WebFaultTest, ALoginIsNeverSentInTheClearToAnotherMachine) {
     ASSERT_TRUE(connection.StartSession(program.Text(), program.Events()));
     EXPECT_FALSE(connection.Connect());
     EXPECT_THAT(program.text, HasSubstr("only over https"));
+}
+
+// Puts the default TLS settings back, which a test changes to trust its own certificate.
+class TrustedCertificates {
+public:
+    TrustedCertificates() : saved_(QSslConfiguration::defaultConfiguration()) {}
+    TrustedCertificates(const TrustedCertificates&) = delete;
+    TrustedCertificates& operator=(const TrustedCertificates&) = delete;
+    ~TrustedCertificates() { QSslConfiguration::setDefaultConfiguration(saved_); }
+
+    static void Add(const QSslCertificate& certificate) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
+private:
+    QSslConfiguration saved_;
+};
+
+TEST(ConversationWebTest, AnHttpsFeedGetsTheLoginOnlyFromBehindATrustedCertificate) {
+    const TestHome home;
+    WriteFeed(home / "feed");
+    const TlsIdentity identity = MakeLoopbackIdentity();
+    LoopbackFeedServer server(home / "feed", identity);
+    server.RequireLogin("investor", "secret");
+    UseFeed(server.BaseUrl(), "login");
+    {
+        platform::IniFile settings(service::SettingsPath());
+        ASSERT_TRUE(settings.Set("ZU32", "login_id", "investor"));
+        ASSERT_TRUE(settings.Set("ZU32", "login_password", service::ProtectPassword("secret")));
+    }
+    const TrustedCertificates restore;
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+        if (trusted) TrustedCertificates::Add(identity.certificate);
+        RecordingProgram program;
+        program.requests = {Request("IBM", "IBM", 'S', kHistoryFlag, "01/03/24", "01/05/24"),
+                            Request("FUNDX", "FUNDX", 'M', kHistoryFlag, "01/03/24", "01/04/24")};
+        ServiceConnection connection;
+        const Attempts attempts = RunWithRetries(connection, program, 1);
+        EXPECT_EQ(attempts.completed, trusted) << program.text;
+        if (trusted) {
+            EXPECT_EQ(program.responses, 5);
+            EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/prices/IBM.csv", "/prices/FUNDX.csv"}));
+            EXPECT_EQ(server.Connections(), 1);  // kept alive for both files
+        } else {
+            EXPECT_EQ(program.responses, 0);
+            EXPECT_THAT(server.Paths(), testing::IsEmpty());  // neither the request nor the login went out
+            EXPECT_THAT(program.text, HasSubstr("certificate"));
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "chart/app/main_frame.h"
 #include "chart/app/termination_watcher.h"
 #include "firststart/first_start.h"
+#include "fundamentals/viewer/view_fundamentals_dlg.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "shared/shell/message_receiver.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
                                        platform::LogStringMessage("The program's path could not be written to %s.",
                                                                   std::string(platform::GetProfileName()));
                                    auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
+                                   frame->SetFundamentalsViewer(fundamentals::ShowFundamentals);
                                    const std::string tickers = TickersOf(context.arguments);
                                    if (!tickers.empty()) frame->RequestCharts(tickers, true);
                                    auto* termination = new chart::TerminationWatcher(frame.get());

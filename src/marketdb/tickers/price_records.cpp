@@ -43,6 +43,8 @@ public:
         ++days_;
     }
 
+    bool Empty() const { return days_ == 0; }
+
     // The week's bar, dated on its Friday, and a fresh start.
     tagPriceData Emit(BusinessDay friday) {
         tagPriceData bar = days_ > 0 ? bar_ : tagPriceData{};
@@ -127,7 +129,11 @@ void Ticker::LoadBars(BusinessDay first, bool weekly, std::span<tagPriceData> ba
             tagPriceData day{};
             if (readDay(monday + d, day)) week.Add(day);
         }
-        bars[static_cast<std::size_t>(w)] = week.Emit(monday + 4);
+        const bool withoutData = week.Empty() && monday <= lastData_ && monday + 4 >= firstDate_;
+        tagPriceData& bar = bars[static_cast<std::size_t>(w)];
+        bar = week.Emit(monday + 4);
+        // A week inside the data range without a trading day is no bar, as a day of zeros is none.
+        if (withoutData) bar.weekday = Weekday::Holiday;
     }
 }
 

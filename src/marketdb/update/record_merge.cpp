@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/holidays.h"
 #include "platform/log.h"
 
@@ -35,8 +36,10 @@ std::string_view StorageName(StorageType storage) {
     return "nnnnn.nn";
 }
 
-MergeResult Refuse(std::string_view symbol, TickerMerge& merge, std::string_view what) {
-    if (!merge.refused) platform::LogStringMessage("%s: %s; such days were not stored.", symbol, what);
+// The first refused day of a ticker is logged with its date, so that its line in the import file can be found.
+MergeResult Refuse(std::string_view symbol, BusinessDay day, TickerMerge& merge, std::string_view what) {
+    if (!merge.refused)
+        platform::LogStringMessage("%s: on %s, %s; such days were not stored.", symbol, bdate2str(day), what);
     merge.refused = true;
     ++merge.refusedRecords;
     return MergeResult::DoesNotFit;
@@ -109,7 +112,7 @@ MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerg
     const auto storage = ticker.GetStorageType();
     for (const float price : {record.open, record.high, record.low, record.close}) {
         if (!FitsStorage(storage, price)) {
-            return Refuse(ticker.GetSymbol(), merge,
+            return Refuse(ticker.GetSymbol(), day, merge,
                           fmt::format("a price of {} does not fit the storage type {}", price, StorageName(storage)));
         }
     }
@@ -119,7 +122,7 @@ MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerg
     constexpr std::int64_t kMaxInterest = std::numeric_limits<std::int32_t>::max();
     if (!FitsCount(volume, kMaxVolume) || !FitsCount(previousVolume, kMaxVolume) ||
         !FitsCount(record.openInterest, kMaxInterest) || !FitsCount(record.previousOpenInterest, kMaxInterest)) {
-        return Refuse(ticker.GetSymbol(), merge, "a volume or open interest does not fit its field");
+        return Refuse(ticker.GetSymbol(), day, merge, "a volume or open interest does not fit its field");
     }
 
     // The day before matters only for a missing open or the previous day's values; finding it asks the calendar.
@@ -223,7 +226,7 @@ MergeResult MergeBreadthRecord(Market& market, const BreadthUpdate& record, Tick
     data.weekday = bdaywk(day);
     data.day = cfbday(day);
     if (!SetSeries(data, record.series, record.value)) {
-        return Refuse(market.GetSymbol(), merge,
+        return Refuse(market.GetSymbol(), day, merge,
                       fmt::format("a breadth value of {} does not fit its field", record.value));
     }
     market.Breadth()[day] = data;

@@ -19,8 +19,15 @@ NetworkLogin ReadNetworkLogin(const platform::IniText& settings, std::string_vie
 }
 
 LoginSaved SaveNetworkLogin(std::string_view service, std::string_view network, const NetworkLogin& login) {
-    if (!login.address.empty() && !ParseFeedAddress(login.address)) {
+    const auto address = login.address.empty() ? std::nullopt : ParseFeedAddress(login.address);
+    if (!login.address.empty() && !address) {
         return {LoginField::Address, "The address must be a folder, or begin with http://, https:// or file://."};
+    }
+    // The download would refuse to send the login there; better to say so now than at the next night's run.
+    if (address && (login.userIdRequired || login.passwordRequired) && !MayCarryLogin(*address)) {
+        return {LoginField::Address, address->kind == FeedAddress::Kind::Web
+                                         ? "A login is sent only over https://, or over http:// to this machine."
+                                         : "A login needs a web address."};
     }
     if (login.userIdRequired && login.userId.empty()) {
         return {LoginField::UserId, "You must specify a network User ID."};

@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
+#include "platform/text.h"
 #include "service/settings/password.h"
 
 namespace tickvane::service {
@@ -117,6 +118,50 @@ std::optional<FeedAddress> ParseFeedAddress(std::string_view text) {
     if (const auto colon = text.find("://"); colon != std::string_view::npos) return std::nullopt;
     address.folder = platform::ResolveDirectory(text);
     return address;
+}
+
+namespace {
+
+[[nodiscard]] bool IsLoopbackIpv4(std::string_view host) {
+    constexpr int kParts = 4;
+    int first = -1;
+    for (int parts = 1;; ++parts) {
+        const auto dot = host.find('.');
+        const std::string_view part = host.substr(0, dot);
+        int value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || part.size() > 3 || error != std::errc{} || end != part.data() + part.size() || value > 255)
+            return false;
+        if (parts == 1) first = value;
+        if (dot == std::string_view::npos) return parts == kParts && first == 127;
+        if (parts == kParts) return false;
+        host.remove_prefix(dot + 1);
+    }
+}
+
+}  // namespace
+
+bool MayCarryLogin(std::string_view scheme, std::string_view host) {
+    if (platform::EqualsIgnoringCase(scheme, "https")) return true;
+    if (!platform::EqualsIgnoringCase(scheme, "http")) return false;
+    return platform::EqualsIgnoringCase(host, "localhost") || host == "::1" || IsLoopbackIpv4(host);
+}
+
+bool MayCarryLogin(const FeedAddress& address) {
+    if (address.kind != FeedAddress::Kind::Web) return false;
+    const std::string_view url = address.url;
+    const auto colon = url.find("://");
+    const std::string_view scheme = url.substr(0, colon);
+    std::string_view authority = url.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        host = host.substr(1, host.find(']') - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return MayCarryLogin(scheme, host);
 }
 
 bool PrepareServiceFiles() {

@@ -47,6 +47,11 @@ struct FeedAddress {
 // empty text or another scheme.
 [[nodiscard]] std::optional<FeedAddress> ParseFeedAddress(std::string_view text);
 
+// Whether a login may go to a web address of this scheme and host: over https, or over http only to this machine.
+[[nodiscard]] bool MayCarryLogin(std::string_view scheme, std::string_view host);
+// The same for a web address as typed; false for a folder.
+[[nodiscard]] bool MayCarryLogin(const FeedAddress& address);
+
 // Lays out qorcom.ini, ZU32.ini and the empty feed folder in the home where they are missing; never overwrites.
 [[nodiscard]] bool PrepareServiceFiles();
 

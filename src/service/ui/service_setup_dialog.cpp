@@ -44,14 +44,19 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
            "or a web address. docs/data-feed.md describes the files."));
     address_->setMinimumWidth(address_->fontMetrics().horizontalAdvance(QString(48, 'x')));
     password_->setEchoMode(QLineEdit::Password);
-    userId_->setEnabled(login_.userIdRequired);
-    password_->setEnabled(login_.passwordRequired);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Network:"), new QLabel(Text(networkName)));
     form->addRow(tr("&Address:"), address_);
     form->addRow(tr("&User ID:"), userId_);
     form->addRow(tr("&Password:"), password_);
+    // A network without an address key has no address to set; a field that is not required is not asked for.
+    for (const auto& [field, enabled] :
+         {std::pair{address_, login_.hasAddress}, std::pair{userId_, login_.userIdRequired},
+          std::pair{password_, login_.passwordRequired}}) {
+        field->setEnabled(enabled);
+        form->labelForField(field)->setEnabled(enabled);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,5 +1,8 @@
 #include "transfer/engine/metastock_directory.h"
 
+#include <optional>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/bytes.h"
@@ -119,6 +122,34 @@ platform::Path MetaStockDirectory::DataFilePath(int fileNumber) const {
     return platform::ResolveName(directory_, fmt::format("F{}.DAT", fileNumber));
 }
 
+namespace {
+
+struct DataFileLayout {
+    std::size_t header = 0;
+    std::size_t record = 0;
+    int held = -1;  // records, the header's included; -1 when the length fits no layout
+};
+
+// A data file's records have the length of the security's fields. A file of 5 or 6 fields that was restarted
+// empty may instead have a header of the full 7 fields' length, followed by records of that length or of its own:
+// such files are sound. The layout whose records end where the header says wins; else the first one the length
+// fits.
+DataFileLayout ChooseDataFileLayout(std::size_t size, std::size_t length, int claimed) {
+    constexpr std::size_t kFullLength = static_cast<std::size_t>(kMaxDataFields) * kFieldSize;
+    std::vector<DataFileLayout> layouts{{length, length}};
+    if (length < kFullLength) layouts.insert(layouts.end(), {{kFullLength, kFullLength}, {kFullLength, length}});
+    std::optional<DataFileLayout> fitting;
+    for (DataFileLayout layout : layouts) {
+        if (size < layout.header || (size - layout.header) % layout.record != 0) continue;
+        layout.held = 1 + static_cast<int>((size - layout.header) / layout.record);
+        if (layout.held == claimed) return layout;
+        if (!fitting) fitting = layout;
+    }
+    return fitting.value_or(DataFileLayout{});
+}
+
+}  // namespace
+
 std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fields) {
     if (fields < kMinDataFields || fields > kMaxDataFields) return std::nullopt;
     const std::size_t length = static_cast<std::size_t>(fields) * kFieldSize;
@@ -136,18 +167,21 @@ std::optional<DataFileContents> ReadDataFile(const platform::Path& path, int fie
     };
     if (bytes.empty()) return damagedAs("it is empty");
     if (bytes.size() < length) return damagedAs("it is cut within its header");
-    if (bytes.size() % length != 0) return damagedAs("its length is not a whole number of records");
-    const auto held = static_cast<int>(bytes.size() / length);
     const int claimed = DecodeDataHeader(bytes);
+    const DataFileLayout layout = ChooseDataFileLayout(bytes.size(), length, claimed);
+    if (layout.held < 0) return damagedAs("its length is not a whole number of records");
     if (claimed < 1) return damagedAs("its header is damaged");
-    if (claimed > held) {
-        contents.damaged = claimed - held;
+    if (claimed > layout.held) {
+        contents.damaged = claimed - layout.held;
         contents.flaw = "its header counts more records than it holds";
         return contents;
     }
     const int last = claimed;
     for (int record = 2; record <= last; ++record) {
-        const auto stored = bytes.subspan(static_cast<std::size_t>(record - 1) * length, length);
+        // Only the fields are kept: a rewrite gives the file records of the security's own length.
+        const auto stored =
+            bytes.subspan(layout.header + static_cast<std::size_t>(record - 2) * layout.record, layout.record)
+                .first(length);
         const DataRecord data = DecodeDataRecord(stored, fields);
         if (data.date == 0) break;  // the end of the days, before any padding
         const auto day = DecodeMetaStockDate(data.date);

@@ -24,10 +24,9 @@ template <typename Record, typename FromBar>
 }
 
 // What a package file holds after an export: every day of the ticker up to its last interday date for a new file
-// or all dates; the file's
-// records and then the ticker's days after its last (update only); or the file's records with the range's days
-// written in between (date range). `kept` is what the file holds, oldest first. An update of a file without records
-// starts at `emptyFrom` when given, else at the ticker's first day.
+// or all dates; the file's records and then the ticker's days after its last (update only); or the file's records
+// with the range's days written in between (date range). `kept` is what the file holds, oldest first. An update of a
+// file without records starts at `emptyFrom` when given, else at the ticker's first day.
 template <typename Record, typename FromBar, typename DayOf>
 [[nodiscard]] std::vector<Record> PackageRecordsToWrite(const ExportRun& run, marketdb::Ticker& ticker,
                                                         std::vector<Record> kept, bool isNew, FromBar fromBar,

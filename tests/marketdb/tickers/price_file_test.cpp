@@ -212,6 +212,30 @@ TEST_F(PriceFiles, WeeklyBarsMergeTheirDays) {
     EXPECT_FLOAT_EQ(next[0].close, 13);
 }
 
+TEST_F(PriceFiles, WeeklyBarsMarkAWeekWithoutData) {
+    // Three weeks of closes; the middle one stored as days of zeros, as a gap in the imported data leaves it.
+    const BusinessDay monday = ctbday(dmy_to_j(2, 2, 2015));
+    std::vector<double> closes(15, 20.0);
+    for (int d = 5; d < 10; ++d) closes[static_cast<std::size_t>(d)] = 0;
+    market_.Stock("GAP", monday, closes);
+    auto ticker = GetTicker("GAP", OpenMode::Read);
+    ASSERT_TRUE(ticker && ticker->SetWeekly(true));
+    const auto weeks = ticker->ReadBars(monday, monday + 14);
+    ASSERT_EQ(weeks.size(), 3U);
+    EXPECT_EQ(weeks[0].weekday, Weekday::Friday);
+    EXPECT_EQ(weeks[1].weekday, Weekday::Holiday) << "a week without a trading day is no bar, as a day of zeros";
+    EXPECT_EQ(weeks[1].day, cfbday(monday + 9));
+    EXPECT_EQ(weeks[1].close, 0);
+    EXPECT_EQ(weeks[2].weekday, Weekday::Friday);
+    EXPECT_FLOAT_EQ(weeks[2].close, 20);
+    EXPECT_EQ(ticker->Prices()[monday + 7], weeks[1]) << "the array gives the same bar";
+    // A week past the last date stays a plain empty Friday, as days past it keep their weekday.
+    const auto after = ticker->ReadBars(monday + 15, monday + 19);
+    ASSERT_EQ(after.size(), 1U);
+    EXPECT_EQ(after[0].weekday, Weekday::Friday);
+    EXPECT_EQ(after[0].close, 0);
+}
+
 TEST_F(PriceFiles, SplitBlockKeepsTheNewestSplit) {
     market_.Stock("SPL", kMonday, {10, 11});
     {

@@ -55,13 +55,41 @@ TEST_F(NetworkLoginTest, RefusesAnEmptyRequiredFieldAndWritesNothing) {
     noPassword.password.clear();
     NetworkLogin badAddress = base;
     badAddress.address = "ftp://a/";
+    // Addresses to which the download would never send the login.
+    NetworkLogin inTheClear = base;
+    inTheClear.address = "http://feed.example/";
+    NetworkLogin looksLocal = base;
+    looksLocal.address = "http://127.0.0.1@feed.example:8080/";
+    NetworkLogin folder = base;
+    folder.address = "/srv/feed/";
     for (const Case& c : {Case{noUser, LoginField::UserId}, Case{noPassword, LoginField::Password},
-                          Case{badAddress, LoginField::Address}}) {
+                          Case{badAddress, LoginField::Address}, Case{inTheClear, LoginField::Address},
+                          Case{looksLocal, LoginField::Address}, Case{folder, LoginField::Address}}) {
+        SCOPED_TRACE(c.login.address);
         const LoginSaved saved = SaveNetworkLogin("ZU32", "login", c.login);
         EXPECT_EQ(saved.refused, c.field);
         EXPECT_FALSE(saved.message.empty());
     }
     EXPECT_EQ(test::ReadFile(SettingsPath()), before);
+}
+
+TEST(MayCarryLogin, OnlyHttpsOrThisMachine) {
+    struct Case {
+        std::string_view address;
+        bool may;
+    };
+    for (const Case& c : {Case{"https://feed.example/", true}, Case{"https://feed.example:8443/q?s=", true},
+                          Case{"http://localhost:8080/", true}, Case{"http://127.0.0.1/", true},
+                          Case{"http://127.8.9.10:81/feed/", true}, Case{"http://[::1]:8080/", true},
+                          Case{"http://user@127.0.0.1/", true}, Case{"http://feed.example/", false},
+                          Case{"http://127.0.0.1.example/", false}, Case{"http://1127.0.0.1/", false},
+                          Case{"http://127.0.0.1@feed.example/", false}, Case{"http://localhost.example/", false},
+                          Case{"/srv/feed/", false}}) {
+        SCOPED_TRACE(c.address);
+        const auto address = ParseFeedAddress(c.address);
+        ASSERT_TRUE(address);
+        EXPECT_EQ(MayCarryLogin(*address), c.may);
+    }
 }
 
 TEST_F(NetworkLoginTest, AnOpenNetworkNeedsNoLogin) {

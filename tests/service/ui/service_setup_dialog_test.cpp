@@ -1,5 +1,6 @@
 #include "service/ui/service_setup_dialog.h"
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ini_file.h"
 #include "service/settings/service_settings.h"
 #include "service/terminal_lines.h"
 #include "service/ui/terminal_view.h"
@@ -64,6 +66,28 @@ TEST(ServiceSetupDialog, SavesTheLoginOfTheNetworkWithAMaskedProtectedPassword) 
 
     ServiceSetupDialog again("ZU32", "login");
     EXPECT_EQ(Edits(again)[2]->text(), "pa55word");
+}
+
+TEST(ServiceSetupDialog, AsksOnlyForWhatTheNetworkHas) {
+    const test::TestHome home;
+    ASSERT_TRUE(PrepareServiceFiles());
+    ASSERT_TRUE(platform::IniFile(SettingsPath()).Set("ZU32", "dial_uidrq", "1"));  // a network without an address
+    ServiceSetupDialog dialog("ZU32", "dial");
+    const auto edits = Edits(dialog);
+    ASSERT_EQ(edits.size(), 3U);
+    const auto* form = dialog.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    for (const auto& [edit, enabled] :
+         {std::pair{edits[0], false}, std::pair{edits[1], true}, std::pair{edits[2], false}}) {
+        EXPECT_EQ(edit->isEnabled(), enabled);
+        EXPECT_EQ(form->labelForField(edit)->isEnabled(), enabled);
+    }
+    edits[1]->setText("investor");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const platform::IniText saved(test::ReadFile(SettingsPath()));
+    EXPECT_EQ(saved.Get("ZU32", "dial_id"), "investor");
+    EXPECT_EQ(saved.Get("ZU32", "dial_host"), std::nullopt);
 }
 
 TEST(TerminalView, ShowsTheBottomLineAfterAWrite) {

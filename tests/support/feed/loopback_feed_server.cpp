@@ -1,16 +1,87 @@
 #include "support/feed/loopback_feed_server.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "support/test_home.h"
 
 namespace tickvane::test {
 
-LoopbackFeedServer::LoopbackFeedServer(platform::Path folder) : folder_(std::move(folder)) {
-    if (!server_.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("cannot listen on the loopback address");
-    QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+namespace {
+
+template <typename T, void (*Free)(T*)>
+struct Owned {
+    explicit Owned(T* value) : value(value) {
+        if (value == nullptr) throw std::runtime_error("OpenSSL could not make a test certificate");
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Free(value); }
+    T* value;
+};
+
+void FreeBio(BIO* bio) {
+    BIO_free(bio);
+}
+
+QByteArray Pem(const std::function<int(BIO*)>& write) {
+    const Owned<BIO, FreeBio> bio(BIO_new(BIO_s_mem()));
+    if (write(bio.value) != 1) throw std::runtime_error("OpenSSL could not write a test certificate");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.value, &data);
+    return {data, static_cast<qsizetype>(size)};
+}
+
+}  // namespace
+
+TlsIdentity MakeLoopbackIdentity() {
+    const Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
+    const Owned<X509, X509_free> certificate(X509_new());
+    X509* x509 = certificate.value;
+    X509_set_version(x509, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x509), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x509), 24 * 3600);
+    X509_set_pubkey(x509, key.value);
+    X509_NAME* name = X509_get_subject_name(x509);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(x509, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
+    const Owned<X509_EXTENSION, X509_EXTENSION_free> address(
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1"));
+    X509_add_ext(x509, address.value, -1);
+    if (X509_sign(x509, key.value, EVP_sha256()) == 0) throw std::runtime_error("OpenSSL could not sign");
+    return {QSslCertificate(Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, x509); })),
+            QSslKey(Pem([&](BIO* bio) {
+                        return PEM_write_bio_PrivateKey(bio, key.value, nullptr, nullptr, 0, nullptr, nullptr);
+                    }),
+                    QSsl::Ec)};
+}
+
+LoopbackFeedServer::LoopbackFeedServer(platform::Path folder, std::optional<TlsIdentity> tls)
+    : folder_(std::move(folder)), tls_(tls.has_value()) {
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(tls->certificate);
+        configuration.setPrivateKey(tls->key);
+        server->setSslConfiguration(configuration);
+        server_ = std::move(server);
+    } else {
+        server_ = std::make_unique<QTcpServer>();
+    }
+    if (!server_->listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("cannot listen on the loopback address");
+    QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
             ++connections_;
             QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -22,7 +93,7 @@ LoopbackFeedServer::LoopbackFeedServer(platform::Path folder) : folder_(std::mov
 }
 
 std::string LoopbackFeedServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/";
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(server_->serverPort()) + "/";
 }
 
 void LoopbackFeedServer::RequireLogin(const std::string& user, const std::string& password) {

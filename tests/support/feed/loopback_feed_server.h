@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,13 +16,21 @@
 
 namespace tickvane::test {
 
+// A certificate for the loopback address, signed by its own key, made afresh for each test.
+struct TlsIdentity {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+[[nodiscard]] TlsIdentity MakeLoopbackIdentity();
+
 // Serves the files of a folder over HTTP/1.1 on the loopback address, keeping connections alive, and fails on
-// request: once with 500, once cut in the middle of the body, slowly, or without the right login.
+// request: once with 500, once cut in the middle of the body, slowly, or without the right login. With an identity
+// it speaks HTTPS.
 class LoopbackFeedServer : public QObject {
 public:
-    explicit LoopbackFeedServer(platform::Path folder);
+    explicit LoopbackFeedServer(platform::Path folder, std::optional<TlsIdentity> tls = std::nullopt);
 
-    [[nodiscard]] std::string BaseUrl() const;  // "http://127.0.0.1:<port>/"
+    [[nodiscard]] std::string BaseUrl() const;  // "http://127.0.0.1:<port>/" or "https://..."
 
     void FailOnce(const std::string& path) { failOnce_.insert(path); }
     void CutOnce(const std::string& path) { cutOnce_.insert(path); }
@@ -46,7 +58,8 @@ private:
     int connections_ = 0;
     std::vector<std::string> paths_;
     std::vector<std::string> authorizations_;
-    QTcpServer server_;  // last, so that its sockets go before what their slots use
+    bool tls_ = false;
+    std::unique_ptr<QTcpServer> server_;  // last, so that its sockets go before what their slots use
 };
 
 }  // namespace tickvane::test

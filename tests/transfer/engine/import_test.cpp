@@ -311,6 +311,9 @@ TEST_F(Imports, APriceThatDoesNotFitItsFileFailsTheRun) {
     const auto first = log.find("does not fit the storage type nnnnn.nn");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("does not fit", first + 1), std::string::npos);
+    // The first day refused is named, so that its line can be found, and how many went.
+    EXPECT_THAT(log, HasSubstr("BIG: on 12/29/14, a price of 40000 does not fit the storage type"));
+    EXPECT_THAT(log, HasSubstr("BIG: 2 of its records were not stored."));
 }
 
 TEST_F(Imports, AFundFileOfAdjustedPricesKeepsThemAndRebuildsTheUnadjustedHigh) {

@@ -589,6 +589,45 @@ TEST(PackageUpdates, AnUpdateLeavesADamagedDataFileAndItsIndexAsTheyWere) {
     }
 }
 
+// A 5- or 6-field data file that was restarted empty has a header of the full record length, and records of that
+// length or of its own. It is sound: its days are read, and kept at the security's own length for a rewrite.
+TEST(PackageDamage, AShortRecordFileWithAFullLengthHeaderIsSound) {
+    const tickvane::test::TestHome home;
+    const std::vector<DataRecord> days = {
+        {.date = 1260629.0F, .open = 10, .high = 11, .low = 9, .close = 10.5F, .volume = 100},
+        {.date = 1260630.0F, .open = 10.5F, .high = 12, .low = 10, .close = 11, .volume = 200}};
+    constexpr std::size_t kFull = 28;
+    for (const int fields : {5, 6}) {
+        const std::size_t own = static_cast<std::size_t>(fields) * 4;
+        for (const std::size_t recordLength : {kFull, own}) {
+            SCOPED_TRACE(fmt::format("{} fields, records of {} bytes", fields, recordLength));
+            const auto header = EncodeDataHeader(static_cast<int>(days.size()) + 1, kMaxDataFields);
+            std::string file(header.begin(), header.end());
+            for (const DataRecord& day : days) {
+                const auto encoded = EncodeDataRecord(day, fields);
+                ASSERT_TRUE(encoded);
+                std::string record(encoded->begin(), encoded->end());
+                record.resize(recordLength, '\0');
+                file += record;
+            }
+            const platform::Path path = home.Outside() / "F1.DAT";
+            tickvane::test::WriteFile(path, file);
+
+            const auto contents = ReadDataFile(path, fields);
+            ASSERT_TRUE(contents);
+            EXPECT_EQ(contents->flaw, "");
+            EXPECT_EQ(contents->damaged, 0);
+            ASSERT_EQ(contents->days.size(), days.size());
+            for (std::size_t i = 0; i < days.size(); ++i) {
+                EXPECT_EQ(contents->days[i].record, DecodeDataRecord(*EncodeDataRecord(days[i], fields), fields));
+                EXPECT_EQ(contents->days[i].bytes.size(), own);
+            }
+            ASSERT_TRUE(WriteDataFile(path, fields, contents->days));
+            EXPECT_EQ(tickvane::test::ReadFile(path).size(), own * (days.size() + 1));
+        }
+    }
+}
+
 // Days after the last interday date (an intraday bar) stay out of a rewrite.
 TEST(PackageUpdates, AnAllDatesExportEndsOnTheLastInterdayDate) {
     PackageHome home;

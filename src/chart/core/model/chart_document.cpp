@@ -48,8 +48,9 @@ PriceSeries ReadSeries(marketdb::Ticker& ticker) {
     std::vector<PriceBar> bars;
     bars.reserve(stored.size());
     for (const marketdb::tagPriceData& bar : stored) {
-        // A week without a trading day comes as an empty bar on its Friday; like a day without data it is no bar,
-        // so a chart's first and last bars are the ticker's own, not the room its file has before and after them.
+        // A week past the data comes as an empty bar on its Friday (one without a trading day inside the data is a
+        // holiday already); like a day without data it is no bar, so a chart's first and last bars are the ticker's
+        // own, not the room before and after them.
         const bool empty = bar.open == 0 && bar.high == 0 && bar.low == 0 && bar.close == 0 && bar.volume == 0;
         const bool gap = bar.weekday == marketdb::Weekday::Holiday || (ticker.IsWeekly() && empty);
         bars.push_back({.day = marketdb::ctbday(bar.day),

@@ -347,35 +347,47 @@ TEST_F(GazetteHome, RecordsEveryReportOfBothPeriodsAndASecondRunGivesTheSameTabl
     EXPECT_EQ(Tables(), first);
 }
 
-// Kills a rebuild at ever later moments until a kill has fallen inside a write of the daily and of the weekly pass,
-// which leaves a journal to roll back. After each kill every database (the market log's and the catalogue too) opens
-// whole, and the next run makes the tables of a run that was never killed.
+// Kills rebuilds at moments spread over a whole run, and once inside a write of the daily and once inside one of the
+// weekly pass, caught as its journal fills, which leaves a journal to roll back. After each kill every database (the
+// market log's and the catalogue too) opens whole, and the next run makes the tables of a run that was never killed.
 TEST_F(GazetteHome, KilledInsideAnyWriteLeavesDatabasesThatOpenAndTheNextRunIsWhole) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
-    // The kills walk through the time a whole run takes here, so that a busy machine moves them along with the run.
+    // Moments are fractions of the time a run takes here, so that a busy machine moves them along with the run.
     const auto runTime = std::chrono::steady_clock::now() - started;
     const std::string whole = Tables();
-    const std::vector<ReportFile> written = {ReportFile::Daily, ReportFile::Weekly};
-    constexpr int kAttempts = 300;
-    const auto step =
-        std::max<std::chrono::steady_clock::duration>(runTime / (kAttempts / 2), std::chrono::microseconds(500));
-    std::set<std::string> caught;
-    for (int attempt = 0; caught.size() < written.size() && attempt < kAttempts; ++attempt) {
-        test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
-        std::this_thread::sleep_for(step * attempt);
-        run.Kill();
-        for (const auto file : written) {
-            const std::string journal = db::GetReportDbPath(file).string() + "-journal";
-            if (std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0) {
-                caught.insert(db::GetReportDbPath(file).filename().string());
-            }
-        }
+    const auto journal = [](ReportFile file) { return db::GetReportDbPath(file).string() + "-journal"; };
+    const auto holdsJournal = [&](ReportFile file) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(journal(file), error);
+        return !error && size > 0;
+    };
+    const auto expectWhole = [&](const std::string& when) {
         for (const auto file : {ReportFile::Daily, ReportFile::Weekly, ReportFile::MarketLog, ReportFile::Catalog}) {
-            ASSERT_EQ(Query(file, "PRAGMA integrity_check"), "ok") << attempt;
+            ASSERT_EQ(Query(file, "PRAGMA integrity_check"), "ok") << when;
         }
+    };
+
+    constexpr int kSpread = 16;
+    for (int moment = 0; moment < kSpread; ++moment) {
+        test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
+        std::this_thread::sleep_for(runTime * moment / kSpread);
+        run.Kill();
+        expectWhole(fmt::format("killed at {}/{} of a run", moment, kSpread));
     }
-    EXPECT_EQ(caught.size(), written.size()) << ::testing::PrintToString(caught);
+
+    for (const auto file : {ReportFile::Daily, ReportFile::Weekly}) {
+        // A few tries, as a write may end between two looks at its journal.
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            test::ChildProcess run({test::ProgramPath("gazette"), "X", "03/13/98"});
+            while (run.IsRunning() && !holdsJournal(file)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            run.Kill();
+            caught = holdsJournal(file);
+            expectWhole(db::GetReportDbPath(file).filename().string());
+        }
+        EXPECT_TRUE(caught) << "no kill fell inside a write of " << db::GetReportDbPath(file).filename();
+    }
     ASSERT_EQ(Run({"X", "03/13/98"}).status, 0);
     EXPECT_EQ(Tables(), whole);
 }

@@ -178,5 +178,32 @@ TEST_F(StockReports, AWeeklyRunMidweekReportsTheFridayAsIntraday) {
         "1");
 }
 
+TEST_F(StockReports, AWeeklyRunSkipsAWeekWithoutTradingDays) {
+    // Two stocks of flat closes over a year; one misses a whole week five weeks before the report.
+    const BusinessDay first = kReportDay - 259;
+    std::vector<double> closes(static_cast<std::size_t>(kReportDay - first + 1), 30);
+    fixture.market.Stock("STEADY", first, closes);
+    const auto gapMonday = static_cast<std::size_t>(marketdb::MondayOfWeek(kReportDay - 25) - first);
+    std::fill_n(closes.begin() + static_cast<std::ptrdiff_t>(gapMonday), 5, 0.0);
+    fixture.market.Stock("GAPPED", first, closes);
+    fixture.LoadParameters(db::Period::Weekly);
+    fixture.context.Criteria().priceFloor = 1;
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+    // Every measure but the volume's change, whose window of weeks reaches one week further back over the gap and
+    // so takes in another week shortened by a holiday.
+    const std::string columns =
+        "Price, Volume, TS, DTS, UpER, DownER, PrChgST, PrChgLT, VltyST, VltyLT, RsrST, RsrLT, MvsST, MvsLT, MaxST, "
+        "MaxLT, HiLo, PrVolDiv, SimVoltyST, SimVoltyLT, PVDWt, MASPctST, MASPctLT, VolAD, VolADWt, GPrChg, "
+        "MFPersistence, PtFigure, MASxover";
+    const auto rowOf = [&](std::string_view stock) {
+        return "SELECT " + columns + " FROM StockRpts WHERE StockID = '" + std::string(stock) + "'";
+    };
+    ASSERT_EQ(fixture.Query(ReportFile::Weekly, "SELECT COUNT(*) FROM StockRpts WHERE StockID = 'GAPPED'"), "1");
+    EXPECT_EQ(fixture.Query(ReportFile::Weekly,
+                            "SELECT COUNT(*) FROM (" + rowOf("GAPPED") + " EXCEPT " + rowOf("STEADY") + ")"),
+              "0")
+        << "the empty week is no bar of price 0";
+}
+
 }  // namespace
 }  // namespace tickvane::reports::generator

@@ -1,0 +1,223 @@
+#include "correlation/engine/correlator.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <fmt/printf.h>
+
+#include "marketdb/calendar/date_text.h"
+#include "marketdb/calendar/holidays.h"
+#include "platform/log.h"
+
+namespace tickvane::correlation {
+namespace {
+
+using marketdb::Weekday;
+
+constexpr int kLastDateSlack = 4;  // business days a ticker's data may end before the range does
+constexpr int kBaseTries = 5;
+constexpr float kChangeOffset = 5e-6F;
+constexpr float kRoundingOffset = 0.0005F;
+
+bool IsHoliday(BusinessDay day) {
+    return marketdb::daywk(marketdb::cfbday(day)) == Weekday::Holiday;
+}
+
+int StepOf(const CorrelationParams& params) {
+    return params.weekly ? marketdb::kBusinessDaysPerWeek : 1;
+}
+
+void Log(const std::string& text) {
+    (void)platform::QOR_Log(text);
+}
+
+// The closes of a ticker from `base` on, one per step; days before its first date read as 0.
+class Closes {
+public:
+    Closes(marketdb::Ticker& ticker, BusinessDay base, BusinessDay last, int step)
+        : base_(base), step_(step), first_(ticker.GetFirstDate()), bars_(ticker.ReadBars(base, last)) {}
+
+    [[nodiscard]] float At(BusinessDay day) const {
+        if (day < first_) return 0;
+        const auto index = static_cast<std::size_t>((day - base_) / step_);
+        return index < bars_.size() ? bars_[index].close : 0.0F;
+    }
+
+private:
+    BusinessDay base_;
+    int step_;
+    BusinessDay first_;
+    std::vector<marketdb::tagPriceData> bars_;
+};
+
+}  // namespace
+
+BusinessDay BaseDay(const CorrelationParams& params) {
+    if (params.weekly) return params.firstDate - static_cast<int>(marketdb::bdaywk(params.firstDate)) - 1;
+    BusinessDay day = params.firstDate - 1;
+    while (IsHoliday(day)) --day;
+    return day;
+}
+
+std::optional<BusinessDay> CheckTickerDates(marketdb::Ticker& ticker, const CorrelationParams& params) {
+    const std::string symbol = ticker.GetSymbol();
+    if (ticker.GetLastDate() < ticker.GetFirstDate()) {
+        Log(fmt::sprintf("Pairloom - Cannot correlate Ticker %s. No data exists.", symbol));
+        return std::nullopt;
+    }
+    const BusinessDay base = BaseDay(params);
+    if (ticker.GetFirstDate() > base) {
+        Log(fmt::sprintf("Pairloom - For a correlation, Ticker %s needs data for %s.", symbol,
+                         marketdb::bdate2str(base)));
+        return std::nullopt;
+    }
+    for (int i = 0; i <= kLastDateSlack; ++i) {
+        if (ticker.GetLastDate() >= params.lastDate - i) return params.lastDate - i;
+    }
+    Log(fmt::sprintf("Pairloom - Ticker %s does not have data for %s.", symbol, marketdb::bdate2str(params.lastDate)));
+    return std::nullopt;
+}
+
+std::optional<ChangeSeries> BuildChangeSeries(marketdb::Ticker& ticker, const CorrelationParams& params,
+                                              BusinessDay lastDate, SeriesMode mode, platform::Progress& progress) {
+    const bool relative = mode == SeriesMode::IndexRelative && params.indexTicker != nullptr;
+    const int step = StepOf(params);
+    (void)ticker.SetWeekly(params.weekly);
+    const BusinessDay base = params.weekly
+                                 ? params.firstDate - static_cast<int>(marketdb::bdaywk(params.firstDate)) + 4 - 5
+                                 : BaseDay(params);
+    const BusinessDay end = params.weekly ? marketdb::FridayOfWeek(lastDate) : lastDate;
+    const BusinessDay readTo = std::max(end, base + (kBaseTries - 1) * step);
+    const Closes closes(ticker, base, readTo, step);
+    std::optional<Closes> index;
+    if (relative) index.emplace(*params.indexTicker, base, readTo, step);
+
+    double baseValue = 0;
+    float lastClose = 0;
+    float lastIndexClose = 0;
+    bool tickerMissing = true;
+    bool indexMissing = true;
+    BusinessDay day = base;
+    bool found = false;
+    for (int tries = 0; tries < kBaseTries && !found; ++tries, day += step) {
+        const float close = closes.At(day);
+        const float indexClose = relative ? index->At(day) : 0.0F;
+        baseValue = !relative ? close : indexClose > 0 ? close / indexClose : 1.0;
+        lastClose = close;
+        if (relative) lastIndexClose = indexClose;
+        if (close > 0) tickerMissing = false;
+        if (indexClose > 0) indexMissing = false;
+        found = close > 0 && (!relative || indexClose > 0);
+    }
+    if (!found) {
+        const std::string first = marketdb::bdate2str(base);
+        if (tickerMissing) {
+            Log(fmt::sprintf("Pairloom - Cannot correlate %s. Need data for %s.", ticker.GetSymbol(), first));
+        }
+        if (relative && indexMissing) {
+            Log(fmt::sprintf("Pairloom - Error for RS Ticker %s. Need data for %s.", params.indexTicker->GetSymbol(),
+                             first));
+        }
+        return std::nullopt;
+    }
+
+    ChangeSeries series;
+    int zeroPeriods = 0;
+    double previous = 100.0;
+    for (; day <= end; day += step) {
+        if (!params.weekly && IsHoliday(day)) continue;
+        float close = closes.At(day);
+        if (close <= 0) {
+            ++zeroPeriods;
+            close = lastClose;
+        }
+        double level = 1.0;
+        float indexClose = 0;
+        if (!relative) {
+            if (baseValue != 0) level = close / baseValue * 100.0;
+        } else {
+            indexClose = index->At(day);
+            if (indexClose <= 0) indexClose = lastIndexClose;
+            if (indexClose != 0 && baseValue != 0) level = (close / indexClose) / baseValue * 100.0;
+        }
+        double change = previous != 0 ? (level - previous) / previous * 100.0 : 0.0;
+        change += kChangeOffset;
+        if (close > 0) lastClose = close;
+        if (relative && indexClose > 0) lastIndexClose = indexClose;
+        previous = level;
+        series.days.push_back(day);
+        series.changes.push_back(static_cast<float>(change));
+    }
+    if (progress.Canceled()) return std::nullopt;
+    const auto count = static_cast<int>(series.changes.size());
+    if (count == 0 || static_cast<double>(zeroPeriods) / count > 0.5) {
+        Log(fmt::sprintf("Pairloom - %s - Too many days have zero closing prices.", ticker.GetSymbol()));
+        return std::nullopt;
+    }
+    if (zeroPeriods > 0) {
+        Log(fmt::sprintf("Pairloom - Warning for Ticker %s. Analysis may be misleading.", ticker.GetSymbol()));
+        Log(fmt::sprintf("Pairloom - %s - has zero(es) for closing prices", ticker.GetSymbol()));
+    }
+    series.ranks = RankSeries(series.changes);
+    return series;
+}
+
+std::vector<std::int16_t> RankSeries(std::span<const float> values) {
+    std::vector<std::uint32_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+    std::vector<std::int16_t> ranks(values.size());
+    std::int16_t rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || values[order[i]] != values[order[i - 1]]) ++rank;
+        ranks[order[i]] = rank;
+    }
+    return ranks;
+}
+
+double SpearmanRho(std::span<const std::int16_t> ranksA, std::span<const std::int16_t> ranksB) {
+    const std::size_t n = std::min(ranksA.size(), ranksB.size());
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d = ranksA[i] - ranksB[i];
+        sum += static_cast<std::int64_t>(d) * d;
+    }
+    const auto count = static_cast<double>(n);
+    const double denominator = count * (count * count - 1);
+    if (denominator == 0) return 0.0;
+    return 1.0 - 6.0 * static_cast<double>(sum) / denominator;
+}
+
+std::int16_t ThousandthsOf(double rho) {
+    return static_cast<std::int16_t>((rho + static_cast<double>(kRoundingOffset)) * 1000);
+}
+
+std::int16_t CorrelateSeries(const ChangeSeries& a, const ChangeSeries& b) {
+    if (a.days == b.days) {
+        if (a.days.empty()) return kNoResult;
+        return ThousandthsOf(SpearmanRho(a.ranks, b.ranks));
+    }
+    std::vector<float> valuesA;
+    std::vector<float> valuesB;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.days.size() && j < b.days.size()) {
+        if (a.days[i] < b.days[j]) {
+            ++i;
+        } else if (b.days[j] < a.days[i]) {
+            ++j;
+        } else {
+            valuesA.push_back(a.changes[i++]);
+            valuesB.push_back(b.changes[j++]);
+        }
+    }
+    if (valuesA.empty()) return kNoResult;
+    return ThousandthsOf(SpearmanRho(RankSeries(valuesA), RankSeries(valuesB)));
+}
+
+SeriesMode ModeForPair(const CorrelationParams& params, marketdb::ClassType a, marketdb::ClassType b) {
+    const bool relative = params.removeIndex && a != marketdb::ClassType::Index && b != marketdb::ClassType::Index;
+    return relative ? SeriesMode::IndexRelative : SeriesMode::Raw;
+}
+
+}  // namespace tickvane::correlation

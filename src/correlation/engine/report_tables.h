@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marketdb/tables/table.h"
+#include "platform/home.h"
+#include "platform/progress.h"
+
+// The correlation report: a pair table of (Source A, Source B) keys with their correlations, one marker record per
+// Source A ticker, and a ticker table of the Source A tickers that have a marker. PLREPORT and PLTICKS hold the
+// report; the sort writes PSCRATCH and PSTICKS, which then take the report's place.
+namespace tickvane::correlation {
+
+using marketdb::DBASE;
+
+inline constexpr std::size_t kPairRecordSize = 22;  // the key's 18 bytes and a 4-byte field of which 2 are used
+inline constexpr std::size_t kSymbolWidth = 8;
+
+// "%-8s %-8s" of the two symbols.
+[[nodiscard]] std::string PairKey(std::string_view sourceA, std::string_view sourceB);
+// "%-8s !       ": sorts before every pair key of its ticker.
+[[nodiscard]] std::string MarkerKey(std::string_view sourceA);
+
+// The two words of a key, blanks trimmed.
+struct KeyWords {
+    std::string first;
+    std::string second;
+};
+[[nodiscard]] KeyWords SplitKey(std::string_view key);
+[[nodiscard]] bool IsMarker(const KeyWords& words);
+
+enum class ReportFiles { Report, Scratch };
+
+// A pair table with its ticker table.
+class PairTable {
+public:
+    // Replaces the pair table and its ticker table by empty ones. Test isBad afterwards.
+    static std::unique_ptr<PairTable> Create(ReportFiles which);
+    // Nothing when the pair table is missing or unusable; the ticker table is opened too when it is there.
+    static std::unique_ptr<PairTable> OpenForReading(ReportFiles which);
+
+    [[nodiscard]] bool isBad() const;
+
+    // The stored correlation of a key.
+    [[nodiscard]] std::optional<std::int16_t> FindPair(std::string_view key);
+    // Stores the key unless present, and a marker's ticker in the ticker table. False when a write failed.
+    [[nodiscard]] bool AddPair(std::string_view key, std::int16_t correlation);
+    [[nodiscard]] bool AddTicker(std::string_view symbol);
+    // AddPair for a key the caller knows to be absent, as the only writer of a table it made.
+    [[nodiscard]] bool AddNewPair(std::string_view key, std::int16_t correlation);
+
+    DBASE& Pairs() { return *pairs_; }
+    // Null when the table was opened without it.
+    DBASE* Ticks() { return ticks_.get(); }
+    [[nodiscard]] int PairTag() const { return pairTag_; }
+    [[nodiscard]] int TickTag() const { return tickTag_; }
+
+    // The pair record in the buffer.
+    [[nodiscard]] std::string CurrentKey() const;
+    [[nodiscard]] std::int16_t CurrentCorrelation() const;
+    [[nodiscard]] std::string CurrentTicker() const;  // of the ticker table
+
+private:
+    PairTable() = default;
+    std::unique_ptr<DBASE> pairs_;
+    std::unique_ptr<DBASE> ticks_;
+    int pairTag_ = -1;
+    int tickTag_ = -1;
+    bool bad_ = true;
+};
+
+// The data file of a report table in the report directory.
+[[nodiscard]] platform::Path ReportTablePath(std::string_view name);
+// Whether PLREPORT.VDF exists.
+[[nodiscard]] bool ReportExists();
+// Removes all eight files; true when none remains.
+bool DeleteReportFiles();
+// Puts PSCRATCH in the place of PLREPORT as one step and removes PSTICKS. False, with PLREPORT as it was, on failure.
+[[nodiscard]] bool ReplaceReportByScratch();
+
+// The sorting pass: keeps, for each Source A ticker, at most `maxTickers` correlations of each sign and rewrites them
+// in descending order, the marker first. True when the sorted report holds a ticker and has replaced the report.
+struct SortOutcome {
+    bool written = false;  // a ticker was written and the report replaced
+    bool canceled = false;
+    bool failed = false;  // a table could not be read or written
+};
+[[nodiscard]] SortOutcome SortReport(int maxTickers, platform::Progress& progress);
+
+}  // namespace tickvane::correlation

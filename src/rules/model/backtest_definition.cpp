@@ -1,0 +1,26 @@
+#include "rules/model/backtest_definition.h"
+
+#include "marketdb/lists/list_name.h"
+
+namespace tickvane::rules {
+
+BackTestDefinition NewBackTest(marketdb::BusinessDay reportDate) {
+    BackTestDefinition definition;
+    definition.toDate = reportDate;
+    marketdb::Date date = marketdb::j_to_dmy(marketdb::cfbday(reportDate));
+    --date.year;
+    // 29 February a year back is 1 March.
+    definition.fromDate = marketdb::ctbday(marketdb::dmy_to_j(date.day, date.month, date.year));
+    return definition;
+}
+
+bool IsUsableTestName(std::string_view name) {
+    return name.size() <= kLongestTestName && marketdb::IsUsableFileStem(name);
+}
+
+platform::Path ResultFilePath(std::string_view testName, const platform::Path& documentPath) {
+    if (!IsUsableTestName(testName)) return {};
+    return documentPath.parent_path() / (std::string(testName) + ".rwp");
+}
+
+}  // namespace tickvane::rules

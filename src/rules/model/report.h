@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "marketdb/calendar/days.h"
+#include "platform/home.h"
+
+// The rows and columns of a rule report, apart from any window: what each cell shows, how rows sort and how a report
+// is exported.
+namespace tickvane::rules {
+
+// A cell: a number (dates are business-day numbers), or a text. A number without a value is kNotAvailable.
+using Cell = std::variant<float, std::string>;
+
+namespace column_format {
+inline constexpr std::uint8_t kDecimals = 0x07;
+inline constexpr std::uint8_t kFraction = 0x08;
+inline constexpr std::uint8_t kText = 0x10;
+inline constexpr std::uint8_t kDefault = 2;
+}  // namespace column_format
+
+// The code of the Symbol column.
+inline constexpr std::uint8_t kSymbolCode = 0xD0;
+
+struct ReportColumn {
+    std::uint8_t code = 0;       // the item code: kind in the high four bits, display in the low four
+    std::string name;            // as shown, printed and exported
+    std::int32_t alignment = 0;  // 0 left, 1 right, 2 centre
+    std::int32_t width = 100;
+    std::uint8_t format = column_format::kDefault;
+};
+
+struct ReportRow {
+    std::string symbol;
+    std::vector<Cell> cells;  // for the columns after the Symbol column, in column order
+};
+
+struct SortKey {
+    std::size_t column = 0;
+    bool descending = false;
+};
+
+class Report {
+public:
+    // A report starts with its Symbol column, sorted by it.
+    Report();
+
+    [[nodiscard]] const std::vector<ReportColumn>& Columns() const { return columns_; }
+    [[nodiscard]] const std::vector<ReportRow>& Rows() const { return rows_; }
+    void AddColumn(ReportColumn column);
+    void AddRow(ReportRow row) { rows_.push_back(std::move(row)); }
+    void ClearRows() { rows_.clear(); }
+
+    // The text a cell shows: empty for no value, whole cells of up to 64 characters.
+    [[nodiscard]] std::string CellText(std::size_t row, std::size_t column) const;
+
+    void SetSort(std::optional<SortKey> primary, std::optional<SortKey> secondary = std::nullopt);
+    [[nodiscard]] const std::optional<SortKey>& Primary() const { return primary_; }
+    [[nodiscard]] const std::optional<SortKey>& Secondary() const { return secondary_; }
+    // Stable; a number without a value sorts lowest.
+    void SortRows();
+
+private:
+    [[nodiscard]] int Compare(const ReportRow& a, const ReportRow& b, std::size_t column) const;
+
+    std::vector<ReportColumn> columns_;
+    std::vector<ReportRow> rows_;
+    std::optional<SortKey> primary_;
+    std::optional<SortKey> secondary_;
+};
+
+class RuleEngine;
+
+// Adds a row for the rule engine's current ticker when the rule named `rule` passes on `date` (on a weekly ticker,
+// the Friday of its week), with each column's value on that day. No current ticker is logged and adds nothing.
+void EvaluateTicker(Report& report, std::string_view rule, RuleEngine& rules, marketdb::BusinessDay date);
+
+enum class ExportFormat { Comma, Blank, Tab };
+
+// The format an export file's extension asks for, case aside; nothing for another extension.
+[[nodiscard]] std::optional<ExportFormat> ExportFormatOf(const platform::Path& path);
+
+// The export text: a line of column names, then a line for each row, each ending CR LF. In comma-delimited text a
+// cell that holds a comma or a quote is quoted.
+[[nodiscard]] std::string ExportText(const Report& report, ExportFormat format);
+
+// Writes the export beside the file and renames it, so that a failure leaves no partial file. False on failure,
+// which the file layer has reported.
+[[nodiscard]] bool ExportReport(const Report& report, const platform::Path& path, ExportFormat format);
+
+}  // namespace tickvane::rules

@@ -1,0 +1,129 @@
+#include "correlation/engine/correlation_run.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "correlation/engine/report_reader.h"
+#include "correlation/engine/report_tables.h"
+#include "platform/ini_file.h"
+#include "run_fixture.h"
+
+namespace tickvane::correlation::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines ReportOf(std::string_view symbol, ReportOrder order = ReportOrder::Descending) {
+    auto reader = ReportReader::Open();
+    if (!reader) return {"no report"};
+    Descriptions descriptions;
+    Lines lines;
+    for (const Correlation& correlation : reader->Correlations(symbol, order)) {
+        lines.push_back(ReportLine(correlation, descriptions.Of(correlation.symbol)));
+    }
+    return lines;
+}
+
+int RecordsOf(std::string_view name) {
+    DBASE table(name, platform::OpenMode::Read, ReportDirectory());
+    return table.GetNumRecords();
+}
+
+bool Exists(std::string_view name) {
+    return std::filesystem::exists(ReportTablePath(name));
+}
+
+using CorrelationRun = MarchMarket;
+
+TEST_F(CorrelationRun, ATickerAgainstTheMasterListsItsPartnersInDescendingOrder) {
+    ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
+    EXPECT_EQ(ReportOf("AAA"),
+              (Lines{" 1000  BBB       Beta", "  800  DDD       DDD test ticker", " -999  CCC       CCC test ticker"}));
+    EXPECT_EQ(ReportOf("AAA", ReportOrder::Ascending),
+              (Lines{" -999  CCC       CCC test ticker", "  800  DDD       DDD test ticker", " 1000  BBB       Beta"}));
+    EXPECT_EQ(RecordsOf("PLREPORT"), 4);
+    EXPECT_EQ(std::filesystem::file_size(ParamFilePath()), 3776U);
+    EXPECT_FALSE(Exists("PSCRATCH"));
+    EXPECT_FALSE(Exists("PSTICKS"));
+    EXPECT_TRUE(Exists("PLTICKS"));
+}
+
+TEST_F(CorrelationRun, BothSourcesTheMasterStoreEachPairBothWays) {
+    RunSetup setup = Setup("");
+    setup.sourceA = setup.sourceB;
+    ASSERT_EQ(Run(setup).result, RunResult::Succeeded);
+    EXPECT_EQ(ReportOf("DDD").back(), " -799  CCC       CCC test ticker");
+    EXPECT_EQ(ReportOf("CCC").front(), " -799  DDD       DDD test ticker");
+    EXPECT_EQ(ReportOf("AAA").size(), 3U);
+}
+
+TEST_F(CorrelationRun, MaxTickersKeepsTheBestOfEachSign) {
+    ASSERT_TRUE(platform::IniFile(SettingsPath()).SetInt("Pairloom", "MaxTickers", 1));
+    ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
+    EXPECT_EQ(ReportOf("AAA"), (Lines{" 1000  BBB       Beta", " -999  CCC       CCC test ticker"}));
+}
+
+TEST_F(CorrelationRun, AMissingBaseBarPairsTheSeriesByDate) {
+    // EEE is DDD with no close on the base day.
+    market_.Stock("EEE", sixth_ - 1, {99, 0, 102, 103, 106, 111, 115});
+    ASSERT_EQ(Run(Setup("DDD")).result, RunResult::Succeeded);
+    const Lines lines = ReportOf("DDD");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " 1000  EEE       EEE test ticker"), lines.end());
+}
+
+TEST_F(CorrelationRun, ATickerStartingAfterTheBaseDayIsLeftOut) {
+    market_.Stock("FFF", sixth_ + 2, {10, 11, 12, 13});
+    ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
+    EXPECT_EQ(ReportOf("AAA").size(), 3U);
+    EXPECT_NE(home_.Log().find("Pairloom - For a correlation, Ticker FFF needs data for 03/06/98."), std::string::npos);
+}
+
+TEST_F(CorrelationRun, AYoungIndexGivesAnErrorLineInsteadOfActingAsAConstant) {
+    // Its first close comes after the five days on which a base bar is looked for.
+    market_.Index("YNG", sixth_ + 5, {1000});
+    RunSetup setup = Setup("AAA");
+    setup.params.removeIndex = true;
+    setup.params.rsIndex = "YNG";
+    EXPECT_EQ(Run(setup).result, RunResult::EmptyReport);
+    EXPECT_NE(home_.Log().find("Pairloom - Error for RS Ticker YNG. Need data for 03/06/98."), std::string::npos);
+    EXPECT_FALSE(ReportExists());
+}
+
+TEST_F(CorrelationRun, ACancelLeavesNoReportFiles) {
+    RecordingProgress progress;
+    progress.cancelAfter = 3;
+    EXPECT_EQ(RunCorrelation(Setup("AAA"), progress).result, RunResult::Canceled);
+    for (const char* name : {"PLREPORT", "PLTICKS", "PSCRATCH", "PSTICKS"}) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(ParamFilePath()));
+}
+
+TEST_F(CorrelationRun, AnEmptySourceIsNamed) {
+    RunSetup setup = Setup("AAA");
+    setup.sourceB.kind = marketdb::TaskKind::Tickers;
+    setup.sourceB.tickers = "NOPE";
+    RunOutcome outcome = Run(setup);
+    ASSERT_EQ(outcome.result, RunResult::NoSourceTicker);
+    EXPECT_EQ(outcome.sourceErrorLines, (Lines{"", "Ticker(s):", "", "NOPE", "", "not found.", "",
+                                               "(System Messages may have more information)"}));
+    // Tickers that were only skipped ask whether to look at the log.
+    setup = Setup("FFF");
+    market_.Stock("FFF", sixth_ + 2, {10, 11, 12, 13});
+    outcome = Run(setup);
+    EXPECT_EQ(outcome.result, RunResult::EmptyReport);
+    EXPECT_TRUE(outcome.offerLog);
+    EXPECT_FALSE(ReportExists());
+}
+
+TEST_F(CorrelationRun, AnIndexThatCannotBeOpenedFailsTheRun) {
+    RunSetup setup = Setup("AAA");
+    setup.params.removeIndex = true;
+    setup.params.rsIndex = "NONE";
+    const RunOutcome outcome = Run(setup);
+    EXPECT_EQ(outcome.result, RunResult::Failed);
+    EXPECT_EQ(outcome.message, "Error - Unable to open Market Index NONE!");
+    EXPECT_FALSE(ReportExists());
+}
+
+}  // namespace
+}  // namespace tickvane::correlation::test

@@ -1,0 +1,91 @@
+#include "rules/model/report.h"
+
+#include <gtest/gtest.h>
+
+#include "marketdb/calendar/date_text.h"
+#include "rules/lang/evaluation.h"
+#include "rules/lang/rule_engine.h"
+#include "support/test_home.h"
+
+namespace tickvane::rules {
+namespace {
+
+ReportColumn Number(std::string name, std::uint8_t format = column_format::kDefault) {
+    return {.code = kFieldCode | kShowDecimals, .name = std::move(name), .alignment = 1, .format = format};
+}
+
+TEST(Report, ExportsTheShownTextsWithCommaCellsQuoted) {
+    Report report;
+    report.AddColumn(Number("Close"));
+    report.AddRow({.symbol = "AAA", .cells = {11.0F}});
+    EXPECT_EQ(ExportText(report, ExportFormat::Comma), "Symbol,Close\r\nAAA,11.00\r\n");
+
+    report.AddColumn({.code = kFunctionCode | kShowText, .name = "Note"});
+    report.ClearRows();
+    report.AddRow({.symbol = "BBB", .cells = {kNotAvailable, std::string("up, \"far\"")}});
+    EXPECT_EQ(ExportText(report, ExportFormat::Comma), "Symbol,Close,Note\r\nBBB,,\"up, \"\"far\"\"\"\r\n");
+    EXPECT_EQ(ExportText(report, ExportFormat::Blank), "Symbol Close Note\r\nBBB  up, \"far\"\r\n");
+    EXPECT_EQ(ExportText(report, ExportFormat::Tab), "Symbol\tClose\tNote\r\nBBB\t\tup, \"far\"\r\n");
+}
+
+TEST(Report, CellTextsFollowTheColumnKind) {
+    Report report;
+    report.AddColumn(Number("Four", 4));
+    report.AddColumn({.code = kFunctionCode | kShowWhole, .name = "Whole"});
+    report.AddColumn({.code = kFunctionCode | kShowDate, .name = "Date"});
+    report.AddColumn({.code = kFunctionCode | kShowText, .name = "Text"});
+    report.AddColumn(Number("Eighths", column_format::kFraction));
+    const std::string longText(80, 'x');
+    report.AddRow({.symbol = "AAA", .cells = {1.23456F, 2.5F, 5000.0F, longText, 12.625F}});
+    report.AddRow({.symbol = "BBB", .cells = {kNotAvailable, kNotAvailable, kNotAvailable}});
+    EXPECT_EQ(report.CellText(0, 0), "AAA");
+    EXPECT_EQ(report.CellText(0, 1), "1.2346");
+    EXPECT_EQ(report.CellText(0, 2), "2");
+    EXPECT_EQ(report.CellText(0, 3), marketdb::bdate2str(marketdb::BusinessDay(5000)));
+    EXPECT_EQ(report.CellText(0, 4), std::string(64, 'x'));
+    EXPECT_EQ(report.CellText(0, 5), "12 5/8");
+    for (std::size_t column = 1; column <= 5; ++column) EXPECT_EQ(report.CellText(1, column), "") << column;
+}
+
+TEST(Report, SortsByPrimaryThenSecondaryWithNoValueLowest) {
+    Report report;
+    report.AddColumn(Number("Close"));
+    report.AddColumn(Number("Volume"));
+    report.AddRow({.symbol = "A", .cells = {5.0F, 1.0F}});
+    report.AddRow({.symbol = "B", .cells = {kNotAvailable, 9.0F}});
+    report.AddRow({.symbol = "C", .cells = {5.0F, 3.0F}});
+    report.AddRow({.symbol = "D", .cells = {7.0F, 0.0F}});
+    const auto order = [&] {
+        std::string symbols;
+        for (const ReportRow& row : report.Rows()) symbols += row.symbol;
+        return symbols;
+    };
+    report.SetSort(SortKey{1, false}, SortKey{2, true});
+    report.SortRows();
+    EXPECT_EQ(order(), "BCAD");
+    report.SetSort(SortKey{1, true}, SortKey{1, false});  // a secondary on the primary column is none
+    EXPECT_FALSE(report.Secondary());
+    report.SortRows();
+    EXPECT_EQ(order(), "DCAB");
+    report.SetSort(SortKey{0, true});
+    report.SortRows();
+    EXPECT_EQ(order(), "DCBA");
+}
+
+TEST(Report, ExportByExtensionAndAFailedExportLeavesNoFile) {
+    EXPECT_EQ(ExportFormatOf("a.CsV"), ExportFormat::Comma);
+    EXPECT_EQ(ExportFormatOf("a.prn"), ExportFormat::Blank);
+    EXPECT_EQ(ExportFormatOf("a.txt"), ExportFormat::Tab);
+    EXPECT_FALSE(ExportFormatOf("a.xls"));
+    EXPECT_FALSE(ExportFormatOf("a"));
+
+    const tickvane::test::TestHome home;
+    Report report;
+    ASSERT_TRUE(ExportReport(report, home / "out.csv", ExportFormat::Comma));
+    EXPECT_EQ(tickvane::test::ReadFile(home / "out.csv"), "Symbol\r\n");
+    EXPECT_FALSE(ExportReport(report, home / "missing" / "out.csv", ExportFormat::Comma));
+    EXPECT_FALSE(std::filesystem::exists(home / "missing"));
+}
+
+}  // namespace
+}  // namespace tickvane::rules
