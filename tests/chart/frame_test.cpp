@@ -27,6 +27,7 @@
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/realtime_frame.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/core/model/tag_list.h"
 #include "chart/core/view/tools/selection_tool.h"
@@ -38,6 +39,7 @@
 #include "platform/profile.h"
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
+#include "quotes/server/quote_server.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
 #include "support/child_process.h"
@@ -382,6 +384,12 @@ TEST_F(FrameTest, ChoosingAnExploreListWithoutTheTickerChartsItsFirstEntry) {
 }
 
 TEST_F(FrameTest, AKindOfChartThatIsNotOfferedChartsHistorically) {
+    ChartFactory historicalOnly;
+    historicalOnly.Register(ChartType::Historical, [](ChartProgram& program, const std::string& symbol) {
+        return std::unique_ptr<ChartWindow>(std::make_unique<CGraphonMDIWnd>(program, symbol));
+    });
+    frame = std::make_unique<CMainFrame>(program, messages, std::move(historicalOnly));
+    frame->show();
     frame->RequestCharts("ORCX", true, ChartType::Realtime);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart() != nullptr; }));
     EXPECT_EQ(Chart()->View().Kind(), ChartType::Historical);
@@ -959,6 +967,7 @@ TEST_F(ExploreTest, ClosingChartsPutsTheDrawingToolsAwayAndTheLastReloadsTheExpl
 
 TEST_F(FrameTest, ChartTickerWithoutAChartOpensANewOneAndKeepsTheOpenMode) {
     program.Settings().openMode = static_cast<int>(OpenAs::ReplaceCurrent);
+    program.Settings().chartType = ChartType::Historical;
     std::optional<bool> replaceOffered;
     bool replaceChecked = false;
     WhenModal([&](QDialog& dialog) {
@@ -1060,6 +1069,140 @@ TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
     EXPECT_EQ(platform::GetQORSysColorIndex(ColorItem::Trendlines), 12);
     platform::SetQORSysColor(ColorItem::Background, background);
     platform::SetQORSysColor(ColorItem::Trendlines, trendlines);
+}
+
+// A quote server on loopback that the program's quote service is set up for.
+class RealtimeFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        StartServer(0);
+        program.Quotes().SetSetup({"127.0.0.1", server->Port(), 2});
+        program.Settings().realtimeTimeOut = 5;
+        frame->SetWarningSink([this](const std::string& text) { warnings.push_back(text); });
+    }
+
+    void StartServer(int port) {
+        server = std::make_unique<quotes::server::QuoteServer>("tape", false);
+        ASSERT_TRUE(server->Listen("127.0.0.1", port));
+        server->AddSymbol("ORCL", {.description = "Oracle Corp."});
+    }
+
+    static quotes::Tick At(int minutes, double price) {
+        return {.day = marketdb::dmy_to_j(29, 12, 2026),
+                .seconds = marketdb::hms_to_t(10, 0, 0) + 60 * minutes,
+                .price = price,
+                .volume = 100};
+    }
+
+    [[nodiscard]] RealtimeChartWindow* Realtime() const { return dynamic_cast<RealtimeChartWindow*>(Chart()); }
+
+    std::unique_ptr<quotes::server::QuoteServer> server;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(RealtimeFrameTest, ChartTickerOpensARealtimeChartThatFollowsTheFeed) {
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30 + i * 0.1)));
+    program.Settings().chartType = ChartType::Historical;
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QRadioButton* realtime = nullptr;
+        for (auto* button : dialog->findChildren<QRadioButton*>())
+            if (button->text() == "Real-&time") realtime = button;
+        ASSERT_NE(realtime, nullptr);
+        ASSERT_TRUE(realtime->isEnabled());
+        realtime->click();
+        QTest::keyClicks(dialog->findChild<QComboBox*>(), "orcl");
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    FrameAction(*frame, "Chart &Ticker...")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr; }, 10000));
+    EXPECT_EQ(program.Settings().chartType, ChartType::Realtime);
+    EXPECT_EQ(Chart()->ChartName(), "ORCL");
+    EXPECT_TRUE(Chart()->View().HasData());
+    EXPECT_EQ(frame->FindChart("orcl", ChartType::Realtime), Chart());
+    EXPECT_EQ(frame->FindChart("ORCL", ChartType::Historical), nullptr);
+
+    // The status bar names the server and the connection; the command disconnects.
+    const auto paneTexts = [&] {
+        std::vector<QString> texts;
+        for (auto* label : frame->statusBar()->findChildren<QLabel*>()) texts.push_back(label->text());
+        return texts;
+    };
+    EXPECT_TRUE(std::ranges::count(paneTexts(), QString("Connected")));
+    EXPECT_TRUE(std::ranges::count(paneTexts(), QString("tape")));
+    const int bars = Realtime()->Plot().Ticker()->BarCount();
+    ASSERT_TRUE(server->Publish("ORCL", At(40, 33)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime()->Plot().Ticker()->BarCount() > bars; }, 10000));
+
+    QAction* connection = FrameAction(*frame, "Dis&connect");
+    ASSERT_NE(connection, nullptr);
+    connection->trigger();
+    EXPECT_TRUE(std::ranges::count(paneTexts(), QString("Disconnected")));
+    EXPECT_EQ(connection->text(), "&Connect");
+    EXPECT_TRUE(Chart()->View().HasData()) << "the bars stay while disconnected";
+    connection->trigger();
+    EXPECT_EQ(connection->text(), "Dis&connect");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RealtimeFrameTest, AnUnknownSymbolSaysSoOnceAndLeavesNoChart) {
+    std::vector<QString> boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text());
+            box->accept();
+        }
+    });
+    closer.start(50);
+    frame->RequestCharts("ZZZ", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(boxes, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(frame->GetChartCount(), 0);
+}
+
+TEST_F(RealtimeFrameTest, ALostServerAsksToRetryUntilNoAndYesAfterARestartResumes) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const int port = server->Port();
+
+    // The server dies: the user is asked; a retry while it is down asks again, and No gives up.
+    std::vector<bool> answers{true, false};
+    int asked = 0;
+    frame->SetRetrySink([&] { return answers[static_cast<std::size_t>(asked++)]; });
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 2; }, 15000));
+    QTest::qWait(200);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(program.Quotes().IsConnected());
+
+    // Connecting again once the server is back: the chart takes the new ticks, each bar once.
+    StartServer(port);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    FrameAction(*frame, "&Connect")->trigger();
+    ASSERT_TRUE(program.Quotes().IsConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime()->Plot().Ticker()->BarCount() >= 3; }, 10000));
+    const quotes::LiveTicker& ticker = *Realtime()->Plot().Ticker();
+    for (int i = 1; i < ticker.BarCount(); ++i) EXPECT_LT(ticker.GetBar(i)->time, ticker.GetBar(i - 1)->time);
+
+    // Lost again, Yes with the server running connects at once.
+    answers = {true};
+    asked = 0;
+    server.reset();
+    StartServer(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && program.Quotes().IsConnected(); }, 15000));
+}
+
+TEST(ConnectionState, NamesEachStatus) {
+    const std::vector<std::pair<int, std::string_view>> cases{
+        {0, "Disconnected"}, {1, "Disconnecting"}, {2, "Disconnecting"}, {3, "Connecting"},   {4, "Connecting"},
+        {5, "Connecting"},   {6, "Connected"},     {7, "Disconnected"},  {-1, "Disconnected"}};
+    for (const auto& [status, text] : cases) EXPECT_EQ(ConnectionStateText(status), text) << status;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(ChartSettings, DefaultsWithoutAFile) {
     EXPECT_EQ(s.font, 8);
     EXPECT_EQ(s.arrangeType, Arrangement::TileHorizontally);
     EXPECT_EQ(s.chartType, ChartType::Realtime);
-    EXPECT_EQ(s.currentInterval, 0);
+    EXPECT_EQ(s.currentInterval, 1);  // the second button, 5 min
+    EXPECT_EQ(s.realtimeTimeOut, 60);
     EXPECT_EQ(s.intervals[5].seconds, 3600);
     EXPECT_EQ(s.intervals[5].label, "1 hour");
     EXPECT_EQ(s.window.show, 3);
@@ -36,12 +37,15 @@ TEST(ChartSettings, HoldsDamagedValuesToWhatChartsDraw) {
     const ChartSettings s = Load(
         "[GRAPHONS]\nSPACING=0\nFONT=99\nARRANGETYPE=-7886\nCOLORS=0,1,99,-5\nINDICATORS=18,19,99,-1,\n"
         "EVENT BAR=1\nEXPLORELIST=WATCH\nTAGLIST=GONE\nCLOSEONLY=1\n"
-        "[REALTIME]\nInterval Button=9\nInterval2=0,abc\nInterval3=2\nInterval4=5,Five\n");
+        "[REALTIME]\nInterval Button=9\nInterval2=0,abc\nInterval3=2\nInterval4=5,Five\n"
+        "Interval5=abc,Letters\nInterval6=99999,Long\nTimeOut=3\n");
     EXPECT_EQ(s.spacing, kMinSpacing);
     EXPECT_EQ(s.font, kMaxFont);
     EXPECT_EQ(s.arrangeType, Arrangement::Cascade);
-    EXPECT_EQ(s.colors[2], 15);
-    EXPECT_EQ(s.colors[3], 0);
+    // Indices outside the palette are ignored: those items keep their colours.
+    EXPECT_EQ(s.colors[1], 1);
+    EXPECT_EQ(s.colors[2], kColorNotGiven);
+    EXPECT_EQ(s.colors[3], kColorNotGiven);
     EXPECT_EQ(s.namedColors, 4U);
     EXPECT_EQ(Load("[GRAPHONS]\nCOLORS=15,0,\n").namedColors, 2U);
     EXPECT_EQ(s.indicators, (std::vector<int>{18, 19}));
@@ -54,6 +58,9 @@ TEST(ChartSettings, HoldsDamagedValuesToWhatChartsDraw) {
     EXPECT_EQ(s.intervals[1], (IntervalButton{300, "5 min"}));
     EXPECT_EQ(s.intervals[2], (IntervalButton{120, "120"}));
     EXPECT_EQ(s.intervals[3], (IntervalButton{300, "Five"}));
+    EXPECT_EQ(s.intervals[4], ChartSettings::DefaultIntervals()[4]);
+    EXPECT_EQ(s.intervals[5], (IntervalButton{60000 * 60, "Long"}));
+    EXPECT_EQ(s.realtimeTimeOut, 3);
     EXPECT_TRUE(Load("[GRAPHONS]\nEVENT BAR=1\n", true).eventBar);
     EXPECT_EQ(Load("[REALTIME]\nInterval Button=0\n").currentInterval, 0);
 }

@@ -57,7 +57,7 @@ void AddHelp(QDialogButtonBox& buttons, QWidget* dialog, const QString& text) {
 }  // namespace
 
 CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCount, OpenAs openAs,
-                           std::optional<ChartType> activeKind, bool realtimeAvailable)
+                           std::optional<ChartType> activeKind, bool realtimeAvailable, ChartType type)
     : QDialog(parent),
       symbols_(new QComboBox(this)),
       newChart_(new QRadioButton(tr("&New Chart"), this)),
@@ -65,6 +65,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
       historical_(new QRadioButton(tr("&Historical"), this)),
       realtime_(new QRadioButton(tr("Real-&time"), this)),
       openAs_(openAs),
+      type_(realtimeAvailable ? type : ChartType::Historical),
       chartCount_(chartCount),
       activeKind_(activeKind),
       realtimeAvailable_(realtimeAvailable) {
@@ -132,7 +133,7 @@ void CInputDialog::UpdateButtons() {
     realtime_->setChecked(type_ == ChartType::Realtime);
     const bool replacing = openAs_ == OpenAs::ReplaceCurrent && activeKind_;
     historical_->setEnabled(!replacing || *activeKind_ == ChartType::Historical);
-    // Until realtime charts exist, every chart is historical.
+    // Without a quote service every chart is historical.
     realtime_->setEnabled(realtimeAvailable_ && (!replacing || *activeKind_ == ChartType::Realtime));
 }
 

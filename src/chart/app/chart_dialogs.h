@@ -40,7 +40,7 @@ public:
 
     // `history` holds one entry a line, the most recent first. Without an active chart `activeKind` is nothing.
     CInputDialog(QWidget* parent, const QString& history, int chartCount, OpenAs openAs,
-                 std::optional<ChartType> activeKind, bool realtimeAvailable);
+                 std::optional<ChartType> activeKind, bool realtimeAvailable, ChartType type = ChartType::Historical);
 
     [[nodiscard]] Choice Result() const;
 

@@ -1,6 +1,7 @@
 #include "chart/app/chart_factory.h"
 
 #include "chart/app/chart_frame.h"
+#include "chart/app/realtime_frame.h"
 
 namespace tickvane::chart {
 
@@ -15,6 +16,9 @@ ChartFactory ProgramChartFactory() {
     ChartFactory factory;
     factory.Register(ChartType::Historical, [](ChartProgram& program, const std::string& symbol) {
         return std::unique_ptr<ChartWindow>(std::make_unique<CGraphonMDIWnd>(program, symbol));
+    });
+    factory.Register(ChartType::Realtime, [](ChartProgram& program, const std::string& symbol) {
+        return std::unique_ptr<ChartWindow>(std::make_unique<RealtimeChartWindow>(program, program.Quotes(), symbol));
     });
     return factory;
 }

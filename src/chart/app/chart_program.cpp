@@ -47,6 +47,13 @@ ChartProgram::ChartProgram()
       newsAvailable_(IsNewsAvailable()),
       indicatorCount_(indicators::IndicatorLibrary(indicators::PreferenceSource::BuiltIn).Count()) {}
 
+ChartProgram::~ChartProgram() = default;
+
+quotes::QuoteService& ChartProgram::Quotes() {
+    if (!service_) service_ = std::make_unique<quotes::QuoteService>();
+    return *service_;
+}
+
 SettingsContext ChartProgram::Context() const {
     return {.newsAvailable = newsAvailable_,
             .indicatorCount = indicatorCount_,
@@ -63,7 +70,8 @@ void ChartProgram::Load() {
     RegisterCustomIndicators();
     settings_ = LoadChartSettings(file_.Contents(), Context());
     for (std::size_t i = 0; i < settings_.namedColors; ++i)
-        platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
+        if (settings_.colors[i] != kColorNotGiven)
+            platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
     RefreshStyle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "chart/core/render/chart_style.h"
 #include "chart/core/view/chart_host.h"
 #include "platform/ini_file.h"
+#include "quotes/quote_service.h"
 
 // The settings that every chart window of the program shares, with the file they live in and the colours they make.
 namespace tickvane::chart {
@@ -21,6 +23,7 @@ inline constexpr std::string_view kMessageCaption = "QOR Chart";
 class ChartProgram {
 public:
     ChartProgram();
+    ~ChartProgram();
 
     void Load();
     // False when the file could not be written; the log says why.
@@ -51,6 +54,9 @@ public:
         return quotes_ ? quotes_(symbol) : std::nullopt;
     }
 
+    // The program's one connection to the realtime quote service, made at first use from the service's setup.
+    [[nodiscard]] quotes::QuoteService& Quotes();
+
 private:
     [[nodiscard]] SettingsContext Context() const;
 
@@ -62,6 +68,7 @@ private:
     ChartPeriod period_ = ChartPeriod::Daily;
     ChartTool* tool_ = nullptr;
     QuoteSource quotes_;
+    std::unique_ptr<quotes::QuoteService> service_;
 };
 
 // Gives a home without the program's settings file the shipped one. An existing file is never replaced.

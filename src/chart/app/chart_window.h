@@ -32,6 +32,8 @@ public:
     [[nodiscard]] virtual ChartView& View() = 0;
     // Opens the ticker and its default indicators. False when no ticker of that symbol exists.
     [[nodiscard]] virtual bool Open(std::string_view symbol) = 0;
+    // Whether a failed Open or ShowTicker has told the user why, so that the main window says nothing more.
+    [[nodiscard]] virtual bool ToldWhyOpenFailed() const { return false; }
     // The symbol the chart was opened for, by which the main window finds it and exploring and tagging go; empty
     // without a ticker.
     [[nodiscard]] virtual std::string ChartName() const = 0;

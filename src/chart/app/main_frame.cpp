@@ -77,9 +77,11 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages,
                                       .passKeyToPanel = [this](int key) { PassKeyToPanel(key); }});
     BuildSettingsCommands();
     BuildCustomIndicatorCommands();
+    BuildRealtimeCommands();
     BuildEmptyHint();
     BuildToolBar();
     BuildStatusBar();
+    BuildConnectionPanes();
     BuildMenus();
     RestoreBars();
     LoadRecentTickers();
@@ -106,6 +108,8 @@ CMainFrame::~CMainFrame() {
     for (auto& [chart, editor] : notes_) (void)shared::KillNotepad(editor);
     program_.SetCurrentTool(nullptr);
     delete std::exchange(drawing_, nullptr);
+    // The service outlives the window; it must call back no more, and no chart uses it now.
+    program_.Quotes().Disconnect(true);
 }
 
 // The control panel, which lists the explore list too.
@@ -304,9 +308,10 @@ ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     const bool opened = chart->Open(symbol);
     statusBar()->clearMessage();
     if (!opened) {
+        const bool told = chart->ToldWhyOpenFailed();
         delete chart;
         // Several tickers open quietly: one that fails leaves no chart and no message.
-        if (!quiet_) ShowUnknownTicker(symbol);
+        if (!quiet_ && !told) ShowUnknownTicker(symbol);
         return nullptr;
     }
     QMdiSubWindow* window = mdi_->addSubWindow(chart);
@@ -329,8 +334,9 @@ bool CMainFrame::ChangeActiveTicker(const std::string& symbol, ChartType type) {
     CloseNotes(chart);
     if (!chart->View().ShowTicker(symbol, program_.Period())) {
         // A ticker that cannot be shown closes the chart it was to replace.
+        const bool told = chart->ToldWhyOpenFailed();
         chart->parentWidget()->close();
-        if (!quiet_) ShowUnknownTicker(symbol);
+        if (!quiet_ && !told) ShowUnknownTicker(symbol);
         return false;
     }
     active_ = nullptr;

@@ -30,6 +30,7 @@ class MessageReceiver;
 namespace tickvane::chart {
 class ChartPrinting;
 class FramePrintHost;
+class RealtimeChartWindow;
 }  // namespace tickvane::chart
 
 // The main window of the chart program: up to twelve chart windows, their menus and toolbar, and every way that
@@ -44,6 +45,11 @@ inline constexpr std::array<std::pair<std::string_view, ChartType>, 4> kTickerFo
     {"application/x-tickvane-historical", ChartType::Historical},
     {"application/x-tickvane-realtime", ChartType::Realtime},
 }};
+
+// The question asked when the realtime quote service was lost.
+inline constexpr std::string_view kReconnectQuestion = "A failure to reconnect has occurred.\nRetry?";
+// The connection's status pane: "Disconnecting", "Connecting", "Connected" or "Disconnected".
+[[nodiscard]] std::string_view ConnectionStateText(int status);
 
 // Viewers that other libraries provide; nothing happens while one is unset.
 using TickerViewer = std::function<void(QWidget* parent, const std::string& symbol)>;
@@ -86,6 +92,10 @@ public:
 
     // Where the frame's warnings go instead of message boxes, when set.
     void SetWarningSink(std::function<void(const std::string&)> sink) { tell_ = std::move(sink); }
+    // Answers the question whether to connect again to a lost quote service instead of a message box, when set.
+    void SetRetrySink(std::function<bool()> sink) { retry_ = std::move(sink); }
+    // Every realtime chart asks the service to send its ticker's bars again.
+    void ReconnectRealtimeCharts();
 
     // The system ends the program: save, then close every window as the user would.
     void EndSession();
@@ -123,6 +133,18 @@ private:
     [[nodiscard]] std::vector<std::pair<QString, QAction*>> ChartMenuItems();
     void RestoreBars();
     void BuildStatusBar();
+    void BuildRealtimeCommands();
+    void BuildIntervalMenu(QMenu& menu);
+    void UpdateIntervalMenu();
+    void BuildConnectionPanes();
+    void UpdateConnectionPanes();
+    [[nodiscard]] RealtimeChartWindow* ActiveRealtimeChart() const;
+    void ToggleConnection();
+    // The service asked to be connected again: done without asking.
+    void ReconnectSilently();
+    // The connection was lost: the user is asked whether to connect again, and asked again while it fails.
+    void AskReconnect();
+    [[nodiscard]] bool AskRetry();
     QAction* Command(const QString& text, const QKeySequence& key, const std::function<void()>& run,
                      const QString& tip = {});
     QAction* ChartCommand(const QString& text, const QKeySequence& key, const std::function<void(ChartWindow&)>& run,
@@ -206,6 +228,11 @@ private:
     QLabel* tickerPane_ = nullptr;
     QLabel* notesPane_ = nullptr;
     std::function<void(const std::string&)> tell_;
+    std::function<bool()> retry_;
+    bool reconnecting_ = false;  // while the user is asked about a lost connection
+    QLabel* serverPane_ = nullptr;
+    QLabel* connectionPane_ = nullptr;
+    QMenu* intervalMenu_ = nullptr;
     TickerViewer fundamentals_;
     NewsViewer news_;
     std::map<const QObject*, shared::NotepadHandle> notes_;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAction>
+#include <array>
+
+#include "chart/core/model/chart_settings.h"
 
 namespace tickvane::chart {
 
@@ -22,6 +25,8 @@ struct FrameActions {
     QAction* printPreview = nullptr;
     QAction* quickPrint = nullptr;
     QAction* pageSetup = nullptr;
+    // File: the realtime quote service
+    QAction* connection = nullptr;
 
     // View: period, bars and scale
     QAction* daily = nullptr;
@@ -46,6 +51,8 @@ struct FrameActions {
     QAction* printRules = nullptr;
     QAction* fundamentals = nullptr;
     QAction* goToDate = nullptr;
+    // View: the active realtime chart's interval buttons
+    std::array<QAction*, kIntervalButtons> intervals{};
 
     // Settings
     QAction* settings = nullptr;

@@ -62,13 +62,15 @@ void CMainFrame::BuildChartActions() {
 
 void CMainFrame::ChartTicker() {
     ChartWindow* active = ActiveChart();
-    CInputDialog dialog(
-        this, ToQString(ReadTickerHistory()), GetChartCount(), static_cast<OpenAs>(program_.Settings().openMode),
-        active ? std::optional(active->View().Kind()) : std::nullopt, factory_.Offers(ChartType::Realtime));
+    CInputDialog dialog(this, ToQString(ReadTickerHistory()), GetChartCount(),
+                        static_cast<OpenAs>(program_.Settings().openMode),
+                        active ? std::optional(active->View().Kind()) : std::nullopt,
+                        factory_.Offers(ChartType::Realtime), program_.Settings().chartType);
     if (dialog.exec() != QDialog::Accepted) return;
     const CInputDialog::Choice choice = dialog.Result();
     if (choice.text.isEmpty()) return;
     program_.Settings().openMode = static_cast<int>(choice.openAs);
+    program_.Settings().chartType = choice.type;
     (void)SaveTickerHistory(ToStdString(choice.text));
     const bool newWindows = choice.openAs == OpenAs::NewChart || active == nullptr;
     RequestCharts(ToStdString(choice.text), newWindows, choice.type);

@@ -38,7 +38,7 @@ void CMainFrame::BuildActions() {
 void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(tr("&File"));
-    file->addActions({actions_.ticker, actions_.market, actions_.indices});
+    file->addActions({actions_.ticker, actions_.market, actions_.indices, actions_.connection});
     file->addSeparator();
     file->addActions({actions_.refresh, actions_.split, actions_.notes, actions_.copy});
     file->addSeparator();
@@ -53,6 +53,7 @@ void CMainFrame::BuildMenus() {
 
     QMenu* view = bar->addMenu(tr("&View"));
     view->addActions({actions_.daily, actions_.weekly, actions_.toggleWeekly});
+    BuildIntervalMenu(*view->addMenu(tr("Real Time &Interval")));
     view->addSeparator();
     view->addActions({actions_.hiLo, actions_.candles, actions_.closeOnly, actions_.narrower, actions_.wider});
     view->addSeparator();
@@ -180,7 +181,7 @@ void CMainFrame::UpdateCommands() {
     for (QMenu* menu : chartMenus_) menu->setEnabled(data);
     const ChartSettings& s = program_.Settings();
     const bool weekly = data && chart->View().IsWeekly();
-    actions_.daily->setChecked(data && !weekly);
+    actions_.daily->setChecked(data && chart->View().Kind() == ChartType::Historical && !weekly);
     actions_.weekly->setChecked(weekly);
     actions_.toggleWeekly->setChecked(weekly);
     actions_.log->setChecked(historical && historical->LogScale());

@@ -16,6 +16,8 @@ constexpr int kArrangeModulo = 65536;
 constexpr int kPaletteLast = 15;
 constexpr int kSecondsPerMinute = 60;
 constexpr std::size_t kMaxIntervalLabel = 16;
+// A thousand hours, the longest interval that a realtime chart builds.
+constexpr int kMaxIntervalMinutes = 60000;
 
 // The number that a text begins with, as atoi reads it: 0 when there is none.
 int LeadingInt(std::string_view text) {
@@ -87,14 +89,16 @@ int PaletteIndex(int value) {
 
 void ReadIntervals(const Reader& reader, ChartSettings& settings) {
     settings.currentInterval =
-        std::clamp(reader.Int("Interval Button", 1, kRealtimeSection) - 1, 0, kIntervalButtons - 1);
+        std::clamp(reader.Int("Interval Button", 2, kRealtimeSection) - 1, 0, kIntervalButtons - 1);
     for (int i = 0; i < kIntervalButtons; ++i) {
         const std::string value = reader.Text(fmt::format("Interval{}", i + 1), kRealtimeSection);
         const auto comma = value.find(',');
         const std::string first = value.substr(0, comma);
-        if (value.empty() || first == "0") continue;
+        // No minutes, or none that can be read, keep the button as it was.
+        const int minutes = LeadingInt(first);
+        if (minutes <= 0) continue;
         IntervalButton& button = settings.intervals[static_cast<std::size_t>(i)];
-        button.seconds = LeadingInt(first) * kSecondsPerMinute;
+        button.seconds = std::min(minutes, kMaxIntervalMinutes) * kSecondsPerMinute;
         const std::string rest = comma == std::string::npos ? std::string() : value.substr(comma + 1);
         button.label = rest.empty() ? std::to_string(button.seconds) : rest.substr(0, kMaxIntervalLabel);
     }
@@ -116,7 +120,10 @@ void ReadArrays(const platform::IniText& file, const SettingsContext& context, C
         auto parts = SplitCommas(colors);
         if (parts.back().empty()) parts.pop_back();  // each index is followed by a comma
         settings.namedColors = std::min(parts.size(), settings.colors.size());
-        for (std::size_t i = 0; i < settings.namedColors; ++i) settings.colors[i] = PaletteIndex(LeadingInt(parts[i]));
+        for (std::size_t i = 0; i < settings.namedColors; ++i) {
+            const int index = LeadingInt(parts[i]);
+            settings.colors[i] = index >= 0 && index <= kPaletteLast ? index : kColorNotGiven;
+        }
     }
     for (const auto& token : SplitCommas(reader.Text("INDICATORS"))) {
         if (token.empty()) continue;
@@ -183,6 +190,7 @@ ChartSettings LoadChartSettings(const platform::IniText& file, const SettingsCon
     settings.chartType =
         reader.Int("Chart Type", 1, kRealtimeSection) == 0 ? ChartType::Historical : ChartType::Realtime;
     ReadIntervals(reader, settings);
+    settings.realtimeTimeOut = std::max(0, reader.Int("TimeOut", 60, kRealtimeSection));
     return settings;
 }
 

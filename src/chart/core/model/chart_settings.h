@@ -58,6 +58,9 @@ struct WindowPlacement {
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
+// A colour item whose index in the file was no palette index: the item keeps its colour.
+inline constexpr int kColorNotGiven = -1;
+
 struct ChartSettings {
     bool hScale = true;
     bool vScale = true;
@@ -83,15 +86,17 @@ struct ChartSettings {
     std::string exploreList;
     std::string tagList;
     std::string printList;
-    std::vector<int> indicators;  // ids charted in new charts, ascending
-    std::array<int, 14> colors{};
-    std::size_t namedColors = 0;  // how many colour items the file gives, from the first; the others keep theirs
+    std::vector<int> indicators;   // ids charted in new charts, ascending
+    std::array<int, 14> colors{};  // palette indices; kColorNotGiven where the file's index lay outside the palette
+    std::size_t namedColors = 0;   // how many colour items the file gives, from the first; the others keep theirs
     WindowPlacement window;
     bool hasWindow = false;
     OverlaySettings overlay;
     ChartType chartType = ChartType::Realtime;
     std::array<IntervalButton, kIntervalButtons> intervals = DefaultIntervals();
     int currentInterval = 1;
+    // Seconds that a realtime chart waits for its ticker's history; read only, never written.
+    int realtimeTimeOut = 60;
 
     // Pixels per bar for a price style, never below 1.
     [[nodiscard]] int BarStep() const;

@@ -286,6 +286,22 @@ void RealtimePlot::ZoomAt(QPoint point) {
     update();
 }
 
+std::vector<int> RealtimePlot::ShownIndicators() const {
+    std::vector<int> ids = overlays_;
+    ids.insert(ids.end(), panes_.begin(), panes_.end());
+    return ids;
+}
+
+void RealtimePlot::ShowNewestBar() {
+    if (!ticker_ || !window_) return;
+    const auto newest = ticker_->GetNewestBar();
+    if (!newest) return;
+    window_->SetWindowStart(newest->time);
+    window_->SetCursorBar(newest->time);
+    emit cursorMoved();
+    update();
+}
+
 void RealtimePlot::StepLeft() {
     if (window_ && window_->StepLeft()) {
         emit cursorMoved();
@@ -487,6 +503,9 @@ void RealtimePlot::mousePressEvent(QMouseEvent* event) {
 void RealtimePlot::BuildIntervalBar() {
     delete intervalBar_;
     intervalBar_ = new QWidget(this);
+    // The bar lies on the chart's own background: it paints the window's, so that every button shows.
+    intervalBar_->setAutoFillBackground(true);
+    intervalBar_->setBackgroundRole(QPalette::Window);
     auto* layout = new QHBoxLayout(intervalBar_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -50,6 +50,7 @@ public:
     void SetSetupPrompt(std::function<bool()> prompt) { setupPrompt_ = std::move(prompt); }
 
     [[nodiscard]] quotes::LiveTicker* Ticker() { return ticker_.get(); }
+    [[nodiscard]] const quotes::LiveTicker* Ticker() const { return ticker_.get(); }
     [[nodiscard]] bool HasData() const { return ticker_ && ticker_->HasData(); }
     [[nodiscard]] const realtime::RealtimeWindow* Window() const { return window_.get(); }
     [[nodiscard]] indicators::IndicatorLibrary& Library() { return library_; }
@@ -68,6 +69,8 @@ public:
     void RemovePriceOverlay(int id);
     [[nodiscard]] const std::vector<int>& IndicatorPanes() const { return panes_; }
     [[nodiscard]] std::vector<realtime::LayoutMode> LayoutModes() const { return modes_; }
+    // The indicators charted, over the price pane and in panes of their own.
+    [[nodiscard]] std::vector<int> ShownIndicators() const;
 
     void LayoutCharts();
     // The pane under a point: 0 the price pane, k the k-th indicator pane.
@@ -75,6 +78,8 @@ public:
     // The first zoom shows the pane under the point alone, the next restores them all.
     void ZoomAt(QPoint point);
 
+    // The window ends at the newest bar, which takes the cursor.
+    void ShowNewestBar();
     void StepLeft();
     void StepRight();
 
