@@ -11,6 +11,7 @@
 #include "marketdb/tasks/tic_task.h"
 #include "platform/progress.h"
 #include "support/market/market_builder.h"
+#include "support/recording_progress.h"
 #include "support/test_home.h"
 
 namespace tickvane::correlation {
@@ -37,16 +38,7 @@ std::string Symbol(int index) {
     return "S" + std::to_string(index);
 }
 
-class NoProgress : public platform::Progress {
-public:
-    void SetTitle(std::string_view) override {}
-    void SetLine(int, std::string_view) override {}
-    void SetPosition(std::int64_t, std::int64_t) override {}
-    bool Canceled() override { return false; }
-    void ResetCancel() override {}
-    bool Ask(std::string_view, bool unattended) override { return unattended; }
-    void Message(std::string_view) override {}
-};
+using NoProgress = tickvane::test::RecordingProgress;
 
 // A Tuesday: the day before, 2 January 2023, is a holiday, which would make the base day one without data.
 const BusinessDay kFirst = marketdb::ctbday(marketdb::dmy_to_j(3, 1, 2023));

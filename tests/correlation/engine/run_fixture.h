@@ -7,27 +7,12 @@
 #include "marketdb/calendar/days.h"
 #include "platform/progress.h"
 #include "support/market/market_builder.h"
+#include "support/recording_progress.h"
 #include "support/test_home.h"
 
 namespace tickvane::correlation::test {
 
-// Remembers what a box was told, and cancels once asked `cancelAfter` times.
-class RecordingProgress : public platform::Progress {
-public:
-    int cancelAfter = -1;
-    std::vector<std::string> messages;
-
-    void SetTitle(std::string_view) override {}
-    void SetLine(int, std::string_view) override {}
-    void SetPosition(std::int64_t, std::int64_t) override {}
-    bool Canceled() override { return cancelAfter >= 0 && polls_++ >= cancelAfter; }
-    void ResetCancel() override {}
-    bool Ask(std::string_view, bool unattended) override { return unattended; }
-    void Message(std::string_view text) override { messages.emplace_back(text); }
-
-private:
-    int polls_ = 0;
-};
+using tickvane::test::RecordingProgress;
 
 inline marketdb::BusinessDay Day(int day, int month, int year) {
     return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));

@@ -15,22 +15,13 @@
 #include "platform/profile.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
+#include "support/recording_progress.h"
 #include "support/test_home.h"
 
 namespace tickvane::marketdb {
 namespace {
 
-class QuietBox : public platform::Progress {
-public:
-    bool cancel = false;
-    void SetTitle(std::string_view) override {}
-    void SetLine(int, std::string_view) override {}
-    void SetPosition(std::int64_t, std::int64_t) override {}
-    bool Canceled() override { return cancel; }
-    void ResetCancel() override {}
-    bool Ask(std::string_view, bool unattended) override { return unattended; }
-    void Message(std::string_view) override {}
-};
+using QuietBox = tickvane::test::RecordingProgress;
 
 using Symbols = std::vector<std::string>;
 

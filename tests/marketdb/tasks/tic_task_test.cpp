@@ -9,29 +9,13 @@
 #include "marketdb/tasks/months_back.h"
 #include "marketdb/tickers/master_list.h"
 #include "support/market/market_builder.h"
+#include "support/recording_progress.h"
 #include "support/test_home.h"
 
 namespace tickvane::marketdb {
 namespace {
 
-// Remembers what a box was told, and cancels once asked `cancelAfter` times.
-class RecordingProgress : public platform::Progress {
-public:
-    int cancelAfter = -1;
-    std::vector<std::string> messages;
-    std::string title;
-
-    void SetTitle(std::string_view text) override { title = text; }
-    void SetLine(int, std::string_view) override {}
-    void SetPosition(std::int64_t, std::int64_t) override {}
-    bool Canceled() override { return cancelAfter >= 0 && polls_++ >= cancelAfter; }
-    void ResetCancel() override {}
-    bool Ask(std::string_view, bool unattended) override { return unattended; }
-    void Message(std::string_view text) override { messages.emplace_back(text); }
-
-private:
-    int polls_ = 0;
-};
+using tickvane::test::RecordingProgress;
 
 // A task whose step is a function; it sees the task's state.
 class StepTask : public CTictask {

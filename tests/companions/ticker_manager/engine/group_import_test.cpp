@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "reports/db/criteria_recordsets.h"
 #include "support/market/market_builder.h"
+#include "support/recording_progress.h"
 #include "support/test_home.h"
 
 namespace tickvane::companions {
@@ -69,16 +70,7 @@ TEST(GroupFile, AFileNameThatCannotNameAListAsksForAListLine) {
     EXPECT_EQ(ParseGroupFile("# nothing\n", "x.csv").errors.at(0).text, "the file holds no sector,group,symbol line");
 }
 
-class QuietBox : public platform::Progress {
-public:
-    void SetTitle(std::string_view) override {}
-    void SetLine(int, std::string_view) override {}
-    void SetPosition(std::int64_t, std::int64_t) override {}
-    bool Canceled() override { return false; }
-    void ResetCancel() override {}
-    bool Ask(std::string_view, bool unattended) override { return unattended; }
-    void Message(std::string_view) override {}
-};
+using QuietBox = tickvane::test::RecordingProgress;
 
 class GroupImportTest : public testing::Test {
 protected:
