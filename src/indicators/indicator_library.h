@@ -57,7 +57,8 @@ public:
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
     // Takes the indicators defined at run time as they are now; those of the built-in ones are kept as they were.
-    void ReloadIndicators();
+    // Returns the id that each id before has now, -1 for an indicator that went.
+    std::vector<int> ReloadIndicators();
     // Drops the bars and the index source; every value is 0 then.
     void Reset();
 

@@ -401,3 +401,55 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
 
 }  // namespace
 }  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// Ids are positions: deleting a custom indicator moves the later ones down, and an open chart's panes follow them.
+TEST(CustomIndicatorChart, PanesFollowTheirIndicatorWhenAnEarlierOneIsDeleted) {
+    test::TestHome home;
+    test::MarketBuilder market;
+    market.Stock("MAIN", marketdb::ctbday(marketdb::dmy_to_j(1, 3, 2010)), std::vector<double>(30, 20.0));
+    const platform::Path rules = home.Outside() / "lines.rws";
+    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2.\r\nOne is 1.", false)));
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        for (const char* name : {"First", "Second", "Third"}) {
+            auto descriptor = Descriptor(name, rules, "One");
+            descriptor.location = kOwnPane;
+            ASSERT_TRUE(custom.AddIndDesc(descriptor));
+        }
+    }
+    RegisterCustomIndicators();
+    ChartDocument document{"MAIN"};
+    ASSERT_TRUE(document.LoadTicker("MAIN", ChartPeriod::Daily));
+    document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
+    const indicators::IndicatorLibrary& library = document.Library();
+    const std::array ids{library.IndicatorId(101), library.IndicatorId(102)};
+    document.Chart().AddIndicatorPanes(ids);
+    const auto numbers = [&] {
+        std::vector<int> shown;
+        for (const int id : document.Chart().ShownIndicatorIds()) shown.push_back(library.GetIndicatorClass(id));
+        return shown;
+    };
+    ASSERT_EQ(numbers(), (std::vector<int>{101, 102}));
+
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        ASSERT_TRUE(custom.DelIndDesc("First"));
+    }
+    RegisterCustomIndicators();
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    EXPECT_EQ(numbers(), (std::vector<int>{101, 102}));
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        ASSERT_TRUE(custom.DelIndDesc("Second"));
+    }
+    RegisterCustomIndicators();
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    EXPECT_EQ(numbers(), (std::vector<int>{102}));
+    indicators::SetRuntimeIndicators({});
+}
+
+}  // namespace
+}  // namespace tickvane::chart
