@@ -29,6 +29,7 @@ inline constexpr int kUnknownIndicator = 0x8000;
 struct TickerTraits {
     std::string type;    // names the preferences of its kind of ticker, as "STOCK"; empty for none
     bool rated = false;  // whether the expert rating applies
+    std::string symbol;  // whose bars they are; empty when they are no ticker's
 };
 
 // The relative-strength index: its name, and its bars when it could be read. Asked for each time indicator 33 is read.

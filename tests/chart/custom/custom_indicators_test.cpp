@@ -17,6 +17,7 @@
 #include "indicators/ticker_bars.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "platform/replacement_file.h"
+#include "rules/lang/market_tickers.h"
 #include "rules/lang/rule_engine.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -135,7 +136,7 @@ protected:
     }
 
     static indicators::Lines Lines(const CustIndDesc& descriptor, const BarSeries& bars) {
-        return RuntimeIndicatorOf(descriptor).evaluator->Evaluate(bars);
+        return RuntimeIndicatorOf(descriptor).evaluator->Evaluate(bars, "");
     }
 };
 
@@ -176,10 +177,11 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
     ASSERT_TRUE(platform::ReplaceFile(hidden, RuleDocument("Mid is ([High] + [Low]) / 2.", true)));
     const BarSeries bars = FourBars();
     const auto indicator = RuntimeIndicatorOf(Descriptor("Hidden", hidden, "Mid"));
-    EXPECT_EQ(indicator.evaluator->Evaluate(bars)[0].values, (indicators::Series{11, 12, 11, 15}));
+    EXPECT_EQ(indicator.evaluator->Evaluate(bars, "")[0].values, (indicators::Series{11, 12, 11, 15}));
 
     std::filesystem::remove(hidden);
-    for (int repaint = 0; repaint < 3; ++repaint) EXPECT_TRUE(indicator.evaluator->Evaluate(bars)[0].values.empty());
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_TRUE(indicator.evaluator->Evaluate(bars, "")[0].values.empty());
     const std::string log = home.Log();
     const auto first = log.find("hidden.rws");
     ASSERT_NE(first, std::string::npos);
@@ -187,7 +189,7 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
 
     // Back, and changed: it is compiled again.
     ASSERT_TRUE(platform::ReplaceFile(hidden, RuleDocument("Mid is [Close].", false)));
-    EXPECT_EQ(indicator.evaluator->Evaluate(bars)[0].values, (indicators::Series{11, 13, 10, 17}));
+    EXPECT_EQ(indicator.evaluator->Evaluate(bars, "")[0].values, (indicators::Series{11, 13, 10, 17}));
 
     const platform::Path broken = home.Outside() / "broken.rws";
     ASSERT_TRUE(platform::ReplaceFile(broken, RuleDocument("Mid is ([High] +.", false)));
@@ -341,21 +343,30 @@ TEST(CustomWizard, MissingValuesKeepTheDescriptorAndSayWhat) {
 namespace tickvane::chart {
 namespace {
 
-// A chart of a ticker charts a custom indicator over its prices with the rule engine's values, and goes on working,
-// with an empty line, once the document is deleted.
+// A chart of a ticker charts a custom indicator over its prices with the values that the rule studio gives, also for
+// functions that read another ticker or the chart's symbol, and goes on working, with an empty line, once the
+// document is deleted.
 TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     test::TestHome home;
     test::MarketBuilder market;
     const BusinessDay first = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 2010));
     std::vector<double> closes;
-    for (int i = 0; i < 40; ++i) closes.push_back(20.0 + i % 7);
-    market.Stock("MAIN", first, closes);
+    std::vector<double> other;
+    for (int i = 0; i < 40; ++i) {
+        closes.push_back(20.0 + i % 7);
+        other.push_back(50.0 - i % 5);
+    }
+    market.Stock("MAIN", first, closes).Stock("OTHER", first, other);
     const platform::Path rules = home.Outside() / "mid.rws";
-    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2 + 1.", true)));
+    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2 + 1.\r\n"
+                                                          "Rel is [Close] / Of(\"OTHER\", [Close]).\r\n"
+                                                          "Mine is Choose(Symbol() = \"MAIN\", 1, 2).",
+                                                          true)));
     const platform::Path file = CCustIndFile::DefaultPath();
     {
         CCustIndFile custom(CCustIndFile::Change, file);
         ASSERT_TRUE(custom.AddIndDesc(Descriptor("Mid", rules, "Mid")));
+        ASSERT_TRUE(custom.AddIndDesc(Descriptor("Rel", rules, "Rel", kTwoLines, "Mine")));
     }
     RegisterCustomIndicators();
 
@@ -371,24 +382,26 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
         return pane.indicatorId == id && pane.kind == PaneKind::OverPrice;
     }));
     const indicators::Indicator& mid = *document.Library().GetIndicator(kFirstCustomNumber);
+    const indicators::Indicator& rel = *document.Library().GetIndicator(kFirstCustomNumber + 1);
     EXPECT_EQ(mid.GetPlacement(), indicators::Placement::PricePane);
 
-    // The values that the rule engine gives for the same ticker and day.
-    struct Market final : rules::TickerSource {
-        std::unique_ptr<rules::TickerData> Open(std::string_view symbol, bool) override {
-            auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
-            if (!ticker) return nullptr;
-            return std::make_unique<rules::TickerData>(std::string(symbol), indicators::ReadTickerBars(*ticker));
-        }
-    } tickers;
+    // The values that the rule engine gives over the database's tickers, as the rule studio's browser shows them.
+    rules::MarketTickers tickers;
     rules::RuleEngine engine(tickers);
     ASSERT_TRUE(engine.RVMCompileRVMFile(rules));
     ASSERT_TRUE(engine.RVMSetTickerByName("MAIN", false));
+    const auto expected = [&](std::string_view function, BusinessDay day) {
+        const rules::Value value = engine.RVMRunUsrDef(function, day);
+        return std::holds_alternative<float>(value) ? std::get<float>(value) : std::nanf("");
+    };
     for (int bar = 0; bar < 40; bar += 13) {
         const BusinessDay day = first + bar;
-        const rules::Value value = engine.RVMRunUsrDef("Mid", day);
-        ASSERT_TRUE(std::holds_alternative<float>(value)) << bar;
-        EXPECT_FLOAT_EQ(mid.UserValue1(day), std::get<float>(value)) << bar;
+        EXPECT_FLOAT_EQ(mid.UserValue1(day), expected("Mid", day)) << bar;
+        EXPECT_FLOAT_EQ(rel.UserValue1(day), expected("Rel", day)) << bar;
+        EXPECT_FLOAT_EQ(rel.UserValue1(day), static_cast<float>(closes[static_cast<std::size_t>(bar)] /
+                                                                other[static_cast<std::size_t>(bar)]))
+            << bar;
+        EXPECT_EQ(rel.UserValue2(day), 1) << bar;
     }
 
     std::filesystem::remove(rules);

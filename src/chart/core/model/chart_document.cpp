@@ -95,8 +95,9 @@ void ChartDocument::Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary&
     const std::vector<int> moved = library.ReloadIndicators();
     if (&library == &library_) chart_.RenumberIndicators(moved);
     if (series.HasData())
-        library.SetBars(market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
-                        {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated});
+        library.SetBars(
+            market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
+            {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated, .symbol = ticker.GetSymbol()});
     else
         library.Reset();
     view.Refresh();
