@@ -261,7 +261,9 @@ TEST_F(CustomLines, WizardListsTheFunctionsOrSaysWhyItCannotStart) {
     for (const auto& [path, message] :
          {std::pair{std::string(), std::string("No file name specified")},
           {missing.string(), "File " + missing.string() + " could not be found or compiled"},
-          {rulesOnly.string(), std::string("There are no UDF's to Plot")}}) {
+          {rulesOnly.string(), std::string("There are no UDF's to Plot")},
+          {"/" + std::string(250, 'd') + "/x.rws",
+           std::string("The path of x.rws is longer than 254 characters; move the rule file to a shorter path.")}}) {
         const auto refused = WizardFunctions(path);
         ASSERT_TRUE(std::holds_alternative<WizardRefusal>(refused)) << path;
         EXPECT_EQ(std::get<WizardRefusal>(refused).message, message);
