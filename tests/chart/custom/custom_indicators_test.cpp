@@ -1,5 +1,6 @@
 #include "chart/core/model/custom_indicators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,13 @@ std::string RuleDocument(std::string code, bool hidden) {
     put(hidden ? 1 : 0);
     put(static_cast<std::uint32_t>(code.size()));
     return document + code + std::string("\x02\x00\x00\x00the rest of the document", 28);
+}
+
+// A document that is gone gives no value at all: every slot a gap on every bar, levels included.
+bool AllGaps(const indicators::Lines& lines, std::size_t bars) {
+    return std::ranges::all_of(lines, [&](const indicators::Line& line) {
+        return line.values.size() == bars && std::ranges::all_of(line.values, [](float v) { return std::isnan(v); });
+    });
 }
 
 BarSeries FourBars() {
@@ -181,7 +189,7 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
 
     std::filesystem::remove(hidden);
     for (int repaint = 0; repaint < 3; ++repaint)
-        EXPECT_TRUE(indicator.evaluator->Evaluate(bars, "")[0].values.empty());
+        EXPECT_TRUE(AllGaps(indicator.evaluator->Evaluate(bars, ""), bars.Size()));
     const std::string log = home.Log();
     const auto first = log.find("hidden.rws");
     ASSERT_NE(first, std::string::npos);
@@ -193,7 +201,7 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
 
     const platform::Path broken = home.Outside() / "broken.rws";
     ASSERT_TRUE(platform::ReplaceFile(broken, RuleDocument("Mid is ([High] +.", false)));
-    EXPECT_TRUE(Lines(Descriptor("Broken", broken, "Mid"), bars)[0].values.empty());
+    EXPECT_TRUE(AllGaps(Lines(Descriptor("Broken", broken, "Mid"), bars), bars.Size()));
     EXPECT_NE(home.Log().find("broken.rws could not be compiled"), std::string::npos);
 }
 
@@ -409,7 +417,9 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     std::filesystem::remove(rules);
     ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
     document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
-    EXPECT_TRUE(document.Library().GetIndicator(kFirstCustomNumber)->Computed()[0].values.empty());
+    const indicators::Indicator& gone = *document.Library().GetIndicator(kFirstCustomNumber);
+    EXPECT_TRUE(AllGaps(gone.Computed(), document.Library().Bars().Size()));
+    EXPECT_TRUE(std::isnan(gone.UserValue1(first + 39)));  // no zero for the chart and the panel to show
     EXPECT_NE(home.Log().find("mid.rws could not be found"), std::string::npos);
     indicators::SetRuntimeIndicators({});
 }

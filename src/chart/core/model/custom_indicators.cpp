@@ -72,13 +72,16 @@ public:
 
     indicators::Lines Evaluate(const indicators::BarSeries& bars, std::string_view symbol) const override {
         const std::scoped_lock lock(mutex_);
+        // Without the document every line, and every level, is a gap: the chart shows nothing, not zeros.
         indicators::Lines lines;
+        for (indicators::Line& line : lines) line.values.assign(bars.Size(), std::nanf(""));
         if (!Compiled()) return lines;
         source_.bars = &bars;
         source_.symbol = symbol.empty() ? std::string(kNoSymbol) : std::string(symbol);
         const bool opened = engine_.RVMSetTickerByName(source_.symbol, bars.Period() == indicators::BarPeriod::Weekly);
         source_.bars = nullptr;
         if (!opened) return lines;
+        lines = {};
         const auto first = Values(descriptor_.function1, bars.Size());
         const auto second =
             TwoFunctions(descriptor_.plotClass) ? Values(descriptor_.function2, bars.Size()) : indicators::Series{};
