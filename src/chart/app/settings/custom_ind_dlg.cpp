@@ -237,14 +237,20 @@ bool RunCustomIndicatorWizard(CustIndDesc& descriptor, const DescriptionTaken& t
 CStartCustInd::CStartCustInd(QWidget* parent, platform::Path file) : QDialog(parent), file_(std::move(file)) {
     setWindowTitle(tr("Custom Indicators"));
     auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left);
     list_ = new QListWidget(this);
-    layout->addWidget(list_);
+    left->addWidget(list_);
+    emptyHint_ = new QLabel(tr("No custom indicators yet. Add... plots a function of a rule document."), this);
+    emptyHint_->setWordWrap(true);
+    left->addWidget(emptyHint_);
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);
     auto* add = new QPushButton(tr("&Add..."), this);
-    auto* modify = new QPushButton(tr("&Modify..."), this);
-    auto* remove = new QPushButton(tr("&Delete"), this);
+    auto* modify = modify_ = new QPushButton(tr("&Modify..."), this);
+    auto* remove = delete_ = new QPushButton(tr("&Delete"), this);
     auto* done = new QPushButton(tr("Done"), this);
+    done->setDefault(true);
     for (QPushButton* button : {add, modify, remove}) buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(done);
@@ -269,12 +275,17 @@ void CStartCustInd::Fill(const std::string& select) {
     } else if (list_->count() > 0) {
         list_->setCurrentRow(0);
     }
+    const bool any = list_->count() > 0;
+    emptyHint_->setVisible(!any);
+    modify_->setEnabled(any);
+    delete_->setEnabled(any);
 }
 
 void CStartCustInd::Add(const std::string& path) {
     CustIndDesc descriptor;
     descriptor.path = path;
     descriptor.plotClass = kOneLine;
+    descriptor.location = kOwnPane;  // a new indicator starts in a pane of its own
     CCustIndFile file(CCustIndFile::Change, file_);
     const auto taken = [&](const std::string& description) { return file.FindIndDesc(description) != nullptr; };
     if (!RunCustomIndicatorWizard(descriptor, taken, this)) return;
