@@ -41,13 +41,15 @@ struct MeasuredStock {
     int stopChecks = 0;                                       // how often the measuring asked whether the run goes on
 };
 
-// A ticker of the scan, opened on the run's thread, until the run takes its measures.
+// A ticker of the scan from its reading, on the run's thread, until the run takes its measures. Between the two, a
+// worker makes its bars and measures it.
 struct ScannedTicker {
     marketdb::SymDesc record;
-    std::unique_ptr<OpenedTicker> ticker;  // none when it cannot be opened
+    std::optional<TickerDays> days;        // none when it cannot be opened
+    std::unique_ptr<OpenedTicker> ticker;  // made of the days by the worker
     float close = 0;
     std::uint32_t volume = 0;
-    bool measured = false;  // whether it qualifies, so that a worker measures it
+    bool measured = false;  // whether it qualifies, so that the worker measured it
 };
 
 // What one worker measures with: a library of its own, and its share of the market's breadth.
@@ -138,28 +140,14 @@ public:
     }
 
 private:
-    // Opens the ticker and gives it to a worker, then takes what the workers have done, in the order of the scan,
-    // while too many stocks wait. The price files are read here, on the run's thread, as everything is written.
+    // Reads the ticker's file and gives it to a worker, then takes what the workers have done, in the order of the
+    // scan, while too many stocks wait. Files are read here, on the run's thread, as everything is written.
     bool ProcessTicker(const marketdb::SymDesc& record) {
         if (Stopped()) return false;
         ScannedTicker& scanned = scanned_.emplace_back(ScannedTicker{.record = record});
-        scanned.ticker = OpenedTicker::Open(record, weekly_, day_);
-        if (scanned.ticker && record.type == ClassType::Stock) {
-            const auto& bars = scanned.ticker->Bars();
-            const PriceHistory prices(bars);
-            if (const auto at = prices.BarAt(day_)) {
-                scanned.close = prices.Close(*at);
-                scanned.volume = static_cast<std::uint32_t>(bars.Volume()[*at]);
-            }
-            scanned.measured = scanned.close != 0 && criteria_.priceFloor <= scanned.close &&
-                               scanned.close <= criteria_.priceCeiling &&
-                               scanned.volume >= static_cast<std::uint32_t>(criteria_.volume);
-        }
-        if (scanned.measured) {
-            const OpenedTicker* ticker = scanned.ticker.get();
-            const float close = scanned.close;
-            const std::uint32_t volume = scanned.volume;
-            work_->Submit([this, ticker, close, volume] { return MeasureOnWorker(*ticker, close, volume); });
+        scanned.days = OpenedTicker::ReadDays(record, weekly_, day_);
+        if (scanned.days) {
+            work_->Submit([this, slot = &scanned] { return MakeAndMeasure(*slot); });
         } else {
             work_->Submit([] { return MeasuredStock{}; });
         }
@@ -169,13 +157,30 @@ private:
         return true;
     }
 
+    // On a worker: the ticker's bars, and the measures of a stock that passes the price and volume criteria.
+    MeasuredStock MakeAndMeasure(ScannedTicker& scanned) {
+        scanned.ticker = OpenedTicker::MakeBars(std::move(*scanned.days));
+        // The close counts for the breakouts of every class; only stocks are measured.
+        const auto& bars = scanned.ticker->Bars();
+        const PriceHistory prices(bars);
+        if (const auto at = prices.BarAt(day_)) {
+            scanned.close = prices.Close(*at);
+            scanned.volume = static_cast<std::uint32_t>(bars.Volume()[*at]);
+        }
+        scanned.measured = scanned.record.type == ClassType::Stock && scanned.close != 0 &&
+                           criteria_.priceFloor <= scanned.close && scanned.close <= criteria_.priceCeiling &&
+                           scanned.volume >= static_cast<std::uint32_t>(criteria_.volume);
+        if (!scanned.measured) return {};
+        return MeasureOnWorker(*scanned.ticker, scanned.close, scanned.volume);
+    }
+
     // Takes the oldest ticker of the scan with its measures; false when the run is to stop.
     bool TakeNext() {
         MeasuredStock measured = work_->TakeNext();
         const ScannedTicker scanned = std::move(scanned_.front());
         scanned_.pop_front();
         const auto& record = scanned.record;
-        if (!scanned.ticker) {
+        if (!scanned.days) {
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
                 if (HasPriceFile(record)) context_.NoteFailure();
