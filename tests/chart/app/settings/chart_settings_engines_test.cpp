@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "chart/app/panel/pane_selection.h"
@@ -9,8 +11,8 @@
 #include "chart/app/settings/price_adjustment.h"
 #include "chart/app/settings/settings_form.h"
 #include "chart/core/model/historical_chart.h"
-#include "chart_fixtures.h"
 #include "marketdb/tickers/ticker.h"
+#include "support/chart/chart_fixtures.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -42,6 +44,7 @@ TEST(QuoteText, AValueThatRoundsToZeroHasNoSign) {
     EXPECT_EQ(ValueText(-0.001, PriceFormat::TwoDecimals), "0.00");
     EXPECT_EQ(ValueText(-0.6, PriceFormat::Whole), "-1");
     EXPECT_EQ(ValueText(-0.25, PriceFormat::TwoDecimals), "(0.25)");
+    EXPECT_EQ(ValueText(std::nan(""), PriceFormat::TwoDecimals), "");  // no value is not 0.00
 }
 
 TEST(QuoteText, ADailyFundShowsOnlyItsCloseAgainstTheBarBeforeTheGap) {
