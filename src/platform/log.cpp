@@ -23,6 +23,8 @@ bool& Echo() {
     return echo;
 }
 
+thread_local HeldLog* held = nullptr;
+
 }  // namespace
 
 Path GetLogPath() {
@@ -47,7 +49,23 @@ void SetLogEcho(bool on) {
     Echo() = on;
 }
 
+HeldLog::HeldLog() : outer_(held) {
+    held = this;
+}
+
+HeldLog::~HeldLog() {
+    held = outer_;
+}
+
+void HeldLog::Replay(std::vector<std::pair<Show, std::string>> lines) {
+    for (const auto& [show, text] : lines) LogText(show, text);
+}
+
 void LogText(Show show, std::string_view text) {
+    if (held != nullptr) {
+        held->lines_.emplace_back(show, std::string(text));
+        return;
+    }
     std::string message(text);
     std::ranges::replace_if(
         message, [](char c) { return c == '\n' || c == '\r'; }, ' ');
