@@ -127,6 +127,7 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
 
     list_->setEditable(true);
     list_->lineEdit()->setMaxLength(8);
+    list_->setMinimumWidth(list_->fontMetrics().averageCharWidth() * 14);
     list_->addItems(UserListNames());
     std::string list = settings.GetString(kRankFields, "LIST");
     if (list.empty()) list = platform::SuiteProfile().GetString("Roster", "List");
@@ -352,10 +353,6 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
     upperSign_->addItems({QStringLiteral("<="), QStringLiteral("<")});
     lowerSign_->setCurrentIndex(criteria_.lowerComparison == kGreater ? 1 : 0);
     upperSign_->setCurrentIndex(criteria_.upperComparison == kLess ? 1 : 0);
-    rank_->setChecked(criteria_.ranked);
-    (criteria_.order == kDescending ? descending_ : ascending_)->setChecked(true);
-    (criteria_.hasLower ? lower_ : noLower_)->setChecked(true);
-    (criteria_.hasUpper ? upper_ : noUpper_)->setChecked(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rank_);
@@ -397,6 +394,12 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
     layout->addWidget(limitBox(QStringLiteral("Valid Lower Data Range"), noLower_, lower_, lowerSign_, lowerValue_));
     layout->addWidget(limitBox(QStringLiteral("Valid Upper Data Range"), noUpper_, upper_, upperSign_, upperValue_));
     layout->addWidget(shared::OkCancelButtons(*this));
+    // Checked once the button groups exist, which keep each pair of choices apart.
+    rank_->setChecked(criteria_.ranked);
+    (criteria_.order == kDescending ? descending_ : ascending_)->setChecked(true);
+    (criteria_.hasLower ? lower_ : noLower_)->setChecked(true);
+    (criteria_.hasUpper ? upper_ : noUpper_)->setChecked(true);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(rank_, &QCheckBox::toggled, this, &CSetCriteriaDlg::EnableControls);
     EnableControls();
     shared::CentreOnOwner(*this, parent);

@@ -97,7 +97,8 @@ CProcessScanFileDlg::CProcessScanFileDlg(const ScanFileJob& job, QWidget* parent
     listName_->setEditable(true);
     listName_->lineEdit()->setMaxLength(8);
     listName_->addItems(UserListNames());
-    listName_->setCurrentText(marketdb::ListIsATaggedList(job_.reportList) ? ToQString(job_.reportList) : QString());
+    const bool tagged = !job_.reportList.empty() && marketdb::ListIsATaggedList(job_.reportList);
+    listName_->setCurrentText(tagged ? ToQString(job_.reportList) : QString());
     (job_.order == ReportListOrder::Rating         ? ratingOrder_
      : job_.order == ReportListOrder::Alphabetical ? alphabetical_
                                                    : scanOrder_)

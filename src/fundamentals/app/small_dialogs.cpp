@@ -117,7 +117,9 @@ CChartListDlg::CChartListDlg(const std::string& strategy, QWidget* parent)
         }
     }
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Report &Lists:"), this));
+    auto* label = new QLabel(QStringLiteral("Report &Lists:"), this);
+    label->setBuddy(lists_);
+    layout->addWidget(label);
     layout->addWidget(lists_);
     auto* buttons = shared::OkCancelButtons(*this);
     auto* remove = buttons->addButton(QStringLiteral("&Delete List"), QDialogButtonBox::ActionRole);
@@ -261,8 +263,10 @@ CListNeededDlg::CListNeededDlg(const std::string& proposal, const std::string& d
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(ToQString("Strategy: " + strategyLine), this));
-    layout->addWidget(
-        new QLabel(QStringLiteral("The strategy's fields are ranked against a list.  Choose the &list:"), this));
+    auto* label =
+        new QLabel(QStringLiteral("The strategy's fields are ranked against a list.  Choose the &list:"), this);
+    label->setBuddy(lists_);
+    layout->addWidget(label);
     layout->addWidget(lists_);
     layout->addWidget(shared::OkCancelButtons(*this));
     shared::CentreOnOwner(*this, parent);

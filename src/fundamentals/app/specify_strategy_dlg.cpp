@@ -48,7 +48,7 @@ QListWidget* FieldList(QWidget* parent) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     list->setFont(fixed);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(36, QLatin1Char('M'))));
+    list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(50, QLatin1Char('M'))));
     list->setMinimumHeight(QFontMetrics(fixed).height() * 16);
     return list;
 }
@@ -134,8 +134,12 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     layout->addLayout(strategy);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("A&vailable Fields"), this), 0, 0);
-    fields->addWidget(new QLabel(QStringLiteral("Selec&ted Fields"), this), 0, 2);
+    auto* availableLabel = new QLabel(QStringLiteral("A&vailable Fields"), this);
+    availableLabel->setBuddy(available_);
+    auto* selectedLabel = new QLabel(QStringLiteral("Selec&ted Fields"), this);
+    selectedLabel->setBuddy(selected_);
+    fields->addWidget(availableLabel, 0, 0);
+    fields->addWidget(selectedLabel, 0, 2);
     fields->addWidget(available_, 1, 0);
     auto* moves = new QVBoxLayout;
     moves->addStretch();
