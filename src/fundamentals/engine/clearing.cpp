@@ -199,10 +199,7 @@ std::optional<std::vector<std::string>> ScanFileStocks(const platform::Path& fil
         return std::nullopt;
     }
     const std::string name = file.filename().string();
-    const auto exists = [](std::string_view symbol) {
-        marketdb::MasterList opened(platform::OpenMode::Read);
-        return !opened.isBad() && opened.FindTicker(symbol).has_value();
-    };
+    const auto exists = [&master](std::string_view symbol) { return master.FindTicker(symbol).has_value(); };
     std::vector<std::string> stocks;
     for (const ScanTicker& ticker : scan.tickers) {
         const TickerConversion converted = ConvertScanSymbol(name, ticker.symbol, exists);
