@@ -23,6 +23,8 @@ bool& Echo() {
     return echo;
 }
 
+thread_local LogTap* currentTap = nullptr;
+
 }  // namespace
 
 Path GetLogPath() {
@@ -47,6 +49,14 @@ void SetLogEcho(bool on) {
     Echo() = on;
 }
 
+LogTap::LogTap(std::function<void(std::string_view)> tap) : tap_(std::move(tap)), outer_(currentTap) {
+    currentTap = this;
+}
+
+LogTap::~LogTap() {
+    currentTap = outer_;
+}
+
 void LogText(Show show, std::string_view text) {
     std::string message(text);
     std::ranges::replace_if(
@@ -56,6 +66,7 @@ void LogText(Show show, std::string_view text) {
     const std::string line =
         GetDateFormat().Format(std::chrono::year_month_day(today)) + " " + FormatTime(now - today) + " " + message;
     (void)QOR_Log(line);
+    if (currentTap != nullptr && currentTap->tap_) currentTap->tap_(text);
     if (show == Show::Yes && CanShowMessageBoxes()) StringMessageBox("", text, BoxStyle::Plain);
 }
 

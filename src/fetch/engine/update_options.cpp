@@ -1,0 +1,83 @@
+#include "fetch/engine/update_options.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "service/settings/service_settings.h"
+
+namespace tickvane::fetch {
+
+namespace {
+
+using service::kConfigSection;
+
+std::optional<long long> NumberIn(const platform::IniText& settings, std::string_view key) {
+    const auto text = settings.Get(kConfigSection, key);
+    if (!text) return std::nullopt;
+    std::string_view digits = *text;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end == digits.data()) return std::nullopt;
+    return value;
+}
+
+int IntIn(const platform::IniText& settings, std::string_view key, int fallback) {
+    const auto value = NumberIn(settings, key);
+    return value ? static_cast<int>(*value) : fallback;
+}
+
+}  // namespace
+
+marketdb::TimeOfDay FromHhmm(int hhmm) {
+    return marketdb::hms_to_t(hhmm / 100, hhmm % 100, 0);
+}
+
+int ToHhmm(marketdb::TimeOfDay time) {
+    const marketdb::Hms hms = marketdb::t_to_hms(time);
+    return hms.hours * 100 + hms.minutes;
+}
+
+OptionBlock LoadUpdateOptions(const platform::IniText& settings, const StartSwitches& switches) {
+    OptionBlock block;
+    const auto stored = static_cast<UpdateOptionFlags>(NumberIn(settings, "update").value_or(0));
+    block.flags = stored == 0 ? update_option::kEverything : stored;
+    block.flags &= ~update_option::kOptionLists;
+    if (switches.fundamentals) {
+        block.flags |= update_option::kFundamentals;
+    } else {
+        block.flags &= ~update_option::kFundamentals;
+    }
+    block.startTime = FromHhmm(IntIn(settings, "when", 0));
+    block.immediate = !switches.timed;
+    block.listName = settings.Get(kConfigSection, "list").value_or("").substr(0, 8);
+    return block;
+}
+
+std::string StoredUpdateFlags(UpdateOptionFlags flags) {
+    return fmt::format("{}", flags & ~update_option::kOptionLists);
+}
+
+RunSettings ReadRunSettings(const platform::IniText& settings) {
+    RunSettings run;
+    run.retries = std::max(1, IntIn(settings, "retries", 1));
+    run.marketOpen = FromHhmm(IntIn(settings, "mktopen", 800));
+    run.marketClose = FromHhmm(IntIn(settings, "mktclose", 1600));
+    run.intradayAllowed = settings.Get(kConfigSection, "intraday").value_or("") == "yes";
+    run.logging = IntIn(settings, "logging", 0) == 1;
+    return run;
+}
+
+StartSwitches ParseSwitches(const std::vector<std::string>& arguments) {
+    StartSwitches switches;
+    for (const std::string& argument : arguments) {
+        switches.autoStart = switches.autoStart || argument.find("/c") != std::string::npos;
+        switches.timed = switches.timed || argument.find("/t") != std::string::npos;
+        switches.fundamentals = switches.fundamentals || argument.find("/f") != std::string::npos;
+        switches.activeOptions = switches.activeOptions || argument.find("/o") != std::string::npos;
+    }
+    return switches;
+}
+
+}  // namespace tickvane::fetch
