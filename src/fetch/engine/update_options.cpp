@@ -59,6 +59,19 @@ std::string StoredUpdateFlags(UpdateOptionFlags flags) {
     return fmt::format("{}", flags & ~update_option::kOptionLists);
 }
 
+bool SaveUpdateSetup(const OptionBlock& block) {
+    platform::IniFile file(service::SettingsPath());
+    return file.Edit([&](platform::IniText& settings) {
+        (void)settings.Set(kConfigSection, "update", StoredUpdateFlags(block.flags));
+        (void)settings.SetInt(kConfigSection, "when", ToHhmm(block.startTime));
+    });
+}
+
+bool SaveListName(std::string_view name) {
+    platform::IniFile file(service::SettingsPath());
+    return file.Set(kConfigSection, "list", name.substr(0, 8));
+}
+
 RunSettings ReadRunSettings(const platform::IniText& settings) {
     RunSettings run;
     run.retries = std::max(1, IntIn(settings, "retries", 1));

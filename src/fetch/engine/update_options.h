@@ -70,6 +70,11 @@ struct StartSwitches {
 // [config] update as it is to be stored: the download-only bit is left out.
 [[nodiscard]] std::string StoredUpdateFlags(UpdateOptionFlags flags);
 
+// Save Setup on the options page: the options ([config] update) and the time of a timed update ([config] when).
+[[nodiscard]] bool SaveUpdateSetup(const OptionBlock& block);
+// Every save of the options page keeps the user list's name ([config] list).
+[[nodiscard]] bool SaveListName(std::string_view name);
+
 // What an update run reads of [config] each pass. Its defaults differ from the Setup Options page's on purpose:
 // the page offers a close of 18:00 and intraday updates, a run that finds no key assumes 16:00 and none.
 struct RunSettings {

@@ -97,6 +97,11 @@ void UpdateSession::Cancel() {
     if (connection_ && (phase_ == Phase::Connecting || phase_ == Phase::Connected)) connection_->CancelConnect();
 }
 
+void UpdateSession::SetPhase(Phase phase) {
+    phase_ = phase;
+    if (view_.phase) view_.phase(phase);
+}
+
 void UpdateSession::Print(std::string_view text) {
     if (view_.print) view_.print(text);
     if (!logCopy_) return;
@@ -177,7 +182,7 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     }
     requests_.reset();
     responses_.reset();
-    phase_ = Phase::Idle;
+    SetPhase(Phase::Idle);
     busy_ = false;
     return {.succeeded = pass.failure.empty() && !cancel_,
             .canceled = cancel_,
@@ -187,7 +192,7 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
 }
 
 int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
-    phase_ = Phase::Building;
+    SetPhase(Phase::Building);
     auto store =
         service::RecordStore::Open(platform::GetProjectPath(), service::kRequestStore, service::StoreOpening::Recreate);
     if (!store) return -1;
@@ -222,7 +227,7 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
     hasToday_ = builder.HasTodayRequests();
     hasHistory_ = builder.HasHistoryRequests();
     hasOptionLists_ = builder.HasOptionListRequests();
-    phase_ = Phase::Idle;
+    SetPhase(Phase::Idle);
     return count;
 }
 
@@ -250,16 +255,16 @@ void UpdateSession::Converse(Pass& pass, Kind kind) {
 }
 
 bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
-    phase_ = Phase::Connecting;
+    SetPhase(Phase::Connecting);
     const bool connected = connection_->Connect();
     if (view_.cursor) view_.cursor(false);
     if (!connected) {
-        phase_ = Phase::Idle;
+        SetPhase(Phase::Idle);
         // A failed connection is not tried again, and a cancel is no failure.
         if (!cancel_) pass.failure = "Could not connect to the data service; see the lines above.";
         return false;
     }
-    phase_ = Phase::Connected;
+    SetPhase(Phase::Connected);
     if (view_.online) view_.online(true);
     requests_ = service::RecordStore::Open(platform::GetProjectPath(), service::kRequestStore,
                                            service::StoreOpening::ReadWrite);
@@ -270,9 +275,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
     } else {
         platform::LogStringMessage("The request and response stores could not be opened in the home.");
     }
-    phase_ = Phase::Disconnecting;
+    SetPhase(Phase::Disconnecting);
     (void)connection_->Disconnect(completed ? 1 : 0);
-    phase_ = Phase::Idle;
+    SetPhase(Phase::Idle);
     if (view_.online) view_.online(false);
 
     const std::int64_t received = responses_ ? responses_->Count() : 0;
@@ -296,7 +301,7 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
                     return true;
                 }
             }
-            phase_ = Phase::Processing;
+            SetPhase(Phase::Processing);
             auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
             if (responses) {
                 ApplySettings settings;
@@ -315,7 +320,7 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
             } else {
                 platform::LogStringMessage("The response store qorrsp could not be read.");
             }
-            phase_ = Phase::Idle;
+            SetPhase(Phase::Idle);
         }
     }
     requests_.reset();

@@ -33,6 +33,7 @@ struct SessionView {
     std::function<void(std::string_view text)> print;  // the connection log; lines end with '\r'
     std::function<void(bool online)> online;           // the run clock and "ONLINE" / "OFFLINE"
     std::function<void(bool shown)> cursor;            // the connection log's cursor
+    std::function<void(Phase phase)> phase;            // the run moved on: Cancel asks by phase
 };
 
 struct PassOutcome {
@@ -79,6 +80,7 @@ private:
     [[nodiscard]] int HandOut(platform::ByteSpan buffer, std::uint32_t mask);
     [[nodiscard]] int MarkRequest(platform::ByteView buffer, char kind, std::uint32_t flags);
     void Print(std::string_view text);
+    void SetPhase(Phase phase);
 
     platform::Progress& progress_;
     SessionView view_;

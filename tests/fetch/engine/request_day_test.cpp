@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fetch/engine/record_dates.h"
+#include "fetch/engine/timed_start.h"
 #include "fetch/engine/update_options.h"
 #include "service/records.h"
 
@@ -113,6 +114,27 @@ TEST(UpdateOptions, StoredFlagsAndSwitches) {
     EXPECT_EQ(run.marketClose, hms_to_t(16, 0, 0));
     EXPECT_FALSE(run.intradayAllowed);
     EXPECT_EQ(run.retries, 1);
+}
+
+TEST(TimedStart, WaitsForTheNextTimeOfDayOnceADay) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    const std::chrono::local_seconds midnight{std::chrono::local_days{std::chrono::year{2024} / 1 / 12}};
+    const marketdb::TimeOfDay lastSecond = hms_to_t(23, 59, 55);
+    // Opened two seconds into the day, the wait lasts to five seconds before its end.
+    EXPECT_EQ(TimeLeft(midnight + seconds(2), NextTimedStart(midnight + seconds(2), lastSecond, std::nullopt)),
+              hours(23) + minutes(59) + seconds(53));
+    const marketdb::TimeOfDay six = hms_to_t(18, 0, 0);
+    const auto start = NextTimedStart(midnight + hours(9), six, std::nullopt);
+    EXPECT_EQ(start, midnight + hours(18));
+    // A tick that comes late still finds the time passed.
+    EXPECT_EQ(TimeLeft(midnight + hours(18) + seconds(40), start), seconds(0));
+    // Opened again five seconds after that start, it waits for tomorrow.
+    EXPECT_EQ(NextTimedStart(midnight + hours(18) + seconds(5), six, start), midnight + hours(42));
+    EXPECT_EQ(NextTimedStart(midnight + hours(18), six, midnight + hours(18)), midnight + hours(42));
+    // Opened after the time, tomorrow's.
+    EXPECT_EQ(NextTimedStart(midnight + hours(20), six, std::nullopt), midnight + hours(42));
 }
 
 }  // namespace
