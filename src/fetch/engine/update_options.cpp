@@ -1,5 +1,6 @@
 #include "fetch/engine/update_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -83,13 +84,16 @@ RunSettings ReadRunSettings(const platform::IniText& settings) {
 }
 
 StartSwitches ParseSwitches(const std::vector<std::string>& arguments) {
+    const auto given = [&arguments](std::string_view text) {
+        return std::ranges::any_of(
+            arguments, [text](const std::string& argument) { return argument.find(text) != std::string::npos; });
+    };
     StartSwitches switches;
-    for (const std::string& argument : arguments) {
-        switches.autoStart = switches.autoStart || argument.find("/c") != std::string::npos;
-        switches.timed = switches.timed || argument.find("/t") != std::string::npos;
-        switches.fundamentals = switches.fundamentals || argument.find("/f") != std::string::npos;
-        switches.activeOptions = switches.activeOptions || argument.find("/o") != std::string::npos;
-    }
+    switches.fundamentals = given("/f");
+    switches.activeOptions = given("/o");
+    // "/c" with "/t" is an immediate run: the timed wait is only for "/t" alone.
+    switches.timed = given("/t") && !given("/c");
+    switches.autoStart = given("/c") || switches.timed || switches.activeOptions;
     return switches;
 }
 

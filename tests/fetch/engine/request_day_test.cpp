@@ -103,10 +103,14 @@ TEST(UpdateOptions, StoredFlagsAndSwitches) {
     EXPECT_EQ(flagsOf("[config]\nupdate=64\n", {.fundamentals = true}), 64U | update_option::kFundamentals);
     EXPECT_EQ(StoredUpdateFlags(update_option::kOptionLists | 64), "64");
 
-    const StartSwitches both = ParseSwitches({"x/cy", "/t"});
+    const StartSwitches both = ParseSwitches({"x/cy", "/t"});  // "/c" inside a word counts
     EXPECT_TRUE(both.autoStart);
-    EXPECT_TRUE(both.timed);
+    EXPECT_FALSE(both.timed);  // with "/c" the run is immediate
     EXPECT_FALSE(both.activeOptions);
+    const StartSwitches timed = ParseSwitches({"/t"});
+    EXPECT_TRUE(timed.autoStart && timed.timed);
+    EXPECT_FALSE(LoadUpdateOptions(platform::IniText(), timed).immediate);
+    EXPECT_TRUE(ParseSwitches({"/o"}).autoStart);
     EXPECT_FALSE(ParseSwitches({"/C", "/O"}).autoStart);
 
     const RunSettings run = ReadRunSettings(platform::IniText("[config]\nmktopen=930\n"));
