@@ -32,7 +32,6 @@ using shared::ToQString;
 
 namespace {
 
-constexpr int kClockPaneWidth = 200;
 constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 constexpr int kDataRetrievalPage = 0, kSetupPage = 1, kLogPage = 2;
 
@@ -45,9 +44,10 @@ public:
 
     bool cancel = false;
 
+    // Each step of a run that has a title shows its own box.
     void SetTitle(std::string_view title) override {
+        CloseBox();
         box_ = new shared::CProcessingDlg(title, &owner_);
-        box_->setAttribute(Qt::WA_DeleteOnClose);
     }
     void SetLine(int line, std::string_view text) override {
         if (line == 1 && box_) box_->SetText(text);
@@ -73,9 +73,8 @@ public:
     }
     void Message(std::string_view text) override { QMessageBox::information(&owner_, QString(), ToQString(text)); }
 
-    void CloseBox() {
-        if (box_) box_->close();
-    }
+    // The box refuses to be closed by the person, so it is deleted.
+    void CloseBox() { delete box_.data(); }
 
 private:
     QWidget& owner_;
@@ -109,11 +108,15 @@ CCommSheet::CCommSheet(SheetStart start, Clock clock) : start_(start), clock_(st
     BuildButtons(central);
     setCentralWidget(central);
 
+    // Beside the prompts of the commands: the run clock and whether the line is up.
     clockPane_ = new QLabel(QStringLiteral("00:00:00"));
-    clockPane_->setMinimumWidth(kClockPaneWidth);
+    clockPane_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    clockPane_->setToolTip(tr("How long the data service has been online in this run"));
     linePane_ = new QLabel(tr("OFFLINE"));
-    statusBar()->addWidget(clockPane_);
-    statusBar()->addWidget(linePane_, 1);
+    linePane_->setAlignment(Qt::AlignCenter);
+    linePane_->setMinimumWidth(linePane_->fontMetrics().horizontalAdvance(QStringLiteral("OFFLINE")) * 2);
+    statusBar()->addPermanentWidget(clockPane_);
+    statusBar()->addPermanentWidget(linePane_);
     runClock_ = new QTimer(this);
     connect(runClock_, &QTimer::timeout, this, &CCommSheet::TickClock);
 
@@ -230,6 +233,7 @@ void CCommSheet::RunOptionsSession() {
     BeginRun();
     lastOutcome_ = session_->RunOptionsDownload(options_);
     EndRun();
+    // The download that "/o" started ends the program.
     if (closeAfterRun_) close();
 }
 
