@@ -74,7 +74,10 @@ RequestBuilder::RequestBuilder(service::RecordStore& store, BuildSettings settin
       progress_(progress) {
     const platform::QuietLibErrors quiet;
     if (settings_.fundamentals.HasSource() && (settings_.flags & option::kFundamentals) != 0) {
-        fundData_ = std::make_unique<fundamentals::FundData>(platform::OpenMode::Read);
+        // Made when missing, so that the first update with fundamentals asks for them.
+        const bool exists = fundamentals::FundamentalFilesExist(fundamentals::kFundDataName);
+        fundData_ =
+            std::make_unique<fundamentals::FundData>(exists ? platform::OpenMode::Read : platform::OpenMode::Create);
         if (fundData_->isBad()) fundData_.reset();
     }
 }
