@@ -1,5 +1,6 @@
 #include "fetch/app/comm_sheet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -156,9 +157,15 @@ void CCommSheet::BuildButtons(QWidget* central) {
     connect(startUpdate_, &QPushButton::clicked, this, &CCommSheet::RunUpdateSession);
     connect(activeOptions_, &QPushButton::clicked, this, &CCommSheet::RunOptionsSession);
     connect(cancelComm_, &QPushButton::clicked, this, &CCommSheet::OnCancelComm);
-    connect(help, &QPushButton::clicked, this, [] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        if (QWidget* focus = QApplication::focusWidget()) QApplication::sendEvent(focus, &press);
+    // The help page is the Help menu's F1 command, which the shell adds.
+    connect(help, &QPushButton::clicked, this, [this] {
+        for (QAction* action : findChildren<QAction*>()) {
+            if (action->shortcut() == QKeySequence(QKeySequence::HelpContents) ||
+                action->shortcut() == QKeySequence(Qt::Key_F1)) {
+                action->trigger();
+                return;
+            }
+        }
     });
     connect(exit_, &QPushButton::clicked, this, &QMainWindow::close);
 }
