@@ -8,6 +8,7 @@
 #include "platform/home.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/token_list.h"
 #include "service/settings/service_settings.h"
 
 namespace tickvane::news {
@@ -128,6 +129,34 @@ ServiceSwitch::ServiceSwitch() {
 ServiceSwitch::~ServiceSwitch() {
     platform::IniFile file = CommunicationsFile();
     (void)file.Set(service::kConfigSection, "service", saved_.value_or(""));
+}
+
+}  // namespace tickvane::news
+
+namespace tickvane::news {
+
+namespace {
+constexpr std::size_t kLongestNewsDirectory = 79;
+}  // namespace
+
+std::vector<std::string> NewsPathEntries(std::string_view typed) {
+    std::vector<std::string> entries;
+    for (std::string& entry : platform::qortok(platform::qortokcheck(typed, kLongestNewsDirectory))) {
+        if (!entry.empty()) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string NewsPathText(const std::vector<platform::Path>& directories) {
+    std::string text;
+    for (const platform::Path& directory : directories) {
+        std::string entry = platform::StoredDirectory(directory);
+        // A root stays "/", which has no separator to lose.
+        if (entry.size() > 1 && (entry.ends_with('/') || entry.ends_with('\\'))) entry.pop_back();
+        if (!text.empty()) text += ';';
+        text += entry;
+    }
+    return text;
 }
 
 }  // namespace tickvane::news

@@ -79,3 +79,13 @@ private:
 };
 
 }  // namespace tickvane::news
+
+namespace tickvane::news {
+
+// The directories of a typed news path, ';'-separated: blanks trimmed, empty entries and entries longer than 79
+// characters dropped.
+[[nodiscard]] std::vector<std::string> NewsPathEntries(std::string_view typed);
+// The news path as the News Data Path dialog shows it: entries without their trailing separator, joined by ';'.
+[[nodiscard]] std::string NewsPathText(const std::vector<platform::Path>& directories);
+
+}  // namespace tickvane::news
