@@ -148,8 +148,6 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
     const int at = list_->findText(ToQString(list), Qt::MatchFixedString);
     list_->setCurrentIndex(at >= 0 ? at : 0);
     before_->SetDate(marketdb::GetDosDate());
-    (tickers.empty() ? fromList_ : fromTickers_)->setChecked(true);
-    today_->setChecked(true);
 
     auto* source = new QGroupBox(QStringLiteral("Download for"), this);
     auto* sourceLayout = new QFormLayout(source);
@@ -159,7 +157,9 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
     auto* rangeLayout = new QFormLayout(range);
     rangeLayout->addRow(today_);
     auto* beforeRow = new QHBoxLayout;
-    beforeRow->addWidget(new QLabel(QStringLiteral("&Before:"), this));
+    auto* beforeLabel = new QLabel(QStringLiteral("&Before:"), this);
+    beforeLabel->setBuddy(before_);
+    beforeRow->addWidget(beforeLabel);
     beforeRow->addWidget(before_);
     rangeLayout->addRow(history_, beforeRow);
     auto* names = new QFormLayout;
@@ -173,6 +173,9 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
     layout->addWidget(source);
     layout->addWidget(range);
     layout->addWidget(buttons);
+    // Checked once the group boxes hold them, which makes each pair exclusive.
+    (tickers.empty() ? fromList_ : fromTickers_)->setChecked(true);
+    today_->setChecked(true);
     for (QRadioButton* button : {fromList_, fromTickers_, today_, history_})
         connect(button, &QRadioButton::toggled, this, &DownloadHeadlinesDialog::Enable);
     Enable();
@@ -360,7 +363,6 @@ FindDialog::FindDialog(QWidget* parent, const FindRequest& start)
       articles_(new QCheckBox(QStringLiteral("&Search Article Files"), this)) {
     setWindowTitle(QStringLiteral("Find"));
     auto* down = new QRadioButton(QStringLiteral("&Down"), this);
-    (start.down ? down : up_)->setChecked(true);
     matchCase_->setChecked(start.matchCase);
     articles_->setChecked(start.articles);
     auto* findNext = new QPushButton(QStringLiteral("&Find Next"), this);
@@ -394,6 +396,7 @@ FindDialog::FindDialog(QWidget* parent, const FindRequest& start)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
+    (start.down ? down : up_)->setChecked(true);
     shared::CentreOnOwner(*this, parent);
 }
 
