@@ -80,7 +80,12 @@ CNewsViewerDlg::CNewsViewerDlg(QWidget* parent, const std::string& symbol, marke
     layout->addWidget(splitter, 1);
     layout->addWidget(buttons);
     const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * kWidthInLetters, metrics.lineSpacing() * kHeightInLines);
+    const int pad = 2 * metrics.horizontalAdvance(QLatin1Char('X'));
+    const int widths[] = {metrics.horizontalAdvance(QStringLiteral("00/00/00")) + pad,
+                          metrics.horizontalAdvance(QStringLiteral("00:00:00")) + pad,
+                          metrics.averageCharWidth() * kWidthInLetters};
+    list->SetColumnWidths(widths);
+    setMinimumSize(metrics.averageCharWidth() * kWidthInLetters, metrics.lineSpacing() * kHeightInLines);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, list] { Show(list->CurrentRow()); });
     if (!headlines_.empty()) {
