@@ -1,6 +1,6 @@
 # Desktop entries and their icons, so that an installed suite shows in the desktop's menus. The programs carry
 # their other resources inside them.
-set(tickvane_desktop_programs winruv32 plotwise lectern ferrex evlog32 strikeboard)
+set(tickvane_desktop_programs winruv32 plotwise lectern ferrex evlog32 strikeboard heraldo)
 foreach(program IN LISTS tickvane_desktop_programs)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/tickvane-${program}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
