@@ -129,6 +129,8 @@ std::vector<StoredHeadline> HeadlineStore::OfTicker(std::string_view ticker) {
     std::vector<StoredHeadline> found;
     if (ticker.empty()) return found;
     const marketdb::Key prefix = table_->MakeKey(tag_, marketdb::KeyBuilder().String(ticker));
+    // One lock for the whole walk, so that each step does not take it and read the file's header again.
+    const marketdb::TBtree::Scope scope(*table_, platform::LockKind::Shared);
     for (bool at = table_->DbSearch(tag_, prefix, false); at; at = table_->DbNext(tag_)) {
         auto current = Current();
         if (!current || !platform::EqualsIgnoringCase(current->record.ticker, ticker)) break;
@@ -138,12 +140,21 @@ std::vector<StoredHeadline> HeadlineStore::OfTicker(std::string_view ticker) {
 }
 
 bool HeadlineStore::ForEach(const std::function<bool(const StoredHeadline&)>& visit) {
-    for (bool at = table_->DbFirst(tag_); at; at = table_->DbNext(tag_)) {
-        const auto current = Current();
-        if (!current) return false;
-        if (!visit(*current)) return true;
+    // Read under one lock, then visited without it, so that a visitor may write to the table or let events run.
+    std::vector<StoredHeadline> all;
+    {
+        const marketdb::TBtree::Scope scope(*table_, platform::LockKind::Shared);
+        for (bool at = table_->DbFirst(tag_); at; at = table_->DbNext(tag_)) {
+            auto current = Current();
+            if (!current) return false;
+            all.push_back(std::move(*current));
+        }
+        if (table_->isBad()) return false;
     }
-    return !table_->isBad();
+    for (const StoredHeadline& stored : all) {
+        if (!visit(stored)) break;
+    }
+    return true;
 }
 
 int HeadlineStore::Count() {

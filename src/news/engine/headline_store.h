@@ -58,7 +58,8 @@ public:
 
     // The ticker's headlines, oldest first.
     [[nodiscard]] std::vector<StoredHeadline> OfTicker(std::string_view ticker);
-    // Every headline in key order; `visit` returns false to stop. False when a record could not be read.
+    // Every headline in key order, as the table held them when the walk began; `visit` returns false to stop. False
+    // when a record could not be read.
     [[nodiscard]] bool ForEach(const std::function<bool(const StoredHeadline&)>& visit);
     [[nodiscard]] int Count();
 
