@@ -80,33 +80,10 @@ void CHeadlineListBox::LoadTicker(const std::string& ticker) {
     viewport()->update();
 }
 
-void CHeadlineListBox::Reload() {
-    const int caret = CurrentRow();
-    const std::int32_t caretNumber = caret >= 0 && caret < Count() ? rows_[static_cast<std::size_t>(caret)].number : -1;
-    std::vector<std::int32_t> selected;
-    for (const int row : SelectedRows()) selected.push_back(rows_[static_cast<std::size_t>(row)].number);
-    LoadTicker(ticker_);
-    std::vector<int> again;
-    for (const std::int32_t number : selected)
-        if (const int row = FindItem(number); row >= 0) again.push_back(row);
-    if (const int row = FindItem(caretNumber); row >= 0) {
-        const QSignalBlocker blocker(selectionModel());
-        SetCurrentRow(row);
-        SelectRows(again);
-    }
-    ShowCaret();
-}
-
 void CHeadlineListBox::SetSortColumn(HeadlineColumn column) {
     ascending_ = column == sortColumn_ ? !ascending_ : true;
     sortColumn_ = column;
     LoadTicker(ticker_);
-}
-
-int CHeadlineListBox::FindItem(std::int32_t number) const {
-    for (int row = 0; row < Count(); ++row)
-        if (rows_[static_cast<std::size_t>(row)].number == number) return row;
-    return -1;
 }
 
 int CHeadlineListBox::FindItem(const HeadlineRecord& record) const {

@@ -11,7 +11,7 @@
 
 // The headlines of one ticker, newest first: whether each is tagged for download, whether its article is there or
 // unavailable, its date, time and text. Unread headlines show in blue. The list keeps the records it shows and
-// finds an item by its record number, never by comparing.
+// finds an item by its headline's key, never by the order's comparison.
 namespace tickvane::news {
 
 class CHeadlineListBox : public shared::CColumnListBox {
@@ -22,15 +22,12 @@ public:
 
     void LoadTicker(const std::string& ticker);
     [[nodiscard]] const std::string& Ticker() const { return ticker_; }
-    // Reads the listed records again, keeping the order, the caret and the selection.
-    void Reload();
 
     void SetSortColumn(HeadlineColumn column);
 
     [[nodiscard]] int Count() const { return static_cast<int>(rows_.size()); }
     [[nodiscard]] const HeadlineRecord& At(int row) const { return rows_[static_cast<std::size_t>(row)].record; }
-    // The item of a record, found by its record number; -1 when it is not listed.
-    [[nodiscard]] int FindItem(std::int32_t number) const;
+    // The item of the stored headline with the record's key; -1 when it is not listed.
     [[nodiscard]] int FindItem(const HeadlineRecord& record) const;
 
     // Selects one item alone, makes it the caret and shows it; -1 selects none.
