@@ -46,6 +46,25 @@ constexpr std::string_view kNewsLog = "news.log";
     return marketdb::hms_to_t(positive(parts[0], 24), positive(parts[1], 60), positive(parts[2], 60));
 }
 
+// What an article reply, or a report that the article is unavailable, names: its request's key and its headline's.
+struct ArticleReplyKey {
+    std::string ticker, date, id;
+    HeadlineRecord headline;
+};
+
+[[nodiscard]] ArticleReplyKey ReadArticleKey(platform::ByteView reply) {
+    using A = service::ArticleRequest;
+    ArticleReplyKey key;
+    key.ticker = Field(reply, A::kTickerOffset, A::kTickerWidth);
+    key.date = Field(reply, A::kDateOffset, A::kTextWidth);
+    key.id = Field(reply, A::kIdOffset, A::kIdWidth);
+    key.headline.ticker = key.ticker;
+    key.headline.date = marketdb::str2jdate(key.date);
+    key.headline.time = ReadReplyTime(Field(reply, A::kTimeOffset, A::kTextWidth));
+    key.headline.article = key.id;
+    return key;
+}
+
 class ServiceConnectionAdapter final : public Connection {
 public:
     bool StartSession(service::ServiceConnection::TextCallback text,
@@ -380,26 +399,17 @@ int NewsDownload::StoreHeadline(platform::ByteView reply) {
 }
 
 int NewsDownload::StoreArticle(platform::ByteView reply) {
-    using A = service::ArticleRequest;
-    using R = service::ArticleReply;
-    const std::string ticker = Field(reply, A::kTickerOffset, A::kTickerWidth);
-    const std::string date = Field(reply, A::kDateOffset, A::kTextWidth);
-    const std::string id = Field(reply, A::kIdOffset, A::kIdWidth);
-    const std::string file = Field(reply, R::kFileOffset, R::kFileWidth);
+    const ArticleReplyKey key = ReadArticleKey(reply);
+    const std::string file = Field(reply, service::ArticleReply::kFileOffset, service::ArticleReply::kFileWidth);
     if (!IsArticleFileName(file)) {
-        Log(fmt::format("{}: the article file name \"{}\" is refused", ticker, file));
+        Log(fmt::format("{}: the article file name \"{}\" is refused", key.ticker, file));
         return 0;
     }
     HeadlineStore* store = headlines_.Store();
     if (store == nullptr) return 0;
-    auto request = articleRequests_.Find(ticker, id, date);
+    auto request = articleRequests_.Find(key.ticker, key.id, key.date);
     if (!request) return 0;
-    HeadlineRecord key;
-    key.ticker = ticker;
-    key.date = marketdb::str2jdate(date);
-    key.time = ReadReplyTime(Field(reply, A::kTimeOffset, A::kTextWidth));
-    key.article = id;
-    auto stored = store->Find(key);
+    auto stored = store->Find(key.headline);
     if (!stored) return 0;
     HeadlineRecord& record = stored->record;
     if (record.HasArticle() && !platform::EqualsIgnoringCase(record.articleFile, file)) {
@@ -419,23 +429,15 @@ int NewsDownload::StoreArticle(platform::ByteView reply) {
 }
 
 int NewsDownload::MarkArticleUnavailable(platform::ByteView reply) {
-    using A = service::ArticleRequest;
-    const std::string ticker = Field(reply, A::kTickerOffset, A::kTickerWidth);
-    const std::string date = Field(reply, A::kDateOffset, A::kTextWidth);
-    const std::string id = Field(reply, A::kIdOffset, A::kIdWidth);
-    auto request = articleRequests_.Find(ticker, id, date);
+    const ArticleReplyKey key = ReadArticleKey(reply);
+    auto request = articleRequests_.Find(key.ticker, key.id, key.date);
     if (!request) return 0;
     if ((request->flags & kAnsweredFlag) == 0) ++answered_;
     request->flags |= kUnknownMark;
     (void)articleRequests_.Rewrite(*request);
     HeadlineStore* store = headlines_.Store();
     if (store == nullptr) return 1;
-    HeadlineRecord key;
-    key.ticker = ticker;
-    key.date = marketdb::str2jdate(date);
-    key.time = ReadReplyTime(Field(reply, A::kTimeOffset, A::kTextWidth));
-    key.article = id;
-    auto stored = store->Find(key);
+    auto stored = store->Find(key.headline);
     if (!stored) return 1;
     stored->record.flags = static_cast<std::uint16_t>((stored->record.flags & ~kTaggedFlag) | kUnavailableFlag);
     if (store->Update(stored->record)) host_.HeadlineChanged(stored->record);
