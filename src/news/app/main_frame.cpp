@@ -120,7 +120,15 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, bool openBrowser)
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+// The child windows go first: they hold the download log and the headline store, which are members.
+CMainFrame::~CMainFrame() {
+    if (logWindow_ != nullptr) {
+        disconnect(logWindow_, nullptr, this, nullptr);
+        log_.Attach({});
+        delete logWindow_;
+    }
+    delete browserWindow_;
+}
 
 void CMainFrame::RunFirstSetup() {
     if (TakeFirstSetup()) Setup();
