@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -27,9 +28,11 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "reports/db/report_day.h"
+#include "rules/app/code_font.h"
 #include "rules/app/command_line.h"
 #include "rules/app/report_model.h"
 #include "rules/app/report_pages.h"
+#include "rules/app/rule_tools.h"
 #include "rules/model/backtest_engine.h"
 #include "rules/model/backtest_summary.h"
 #include "shared/controls/fmt_date_edit.h"
@@ -70,6 +73,8 @@ struct CMainFrame::Actions {
     QAction* unhide;
     QAction* exit;
     QAction* builder;
+    QAction* browser;
+    QAction* font;
     QAction* runAll;
     QAction* runSingle;
     QAction* cancel;
@@ -108,6 +113,18 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     code_->setFont(mono);
+    code_->setPlaceholderText(QStringLiteral(
+        "Write your rules here, one to a line, such as\n\n    Up if [Close] > 10.\n\nthen Insert a report for a "
+        "rule, add its columns with New Column, and Run All."));
+    code_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(code_, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!code_->textCursor().hasSelection()) code_->setTextCursor(code_->cursorForPosition(at));
+        QMenu* menu = code_->createStandardContextMenu();
+        menu->addSeparator();
+        menu->addActions({actions_->insertReport, actions_->builder, actions_->font});
+        menu->exec(code_->mapToGlobal(at));
+        delete menu;
+    });
     testSummary_ = new QTableWidget(21, 5);
     testSummary_->horizontalHeader()->hide();
     testSummary_->verticalHeader()->hide();
@@ -133,6 +150,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     linePane_ = new QLabel;
     statusBar()->addPermanentWidget(linePane_);
     const platform::IniFile settings(SettingsFile());
+    if (const std::optional<QFont> font = FontOfSetting(settings.GetString(kSettings, "Font"))) code_->setFont(*font);
     printChoices_ = {.highlight = settings.GetInt(kSettings, "PrnHilites", 1) != 0,
                      .largeFonts = settings.GetInt(kSettings, "PrnLgFonts", 1) != 0,
                      .selectedOnly = settings.GetInt(kSettings, "PrnSelRpts", 0) != 0};
@@ -208,7 +226,25 @@ void CMainFrame::BuildActions() {
     a.unhide = make("&Unhide Rule Code...", "Show the hidden rule code again", [this] { UnhideCode(); });
     a.exit = make("E&xit", "Quit the program", [this] { close(); });
     a.builder = make("&Builder...", "Build rule text from its parts", [this] {
-        QMessageBox::information(this, Caption(), QStringLiteral("Type the rule in the Rule Library."));
+        if (document_.IsCodeHidden()) return;
+        SyncCode();
+        (void)document_.Compile(rules_, {});
+        const std::optional<QString> built = BuildRuleText(this, rules_, code_->textCursor().selectedText());
+        if (!built) return;
+        reportTabs_->setCurrentIndex(0);
+        code_->textCursor().insertText(*built);
+        code_->setFocus();
+    });
+    a.browser = make("&Browser...", "Evaluate a rule, field or function for a ticker", [this] {
+        if (!document_.IsCodeHidden()) SyncCode();
+        if (!Compile()) return;
+        if (browserDate_ == marketdb::kNoDate) browserDate_ = reports::db::DefaultReportDate();
+        Browse(this, rules_, browserTicker_, browserDate_);
+    });
+    a.font = make("&Font...", "Choose the Rule Library's font", [this] {
+        bool chosen = false;
+        const QFont font = QFontDialog::getFont(&chosen, code_->font(), this);
+        if (chosen) code_->setFont(font);
     });
     a.runAll = make("Run &All", "Run all reports", [this] { RunReports(std::nullopt); });
     a.runSingle = make("Run &Single", "Run this report", [this] {
@@ -298,6 +334,8 @@ void CMainFrame::BuildMenusAndBars() {
     testMenu_->addSeparator();
     testMenu_->addAction(a.runTest);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(a.browser);
+    view->addSeparator();
     view->addActions({a.reportView, a.testView});
     reportMenus_ = {edit, report};
     testMenu_->menuAction()->setVisible(false);
@@ -305,7 +343,9 @@ void CMainFrame::BuildMenusAndBars() {
     QToolBar* main = addToolBar(QStringLiteral("Main"));
     main->addActions({a.reportView, a.testView});
     main->addSeparator();
-    main->addActions({a.newDoc, a.open, a.save, a.print, a.properties});
+    main->addActions({a.newDoc, a.open, a.save, a.print, a.properties, a.browser});
+    codeBar_ = addToolBar(QStringLiteral("Code"));
+    codeBar_->addAction(a.builder);
     reportBar_ = addToolBar(QStringLiteral("Report"));
     reportBar_->addActions({a.insertReport, a.deleteReport, a.gotoRule});
     reportBar_->addSeparator();
@@ -607,6 +647,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         text.Set(kSettings, "PrnHilites", printChoices_.highlight ? "1" : "0");
         text.Set(kSettings, "PrnLgFonts", printChoices_.largeFonts ? "1" : "0");
         text.Set(kSettings, "PrnSelRpts", printChoices_.selectedOnly ? "1" : "0");
+        text.Set(kSettings, "Font", SettingOfFont(code_->font()));
     });
     event->accept();
 }
@@ -962,7 +1003,7 @@ void CMainFrame::SetTestMode(bool test) {
     testMode_ = test;
     reportTabs_->setVisible(!test);
     testTabs_->setVisible(test);
-    codeBar_ = nullptr;
+    codeBar_->setVisible(!test);
     reportBar_->setVisible(!test);
     testBar_->setVisible(test);
     for (QMenu* menu : reportMenus_) menu->menuAction()->setVisible(!test);

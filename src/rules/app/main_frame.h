@@ -110,6 +110,8 @@ private:
     bool cancel_ = false;
     bool testMode_ = false;
     PrintChoices printChoices_;
+    std::string browserTicker_;
+    marketdb::BusinessDay browserDate_ = marketdb::kNoDate;
 };
 
 }  // namespace tickvane::rules::app

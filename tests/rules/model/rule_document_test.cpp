@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "marketdb/calendar/date_text.h"
 #include "rules/lang/market_tickers.h"
+#include "rules/model/browser_value.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -207,6 +209,16 @@ TEST_F(RuleDocumentTest, TestsBelongToTheDocumentWhereItWasLastSaved) {
     EXPECT_TRUE(document.DeleteTest("Untitled Up"));
     EXPECT_FALSE(TestExists("Untitled Up", path));
     EXPECT_EQ(document.FindTestByRule("Up"), nullptr);
+}
+
+TEST_F(RuleDocumentTest, TheBrowserShowsARulesDayOrFailedAndValuesByTheirFormat) {
+    ASSERT_TRUE(rules_.RVMCompile("Up if [Close] > 10.\r\nNote is \"up\".\r\nNone is Ago([Close], 5).", {}));
+    EXPECT_EQ(BrowserText(rules_, "Up", "AAA", kLastDay, false), marketdb::bdate2str(kLastDay));
+    EXPECT_EQ(BrowserText(rules_, "Up", "BBB", kLastDay, false), "Failed");
+    EXPECT_EQ(BrowserText(rules_, "[Close]", "AAA", kLastDay, false), "11.0000");
+    EXPECT_EQ(BrowserText(rules_, "Note", "AAA", kLastDay, false), "");
+    EXPECT_EQ(BrowserText(rules_, "None", "AAA", kLastDay, false), "No value");
+    EXPECT_EQ(rules_.RVMGetActiveTicker(), nullptr);
 }
 
 }  // namespace
