@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -134,6 +135,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     positions_->setRootIsDecorated(false);
     positions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     positions_->setSortingEnabled(false);
+    positions_->header()->setStretchLastSection(false);
     positionsModel_ = new ReportModel(positions_);
     positions_->setModel(positionsModel_);
     testTabs_->addTab(testSummary_, QStringLiteral("Summary"));
@@ -301,6 +303,29 @@ void CMainFrame::BuildActions() {
     a.editTest = make("&Edit...", "Change the back test", [this] { EditTest(); });
     a.deleteTest = make("&Delete", "Delete the back test and its results", [this] { DeleteTest(); });
     a.runTest = make("&Run...", "Run the back test", [this] { RunTest(); });
+    const auto icon = [this](QAction* action, QStyle::StandardPixmap standard) {
+        action->setIcon(style()->standardIcon(standard));
+    };
+    icon(a.newDoc, QStyle::SP_FileIcon);
+    icon(a.open, QStyle::SP_DialogOpenButton);
+    icon(a.save, QStyle::SP_DialogSaveButton);
+    icon(a.properties, QStyle::SP_FileDialogDetailedView);
+    icon(a.browser, QStyle::SP_FileDialogContentsView);
+    icon(a.builder, QStyle::SP_FileDialogNewFolder);
+    icon(a.insertReport, QStyle::SP_FileDialogNewFolder);
+    icon(a.deleteReport, QStyle::SP_TrashIcon);
+    icon(a.gotoRule, QStyle::SP_FileDialogBack);
+    icon(a.runAll, QStyle::SP_MediaPlay);
+    icon(a.runSingle, QStyle::SP_MediaSeekForward);
+    icon(a.runTest, QStyle::SP_MediaPlay);
+    icon(a.summary, QStyle::SP_FileDialogListView);
+    icon(a.cancel, QStyle::SP_BrowserStop);
+    icon(a.chartList, QStyle::SP_DirIcon);
+    icon(a.reportView, QStyle::SP_FileDialogListView);
+    icon(a.testView, QStyle::SP_FileDialogInfoView);
+    a.print->setIcon(QIcon(QStringLiteral(":/icons/print.svg")));
+    a.chartTicker->setIcon(QIcon(QStringLiteral(":/icons/chart-ticker.svg")));
+    a.quickLaunch->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
 }
 
 void CMainFrame::BuildMenusAndBars() {
@@ -390,7 +415,16 @@ bool CMainFrame::Compile() {
     return document_.Compile(rules_, [this](const rules::CompileMessage& message) { CompileMessage(message); });
 }
 
+void CMainFrame::DetachViews() {
+    for (int i = 0; i < reportTabs_->count(); ++i) {
+        if (auto* list = qobject_cast<QTreeView*>(reportTabs_->widget(i))) {
+            static_cast<ReportModel*>(list->model())->SetReport(nullptr);
+        }
+    }
+}
+
 void CMainFrame::ShowDocument() {
+    DetachViews();
     reportTabs_->blockSignals(true);
     while (reportTabs_->count() > 0) {
         QWidget* page = reportTabs_->widget(0);
@@ -412,6 +446,7 @@ void CMainFrame::ShowDocument() {
         QHeaderView* header = list->header();
         header->setSectionsMovable(tab.kind == TabKind::Report);
         header->setFirstSectionMovable(false);
+        header->setStretchLastSection(false);
         header->setContextMenuPolicy(Qt::CustomContextMenu);
         for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
             header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
@@ -569,6 +604,7 @@ void CMainFrame::UpdateCommands() {
 }
 
 void CMainFrame::NewDocument() {
+    DetachViews();
     document_ = RuleDocument();
     code_->blockSignals(true);
     code_->clear();
@@ -589,6 +625,7 @@ void CMainFrame::OpenDocument(const platform::Path& path) {
         if (document_.GetPath().empty() && document_.Tabs().empty()) NewDocument();
         return;
     }
+    DetachViews();
     document_ = std::move(*opened);
     code_->blockSignals(true);
     code_->setPlainText(document_.IsCodeHidden() ? QString() : ToQString(document_.Code()));

@@ -43,6 +43,8 @@ private:
 
     void BuildActions();
     void BuildMenusAndBars();
+    // The report views show the document's reports; they let go of them before the reports change place.
+    void DetachViews();
     void ShowDocument();
     void UpdateCommands();
     [[nodiscard]] bool Compile();
