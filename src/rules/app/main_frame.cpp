@@ -131,6 +131,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     testSummary_->verticalHeader()->hide();
     testSummary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     testSummary_->setShowGrid(false);
+    testSummary_->verticalHeader()->setDefaultSectionSize(testSummary_->fontMetrics().height() + 4);
     positions_ = new QTreeView;
     positions_->setRootIsDecorated(false);
     positions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -1063,6 +1064,10 @@ void CMainFrame::ShowTest(const BackTestDefinition& test) {
     currentTest_ = test;
     BackTestEngine engine(tickers_);
     testSummary_->clearContents();
+    testSummary_->setItem(
+        1, 0,
+        new QTableWidgetItem(
+            QStringLiteral("%1 has no results yet: Run it from the Test menu.").arg(ToQString(test.testName))));
     positionsReport_ = PositionsReport(test.index);
     if (engine.Open(test, BackTestEngine::Mode::Read) == BackTestEngine::OpenResult::Opened) {
         const std::vector<SummaryLine> lines = SummaryLines(engine.Header());

@@ -470,7 +470,6 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
     QDialog dialog(parent);
     TestPages pages;
     auto* layout = new QVBoxLayout(&dialog);
-    QDialogButtonBox* buttons = nullptr;
     const auto finish = [&] {
         if (isNew) {
             const std::string name = ToStdString(pages.name->text());
@@ -498,13 +497,25 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         stack->addWidget(RangePage(pages, test, reportDate));
         stack->addWidget(ExitPage(pages, test, rules));
         layout->addWidget(stack);
-        buttons = new QDialogButtonBox;
-        QPushButton* back = buttons->addButton(QStringLiteral("< &Back"), QDialogButtonBox::ActionRole);
-        QPushButton* next = buttons->addButton(QStringLiteral("&Next >"), QDialogButtonBox::ActionRole);
-        QPushButton* done = buttons->addButton(QStringLiteral("&Finish"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QDialogButtonBox::Cancel);
+        auto* back = new QPushButton(QStringLiteral("< &Back"));
+        auto* next = new QPushButton(QStringLiteral("&Next >"));
+        auto* done = new QPushButton(QStringLiteral("&Finish"));
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        for (QPushButton* button : {back, next, done, cancel}) row->addWidget(button);
+        layout->addLayout(row);
+        QObject::connect(done, &QPushButton::clicked, &dialog, finish);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        auto* heading = new QLabel;
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        layout->insertWidget(0, heading);
+        static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
         const auto show = [=](int index) {
             stack->setCurrentIndex(index);
+            heading->setText(QString::fromLatin1(kTitles[index]));
             back->setEnabled(index > 0);
             next->setEnabled(index < 3);
             done->setEnabled(index == 3);
@@ -535,11 +546,11 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
         tabs->setCurrentIndex(2);
         layout->addWidget(tabs);
-        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     }
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted) return false;
     ReadPages(pages, test, isNew);
     return true;
