@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -167,6 +168,27 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
             QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
     });
     connect(reportTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
+    // Report tabs move by dragging; the Rule Library stays first.
+    reportTabs_->setMovable(true);
+    connect(reportTabs_->tabBar(), &QTabBar::tabMoved, this, [this](int from, int to) {
+        const int offset = document_.IsCodeHidden() ? 0 : 1;
+        if (from < offset || to < offset || busy_) {
+            reportTabs_->tabBar()->blockSignals(true);
+            reportTabs_->tabBar()->moveTab(to, from);
+            reportTabs_->tabBar()->blockSignals(false);
+            return;
+        }
+        document_.MoveTab(static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - offset));
+        // Each view moved with its tab, and each report with it in the document: the views find their reports again.
+        for (int i = offset; i < reportTabs_->count(); ++i) {
+            auto* list = qobject_cast<QTreeView*>(reportTabs_->widget(i));
+            if (list != nullptr) {
+                static_cast<ReportModel*>(list->model())
+                    ->SetReport(&document_.Tabs()[static_cast<std::size_t>(i - offset)].report);
+            }
+        }
+        UpdateCommands();
+    });
     connect(positions_, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
     connect(positions_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         const std::optional<SortKey>& key = positionsReport_.Primary();
