@@ -1007,10 +1007,17 @@ void CMainFrame::ChartList() {
 
 void CMainFrame::Print(bool preview) {
     if (!document_.IsCodeHidden()) SyncCode();
+    const ReportPages::Options options{.highlightRows = printChoices_.highlight,
+                                       .largeFonts = printChoices_.largeFonts};
+    // A back test prints the report shown; the reports print all together unless asked to print only the one shown.
+    std::vector<ReportPages::Printed> test;
+    if (testMode_ && currentTest_) {
+        test.push_back({.name = currentTest_->testName, .report = &positionsReport_});
+    }
     std::optional<int> only;
-    if (testMode_ || printChoices_.selectedOnly) only = CurrentReportTab();
-    ReportPages pages(document_, marketdb::bdate2str(ReportDate()),
-                      {.highlightRows = printChoices_.highlight, .largeFonts = printChoices_.largeFonts}, only);
+    if (printChoices_.selectedOnly) only = CurrentReportTab();
+    ReportPages pages = testMode_ ? ReportPages(document_.Title(), marketdb::bdate2str(ReportDate()), options, test)
+                                  : ReportPages(document_, marketdb::bdate2str(ReportDate()), options, only);
     if (preview) {
         QPrintPreviewDialog dialog(&shared::ProgramPrinter(), this);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {

@@ -26,7 +26,20 @@ Qt::Alignment AlignmentOf(const ReportColumn& column) {
 }  // namespace
 
 ReportPages::ReportPages(const RuleDocument& document, std::string dateText, Options options, std::optional<int> only)
-    : document_(document), dateText_(std::move(dateText)), options_(options), only_(only) {}
+    : title_(document.Title()), dateText_(std::move(dateText)), options_(options) {
+    if (!document.IsCodeHidden() && (!only || *only == -1)) code_ = document.Code();
+    for (std::size_t tab = 0; tab < document.Tabs().size(); ++tab) {
+        if (!only || *only == static_cast<int>(tab)) {
+            reports_.push_back({.name = document.Tabs()[tab].title, .report = &document.Tabs()[tab].report});
+        }
+    }
+}
+
+ReportPages::ReportPages(std::string documentTitle, std::string dateText, Options options, std::vector<Printed> reports)
+    : title_(std::move(documentTitle)),
+      reports_(std::move(reports)),
+      dateText_(std::move(dateText)),
+      options_(options) {}
 
 double ReportPages::ColumnWidth(const ReportColumn& column) const {
     return column.width * scale_ * (options_.largeFonts ? 1.25 : 1.0);
@@ -39,15 +52,12 @@ void ReportPages::Begin(QPainter& painter, const QRectF& page) {
     lineHeight_ = metrics.height() + metrics.leading();
     scale_ = painter.device()->logicalDpiX() / kScreenDpi;
     pages_.clear();
-    const bool codeShown = !document_.IsCodeHidden();
-    if (codeShown && (!only_ || *only_ == -1)) LayOutCode(page);
-    for (std::size_t tab = 0; tab < document_.Tabs().size(); ++tab) {
-        if (!only_ || *only_ == static_cast<int>(tab)) LayOutReport(static_cast<int>(tab), page);
-    }
+    if (code_) LayOutCode(page);
+    for (std::size_t report = 0; report < reports_.size(); ++report) LayOutReport(static_cast<int>(report), page);
 }
 
 void ReportPages::LayOutCode(const QRectF& page) {
-    codeLines_ = shared::ExpandTabs(document_.Code());
+    codeLines_ = shared::ExpandTabs(*code_);
     const double body = page.height() - lineHeight_ * 3.5;
     codeLinesPerPage_ = std::max<std::size_t>(1, static_cast<std::size_t>(body / lineHeight_));
     for (std::size_t first = 0; first == 0 || first < codeLines_.size(); first += codeLinesPerPage_) {
@@ -56,7 +66,7 @@ void ReportPages::LayOutCode(const QRectF& page) {
 }
 
 void ReportPages::LayOutReport(int tab, const QRectF& page) {
-    const Report& report = document_.Tabs()[static_cast<std::size_t>(tab)].report;
+    const Report& report = *reports_[static_cast<std::size_t>(tab)].report;
     const auto& columns = report.Columns();
     // Column groups: as many columns as fit beside the Symbol column, at least one.
     std::vector<std::pair<std::size_t, std::size_t>> groups;
@@ -83,9 +93,8 @@ void ReportPages::LayOutReport(int tab, const QRectF& page) {
 
 double ReportPages::Heading(QPainter& painter, const QRectF& page, const std::string& name, int number) const {
     double y = page.top();
-    const QString file =
-        QStringLiteral("File: %1 - %2  %3")
-            .arg(shared::ToQString(document_.Title()), shared::ToQString(name), shared::ToQString(dateText_));
+    const QString file = QStringLiteral("File: %1 - %2  %3")
+                             .arg(shared::ToQString(title_), shared::ToQString(name), shared::ToQString(dateText_));
     if (name == kCodeTabTitle) {
         painter.drawText(QRectF(page.left(), y, page.width(), lineHeight_), Qt::AlignLeft,
                          QString::fromUtf8("Rulewright \u00AE"));
@@ -113,12 +122,12 @@ bool ReportPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
             y += lineHeight_;
         }
     } else {
-        const ReportTab& tab = document_.Tabs()[static_cast<std::size_t>(p.tab)];
-        const Report& report = tab.report;
+        const Printed& tab = reports_[static_cast<std::size_t>(p.tab)];
+        const Report& report = *tab.report;
         const auto& columns = report.Columns();
         std::vector<std::size_t> shown{0};
         for (std::size_t c = p.firstColumn; c < p.lastColumn && c < columns.size(); ++c) shown.push_back(c);
-        double y = Heading(painter, page, tab.title, number);
+        double y = Heading(painter, page, tab.name, number);
         const auto line = [&](const std::function<QString(std::size_t)>& text) {
             double x = page.left();
             for (const std::size_t c : shown) {

@@ -18,10 +18,16 @@ public:
         bool highlightRows = true;  // every other row on grey
         bool largeFonts = true;     // 10 points, and columns a quarter wider
     };
+    struct Printed {
+        std::string name;
+        const Report* report = nullptr;  // must outlive the pages
+    };
 
     // `only` prints one tab; -1 the code alone; nothing every tab. The document must outlive the pages.
     ReportPages(const RuleDocument& document, std::string dateText, Options options,
                 std::optional<int> only = std::nullopt);
+    // Reports that are not the document's, such as a back test's positions.
+    ReportPages(std::string documentTitle, std::string dateText, Options options, std::vector<Printed> reports);
 
     void Begin(QPainter& painter, const QRectF& page) override;
     [[nodiscard]] bool PaintPage(QPainter& painter, const QRectF& page, int index) override;
@@ -41,10 +47,11 @@ private:
     double Heading(QPainter& painter, const QRectF& page, const std::string& name, int number) const;
     [[nodiscard]] double ColumnWidth(const ReportColumn& column) const;
 
-    const RuleDocument& document_;
+    std::string title_;
+    std::optional<std::string> code_;  // nothing when it is not printed
+    std::vector<Printed> reports_;
     std::string dateText_;
     Options options_;
-    std::optional<int> only_;
     QFont font_;
     double lineHeight_ = 1;
     double scale_ = 1;

@@ -1,3 +1,6 @@
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include "marketdb/tickers/get_ticker.h"
@@ -5,6 +8,7 @@
 #include "rules/app/builder_text.h"
 #include "rules/app/code_font.h"
 #include "rules/app/command_line.h"
+#include "rules/app/report_pages.h"
 #include "rules/lang/market_tickers.h"
 #include "rules/model/rule_document.h"
 #include "support/market/market_builder.h"
@@ -134,6 +138,32 @@ TEST(BuilderText, AClickSelectsThePartUnderIt) {
     EXPECT_EQ(SelectionAround(text, 20), (Range{{19, 26}}));     // inside [Close]
     EXPECT_EQ(SelectionAround(text, 13), (Range{{11, 31}}));     // in "Average": the whole call
     EXPECT_EQ(SelectionAround(text, text.size() - 1), Range{});  // the end is reached
+}
+
+TEST(ReportPages, AWideReportPrintsEachRowBlockOncePerColumnGroup) {
+    const tickvane::test::TestHome home;
+    RuleDocument document;
+    document.SetCode("Up if [Close] > 10.");
+    ASSERT_TRUE(document.InsertReport("Up", 0));
+    Report& report = document.Tabs()[0].report;
+    for (int c = 0; c < 12; ++c) {
+        report.AddColumn(
+            {.code = kFieldCode | kShowDecimals, .name = "C" + std::to_string(c), .alignment = 1, .width = 100});
+    }
+    for (int r = 0; r < 3; ++r) report.AddRow({.symbol = "T" + std::to_string(r)});
+    // At 96 dots an inch with small fonts, a page 500 wide holds the Symbol column (80) and four of 100 beside it.
+    QImage image(500, 700, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const auto count = [&](std::optional<int> only) {
+        ReportPages pages(document, "03/03/99", {.highlightRows = false, .largeFonts = false}, only);
+        pages.Begin(painter, QRectF(0, 0, image.logicalDpiX() * 500.0 / 96, 700));
+        return pages.PageCount();
+    };
+    EXPECT_EQ(count(0), 3);   // columns 1-4, 5-8, 9-12
+    EXPECT_EQ(count(-1), 1);  // the code alone
+    EXPECT_EQ(count(std::nullopt), 4);
+    document.HideCode("x");
+    EXPECT_EQ(count(std::nullopt), 3);  // no Rule Library to print
 }
 
 TEST(CodeFont, FourteenFieldsOrNone) {
