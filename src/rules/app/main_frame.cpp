@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -208,6 +209,8 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
         if (!cancel_) (void)Save();
     }
     resize(1100, 700);
+    // The shell titles the window once it is made; the title names the document as soon as it shows.
+    QTimer::singleShot(0, this, [this] { UpdateCommands(); });
 }
 
 CMainFrame::~CMainFrame() = default;

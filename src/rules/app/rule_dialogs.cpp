@@ -25,6 +25,7 @@
 #include "marketdb/tasks/months_back.h"
 #include "platform/home.h"
 #include "rules/model/backtest_engine.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
@@ -70,6 +71,7 @@ std::optional<std::string> AskPassword(QWidget* parent, bool confirm) {
         }
         dialog.accept();
     });
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return ToStdString(first->text());
 }
@@ -92,6 +94,7 @@ std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules) {
     layout->addWidget(list);
     layout->addWidget(shared::OkCancelButtons(dialog));
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return std::nullopt;
     return ToStdString(list->currentItem()->text());
 }
@@ -132,6 +135,7 @@ std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, boo
     layout->addWidget(shared::OkCancelButtons(dialog));
     QObject::connect(items, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     dialog.resize(480, 360);
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<PickedItem> picked;
     const bool fields = categories->currentRow() < 2;
@@ -193,6 +197,7 @@ std::optional<TickerUniverse> EditUniverse(QWidget* parent, const TickerUniverse
     layout->addLayout(form);
     layout->addWidget(kindBox);
     layout->addWidget(shared::OkCancelButtons(dialog));
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     TickerUniverse chosen{.listName = ToStdString(list->currentText()).substr(0, kLongestListName),
                           .tickerTypes = 0,
@@ -231,6 +236,7 @@ std::optional<ChartListChoice> AskChartList(QWidget* parent, bool all) {
         }
         dialog.accept();
     });
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return ChartListChoice{.name = ToStdString(name->text()), .all = allButton->isChecked()};
 }
@@ -258,6 +264,7 @@ std::optional<ColumnChoice> EditColumn(QWidget* parent, const ColumnChoice& now,
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(shared::OkCancelButtons(dialog));
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return ColumnChoice{.width = width->value(), .decimals = decimals->value(), .fraction = asFraction->isChecked()};
 }
@@ -278,6 +285,7 @@ std::optional<PrintChoices> EditPrintChoices(QWidget* parent, const PrintChoices
     }
     layout->addWidget(new QLabel(QStringLiteral("Backtest reports are always printed\nas single reports")));
     layout->addWidget(shared::OkCancelButtons(dialog));
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return PrintChoices{
         .highlight = highlight->isChecked(), .largeFonts = large->isChecked(), .selectedOnly = selected->isChecked()};
@@ -551,6 +559,7 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     }
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     ReadPages(pages, test, isNew);
     return true;

@@ -24,6 +24,7 @@
 #include "platform/ini_file.h"
 #include "rules/app/builder_text.h"
 #include "rules/model/browser_value.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 
@@ -98,6 +99,7 @@ std::optional<QString> BuildRuleText(QWidget* parent, const RuleEngine& rules, c
     auto* paste = new QPushButton(QStringLiteral("3) &Paste selected item below"));
     auto* undo = new QPushButton(QStringLiteral("&Undo"));
     auto* text = new PasteEdit(start);
+    text->setTabChangesFocus(true);
     const platform::IniText routines = Routines();
     QString pasteText;
     const auto choose = [&] {
@@ -201,8 +203,12 @@ std::optional<QString> BuildRuleText(QWidget* parent, const RuleEngine& rules, c
     const auto okState = [&] { ok->setEnabled(IsBuiltTextComplete(text->toPlainText())); };
     QObject::connect(text, &QPlainTextEdit::textChanged, &dialog, okState);
     auto* grid = new QGridLayout(&dialog);
-    grid->addWidget(new QLabel(QStringLiteral("1) Choose a &category")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("2) Choose an &item")), 0, 1);
+    auto* categoryLabel = new QLabel(QStringLiteral("1) Choose a &category"));
+    categoryLabel->setBuddy(categories);
+    auto* itemLabel = new QLabel(QStringLiteral("2) Choose an &item"));
+    itemLabel->setBuddy(items);
+    grid->addWidget(categoryLabel, 0, 0);
+    grid->addWidget(itemLabel, 0, 1);
     grid->addWidget(categories, 1, 0);
     grid->addWidget(items, 1, 1);
     grid->addWidget(shown, 2, 0, 1, 2);
@@ -221,6 +227,7 @@ std::optional<QString> BuildRuleText(QWidget* parent, const RuleEngine& rules, c
     text->setTextCursor(caret);
     okState();
     dialog.resize(640, 520);
+    shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return text->toPlainText();
 }
@@ -295,21 +302,24 @@ void Browse(QWidget* parent, RuleEngine& rules, std::string& ticker, marketdb::B
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateBox);
     dateRow->addWidget(step);
-    form->addRow(QStringLiteral("&Date:"), dateRow);
+    form->addRow(QStringLiteral("Date:"), dateRow);
     auto* categoryRow = new QHBoxLayout;
     categoryRow->addWidget(category, 1);
     categoryRow->addWidget(weekly);
-    form->addRow(QStringLiteral("&Category:"), categoryRow);
+    form->addRow(QStringLiteral("Category:"), categoryRow);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(items, 1);
-    form->addRow(QStringLiteral("Value:"), value);
+    auto* valueForm = new QFormLayout;
+    valueForm->addRow(QStringLiteral("Value:"), value);
+    layout->addLayout(valueForm);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(evaluateButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     dialog.resize(420, 480);
+    shared::FitCaption(dialog);
     dialog.exec();
     date = dateBox->GetDate();
     ticker = ToStdString(tickerBox->text());
