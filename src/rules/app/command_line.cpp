@@ -31,9 +31,10 @@ std::optional<std::string> FlagOf(std::string_view argument) {
     return std::string(argument.substr(1));
 }
 
-bool Fail(const std::string& text) {
+// Logs why a run failed, and gives its exit status.
+[[nodiscard]] int Fail(const std::string& text) {
     platform::LogText(platform::Show::No, text);
-    return false;
+    return 1;
 }
 
 }  // namespace
@@ -64,24 +65,51 @@ std::optional<platform::Path> DocumentToOpen(const CommandLine& line) {
     return platform::Path(last);
 }
 
+bool IsUnattended(const CommandLine& line) {
+    return line.mode == RunMode::Run || line.mode == RunMode::RunAndPrint || (line.print && line.mode == RunMode::None);
+}
+
+namespace {
+
+[[nodiscard]] bool PrintDocument(const RuleDocument& document, const platform::Path& path, marketdb::BusinessDay date) {
+    ReportPages pages(document, marketdb::bdate2str(date), {});
+    platform::QuietProgress progress;
+    const shared::PrintOutcome printed = shared::PrintUnattended(kProgram, document.Title(), pages, progress);
+    if (printed.result == shared::PrintResult::Printed) return true;
+    (void)Fail(fmt::format("The reports of {} could not be printed: {}", path.string(), printed.error));
+    return false;
+}
+
+}  // namespace
+
 int RunUnattended(const platform::Arguments& arguments) {
     const CommandLine line = ParseCommandLine(arguments);
+    if (line.print && line.mode == RunMode::None) {
+        // Printing prints a document as it was saved, without a run.
+        if (line.document.empty()) return Fail("Invalid Program Arguments");
+        std::string error;
+        const std::optional<RuleDocument> document = RuleDocument::Open(line.document, error);
+        if (!document) return Fail(fmt::format("{} cannot be opened: {}", line.document, error));
+        return PrintDocument(*document, line.document,
+                             document->ReportDate().value_or(reports::db::DefaultReportDate()))
+                   ? 0
+                   : 1;
+    }
     const std::optional<platform::Path> path = DocumentToOpen(line);
     if (!path) return 0;  // nothing to run
     std::string error;
     std::optional<RuleDocument> document = RuleDocument::Open(*path, error);
-    if (!document) return Fail(fmt::format("{} cannot be opened: {}", path->string(), error)) ? 0 : 1;
+    if (!document) return Fail(fmt::format("{} cannot be opened: {}", path->string(), error));
     MarketTickers tickers;
     const fundamentals::RuleFundamentals fundamentals;
     RuleEngine rules(tickers, &fundamentals);
     bool compiled = true;
     const auto messages = [&](const CompileMessage& message) {
-        Fail(fmt::format("{}, line {}: {}", path->string(), message.line, message.text));
+        (void)Fail(fmt::format("{}, line {}: {}", path->string(), message.line, message.text));
         compiled = false;
     };
     if (!document->Compile(rules, messages)) {
-        if (compiled) Fail(fmt::format("The rules of {} do not compile.", path->string()));
-        return 1;
+        return compiled ? Fail(fmt::format("The rules of {} do not compile.", path->string())) : 1;
     }
     const marketdb::BusinessDay date = reports::db::DefaultReportDate();
     switch (document->RunReports(rules, std::nullopt, date)) {
@@ -90,25 +118,13 @@ int RunUnattended(const platform::Arguments& arguments) {
         case RunOutcome::Cancelled:
             return 1;
         case RunOutcome::NoMasterTable:
-            Fail(fmt::format("The reports of {} cannot run: the master table cannot be read.", path->string()));
-            return 1;
+            return Fail(fmt::format("The reports of {} cannot run: the master table cannot be read.", path->string()));
         case RunOutcome::Failed:
-            Fail(fmt::format("The reports of {} could not be run.", path->string()));
-            return 1;
+            return Fail(fmt::format("The reports of {} could not be run.", path->string()));
     }
-    if (line.mode == RunMode::RunAndPrint) {
-        ReportPages pages(*document, marketdb::bdate2str(date), {});
-        platform::QuietProgress progress;
-        const shared::PrintOutcome printed = shared::PrintUnattended(kProgram, document->Title(), pages, progress);
-        if (printed.result != shared::PrintResult::Printed) {
-            Fail(fmt::format("The reports of {} could not be printed: {}", path->string(), printed.error));
-            return 1;
-        }
-    }
-    if (!document->Save(*path, rules, tickers, messages)) {
-        Fail(fmt::format("{} could not be saved.", path->string()));
-        return 1;
-    }
+    if (line.mode == RunMode::RunAndPrint && !PrintDocument(*document, *path, date)) return 1;
+    if (!document->Save(*path, rules, tickers, messages))
+        return Fail(fmt::format("{} could not be saved.", path->string()));
     return 0;
 }
 

@@ -23,11 +23,15 @@ struct CommandLine {
 // The document a run works on: the one named, else the last one open when it can be read.
 [[nodiscard]] std::optional<platform::Path> DocumentToOpen(const CommandLine& line);
 
+// /r, /rp, and /p without a run flag: runs without a window.
+[[nodiscard]] bool IsUnattended(const CommandLine& line);
+
 // rulewright.ini in the home.
 [[nodiscard]] platform::Path SettingsFile();
 
 // /r and /rp: opens the document, runs all its reports for the default report date, prints them for /rp, and saves
-// it. Messages go to standard error and the log; the status is 0 only when every step succeeded.
+// it. /p prints a document as it is. Messages go to standard error and the log; the status is 0 only when every step
+// succeeded.
 [[nodiscard]] int RunUnattended(const platform::Arguments& arguments);
 
 }  // namespace tickvane::rules::app

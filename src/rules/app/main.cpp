@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
          .usage = "[/e | /r | /rp] [document.rws]\n"
                   "  /e   run all reports of the document and save it, then stay open\n"
                   "  /r   run all reports and save, without a window\n"
-                  "  /rp  run all reports, print them and save, without a window",
+                  "  /rp  run all reports, print them and save, without a window\n"
+                  "  /p   print the document's reports as they were saved, without a window",
          .quickLaunch = true,
          .placement =
              shared::PlacementSetting{"rulewright.ini", "Settings", "WindowPos", shared::PlacementForm::TenNumbers},
          .isUnattended =
              [](const platform::Arguments& arguments) {
-                 const rules::app::RunMode mode = rules::app::ParseCommandLine(arguments).mode;
-                 return mode == rules::app::RunMode::Run || mode == rules::app::RunMode::RunAndPrint;
+                 return rules::app::IsUnattended(rules::app::ParseCommandLine(arguments));
              },
          .runUnattended = rules::app::RunUnattended,
          .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {

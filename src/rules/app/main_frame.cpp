@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -54,6 +56,8 @@ namespace {
 constexpr std::string_view kChartProgram = "plotwise";
 constexpr std::string_view kQuickLaunchProgram = "winruv32";
 constexpr std::string_view kSettings = "Settings";
+constexpr std::string_view kRecentSection = "Recent File List";
+constexpr int kRecentFiles = 4;
 constexpr std::size_t kMostChartedTickers = 12;
 constexpr int kMinimumNumberWidth = 90;
 
@@ -62,6 +66,23 @@ QString Caption() {
 }
 
 }  // namespace
+
+std::string CodeOfEditorText(const QString& text) {
+    QString code = text;
+    code.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    code.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // A character that one byte cannot hold is no part of the language; it becomes '?'.
+    const QByteArray bytes = code.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString EditorTextOfCode(std::string_view code) {
+    QString text = QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+namespace {}  // namespace
 
 struct CMainFrame::Actions {
     QAction* newDoc;
@@ -156,6 +177,13 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     statusBar()->addPermanentWidget(linePane_);
     const platform::IniFile settings(SettingsFile());
     if (const std::optional<QFont> font = FontOfSetting(settings.GetString(kSettings, "Font"))) code_->setFont(*font);
+    restoreState(QByteArray::fromHex(QByteArray::fromStdString(settings.GetString(kSettings, "toolbars"))));
+    testBar_->hide();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string file = settings.GetString(kRecentSection, fmt::format("File{}", i));
+        if (!file.empty()) recent_.push_back(file);
+    }
+    ShowRecentFiles();
     printChoices_ = {.highlight = settings.GetInt(kSettings, "PrnHilites", 1) != 0,
                      .largeFonts = settings.GetInt(kSettings, "PrnLgFonts", 1) != 0,
                      .selectedOnly = settings.GetInt(kSettings, "PrnSelRpts", 0) != 0};
@@ -363,10 +391,14 @@ void CMainFrame::BuildMenusAndBars() {
     file->addSeparator();
     file->addActions({a.properties, a.hide, a.unhide});
     file->addSeparator();
+    recentSeparator_ = file->addSeparator();
+    recentMenu_ = file;
+    file->addSeparator();
     file->addAction(a.exit);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->addAction(QStringLiteral("&Undo"), QKeySequence::Undo, code_, &QPlainTextEdit::undo);
     edit->addSeparator();
+    edit->addAction(QStringLiteral("C&lear"), this, [this] { code_->textCursor().removeSelectedText(); });
     edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, code_, &QPlainTextEdit::cut);
     edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, code_, &QPlainTextEdit::copy);
     edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, code_, &QPlainTextEdit::paste);
@@ -392,18 +424,35 @@ void CMainFrame::BuildMenusAndBars() {
     testMenu_->menuAction()->setVisible(false);
 
     QToolBar* main = addToolBar(QStringLiteral("Main"));
+    main->setObjectName(QStringLiteral("Main"));
     main->addActions({a.reportView, a.testView});
     main->addSeparator();
     main->addActions({a.newDoc, a.open, a.save, a.print, a.properties, a.browser});
     codeBar_ = addToolBar(QStringLiteral("Code"));
+    codeBar_->setObjectName(QStringLiteral("Code"));
     codeBar_->addAction(a.builder);
     reportBar_ = addToolBar(QStringLiteral("Report"));
+    reportBar_->setObjectName(QStringLiteral("Report"));
+    reportBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     reportBar_->addActions({a.insertReport, a.deleteReport, a.gotoRule});
     reportBar_->addSeparator();
     dateBox_ = new shared::CFmtDateEdit;
     dateBox_->setMaximumWidth(110);
     dateBox_->setToolTip(QStringLiteral("The report date"));
     reportBar_->addWidget(dateBox_);
+    // A step of the arrows moves the report date by a business day.
+    dateSpin_ = new QSpinBox;
+    dateSpin_->setRange(-32767, 32767);
+    dateSpin_->setFixedWidth(20);
+    dateSpin_->setToolTip(QStringLiteral("The business day before or after"));
+    connect(dateSpin_, &QSpinBox::valueChanged, this, [this](int value) {
+        const marketdb::BusinessDay day = dateBox_->GetDate();
+        if (day == marketdb::kNoDate) return;
+        const int moved = std::clamp(day.Number() + (value - spinPosition_), -32767, 32767);
+        dateBox_->SetDate(marketdb::BusinessDay(static_cast<std::int16_t>(moved)));
+        spinPosition_ = value;
+    });
+    reportBar_->addWidget(dateSpin_);
     reportBar_->addSeparator();
     reportBar_->addActions({a.runAll, a.runSingle, a.summary});
     reportBar_->addSeparator();
@@ -411,6 +460,7 @@ void CMainFrame::BuildMenusAndBars() {
     reportBar_->addSeparator();
     reportBar_->addActions({a.chartTicker, a.chartList, a.quickLaunch});
     testBar_ = addToolBar(QStringLiteral("Test"));
+    testBar_->setObjectName(QStringLiteral("Test"));
     testBar_->addActions({a.runTest, a.cancel});
     testBar_->addSeparator();
     testBar_->addActions({a.chartTicker, a.chartList, a.quickLaunch});
@@ -422,7 +472,7 @@ marketdb::BusinessDay CMainFrame::ReportDate() const {
 }
 
 void CMainFrame::SyncCode() {
-    document_.SetCode(ToStdString(code_->toPlainText()));
+    document_.SetCode(CodeOfEditorText(code_->toPlainText()));
 }
 
 void CMainFrame::CompileMessage(const rules::CompileMessage& message) {
@@ -624,9 +674,35 @@ void CMainFrame::UpdateCommands() {
     }
     code_->setReadOnly(busy_);
     dateBox_->setEnabled(!busy_);
+    dateSpin_->setEnabled(!busy_);
     QString title = ToQString(document_.Title());
     if (document_.IsModified()) title += QStringLiteral(" *");
     setWindowTitle(title + QStringLiteral(" - ") + Caption());
+}
+
+void CMainFrame::RememberFile(const platform::Path& path) {
+    const std::string file = std::filesystem::absolute(path).lexically_normal().string();
+    std::erase(recent_, file);
+    recent_.insert(recent_.begin(), file);
+    if (recent_.size() > static_cast<std::size_t>(kRecentFiles)) recent_.resize(kRecentFiles);
+    ShowRecentFiles();
+}
+
+void CMainFrame::ShowRecentFiles() {
+    for (QAction* action : recentActions_) {
+        recentMenu_->removeAction(action);
+        delete action;
+    }
+    recentActions_.clear();
+    for (std::size_t i = 0; i < recent_.size(); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(ToQString(recent_[i])), this);
+        const std::string file = recent_[i];
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (MaySetAside()) OpenDocument(file);
+        });
+        recentMenu_->insertAction(recentSeparator_, action);
+        recentActions_.push_back(action);
+    }
 }
 
 void CMainFrame::NewDocument() {
@@ -653,8 +729,9 @@ void CMainFrame::OpenDocument(const platform::Path& path) {
     }
     DetachViews();
     document_ = std::move(*opened);
+    RememberFile(path);
     code_->blockSignals(true);
-    code_->setPlainText(document_.IsCodeHidden() ? QString() : ToQString(document_.Code()));
+    code_->setPlainText(document_.IsCodeHidden() ? QString() : EditorTextOfCode(document_.Code()));
     code_->blockSignals(false);
     dateBox_->SetDate(document_.ReportDate().value_or(reports::db::DefaultReportDate()));
     currentTest_.reset();
@@ -704,6 +781,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SetTestMode(false);
     platform::IniFile settings(SettingsFile());
     (void)settings.Edit([&](platform::IniText& text) {
         text.Set(kSettings, "LastDoc", document_.GetPath().string());
@@ -711,6 +789,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         text.Set(kSettings, "PrnLgFonts", printChoices_.largeFonts ? "1" : "0");
         text.Set(kSettings, "PrnSelRpts", printChoices_.selectedOnly ? "1" : "0");
         text.Set(kSettings, "Font", SettingOfFont(code_->font()));
+        text.Set(kSettings, "toolbars", saveState().toHex().toStdString());
+        for (int i = 1; i <= kRecentFiles; ++i) {
+            const auto index = static_cast<std::size_t>(i - 1);
+            text.Set(kRecentSection, fmt::format("File{}", i), index < recent_.size() ? recent_[index] : std::string());
+        }
     });
     event->accept();
 }
@@ -751,7 +834,8 @@ void CMainFrame::RunReports(std::optional<std::size_t> only) {
                                progress_->setMaximum(total);
                                progress_->setValue(done);
                            }
-                       }};
+                       },
+                   .current = [this](const std::string& symbol) { linePane_->setText(ToQString(symbol)); }};
     const RunOutcome outcome = document_.RunReports(rules_, only, ReportDate(), hooks);
     EndProgress();
     if (outcome == RunOutcome::NoMasterTable) {
@@ -1056,7 +1140,7 @@ void CMainFrame::UnhideCode() {
         return;
     }
     code_->blockSignals(true);
-    code_->setPlainText(ToQString(document_.Code()));
+    code_->setPlainText(EditorTextOfCode(document_.Code()));
     code_->blockSignals(false);
     ShowDocument();
     reportTabs_->setCurrentIndex(0);
@@ -1155,7 +1239,8 @@ void CMainFrame::RunTest() {
                                      progress_->setMaximum(total);
                                      progress_->setValue(done);
                                  }
-                             }};
+                             },
+                         .current = [this](const std::string& symbol) { linePane_->setText(ToQString(symbol)); }};
     const RunOutcome outcome = RunBackTest(document_.Universe(), rules_, tickers_, test, hooks);
     EndProgress();
     if (outcome == RunOutcome::Failed || outcome == RunOutcome::NoMasterTable) {

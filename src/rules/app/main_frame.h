@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -27,6 +28,10 @@ class CFmtDateEdit;
 namespace tickvane::rules::app {
 
 class ReportModel;
+
+// The rule code is kept as the file holds it, one byte a character with CR LF line ends; the editor has line feeds.
+[[nodiscard]] std::string CodeOfEditorText(const QString& text);
+[[nodiscard]] QString EditorTextOfCode(std::string_view code);
 
 // The rule studio's window: the Rule Library and a tab for each report in report view, a back test's summary and
 // positions in test view. It holds the open document and the rule engine the document runs on.
@@ -54,6 +59,9 @@ private:
     [[nodiscard]] bool MaySetAside();
     void OpenDocument(const platform::Path& path);
     void NewDocument();
+    // The four files opened or saved last, on the File menu.
+    void RememberFile(const platform::Path& path);
+    void ShowRecentFiles();
     void RunReports(std::optional<std::size_t> only);
     void MakeSummary();
     void InsertReport();
@@ -100,9 +108,15 @@ private:
     Report positionsReport_;
     std::optional<BackTestDefinition> currentTest_;
     shared::CFmtDateEdit* dateBox_ = nullptr;
+    QSpinBox* dateSpin_ = nullptr;
+    int spinPosition_ = 0;
     QProgressBar* progress_ = nullptr;
     QLabel* linePane_ = nullptr;
     QMenu* testMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentActions_;
+    std::vector<std::string> recent_;
     std::vector<QMenu*> reportMenus_;
     QToolBar* codeBar_ = nullptr;
     QToolBar* reportBar_ = nullptr;

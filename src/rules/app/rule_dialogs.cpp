@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "marketdb/lists/list_name.h"
 #include "marketdb/tasks/months_back.h"
@@ -324,6 +325,8 @@ struct TestPages {
     QComboBox* exitRuleName = nullptr;
     QCheckBox* includeOpen = nullptr;
     QSpinBox* openDays = nullptr;
+    // A range counted back is counted again from the report date each time its page shows, and only then.
+    std::function<void()> rangeShown;
 };
 
 QWidget* NamePage(TestPages& p, const BackTestDefinition& t) {
@@ -372,18 +375,23 @@ QWidget* RangePage(TestPages& p, const BackTestDefinition& t, marketdb::Business
         p.to->SetDate(reportDate);
         p.from->SetDate(marketdb::DateNMonthsBack(reportDate, p.months->value()));
     };
-    const auto mode = [&p, recompute](bool back) {
+    const auto enable = [&p](bool back) {
         p.from->setEnabled(!back);
         p.to->setEnabled(!back);
         p.months->setEnabled(back);
-        if (back) recompute();
     };
-    QObject::connect(p.monthsBack, &QRadioButton::toggled, page, mode);
+    (t.Has(test_flags::kMonthsBack) ? p.monthsBack : p.datesGiven)->setChecked(true);
+    enable(t.Has(test_flags::kMonthsBack));
+    QObject::connect(p.monthsBack, &QRadioButton::toggled, page, [enable, recompute](bool back) {
+        enable(back);
+        if (back) recompute();
+    });
     QObject::connect(p.months, &QSpinBox::valueChanged, page, [&p, recompute] {
         if (p.monthsBack->isChecked()) recompute();
     });
-    (t.Has(test_flags::kMonthsBack) ? p.monthsBack : p.datesGiven)->setChecked(true);
-    mode(t.Has(test_flags::kMonthsBack));
+    p.rangeShown = [&p, recompute] {
+        if (p.monthsBack->isChecked()) recompute();
+    };
     return page;
 }
 
@@ -521,9 +529,10 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         heading->setFont(bold);
         layout->insertWidget(0, heading);
         static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
-        const auto show = [=](int index) {
+        const auto show = [=, &pages](int index) {
             stack->setCurrentIndex(index);
             heading->setText(QString::fromLatin1(kTitles[index]));
+            if (index == 2) pages.rangeShown();
             back->setEnabled(index > 0);
             next->setEnabled(index < 3);
             done->setEnabled(index == 3);
@@ -553,6 +562,9 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         tabs->addTab(RangePage(pages, test, reportDate), QStringLiteral("Range"));
         tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
         tabs->setCurrentIndex(2);
+        QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&pages](int index) {
+            if (index == 1) pages.rangeShown();
+        });
         layout->addWidget(tabs);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         layout->addWidget(buttons);

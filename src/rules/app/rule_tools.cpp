@@ -138,7 +138,8 @@ std::optional<QString> BuildRuleText(QWidget* parent, const RuleEngine& rules, c
                     break;
             }
         }
-        shown->setText(returns.isEmpty() ? pasteText : pasteText + QStringLiteral(" returns ") + returns);
+        const QString line = QString(pasteText).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
+        shown->setText(returns.isEmpty() ? line : line + QStringLiteral(" returns ") + returns);
         paste->setEnabled(!pasteText.isEmpty());
     };
     const auto fill = [&](int category) {
@@ -187,7 +188,8 @@ std::optional<QString> BuildRuleText(QWidget* parent, const RuleEngine& rules, c
     QObject::connect(categories, &QListWidget::currentRowChanged, &dialog, fill);
     QObject::connect(items, &QListWidget::currentRowChanged, &dialog, choose);
     QObject::connect(paste, &QPushButton::clicked, &dialog, [&] {
-        text->insertPlainText(pasteText);
+        QString pasted = pasteText;
+        text->insertPlainText(pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         text->setFocus();
     });
     QObject::connect(undo, &QPushButton::clicked, &dialog, [&] {

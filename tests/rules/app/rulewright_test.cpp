@@ -108,8 +108,9 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     EXPECT_NE(RunUnattended({"/r", path_.string()}), 0);
     EXPECT_EQ(tickvane::test::ReadFile(path_), bytes);
     EXPECT_NE(home_.Log().find("line 1"), std::string::npos);
-    // Without a document and without a last one there is nothing to do.
+    // Without a document and without a last one there is nothing to do; printing needs a document.
     EXPECT_EQ(RunUnattended({"/r"}), 0);
+    EXPECT_NE(RunUnattended({"/p"}), 0);
 }
 
 TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
