@@ -808,6 +808,23 @@ void CMainFrame::BeginProgress(int total) {
     UpdateCommands();
 }
 
+RunHooks CMainFrame::ProgressHooks() {
+    // The window stays alive during a run: events are handled before each ticker, Cancel among them.
+    return {.cancelled =
+                [this] {
+                    QApplication::processEvents();
+                    return cancel_;
+                },
+            .progress =
+                [this](int done, int total) {
+                    if (progress_ != nullptr && done % 10 == 0) {
+                        progress_->setMaximum(total);
+                        progress_->setValue(done);
+                    }
+                },
+            .current = [this](const std::string& symbol) { linePane_->setText(ToQString(symbol)); }};
+}
+
 void CMainFrame::EndProgress() {
     statusBar()->removeWidget(progress_);
     delete progress_;
@@ -823,19 +840,7 @@ void CMainFrame::RunReports(std::optional<std::size_t> only) {
     if (!Compile()) return;
     const int current = reportTabs_->currentIndex();
     BeginProgress(1);
-    RunHooks hooks{.cancelled =
-                       [this] {
-                           QApplication::processEvents();
-                           return cancel_;
-                       },
-                   .progress =
-                       [this](int done, int total) {
-                           if (progress_ != nullptr && done % 10 == 0) {
-                               progress_->setMaximum(total);
-                               progress_->setValue(done);
-                           }
-                       },
-                   .current = [this](const std::string& symbol) { linePane_->setText(ToQString(symbol)); }};
+    const RunHooks hooks = ProgressHooks();
     const RunOutcome outcome = document_.RunReports(rules_, only, ReportDate(), hooks);
     EndProgress();
     if (outcome == RunOutcome::NoMasterTable) {
@@ -1228,19 +1233,7 @@ void CMainFrame::RunTest() {
     if (!EditBackTest(this, test, false, rules_, ReportDate())) return;
     document_.ReplaceTest(test);
     BeginProgress(1);
-    const RunHooks hooks{.cancelled =
-                             [this] {
-                                 QApplication::processEvents();
-                                 return cancel_;
-                             },
-                         .progress =
-                             [this](int done, int total) {
-                                 if (progress_ != nullptr && done % 10 == 0) {
-                                     progress_->setMaximum(total);
-                                     progress_->setValue(done);
-                                 }
-                             },
-                         .current = [this](const std::string& symbol) { linePane_->setText(ToQString(symbol)); }};
+    const RunHooks hooks = ProgressHooks();
     const RunOutcome outcome = RunBackTest(document_.Universe(), rules_, tickers_, test, hooks);
     EndProgress();
     if (outcome == RunOutcome::Failed || outcome == RunOutcome::NoMasterTable) {

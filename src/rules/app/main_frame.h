@@ -87,6 +87,7 @@ private:
     void SetTestMode(bool test);
     void BeginProgress(int total);
     void EndProgress();
+    [[nodiscard]] RunHooks ProgressHooks();
     [[nodiscard]] int CurrentReportTab() const;  // the document's tab index, -1 for the code
     [[nodiscard]] QTreeView* CurrentList() const;
     [[nodiscard]] Report* CurrentReport() const;

@@ -486,19 +486,22 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
     QDialog dialog(parent);
     TestPages pages;
     auto* layout = new QVBoxLayout(&dialog);
-    const auto finish = [&] {
-        if (isNew) {
-            const std::string name = ToStdString(pages.name->text());
-            if (!IsUsableTestName(name)) {
-                Warn(&dialog,
-                     QStringLiteral("A test name cannot be empty, nor hold '/', '\\', ':', '*', '?', '[' or ']'."));
-                return;
-            }
-            if (TestExists(name, test.documentPath)) {
-                Warn(&dialog, QStringLiteral("Test already exists"));
-                return;
-            }
+    // The name page is left only with a name that can name a new result file.
+    const auto nameAccepted = [&] {
+        const std::string name = ToStdString(pages.name->text());
+        if (!IsUsableTestName(name)) {
+            Warn(&dialog,
+                 QStringLiteral("A test name cannot be empty, nor hold '/', '\\', ':', '*', '?', '[' or ']'."));
+            return false;
         }
+        if (TestExists(name, test.documentPath)) {
+            Warn(&dialog, QStringLiteral("Test already exists"));
+            return false;
+        }
+        return true;
+    };
+    const auto finish = [&] {
+        if (isNew && !nameAccepted()) return;
         if (const std::optional<QString> problem = ExitProblem(pages)) {
             Warn(&dialog, *problem);
             return;
@@ -540,18 +543,7 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
         };
         QObject::connect(back, &QPushButton::clicked, &dialog, [=] { show(stack->currentIndex() - 1); });
         QObject::connect(next, &QPushButton::clicked, &dialog, [&, show, stack] {
-            if (stack->currentIndex() == 0) {
-                const std::string name = ToStdString(pages.name->text());
-                if (!IsUsableTestName(name)) {
-                    Warn(&dialog,
-                         QStringLiteral("A test name cannot be empty, nor hold '/', '\\', ':', '*', '?', '[' or ']'."));
-                    return;
-                }
-                if (TestExists(name, test.documentPath)) {
-                    Warn(&dialog, QStringLiteral("Test already exists"));
-                    return;
-                }
-            }
+            if (stack->currentIndex() == 0 && !nameAccepted()) return;
             show(stack->currentIndex() + 1);
         });
         show(0);
