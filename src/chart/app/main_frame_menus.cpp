@@ -81,8 +81,8 @@ void CMainFrame::BuildMenus() {
     chartMenus_ = {view, draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
-    settings->addActions(
-        {actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.constants});
+    settings->addActions({actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.scaling,
+                          actions_.constants});
     QMenu* library = settings->addMenu(tr("&Indicator Library"));
     library->addActions({actions_.charting, actions_.printing});
     library->addAction(actions_.rwsIndicators);

@@ -1,8 +1,10 @@
 #include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/realtime_frame.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_select_dlg.h"
+#include "chart/app/settings/intervals_dlg.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/preferences_dlg.h"
 
@@ -61,11 +63,20 @@ void CMainFrame::BuildSettingsCommands() {
     actions_.properties = Command(
         tr("&Properties..."), {},
         [this] {
-            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
+            RealtimeChartWindow* realtime = ActiveRealtimeChart();
+            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this,
+                                     realtime != nullptr ? &realtime->Plot() : nullptr);
             (void)sheet.exec();
             panel_->ShowQuote();
         },
         tr("Spacing, font, colours and scan thresholds of all charts"));
+    actions_.scaling = Command(
+        tr("&Scaling..."), {},
+        [this] {
+            CIntervals dialog(this, program_.Settings());
+            if (dialog.exec() == QDialog::Accepted) RefreshAllCharts();
+        },
+        tr("Set defaults for real-time chart horizontal scales"));
     actions_.colors = Command(
         tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
     actions_.constants = ChartCommand(

@@ -153,6 +153,11 @@ void RealtimePlot::SetIntervalButton(int index, IntervalButton button) {
     BuildIntervalBar();
 }
 
+void RealtimePlot::SetIntervalButtons(const std::array<IntervalButton, kIntervalButtons>& buttons) {
+    intervals_ = buttons;
+    BuildIntervalBar();
+}
+
 void RealtimePlot::SetInterval(int index) {
     currentInterval_ = std::clamp(index, 0, kIntervalButtons - 1);
     ShowIntervalButtons();

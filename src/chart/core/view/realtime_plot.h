@@ -58,6 +58,7 @@ public:
     // The interval buttons, copied from the settings at construction; an index outside 0 to 5 is clamped.
     [[nodiscard]] const IntervalButton& Interval(int index) const;
     void SetIntervalButton(int index, IntervalButton button);
+    void SetIntervalButtons(const std::array<IntervalButton, kIntervalButtons>& buttons);
     [[nodiscard]] int CurrentInterval() const { return currentInterval_; }
     void SetInterval(int index);
 
