@@ -11,7 +11,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1196,6 +1198,63 @@ TEST_F(RealtimeFrameTest, ALostServerAsksToRetryUntilNoAndYesAfterARestartResume
     server.reset();
     StartServer(port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && program.Quotes().IsConnected(); }, 15000));
+}
+
+TEST_F(RealtimeFrameTest, QuickPrintAndPrintAllPrintTheRealtimeChartBesideTheOthers) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30 + i * 0.1)));
+    frame->RequestCharts("ORCX", true);
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(home.Outside()), {}); };
+
+    FrameAction(*frame, "&Quick Print")->trigger();
+    EXPECT_EQ(files(), 1);
+    EXPECT_TRUE(std::filesystem::exists(home.Outside() / "ORCL.pdf"));
+    EXPECT_GT(std::filesystem::file_size(home.Outside() / "ORCL.pdf"), 1000U);
+
+    platform::IniFile settings(home / "plotwise.ini");
+    ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
+    FrameAction(*frame, "&Quick Print")->trigger();
+    EXPECT_EQ(files(), 3) << "the historical chart and the realtime one once more";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RealtimeFrameTest, ScalingSetsTheButtonsOfNewChartsAndPropertiesThoseOfTheActiveOne) {
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Default Intraday Intervals");
+        dialog->findChild<QLineEdit*>()->setText("2 min");
+        dialog->findChild<QSpinBox*>()->setValue(2);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    FrameAction(*frame, "&Scaling...")->trigger();
+    EXPECT_EQ(program.Settings().intervals[1], (IntervalButton{120, "2 min"}));
+
+    // A new chart takes them.
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_EQ(Realtime()->Plot().Interval(1), (IntervalButton{120, "2 min"}));
+    EXPECT_EQ(Realtime()->Plot().Ticker()->BarCount(), 16);  // 10:00, then each two minutes to 10:30
+
+    // With the realtime chart active, the properties' third page is its Scaling.
+    QTimer::singleShot(0, [] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabText(2), "Scaling");
+        tabs->setCurrentIndex(2);
+        tabs->widget(2)->findChild<QSpinBox*>()->setValue(10);
+        tabs->widget(2)->findChild<QLineEdit*>()->setText("10 min");
+        QTest::keyClick(sheet, Qt::Key_Return);
+    });
+    FrameAction(*frame, "&Properties...")->trigger();
+    EXPECT_EQ(Realtime()->Plot().Interval(1), (IntervalButton{600, "10 min"}));
+    EXPECT_EQ(Realtime()->Plot().Ticker()->BarCount(), 4);  // 10:00, 10:10, 10:20 and 10:30
+    EXPECT_EQ(program.Settings().intervals[1], (IntervalButton{120, "2 min"}));
 }
 
 TEST(ConnectionState, NamesEachStatus) {

@@ -173,14 +173,14 @@ TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
         QPdfWriter pdf(file);
         pdf.setResolution(72);
         // The price pane and three indicator panes on page 1, the other two on page 2.
-        EXPECT_EQ(plot_->PrintedPages(pdf), 2);
+        EXPECT_EQ(plot_->PrintedPages(), 2);
         plot_->Print(pdf);
     }
     EXPECT_GT(QFileInfo(file).size(), 1000);
 
     plot_->ZoomAt(QPoint(400, 100));
     QPdfWriter zoomed(QString::fromStdString((home_.Outside() / "zoomed.pdf").string()));
-    EXPECT_EQ(plot_->PrintedPages(zoomed), 1);
+    EXPECT_EQ(plot_->PrintedPages(), 1);
     if (const char* shots = std::getenv("TICKVANE_SHOTS")) {
         QFile::copy(file, QString::fromUtf8(shots) + QStringLiteral("/realtime.pdf"));
     }

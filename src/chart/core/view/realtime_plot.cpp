@@ -389,16 +389,30 @@ std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
 
 }  // namespace
 
-int RealtimePlot::PrintedPages(QPagedPaintDevice& device) {
-    const QFont font(host_.Style().font.family(), kPrintedFontPoints);
-    const QFontMetrics metrics(font, &device);
-    return realtime::LayoutPrintPages({0, 0, device.width(), device.height()}, device.logicalDpiX(),
-                                      device.logicalDpiY(), metrics.height(), modes_)
+int RealtimePlot::PrintedPages() const {
+    // The count follows from the panes and the zoom alone, not from the paper.
+    constexpr int kAnyPage = 1000;
+    constexpr int kAnyDotsPerInch = 100;
+    constexpr int kAnyTextHeight = 10;
+    return realtime::LayoutPrintPages({0, 0, kAnyPage, kAnyPage}, kAnyDotsPerInch, kAnyDotsPerInch, kAnyTextHeight,
+                                      modes_)
         .pages;
 }
 
 void RealtimePlot::Print(QPagedPaintDevice& device) {
     if (!HasData() || !window_) return;
+    RealtimePages pages(*this, !host_.Settings().colorPrint);
+    QPainter painter(&device);
+    const QRectF area(0, 0, device.width(), device.height());
+    pages.Begin(painter, area);
+    for (int index = 0;; ++index) {
+        if (index > 0) device.newPage();
+        if (!pages.PaintPage(painter, area, index)) break;
+    }
+}
+
+bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const {
+    if (!HasData() || !window_) return false;
     ChartSettings settings = host_.Settings();
     settings.spacing = kPrintedSpacing;
     ChartStyle style = host_.Style();
@@ -408,21 +422,22 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     constexpr int kPaperIndex = 15;
     QColor& text = style.items[static_cast<std::size_t>(platform::ColorItem::ScalesText)];
     if (text == style.Palette(kPaperIndex)) text = style.Palette(0);
-    if (!settings.colorPrint) {
+    if (monochrome) {
         style.monochrome = true;
         for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
     }
-    QPainter painter(&device);
+    QPaintDevice* device = painter.device();
     painter.setFont(style.font);
-    const QFontMetrics metrics(style.font, &device);
+    const QFontMetrics metrics(style.font, device);
     const realtime::LayoutTexts texts{
         .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
         .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
                          metrics.height()},
         .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
                              metrics.height()}};
-    const realtime::PrintLayout layout = realtime::LayoutPrintPages(
-        {0, 0, device.width(), device.height()}, device.logicalDpiX(), device.logicalDpiY(), metrics.height(), modes_);
+    const Rect page{0, 0, static_cast<int>(area.width()), static_cast<int>(area.height())};
+    const realtime::PrintLayout layout =
+        realtime::LayoutPrintPages(page, device->logicalDpiX(), device->logicalDpiY(), metrics.height(), modes_);
 
     std::vector<realtime::Regions> regions;
     for (std::size_t k = 0; k < layout.panes.size(); ++k)
@@ -447,27 +462,43 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
     const auto newest = ticker_->GetBar(paper.FirstIndex());
     const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
-    for (int page = 1; page <= layout.pages; ++page) {
-        if (page > 1) device.newPage();
-        painter.setPen(style.Item(platform::ColorItem::ScalesText));
-        const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
-        painter.drawText(
-            header, Qt::AlignLeft | Qt::AlignTop,
-            QString::fromStdString(fmt::format("QOR Charts - {} to {}",
-                                               MomentText(ticker_->GetBar(paper.OldestIndex())), MomentText(newest))));
-        painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(page));
-        painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
-                         QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
-        for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
-            if (layout.panes[k].page != page) continue;
-            realtime::PaneToPaint pane = panes[k];
-            pane.regions = regions[k];
-            pane.firstVisible = paper.FirstIndex();
-            pane.cursorOffset = -1;
-            pane.readout.clear();
-            static_cast<void>(realtime::PaintPane(painter, pane, options));
-        }
+    painter.setPen(style.Item(platform::ColorItem::ScalesText));
+    const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
+    painter.drawText(
+        header, Qt::AlignLeft | Qt::AlignTop,
+        QString::fromStdString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
+                                           MomentText(newest))));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
+                     QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+    for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
+        if (layout.panes[k].page != number) continue;
+        realtime::PaneToPaint pane = panes[k];
+        pane.regions = regions[k];
+        pane.firstVisible = paper.FirstIndex();
+        pane.cursorOffset = -1;
+        pane.readout.clear();
+        static_cast<void>(realtime::PaintPane(painter, pane, options));
     }
+    return number < layout.pages;
+}
+
+RealtimePages::RealtimePages(RealtimePlot& plot, bool monochrome) : plot_(&plot), monochrome_(monochrome) {
+    plot.HoldUpdates();
+}
+
+RealtimePages::~RealtimePages() {
+    if (!plot_.isNull()) plot_->ReleaseUpdates();
+}
+
+int RealtimePages::PageCount() const {
+    return plot_.isNull() ? 0 : plot_->PrintedPages();
+}
+
+bool RealtimePages::PaintPage(QPainter& painter, const QRectF& page, int index) {
+    if (plot_.isNull()) return false;
+    painter.fillRect(page, Qt::white);
+    return plot_->PaintPrintedPage(painter, page, index + 1, monochrome_);
 }
 
 void RealtimePlot::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -18,6 +19,7 @@
 #include "indicators/indicator_library.h"
 #include "quotes/live_ticker.h"
 #include "quotes/quote_service.h"
+#include "shared/printing/page_source.h"
 
 // The view of a realtime chart: a live ticker's bars in a price pane and indicator panes, over six interval buttons.
 // It paints through a back buffer, follows new bars while the newest is in view, and holds updates while asked to.
@@ -94,7 +96,9 @@ public:
     // Prints the panes in rows on as many pages as they need (one when a pane is zoomed), each page headed by the
     // bars it shows, with bars 12 pixels apart and the chart font at 10 points. Nothing without data.
     void Print(QPagedPaintDevice& device);
-    [[nodiscard]] int PrintedPages(QPagedPaintDevice& device);
+    [[nodiscard]] int PrintedPages() const;
+    // Page `number`, from 1, into `area` of the painter's device; true if another page follows.
+    bool PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const;
 
 signals:
     // The cursor bar moved or the bars under it changed: the control panel's quote follows.
@@ -139,6 +143,23 @@ private:
     QTimer* updateTimer_ = nullptr;
     int holds_ = 0;
     bool heldUpdate_ = false;
+};
+
+// A print job's pages of a realtime chart. The chart's live updates wait while the pages exist, so every page shows
+// the same bars.
+class RealtimePages : public shared::PageSource {
+public:
+    RealtimePages(RealtimePlot& plot, bool monochrome);
+    ~RealtimePages() override;
+    RealtimePages(const RealtimePages&) = delete;
+    RealtimePages& operator=(const RealtimePages&) = delete;
+
+    [[nodiscard]] int PageCount() const;
+    bool PaintPage(QPainter& painter, const QRectF& page, int index) override;
+
+private:
+    QPointer<RealtimePlot> plot_;
+    bool monochrome_;
 };
 
 }  // namespace tickvane::chart
