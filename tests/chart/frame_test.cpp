@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include "chart/app/chart_program.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/panel/control_panel.h"
 #include "chart/app/realtime_frame.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/core/model/tag_list.h"
@@ -1255,6 +1257,35 @@ TEST_F(RealtimeFrameTest, ScalingSetsTheButtonsOfNewChartsAndPropertiesThoseOfTh
     EXPECT_EQ(Realtime()->Plot().Interval(1), (IntervalButton{600, "10 min"}));
     EXPECT_EQ(Realtime()->Plot().Ticker()->BarCount(), 4);  // 10:00, 10:10, 10:20 and 10:30
     EXPECT_EQ(program.Settings().intervals[1], (IntervalButton{120, "2 min"}));
+}
+
+TEST_F(RealtimeFrameTest, TheControlPanelQuotesTheRealtimeCursorBarAndItsListsChangeThePanes) {
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30 + i * 0.5)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    auto* panel = frame->findChild<CCtrlPanel*>();
+    ASSERT_EQ(panel->Realtime(), &Realtime()->Plot());
+    EXPECT_EQ(panel->Plot(), nullptr);
+    EXPECT_EQ(panel->Caption(), "ORCL");
+    // The newest five-minute bar, 10:30, holds the ticks of 10:26 to 10:29: 44.50, up from 10:25's close of 42.50.
+    EXPECT_EQ(panel->DateText(), "12/29/26 10:30:00");
+    EXPECT_EQ(panel->QuoteFieldTexts()[0], "44.50");
+    EXPECT_EQ(panel->QuoteFieldTexts()[1], "2.00");
+    Realtime()->Plot().StepLeft();
+    EXPECT_EQ(panel->DateText(), "12/29/26 10:25:00");
+
+    // Ticking an indicator of the lower list gives the chart a pane of it; unticking takes it away.
+    QListWidget& panes = panel->PaneList();
+    ASSERT_GT(panes.count(), 0);
+    QListWidgetItem* item = nullptr;
+    for (int row = 0; row < panes.count() && item == nullptr; ++row)
+        if (!panes.item(row)->isSelected()) item = panes.item(row);
+    ASSERT_NE(item, nullptr);
+    const int id = item->data(Qt::UserRole).toInt();
+    item->setSelected(true);
+    EXPECT_TRUE(Realtime()->Plot().HasIndicatorPane(id));
+    item->setSelected(false);
+    EXPECT_FALSE(Realtime()->Plot().HasIndicatorPane(id));
 }
 
 TEST(ConnectionState, NamesEachStatus) {

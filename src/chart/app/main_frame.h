@@ -159,6 +159,8 @@ private:
     bool ChangeActiveTicker(const std::string& symbol, ChartType type);
     void Activate(ChartWindow& chart);
     void SetActivePlot(ChartWindow* chart);
+    // The control panel shows the chart, of whatever kind; nothing for null.
+    void AttachPanel(ChartWindow* chart);
     void PassKeyToPanel(int key);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();

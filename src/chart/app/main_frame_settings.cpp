@@ -49,7 +49,7 @@ void CMainFrame::GoToDateDialog() {
     CDateDlg dialog(this, active->View().CursorDate());
     if (dialog.exec() != QDialog::Accepted || dialog.Date() == marketdb::kNoDate) return;
     for (ChartWindow* chart : Charts()) chart->View().GoToDate(dialog.Date());
-    if (ChartWindow* chart = ActiveChart()) panel_->SetPlot(PlotOf(chart));
+    if (ChartWindow* chart = ActiveChart()) AttachPanel(chart);
     UpdateCommands();
 }
 
@@ -87,7 +87,7 @@ void CMainFrame::BuildSettingsCommands() {
             if (!dialog.Changed()) return;
             ReloadAllCharts();
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(&chart));
+            AttachPanel(&chart);
         },
         tr("Set indicator constants for this ticker type"));
     // The keypad's Enter as well as the main one; the menu names the first.
@@ -99,7 +99,7 @@ void CMainFrame::BuildSettingsCommands() {
             CDlgIndSelect dialog(this, which);
             if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(ActiveChart()));
+            AttachPanel(ActiveChart());
         });
     }
     actions_.split = HistoricalCommand(
