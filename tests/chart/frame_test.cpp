@@ -28,6 +28,7 @@
 #include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
@@ -1286,6 +1287,43 @@ TEST_F(RealtimeFrameTest, TheControlPanelQuotesTheRealtimeCursorBarAndItsListsCh
     EXPECT_TRUE(Realtime()->Plot().HasIndicatorPane(id));
     item->setSelected(false);
     EXPECT_FALSE(Realtime()->Plot().HasIndicatorPane(id));
+}
+
+TEST_F(RealtimeFrameTest, ERRulesShowWhatFiredOnARatedTickersCursorBar) {
+    // Rules 1 to 16, each a line of its own.
+    std::string rules;
+    for (int rule = 1; rule <= 16; ++rule) rules += fmt::format("[{}]\r\nRule {} fired.\r\n", rule, rule);
+    ASSERT_TRUE(platform::ReplaceFile(home / "rules.txt", rules));
+    // A stock's field mask has the rated bit; this one's does not.
+    server->AddSymbol("PLAIN", {.description = "Not rated", .attributes = 0x0F});
+    // A long climb, then a fall.
+    for (int i = 0; i < 400; ++i) {
+        const double price = i < 300 ? 20 + i * 0.1 : 50 - (i - 300) * 0.3;
+        ASSERT_TRUE(server->Publish("ORCL", At(i, price)));
+        ASSERT_TRUE(server->Publish("PLAIN", At(i, price)));
+    }
+    QAction* erRules = FrameAction(*frame, "&ER Rules");
+    frame->RequestCharts("PLAIN", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_FALSE(Realtime()->Plot().CursorRating()) << "the ticker's attributes say it is not rated";
+    EXPECT_FALSE(erRules->isEnabled());
+
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->ChartName() == "ORCL" && Chart()->View().HasData(); }, 10000));
+    const auto rating = Realtime()->Plot().CursorRating();
+    ASSERT_TRUE(rating);
+    ASSERT_FALSE(rating->rules.empty());
+    EXPECT_TRUE(erRules->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CErDlg*>(QApplication::activeModalWidget())) {
+            shown = dialog->RulesText();
+            dialog->reject();
+        }
+    });
+    erRules->trigger();
+    const QString first = QString("Rule %1 fired.").arg(rating->rules.front());
+    EXPECT_TRUE(shown.contains(first)) << shown.toStdString();
 }
 
 TEST(ConnectionState, NamesEachStatus) {

@@ -167,6 +167,10 @@ private:
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
     [[nodiscard]] std::optional<std::string> FiredRulesText(HistoricalCommands& chart) const;
     void ShowExpertRules(HistoricalCommands& chart);
+    void ShowRealtimeRules(RealtimeChartWindow& chart);
+    void PrintRealtimeRules(RealtimeChartWindow& chart);
+    // Writes the report to er.txt and prints it through the message log viewer.
+    void PrintRulesReport(const std::string& report);
     void BuildPrintCommands();
     void ErScanCriteria();
     void GoToDateDialog();

@@ -297,6 +297,16 @@ std::vector<int> RealtimePlot::ShownIndicators() const {
     return ids;
 }
 
+std::optional<indicators::ExpertRating> RealtimePlot::CursorRating() const {
+    if (!HasData() || !window_ || !window_->HasCursor()) return std::nullopt;
+    if ((ticker_->GetAttributes() & (quotes::LiveTicker::kRatedUp | quotes::LiveTicker::kRatedDown)) == 0)
+        return std::nullopt;
+    // The cursor's bar may have left the series; no rating is read from nothing.
+    const quotes::CDateTime cursor = window_->CursorBar();
+    if (ticker_->IndexOf(cursor) < 0) return std::nullopt;
+    return library_.Expert_Rating(marketdb::ctbday(cursor.Day()), cursor.Seconds());
+}
+
 void RealtimePlot::ShowNewestBar() {
     if (!ticker_ || !window_) return;
     const auto newest = ticker_->GetNewestBar();

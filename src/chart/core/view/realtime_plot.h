@@ -86,6 +86,9 @@ public:
     void StepLeft();
     void StepRight();
 
+    // The expert rating of the cursor bar, for a ticker whose attributes say it is rated; nothing otherwise.
+    [[nodiscard]] std::optional<indicators::ExpertRating> CursorRating() const;
+
     // While held, live updates wait; the last release delivers one.
     void HoldUpdates();
     void ReleaseUpdates();
