@@ -1326,6 +1326,65 @@ TEST_F(RealtimeFrameTest, ERRulesShowWhatFiredOnARatedTickersCursorBar) {
     EXPECT_TRUE(shown.contains(first)) << shown.toStdString();
 }
 
+TEST_F(RealtimeFrameTest, DrawingsOnARealtimeChartSurviveAnIntervalAndARestartAndStayOffTheHistoricalChart) {
+    server->AddSymbol("ORCX", {.description = "Oracle X"});
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(server->Publish("ORCX", At(i, 30 + (i % 10) * 0.2)));
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const auto plot = [&]() -> RealtimePlot& { return Realtime()->Plot(); };
+    const auto painted = [&] {
+        (void)plot().grab();
+        return plot().PlacedDrawings().size();
+    };
+    (void)plot().grab();
+    const Rect data = plot().DrawingLimit(kPricePaneId);
+    ASSERT_FALSE(data.IsEmpty());
+    const QPoint from(data.left + data.Width() / 4, data.top + data.Height() / 2);
+    const QPoint to(data.right - 20, data.top + 20);
+
+    FrameAction(*frame, "&Trendlines")->trigger();
+    QTest::mousePress(&plot(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&plot(), to);
+    QTest::mouseRelease(&plot(), Qt::LeftButton, {}, to);
+    FrameAction(*frame, "Te&xt")->trigger();
+    QTest::mouseClick(&plot(), Qt::LeftButton, {}, QPoint(from.x(), data.bottom - 30));
+    QTest::keyClicks(&plot(), "Top");
+    QTest::keyClick(&plot(), Qt::Key_Return);
+    FrameAction(*frame, "Te&xt")->trigger();  // back to the selection tool
+
+    drawings::TickerAttributes* stored = plot().Drawings();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->Count(), 2U);
+    EXPECT_EQ(stored->All()[0]->Kind(), drawings::AttributeKind::RTTrendLine);
+    EXPECT_EQ(stored->All()[1]->Kind(), drawings::AttributeKind::RTText);
+    EXPECT_EQ(stored->All()[1]->GetText(), "Top");
+    EXPECT_NE(stored->All()[0]->Time(0), 0) << "a realtime point keeps its bar's time";
+    EXPECT_EQ(stored->FilePath().extension(), ".rta");
+    EXPECT_TRUE(std::filesystem::exists(stored->FilePath()));
+    EXPECT_EQ(painted(), 2U);
+
+    // Other bars, the same drawings: each falls on the bar that now holds its moment.
+    plot().SetInterval(2);
+    EXPECT_EQ(painted(), 2U);
+    plot().SetInterval(0);
+    EXPECT_EQ(painted(), 2U);
+
+    // Closed and opened again, the chart reads them back.
+    frame->findChild<QMdiArea*>()->activeSubWindow()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    ASSERT_NE(plot().Drawings(), nullptr);
+    EXPECT_EQ(plot().Drawings()->Count(), 2U);
+    EXPECT_EQ(painted(), 2U);
+
+    // The historical chart of the ticker keeps a set of its own.
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical() != nullptr; }));
+    drawings::TickerAttributes* historical = Historical()->Plot().Drawings();
+    EXPECT_TRUE(historical == nullptr || historical->Count() == 0);
+}
+
 TEST(ConnectionState, NamesEachStatus) {
     const std::vector<std::pair<int, std::string_view>> cases{
         {0, "Disconnected"}, {1, "Disconnecting"}, {2, "Disconnecting"}, {3, "Connecting"},   {4, "Connecting"},

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "chart/core/view/chart_tool.h"
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
 #include "quotes/ui/quote_setup_dialog.h"
@@ -72,12 +73,16 @@ RealtimeOpen RealtimePlot::Fail(RealtimeOpen outcome, const std::string& message
     if (!message.empty()) host_.ShowMessage(message);
     window_.reset();
     ticker_.reset();
+    attributes_.reset();
     return outcome;
 }
 
 RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSeconds) {
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     window_.reset();
     ticker_.reset();
+    attributes_.reset();
+    placed_.clear();
     if (service_.ShouldRunSetup() && !setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
     while (!service_.Connect(true))
         if (!setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
@@ -120,6 +125,8 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
 
     ticker_->SetInterval(intervals_[static_cast<std::size_t>(currentInterval_)].seconds);
     window_ = std::make_unique<realtime::RealtimeWindow>(*ticker_);
+    // The realtime drawings are the ticker's own set, apart from its historical chart's.
+    attributes_ = std::make_unique<drawings::TickerAttributes>(ticker_->Symbol(), "rta");
     ComputeIndicators();
     if (panes_.empty() && overlays_.empty()) {
         for (const int id : host_.Settings().indicators) {
@@ -171,7 +178,8 @@ void RealtimePlot::SetInterval(int index) {
 
 void RealtimePlot::BarsChanged() {
     if (!ticker_ || !window_) return;
-    if (holds_ > 0) {
+    // While a tool holds a drawing, draws a line or types, the bars under it stay as they are.
+    if (holds_ > 0 || ToolHoldsChart()) {
         heldUpdate_ = true;
         return;
     }
@@ -266,6 +274,7 @@ void RealtimePlot::LayoutCharts() {
                                                 .vScale = settings.vScale,
                                                 .hScale = settings.hScale},
                                                texts);
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     if (!window_) return;
     // The slots are the price pane's, or the zoomed pane's while another is zoomed.
     int slotsWidth = regions_[0].data.Width();
@@ -277,14 +286,14 @@ void RealtimePlot::LayoutCharts() {
         window_->SetCursorBar(window_->FirstVisible());
 }
 
-std::optional<std::size_t> RealtimePlot::PaneAt(QPoint point) const {
+std::optional<std::size_t> RealtimePlot::PaneIndexAt(QPoint point) const {
     for (std::size_t k = 0; k < regions_.size(); ++k)
         if (realtime::HitTest(regions_[k], k == 0, point.x(), point.y()) != realtime::RegionKind::None) return k;
     return std::nullopt;
 }
 
 void RealtimePlot::ZoomAt(QPoint point) {
-    const auto under = PaneAt(point);
+    const auto under = PaneIndexAt(point);
     if (!under) return;
     modes_ = realtime::Zoom(modes_, *under);
     LayoutCharts();
@@ -371,7 +380,11 @@ void RealtimePlot::PaintPanes(QPainter& painter, QSize size) {
     const ChartStyle& style = host_.Style();
     painter.fillRect(QRect(QPoint(0, 0), size), style.Item(platform::ColorItem::Background));
     const realtime::PaintOptions options{.settings = host_.Settings(), .style = style};
-    for (const realtime::PaneToPaint& pane : Panes()) static_cast<void>(realtime::PaintPane(painter, pane, options));
+    const std::vector<realtime::PaneToPaint> panes = Panes();
+    painted_.clear();
+    for (const realtime::PaneToPaint& pane : panes) painted_.push_back(realtime::PaintPane(painter, pane, options));
+    placed_.clear();
+    PaintDrawingsOf(painter, panes, painted_, options, &placed_);
 }
 
 QImage RealtimePlot::Render(QSize size) {
@@ -481,15 +494,20 @@ bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int n
     painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
                      QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+    std::vector<realtime::PaneToPaint> onPage;
+    std::vector<realtime::PaintedPane> painted;
     for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
-        if (layout.panes[k].page != number) continue;
         realtime::PaneToPaint pane = panes[k];
         pane.regions = regions[k];
         pane.firstVisible = paper.FirstIndex();
         pane.cursorOffset = -1;
         pane.readout.clear();
-        static_cast<void>(realtime::PaintPane(painter, pane, options));
+        // Panes of other pages are left out, drawings included.
+        if (layout.panes[k].page != number) pane.mode = LayoutMode::Hidden;
+        painted.push_back(realtime::PaintPane(painter, pane, options));
+        onPage.push_back(std::move(pane));
     }
+    PaintDrawingsOf(painter, onPage, painted, options, nullptr);
     return number < layout.pages;
 }
 
@@ -518,7 +536,9 @@ void RealtimePlot::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer);
         PaintPanes(painter, size());
     }
-    QPainter(this).drawImage(0, 0, buffer);
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer);
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && HasData()) tool->PaintOver(*this, painter);
 }
 
 void RealtimePlot::resizeEvent(QResizeEvent*) {
@@ -526,6 +546,11 @@ void RealtimePlot::resizeEvent(QResizeEvent*) {
 }
 
 void RealtimePlot::keyPressEvent(QKeyEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool();
+        tool != nullptr && HasData() && tool->KeyPressed(*this, event->key(), event->text())) {
+        ToolLetGo();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Left:
             StepLeft();
@@ -539,11 +564,6 @@ void RealtimePlot::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
-}
-
-void RealtimePlot::mousePressEvent(QMouseEvent* event) {
-    setFocus();
-    QWidget::mousePressEvent(event);
 }
 
 void RealtimePlot::BuildIntervalBar() {
