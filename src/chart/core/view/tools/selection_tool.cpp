@@ -188,8 +188,7 @@ void SelectionTool::ShowDrawingMenu(ChartSurface& surface, QPoint point) {
                    [this, &surface] { DeleteAll(surface); });
     const bool line = drawing->IsTrendLine();
     if (line) menu.addAction(QObject::tr("&Extend"), [this, &surface] { ExtendSelected(surface); });
-    // The property dialogs edit historical drawings' days; a realtime drawing's moment is its bar's.
-    if (context_.commands != nullptr && !drawing->IsRealtime()) {
+    if (context_.commands != nullptr) {
         menu.addSeparator();
         menu.addAction(line ? QObject::tr("Individual &Properties...") : QObject::tr("&Properties..."),
                        [this, &surface] { EditSelected(surface); });
