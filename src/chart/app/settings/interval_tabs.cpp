@@ -31,7 +31,10 @@ IntervalTabs::IntervalTabs(const IntervalButtons& buttons, int current, QWidget*
     units_->addItems({tr("Hours"), tr("Minutes")});
     caption_->setMaxLength(kMaxIntervalCaption);
 
+    // The length and its units keep their own width; the caption takes a button's longest label.
+    caption_->setMinimumWidth(caption_->fontMetrics().averageCharWidth() * (kMaxIntervalCaption + 2));
     auto* fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     fields->addRow(tr("&Interval:"), value_);
     fields->addRow(tr("&Units:"), units_);
     fields->addRow(tr("&Caption:"), caption_);

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "chart/core/view/chart_tool.h"
 #include "marketdb/calendar/date_text.h"
@@ -404,6 +405,8 @@ namespace {
 
 constexpr int kPrintedSpacing = 12;
 constexpr int kPrintedFontPoints = 10;
+constexpr int kPrintedDotsPerInch = 300;
+constexpr double kPointsPerInch = 72.0;
 
 std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
     if (!bar) return {};
@@ -449,18 +452,24 @@ bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int n
         style.monochrome = true;
         for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
     }
-    QPaintDevice* device = painter.device();
+    // Paper is laid out at 300 dots per inch whatever the device, as historical charts print, so that a bar step
+    // of 12 dots has the same width on any printer.
+    const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiX() : kPrintedDotsPerInch;
+    const double scale = dpi / kPrintedDotsPerInch;
+    painter.save();
+    painter.scale(scale, scale);
+    style.font.setPixelSize(static_cast<int>(std::lround(kPrintedFontPoints * kPrintedDotsPerInch / kPointsPerInch)));
     painter.setFont(style.font);
-    const QFontMetrics metrics(style.font, device);
+    const QFontMetrics metrics(style.font);
     const realtime::LayoutTexts texts{
         .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
         .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
                          metrics.height()},
         .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
                              metrics.height()}};
-    const Rect page{0, 0, static_cast<int>(area.width()), static_cast<int>(area.height())};
+    const Rect page{0, 0, static_cast<int>(area.width() / scale), static_cast<int>(area.height() / scale)};
     const realtime::PrintLayout layout =
-        realtime::LayoutPrintPages(page, device->logicalDpiX(), device->logicalDpiY(), metrics.height(), modes_);
+        realtime::LayoutPrintPages(page, kPrintedDotsPerInch, kPrintedDotsPerInch, metrics.height(), modes_);
 
     std::vector<realtime::Regions> regions;
     for (std::size_t k = 0; k < layout.panes.size(); ++k)
@@ -508,6 +517,7 @@ bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int n
         onPage.push_back(std::move(pane));
     }
     PaintDrawingsOf(painter, onPage, painted, options, nullptr);
+    painter.restore();
     return number < layout.pages;
 }
 
