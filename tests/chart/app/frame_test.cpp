@@ -1385,6 +1385,27 @@ TEST_F(RealtimeFrameTest, DrawingsOnARealtimeChartSurviveAnIntervalAndARestartAn
     EXPECT_TRUE(historical == nullptr || historical->Count() == 0);
 }
 
+TEST_F(RealtimeFrameTest, TagOnARealtimeChartTagsItsSymbolAndTellsTheOtherPrograms) {
+    program.Settings().confirmTag = false;
+    program.Settings().tagList = "PICKS";
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    std::vector<std::string> changed;
+    QObject::connect(&messages, &shared::MessageReceiver::QORMessageReceived, frame.get(),
+                     [&changed](const platform::QORMessage& message) {
+                         if (message.kind == platform::QORMSG_LISTCHANGED && platform::IsMessageMine(message))
+                             changed.push_back(message.text);
+                     });
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->isEnabled(); }));
+    tag->trigger();
+    EXPECT_EQ(ReadTagState("ORCL", "PICKS"), (TagState{.allowed = true, .tagged = true}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.empty(); }));
+    EXPECT_EQ(changed.front(), "PICKS");
+}
+
 TEST(ConnectionState, NamesEachStatus) {
     const std::vector<std::pair<int, std::string_view>> cases{
         {0, "Disconnected"}, {1, "Disconnecting"}, {2, "Disconnecting"}, {3, "Connecting"},   {4, "Connecting"},
