@@ -1,5 +1,6 @@
 #include "chart/core/view/realtime_plot.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -179,9 +180,15 @@ void RealtimePlot::SetInterval(int index) {
 
 void RealtimePlot::BarsChanged() {
     if (!ticker_ || !window_) return;
-    // While a tool holds a drawing, draws a line or types, the bars under it stay as they are.
-    if (holds_ > 0 || ToolHoldsChart()) {
+    if (holds_ > 0) {
         heldUpdate_ = true;
+        return;
+    }
+    // While a dialog is open, or a tool holds a drawing, draws a line or types, the bars under them stay as they
+    // are; the update is looked at again shortly.
+    if (ToolHoldsChart() || QApplication::activeModalWidget() != nullptr) {
+        heldUpdate_ = true;
+        updateTimer_->start();
         return;
     }
     heldUpdate_ = false;
