@@ -19,6 +19,7 @@ std::string ChangeText(double change, marketdb::PriceFormat format) {
 }
 
 std::string ValueText(double value, marketdb::PriceFormat format) {
+    if (!std::isfinite(value)) return {};
     std::string text = marketdb::dbl2str(value, format, 16);
     // A value that rounds to nothing carries no sign.
     if (text.find_first_of("123456789") == std::string::npos) text = marketdb::dbl2str(0.0, format, 16);

@@ -18,7 +18,8 @@ inline constexpr std::string_view kUnchanged = "Unch";
 // shows its size in parentheses.
 [[nodiscard]] std::string ChangeText(double change, marketdb::PriceFormat format);
 
-// A value as the format shows it; one that rounds to zero shows as zero, without a sign.
+// A value as the format shows it; one that rounds to zero shows as zero, without a sign. A bar without a value (a
+// custom indicator's gap, NaN) shows nothing.
 [[nodiscard]] std::string ValueText(double value, marketdb::PriceFormat format);
 
 struct QuoteLine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/printf.h>
 
@@ -27,18 +28,24 @@ int MulDiv(int number, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
 }
 
-// Folds values of the bars from `first` into a range that starts at the first bar's `start`.
+// Folds values of the bars from `first` into a range that starts at the first bar's `start`. Bars without a value
+// (NaN, a custom indicator's gaps) stay out; with no value at all the range is the default one.
 template <typename Start, typename Fold>
 ValueRange Walk(const LiveSeries& series, int first, int count, double widening, Start start, Fold fold) {
     const auto firstBar = series.GetBar(first);
     if (!firstBar) return {};
     ValueRange range;
     range.high = range.low = start(*firstBar);
+    if (std::isnan(range.high)) {
+        range.high = -std::numeric_limits<double>::infinity();
+        range.low = std::numeric_limits<double>::infinity();
+    }
     for (int k = 0; k < count; ++k) {
         const auto bar = series.GetBar(first + k);
         if (!bar) break;
         fold(*bar, range);
     }
+    if (range.high < range.low) return {};
     if (range.high == range.low) {
         range.high += widening;
         range.low -= widening;
@@ -47,6 +54,7 @@ ValueRange Walk(const LiveSeries& series, int first, int count, double widening,
 }
 
 void Fold(ValueRange& range, double value) {
+    if (std::isnan(value)) return;
     range.high = std::max(range.high, value);
     range.low = std::min(range.low, value);
 }

@@ -214,7 +214,7 @@ void RealtimePlot::ComputeIndicators() {
     library_.Reset();
     if (!ticker_) return;
     const bool rated = (ticker_->GetAttributes() & kRatedBits) != 0;
-    library_.SetBars(LiveIndicatorBars(*ticker_), {.type = "STOCK", .rated = rated});
+    library_.SetBars(LiveIndicatorBars(*ticker_), {.type = "STOCK", .rated = rated, .symbol = ticker_->Symbol()});
     indicators_.Refresh();
 }
 
