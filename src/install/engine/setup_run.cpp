@@ -150,13 +150,13 @@ private:
 
 int SetupRun::Run() {
     if (!platform::MakeDirectory(home_) || !log_.Open(home_)) {
-        platform::WriteToStandardError("install: cannot create " + (home_ / SetupLog::kFileName).string() + "\n");
+        platform::WriteToStandardError("install: cannot create " + (home_ / SetupLog::kFileName).string());
         return kExitFailed;
     }
     Status status = log_.Write(kStatusOk, "Conversion - Tickvane Pro Version 5.0");
     if (status != kStatusOk) {
         log_.Close();
-        platform::WriteToStandardError("install: cannot write " + (home_ / SetupLog::kFileName).string() + "\n");
+        platform::WriteToStandardError("install: cannot write " + (home_ / SetupLog::kFileName).string());
         return kExitFailed;
     }
     const Detection found = Detect(status);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shared/shell/program_description.h"
 
 namespace tickvane::shared {
@@ -13,5 +15,9 @@ namespace tickvane::shared {
 // Whether Qt can open windows here. Tried in a short-lived copy of this program, since Qt ends a process whose
 // display cannot be opened; takes as long as connecting to the display does.
 [[nodiscard]] bool HasDisplay();
+
+// For a program whose main does not go through RunProgram but asks HasDisplay: called first thing, it gives the exit
+// status when this process is the short-lived copy that HasDisplay started, and nothing otherwise.
+[[nodiscard]] std::optional<int> AnswerDisplayProbe(int argc, char** argv);
 
 }  // namespace tickvane::shared
