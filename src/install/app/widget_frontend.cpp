@@ -11,8 +11,6 @@ namespace tickvane::install {
 
 namespace {
 
-constexpr const char* kBuildCaption = "Rebuilding the Master Table";
-
 QMessageBox::Icon IconOf(BoxIcon icon) {
     switch (icon) {
         case BoxIcon::Stop:
@@ -38,9 +36,6 @@ std::unique_ptr<shared::CGaugeProgressDlg> OpenBox(const QString& caption) {
 
 }  // namespace
 
-WidgetFrontend::WidgetFrontend() = default;
-WidgetFrontend::~WidgetFrontend() = default;
-
 void WidgetFrontend::Message(std::string_view text, BoxIcon icon) {
     QMessageBox box(IconOf(icon), QApplication::applicationDisplayName(), shared::ToQString(text), QMessageBox::Ok,
                     ActiveWindow());
@@ -62,11 +57,6 @@ bool WidgetFrontend::RunWizard(ConverterState& state) {
     if (sheet.exec() != QDialog::Accepted) return false;
     state = choice;
     return true;
-}
-
-platform::Progress& WidgetFrontend::BuildProgress() {
-    if (!build_) build_ = OpenBox(QString::fromUtf8(kBuildCaption));
-    return *build_;
 }
 
 }  // namespace tickvane::install

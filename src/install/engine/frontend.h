@@ -25,9 +25,6 @@ public:
 
     // Lets the person choose what to copy or move into `state`; true only for Finish.
     [[nodiscard]] virtual bool RunWizard(ConverterState& state) = 0;
-
-    // The progress of the master rebuild, which lives as long as the frontend.
-    [[nodiscard]] virtual platform::Progress& BuildProgress() = 0;
 };
 
 }  // namespace tickvane::install

@@ -34,6 +34,8 @@ constexpr std::string_view kAborted = "Conversion aborted before completion.";
 constexpr std::string_view kIncomplete =
     "Conversion was incomplete.\nContact Technical Support in order to proceed with installation.";
 
+constexpr std::string_view kBuildCaption = "Rebuilding the Master Table";
+
 constexpr int kExitSucceeded = 0;
 constexpr int kExitFailed = 1;
 
@@ -310,7 +312,8 @@ void SetupRun::RunWizardAndCopies() {
 
 bool SetupRun::RebuildMaster() {
     platform::ReadQorParms();
-    marketdb::CBuildMaster build(frontend_.BuildProgress());
+    const std::unique_ptr<platform::Progress> progress = frontend_.OpenProgress(kBuildCaption);
+    marketdb::CBuildMaster build(*progress);
     if (!build.StartBuild()) {
         status_ = kStatusAborted;
         return false;

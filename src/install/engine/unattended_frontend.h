@@ -12,10 +12,6 @@ public:
     [[nodiscard]] bool AskYesNo(std::string_view question) override;
     [[nodiscard]] std::unique_ptr<platform::Progress> OpenProgress(std::string_view caption) override;
     [[nodiscard]] bool RunWizard(ConverterState& state) override;
-    [[nodiscard]] platform::Progress& BuildProgress() override { return build_; }
-
-private:
-    platform::QuietProgress build_;
 };
 
 }  // namespace tickvane::install

@@ -37,7 +37,6 @@ public:
         wizardVersions.push_back(state.version);
         return wizard && wizard(state);
     }
-    platform::Progress& BuildProgress() override { return build_; }
 
 private:
     class Box : public tickvane::test::RecordingProgress {
@@ -51,7 +50,6 @@ private:
     private:
         ScriptedFrontend& owner_;
     };
-    tickvane::test::RecordingProgress build_;
 };
 
 }  // namespace tickvane::install::test
