@@ -8,7 +8,7 @@
 #include "chart/core/render/print/page_header.h"
 #include "chart/core/render/print/page_plan.h"
 #include "chart/core/render/print/paper_style.h"
-#include "chart_fixtures.h"
+#include "support/chart/chart_fixtures.h"
 
 namespace tickvane::chart {
 namespace {

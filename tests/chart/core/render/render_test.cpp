@@ -5,7 +5,7 @@
 
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/render/chart_renderer.h"
-#include "chart_fixtures.h"
+#include "support/chart/chart_fixtures.h"
 
 namespace tickvane::chart {
 namespace {

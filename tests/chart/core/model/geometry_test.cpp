@@ -3,7 +3,7 @@
 #include "chart/core/model/bar_grid.h"
 #include "chart/core/model/pane.h"
 #include "chart/core/model/value_scale.h"
-#include "chart_fixtures.h"
+#include "support/chart/chart_fixtures.h"
 
 namespace tickvane::chart {
 namespace {

@@ -3,8 +3,8 @@
 #include "chart/core/model/drawing_drag.h"
 #include "chart/core/model/drawing_edit.h"
 #include "chart/core/model/drawing_placement.h"
-#include "chart_fixtures.h"
 #include "marketdb/calendar/holidays.h"
+#include "support/chart/chart_fixtures.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {

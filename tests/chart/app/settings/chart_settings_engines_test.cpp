@@ -9,8 +9,8 @@
 #include "chart/app/settings/price_adjustment.h"
 #include "chart/app/settings/settings_form.h"
 #include "chart/core/model/historical_chart.h"
-#include "chart_fixtures.h"
 #include "marketdb/tickers/ticker.h"
+#include "support/chart/chart_fixtures.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 

@@ -2,7 +2,7 @@
 
 #include "chart/core/model/historical_chart.h"
 #include "chart/core/model/scale_fit.h"
-#include "chart_fixtures.h"
+#include "support/chart/chart_fixtures.h"
 
 namespace tickvane::chart {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/model/value_scale.h"
-#include "chart_fixtures.h"
+#include "support/chart/chart_fixtures.h"
 
 namespace tickvane::chart {
 namespace {
