@@ -15,14 +15,15 @@ namespace {
 constexpr std::array<std::string_view, 5> kDirectories = {"MDATA", "TDATA", "GRPDATA", "PFTDATA", "NOTES"};
 constexpr std::size_t kFileBytes = 256 * 1024;
 constexpr int kFilesPerDirectory = 820;  // five directories of 205 MB: 1.07 GB
+constexpr int kRounds = 4;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Copies the five data directories of an earlier version, 1 GB in 4,100 price files, into new ones, then moves them
-// on into a third set, and compares that with `cp -a` of the same directories. Each side runs twice and keeps its
-// faster time, so that both read from a warm cache.
+// on into a third set, and compares that with `cp -a` of the same directories. Each side runs four times and keeps its
+// fastest time, so that both read from a warm cache.
 void BM_CopyAndMoveDataDirectories(benchmark::State& state) {
     const test::TestHome home;
     const std::string block(kFileBytes, 'x');
@@ -53,24 +54,37 @@ void BM_CopyAndMoveDataDirectories(benchmark::State& state) {
     double copy = 1e9;
     double move = 1e9;
     for (auto _ : state) {
-        for (int round = 0; round < 2; ++round) {
+        // Each side goes first once, so that neither writes while the other's pages are still being flushed.
+        for (int round = 0; round < kRounds; ++round) {
             std::filesystem::remove_all(home.Outside() / "cp");
             std::filesystem::remove_all(home.Outside() / "new");
             std::filesystem::remove_all(home.Outside() / "moved");
-            auto started = std::chrono::steady_clock::now();
-            (void)test::RunCommand({"cp", "-a", (home.Outside() / "old").string(), (home.Outside() / "cp").string()});
-            cp = std::min(cp, SecondsSince(started));
-
-            started = std::chrono::steady_clock::now();
-            if (copier.CopyDataDirectories("Data", sources, targets("new"), false) != 0) {
-                state.SkipWithError("the copy failed");
+            const auto runCp = [&] {
+                const auto started = std::chrono::steady_clock::now();
+                (void)test::RunCommand(
+                    {"cp", "-a", (home.Outside() / "old").string(), (home.Outside() / "cp").string()});
+                cp = std::min(cp, SecondsSince(started));
+            };
+            const auto runOurs = [&] {
+                auto started = std::chrono::steady_clock::now();
+                if (const int result = copier.CopyDataDirectories("Data", sources, targets("new"), false);
+                    result != 0) {
+                    state.SkipWithError(("the copy failed with " + std::to_string(result)).c_str());
+                }
+                copy = std::min(copy, SecondsSince(started));
+                started = std::chrono::steady_clock::now();
+                if (copier.CopyDataDirectories("Data", targets("new"), targets("moved"), true) != 0) {
+                    state.SkipWithError("the move failed");
+                }
+                move = std::min(move, SecondsSince(started));
+            };
+            if (round % 2 == 0) {
+                runCp();
+                runOurs();
+            } else {
+                runOurs();
+                runCp();
             }
-            copy = std::min(copy, SecondsSince(started));
-            started = std::chrono::steady_clock::now();
-            if (copier.CopyDataDirectories("Data", targets("new"), targets("moved"), true) != 0) {
-                state.SkipWithError("the move failed");
-            }
-            move = std::min(move, SecondsSince(started));
         }
     }
     state.counters["cp_a_s"] = cp;

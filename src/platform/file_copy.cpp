@@ -74,20 +74,24 @@ int CopyBytes(int from, int to, std::int64_t size) {
     }
 }
 
-int CopyIntoPart(const Path& from, const Path& part) {
+// Copies `from` into a new file `target`, which must not exist; EEXIST when it does.
+int CopyIntoNewFile(const Path& from, const Path& target) {
     if (const int fault = InjectedFileFault(FileOperation::Open, from); fault != 0) return fault;
     const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source.IsOpen()) return errno;
     struct stat status {};
     if (::fstat(source.Get(), &status) != 0) return errno;
-    if (const int fault = InjectedFileFault(FileOperation::Write, part); fault != 0) return fault;
-    Descriptor target(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!target.IsOpen()) return errno;
-    if (const int error = CopyBytes(source.Get(), target.Get(), status.st_size); error != 0) return error;
+    Descriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!copy.IsOpen()) return errno;
+    int error = InjectedFileFault(FileOperation::Write, target);
+    if (error == 0) error = CopyBytes(source.Get(), copy.Get(), status.st_size);
     const std::array<timespec, 2> times = {status.st_atim, status.st_mtim};
-    if (::futimens(target.Get(), times.data()) != 0) return errno;
-    if (::fchmod(target.Get(), status.st_mode & 07777) != 0) return errno;
-    return target.Close();
+    if (error == 0 && ::futimens(copy.Get(), times.data()) != 0) error = errno;
+    if (error == 0 && ::fchmod(copy.Get(), status.st_mode & 07777) != 0) error = errno;
+    if (error == 0) error = copy.Close();
+    // Nothing of a copy that failed is left behind.
+    if (error != 0) ::unlink(target.c_str());
+    return error;
 }
 
 }  // namespace
@@ -123,29 +127,27 @@ DirectoryListing ListDirectory(const Path& directory) {
 }
 
 int CopyWholeFile(const Path& from, const Path& to) {
+    const int error = CopyIntoNewFile(from, to);
+    if (error != EEXIST) return error;
+    // A file that is there is replaced only by a whole copy.
     Path part = to;
     part += kPartSuffix;
-    const int error = CopyIntoPart(from, part);
-    if (error == 0) {
-        if (const int fault = InjectedFileFault(FileOperation::Rename, to); fault != 0) {
-            ::unlink(part.c_str());
-            return fault;
-        }
-        if (::rename(part.c_str(), to.c_str()) == 0) return 0;
-        const int renameError = errno;
-        ::unlink(part.c_str());
-        return renameError;
-    }
     ::unlink(part.c_str());
-    return error;
+    if (const int partError = CopyIntoNewFile(from, part); partError != 0) return partError;
+    if (const int fault = InjectedFileFault(FileOperation::Rename, to); fault != 0) {
+        ::unlink(part.c_str());
+        return fault;
+    }
+    if (::rename(part.c_str(), to.c_str()) == 0) return 0;
+    const int renameError = errno;
+    ::unlink(part.c_str());
+    return renameError;
 }
 
 int MoveWholeFile(const Path& from, const Path& to) {
-    if (IsSameFileSystem(from, to.parent_path())) {
-        if (const int fault = InjectedFileFault(FileOperation::Rename, from); fault != 0) return fault;
-        if (::rename(from.c_str(), to.c_str()) == 0) return 0;
-        if (errno != EXDEV) return errno;
-    }
+    if (const int fault = InjectedFileFault(FileOperation::Rename, from); fault != 0) return fault;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    if (errno != EXDEV) return errno;
     if (const int error = CopyWholeFile(from, to); error != 0) return error;
     return RemoveFile(from);
 }

@@ -27,8 +27,8 @@ struct DirectoryListing {
 };
 [[nodiscard]] DirectoryListing ListDirectory(const Path& directory);
 
-// Copies `from` to `to`, replacing a file there, with its permissions and modification time. The copy is written
-// beside `to` and renamed onto it only after it closed cleanly, so a failed copy leaves what was at `to`.
+// Copies `from` to `to`, replacing a file there, with its permissions and modification time. A file at `to` is
+// replaced only once the copy beside it closed cleanly, so a failed copy leaves it; nothing of a failed copy stays.
 [[nodiscard]] int CopyWholeFile(const Path& from, const Path& to);
 
 // Moves `from` to `to`, replacing a file there: renamed within one file system, else copied as CopyWholeFile does and

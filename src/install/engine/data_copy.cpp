@@ -1,7 +1,8 @@
 #include "install/engine/data_copy.h"
 
 #include <array>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/printf.h>
 
@@ -52,6 +53,26 @@ struct DataCopier::Pair {
     platform::Path destination;
 };
 
+// A destination directory: the names it holds, found without regard to case, and those this run gave it.
+struct DataCopier::Target {
+    explicit Target(platform::Path where) : directory(std::move(where)) {
+        for (const platform::DirectoryEntry& entry : platform::ListDirectory(directory).entries) {
+            existing.emplace(platform::ToLower(entry.name), entry.name);
+        }
+    }
+
+    // Where `name` goes: onto a file that differs from it only in case, if there is one; and whether the
+    // destination held that name before.
+    std::pair<platform::Path, bool> PathOf(const std::string& name, const std::string& key) {
+        const auto [spelling, added] = existing.emplace(key, name);
+        return {directory / spelling->second, !added};
+    }
+
+    platform::Path directory;
+    std::unordered_map<std::string, std::string> existing;
+    std::unordered_set<std::string> given;
+};
+
 DataCopier::DataCopier(SetupLog& log, Frontend& frontend, const DriveMap& drives, const platform::Path& home)
     : log_(log), frontend_(frontend), drives_(drives), home_(home) {}
 
@@ -82,41 +103,33 @@ bool DataCopier::CheckDiskSpace(const platform::Path& path, std::uint64_t bytes)
 
 int DataCopier::CopyOneFile(const platform::Path& from, const platform::Path& to, bool move) {
     if (platform::IsSameFile(from, to)) return 0;
-    if (move && platform::IsSameFileSystem(from, to.parent_path())) {
-        if (const int error = platform::MoveWholeFile(from, to); error != 0) {
-            log_.WriteAlways(fmt::sprintf("Error %u in CopyFile - %s", error, from.string()));
-            return Reported(error);
-        }
-        return 0;
-    }
-    if (const int error = platform::CopyWholeFile(from, to); error != 0) {
+    return CopyOrMove(from, to, move);
+}
+
+int DataCopier::CopyOrMove(const platform::Path& from, const platform::Path& to, bool move) {
+    // A move renames where it can, and copies first where it must; the source goes only once its copy is whole.
+    if (const int error = move ? platform::MoveWholeFile(from, to) : platform::CopyWholeFile(from, to); error != 0) {
         log_.WriteAlways(fmt::sprintf("Error %u in CopyFile - %s", error, from.string()));
         return Reported(error);
-    }
-    if (!move) return 0;
-    if (const int error = platform::RemoveFile(from); error != 0) {
-        log_.WriteAlways(fmt::sprintf("Error %u in DeleteFile - %s", error, from.string()));
-        return error;
     }
     return 0;
 }
 
-int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& source, const platform::Path& destination,
-                          const std::vector<std::string>& names, bool move, std::int64_t& done, std::int64_t total,
-                          std::vector<std::string>& given) {
+int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
+                          const std::vector<std::string>& names, bool move, std::int64_t& done, std::int64_t total) {
     for (const std::string& name : names) {
         const std::string key = platform::ToLower(name);
-        if (std::ranges::find(given, key) != given.end()) {
+        if (target.given.contains(key)) {
             log_.WriteAlways(fmt::sprintf("%s was left in %s: a file of that name came from an earlier directory", name,
                                           source.string()));
             continue;
         }
         progress.SetLine1(name);
-        if (const int result = CopyOneFile(source / name, platform::ResolveName(destination, name), move);
-            result != 0) {
-            return result;
-        }
-        given.push_back(key);
+        // Only a name that the destination held can be the source under another spelling.
+        const auto [to, existed] = target.PathOf(name, key);
+        const int result = existed ? CopyOneFile(source / name, to, move) : CopyOrMove(source / name, to, move);
+        if (result != 0) return result;
+        target.given.insert(key);
         progress.SetPosition(++done, total);
         if (done < total && progress.Canceled()) {
             progress.ResetCancel();
@@ -189,13 +202,12 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
     progress->SetPosition(0, totals.files);
     std::int64_t done = 0;
     // The names each destination got in this run: the first source to give one wins.
-    std::vector<std::pair<platform::Path, std::vector<std::string>>> given;
+    std::vector<Target> targets;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        auto entry = std::ranges::find_if(
-            given, [&](const auto& item) { return platform::IsSameFile(item.first, pairs[i].destination); });
-        if (entry == given.end()) entry = given.insert(given.end(), {pairs[i].destination, {}});
-        const int result = CopyFiles(*progress, pairs[i].source, pairs[i].destination, names[i], move, done,
-                                     totals.files, entry->second);
+        auto target = std::ranges::find_if(
+            targets, [&](const Target& item) { return platform::IsSameFile(item.directory, pairs[i].destination); });
+        if (target == targets.end()) target = targets.emplace(targets.end(), pairs[i].destination);
+        const int result = CopyFiles(*progress, pairs[i].source, *target, names[i], move, done, totals.files);
         if (result != 0) return result;
     }
     return missing ? kCopySourceMissing : 0;
@@ -231,8 +243,8 @@ int DataCopier::CopyMatchingFiles(std::string_view label, const platform::Path& 
         return 0;
     }
     std::int64_t done = 0;
-    std::vector<std::string> given;
-    return CopyFiles(*progress, source, destination, names, move, done, total, given);
+    Target target(destination);
+    return CopyFiles(*progress, source, target, names, move, done, total);
 }
 
 bool DataCopier::CopyMarketIndexFiles(std::string_view sources, std::string_view destinations, bool move) {

@@ -45,16 +45,18 @@ public:
 
 private:
     struct Pair;
+    struct Target;
     struct Totals {
         std::int64_t files = 0;
         std::uint64_t bytes = 0;
     };
 
     [[nodiscard]] std::vector<platform::Path> ResolveList(std::string_view list) const;
-    [[nodiscard]] int CopyFiles(platform::Progress& progress, const platform::Path& source,
-                                const platform::Path& destination, const std::vector<std::string>& names, bool move,
-                                std::int64_t& done, std::int64_t total, std::vector<std::string>& given);
+    [[nodiscard]] int CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
+                                const std::vector<std::string>& names, bool move, std::int64_t& done,
+                                std::int64_t total);
     [[nodiscard]] int CopyOneFile(const platform::Path& from, const platform::Path& to, bool move);
+    [[nodiscard]] int CopyOrMove(const platform::Path& from, const platform::Path& to, bool move);
     void RunDirectoryKind(const ConverterState& state, DataKind kind, platform::IniFile& profile, Status& status,
                           int& errors, bool countUnwritten);
     void ConvertDosLists(const ConverterState& state, DataKind kind, std::string_view line, Status& status,
