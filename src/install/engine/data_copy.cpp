@@ -199,7 +199,7 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
         }
     }
 
-    progress->SetPosition(0, totals.files);
+    progress->SetPosition(0, std::max<std::int64_t>(totals.files, 1));  // nothing to copy shows 0 %
     std::int64_t done = 0;
     // The names each destination got in this run: the first source to give one wins.
     std::vector<Target> targets;
@@ -236,7 +236,7 @@ int DataCopier::CopyMatchingFiles(std::string_view label, const platform::Path& 
         return kCopyNoSpace;
     }
     const auto total = static_cast<std::int64_t>(names.size());
-    progress->SetPosition(0, total);
+    progress->SetPosition(0, std::max<std::int64_t>(total, 1));
     if (names.empty()) {
         log_.WriteAlways(
             fmt::sprintf("Error %u (file specification could not be matched) - %s", kNotFound, search.string()));

@@ -76,7 +76,8 @@ Detection DetectOlderVersion(const platform::Path& home, const DriveMap& drives,
 
     const std::unique_ptr<platform::Progress> progress = frontend.OpenProgress(kSearchCaption);
     const auto& mapped = drives.Drives();
-    progress->SetPosition(0, static_cast<std::int64_t>(mapped.size()));
+    // No drive to search still shows 0 %, not a box without a figure.
+    progress->SetPosition(0, std::max<std::int64_t>(static_cast<std::int64_t>(mapped.size()), 1));
     DosSearch search;
     std::int64_t searched = 0;
     for (const auto& [letter, root] : mapped) {
