@@ -284,6 +284,7 @@ void SetupRun::WriteNewSettings(const Detection& found, const platform::Path& di
     (void)ReadProfileDataPaths(profile_, state_.destinations);
     // The shipped service settings come first, so that a conversion adds to them.
     if (!service::PrepareServiceFiles()) Failed("Unable to prepare " + service::SettingsPath().string());
+    RestrictToOwner(service::SettingsPath());
     switch (state_.version) {
         case PriorVersion::DosSuite:
         case PriorVersion::DosVantrel: {
