@@ -162,6 +162,25 @@ TEST_F(SetupRunTest, WithoutTheInstallationKeyNothingIsConvertedButTheEarlierKey
     EXPECT_FALSE(platform::QOR_Access(home / "RPTDATA/qorrpts.mdb"));
 }
 
+TEST_F(SetupRunTest, A40InstallationInTheSameDirectoryIsConvertedAndItsOwnKeysRemoved) {
+    const std::string path = home.GetPath().string();
+    WriteFile(home / "registry.ini", "[SOFTWARE\\QOR Systems\\Tickvane 32]\nPath=" + path +
+                                         "\n[SOFTWARE\\QOR Systems\\Tickvane 32\\5.0]\nPath=" + path +
+                                         "\n[SOFTWARE\\QOR Systems\\Tickvane 4.0\\4.0\\Jet]\nx=1\n");
+    WriteFile(home / "winruv32.exe", "");
+    ASSERT_TRUE(platform::InitDefaultDataPaths());
+
+    EXPECT_EQ(Run(SetupMode::Normal), 0);
+
+    EXPECT_THAT(LogLines(), Contains("Current version is Tickvane Version 4.0"));
+    EXPECT_THAT(LogLines(), Contains("Registry the same for prior 4.+ versions"));
+    const Registry registry(home.GetPath());
+    EXPECT_FALSE(registry.KeyExists(R"(SOFTWARE\QOR Systems\Tickvane 4.0)"));
+    // The clean-up of 4.0 names other keys than its detection reads, so that key stays.
+    EXPECT_TRUE(registry.GetPath(kKey40));
+    EXPECT_THAT(frontend.messages, IsEmpty());
+}
+
 // A 16-bit installation on drive C: its profiles in the home, its programs and data in C:\WINRUV.
 class WinRuvTest : public SetupRunTest {
 protected:
