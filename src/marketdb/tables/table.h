@@ -82,8 +82,8 @@ public:
     // The record buffer, as last read or put.
     [[nodiscard]] platform::ByteView Record() const { return buffer_; }
     // Copies at most the record's size; false when the table has no fields.
-    bool GetRawBuffer(platform::ByteSpan destination) const;
-    bool PutRawBuffer(platform::ByteView source);
+    [[nodiscard]] bool GetRawBuffer(platform::ByteSpan destination) const;
+    [[nodiscard]] bool PutRawBuffer(platform::ByteView source);
 
     // Stores the buffer as a new record and adds its keys. False in read mode, on failure, or when a unique index
     // refused its key; the record then stays stored, with the keys of the other indexes.

@@ -19,12 +19,12 @@ public:
     ~CBuildMaster();
 
     // Scans into the scratch pair. False when canceled or failed; Aborted() then holds.
-    bool StartBuild();
+    [[nodiscard]] bool StartBuild();
     [[nodiscard]] bool Aborted() const { return aborted_; }
 
     // Puts the scratch pair in place of the master table. False, with the old pair kept, when the build was aborted
     // or the replacement could not be made.
-    bool RenameScratchFilesToMasterFiles();
+    [[nodiscard]] bool RenameScratchFilesToMasterFiles();
 
     [[nodiscard]] int TickersFound() const { return found_; }
     // The files passed over because an earlier one had their symbol, by path.
@@ -32,7 +32,7 @@ public:
 
 private:
     // Removes the scratch pair; false, leaving it, when an interrupted replacement that needs it cannot be finished.
-    bool RemoveScratch();
+    [[nodiscard]] bool RemoveScratch();
 
     platform::Progress& progress_;
     bool aborted_ = false;

@@ -92,9 +92,9 @@ public:
 
     // Runs the walk with the program's progress box, under the task's title. True when it ended without an error
     // or a cancel.
-    bool StartTask(platform::Progress& progress);
+    [[nodiscard]] bool StartTask(platform::Progress& progress);
     // Runs it in a box that the caller has open and titled.
-    bool StartTaskWithModelessDlg(platform::Progress& progress);
+    [[nodiscard]] bool StartTaskWithModelessDlg(platform::Progress& progress);
 
     [[nodiscard]] bool Skipped() const { return skipped_; }
     [[nodiscard]] bool Error() const { return error_; }
@@ -105,14 +105,14 @@ public:
 protected:
     // The walk, in parts a derived class may replace. Each returns false when the walk must end.
     // A named list, depth first below its top node, into the symbols to visit.
-    virtual bool TraverseGroupList(std::string_view list);
-    virtual bool OpenMasterList();
-    virtual bool DoMasterList();
-    virtual bool DoListOfUserListsOfTickers();
+    [[nodiscard]] virtual bool TraverseGroupList(std::string_view list);
+    [[nodiscard]] virtual bool OpenMasterList();
+    [[nodiscard]] virtual bool DoMasterList();
+    [[nodiscard]] virtual bool DoListOfUserListsOfTickers();
     // The typed tickers, in order.
-    virtual bool DoUserListofTickers();
+    [[nodiscard]] virtual bool DoUserListofTickers();
     // Opens the ticker as the task's mode says and runs the step; a ticker that cannot be opened is skipped.
-    virtual bool OpenTicker(const SymDesc& record);
+    [[nodiscard]] virtual bool OpenTicker(const SymDesc& record);
     virtual void CloseMasterList();
 
     // The step.
@@ -131,10 +131,10 @@ protected:
     // The master record of a symbol; nothing (logged once for the symbol, and marked skipped) when it has none.
     [[nodiscard]] std::optional<SymDesc> FindInMaster(std::string_view symbol);
     // Visits what `symbols` names in order, each once in the task's life.
-    bool VisitSymbols(const std::vector<std::string>& symbols, bool filterByClass);
+    [[nodiscard]] bool VisitSymbols(const std::vector<std::string>& symbols, bool filterByClass);
 
 private:
-    bool Run(platform::Progress& progress);
+    [[nodiscard]] bool Run(platform::Progress& progress);
     [[nodiscard]] bool Ended();
     void Fail(std::string_view message, std::string_view name = {});
 

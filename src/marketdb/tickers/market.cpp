@@ -227,7 +227,7 @@ bool Market::CloseMarket() {
         return false;
     }
     MasterList master(OpenMode::ReadWrite);
-    TBtree::Scope scope(master, platform::LockKind::Exclusive);
+    const TBtree::Scope scope = master.Hold(platform::LockKind::Exclusive);
     SymDesc record = ToSymDesc();
     record.type = ClassType::Market;
     record.firstDate = dataFirst_;
@@ -473,7 +473,7 @@ bool CreateMarket(const MarketDefinition& market) {
     const platform::Path directory = platform::FirstLocalPath(platform::GetMarketPaths());
     MasterList master(OpenMode::ReadWrite);
     if (master.isBad()) return false;
-    TBtree::Scope scope(master, platform::LockKind::Exclusive);
+    const TBtree::Scope scope = master.Hold(platform::LockKind::Exclusive);
     if (!scope) {
         platform::LogMessage(platform::Show::No, "The market %s could not be made: the master table stayed locked.",
                              market.symbol);

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] bool IsActive() const override { return marketActive_; }
     void SetActive(bool active) override;
 
-    bool ReadDataHeader();
-    bool WriteDataHeader();
+    [[nodiscard]] bool ReadDataHeader();
+    [[nodiscard]] bool WriteDataHeader();
 
     // Name 0: the index whose prices the market shows. Names 1 and 2: the data file for each source.
     [[nodiscard]] std::string GetName0() const { return names_[0]; }
@@ -82,7 +82,7 @@ private:
         Market& market_;
     };
 
-    bool CloseMarket();
+    [[nodiscard]] bool CloseMarket();
     [[nodiscard]] bool ReplaceDescription();
     // The index whose prices the market shows, opened at first use.
     Ticker* IndexTicker();

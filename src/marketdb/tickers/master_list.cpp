@@ -36,21 +36,21 @@ std::span<const FLDINFO> MasterList::FieldList() {
 }
 
 MasterList::MasterList(OpenMode mode, std::string_view name, const std::optional<platform::Path>& directory)
-    : DBASE(name, mode, directory.value_or(MasterTableDirectory())) {
+    : table_(name, mode, directory.value_or(MasterTableDirectory())) {
     if (isBad()) return;
     if (mode != OpenMode::Create) {
         (void)TickerIndex();
         return;
     }
-    if (MakeRecord(kFields) != 1 || MakeIndex({std::string(kMasterTickerIndex), true, {0}}) != 1) {
-        (void)DeleteNdx(kMasterTickerIndex);
-        MarkBad("its fields and index could not be made");
+    if (table_.MakeRecord(kFields) != 1 || table_.MakeIndex({std::string(kMasterTickerIndex), true, {0}}) != 1) {
+        (void)table_.DeleteNdx(kMasterTickerIndex);
+        table_.MarkBad("its fields and index could not be made");
     }
 }
 
 int MasterList::TickerIndex() {
-    const int tag = OpenIndex(kMasterTickerIndex);
-    if (tag < 0 && !isBad()) MarkBad("its index ticker is missing");
+    const int tag = table_.OpenIndex(kMasterTickerIndex);
+    if (tag < 0 && !isBad()) table_.MarkBad("its index ticker is missing");
     return tag;
 }
 
@@ -58,12 +58,12 @@ bool MasterList::Seek(std::string_view symbol) {
     const int tag = TickerIndex();
     if (tag < 0) return false;
     const std::string key(symbol.substr(0, kMaxSymbolLength));
-    return DbSearch(tag, MakeKey(tag, KeyBuilder().String(key)), true);
+    return table_.DbSearch(tag, table_.MakeKey(tag, KeyBuilder().String(key)), true);
 }
 
 std::optional<SymDesc> MasterList::FindTicker(std::string_view symbol) {
     if (!Seek(symbol)) return std::nullopt;
-    return FromRecord(Record());
+    return FromRecord(table_.Record());
 }
 
 bool MasterList::FindTicker(SymDesc& record) {
@@ -86,48 +86,48 @@ bool RefusesPath(const SymDesc& record) {
 }  // namespace
 
 bool MasterList::HoldsRecordOf(std::string_view symbol) {
-    Scope scope(*this, platform::LockKind::Shared);
+    TBtree::Scope scope(table_, platform::LockKind::Shared);
     if (!scope) return false;
     constexpr int kRecordDirectory = 0;
-    for (bool more = DbFirst(kRecordDirectory); more; more = DbNext(kRecordDirectory)) {
-        if (platform::EqualsIgnoringCase(FromRecord(Record()).ticker, symbol)) return true;
+    for (bool more = table_.DbFirst(kRecordDirectory); more; more = table_.DbNext(kRecordDirectory)) {
+        if (platform::EqualsIgnoringCase(FromRecord(table_.Record()).ticker, symbol)) return true;
     }
     return false;
 }
 
 bool MasterList::AddTicker(const SymDesc& record) {
     if (RefusesPath(record)) return false;
-    Scope scope(*this, platform::LockKind::Exclusive);
-    if (!scope || GetMode() == OpenMode::Read || Seek(record.ticker)) return false;
+    TBtree::Scope scope(table_, platform::LockKind::Exclusive);
+    if (!scope || table_.GetMode() == OpenMode::Read || Seek(record.ticker)) return false;
     const SymDescRecord bytes = ToRecord(record);
-    return PutRawBuffer(bytes) && DbAdd();
+    return table_.PutRawBuffer(bytes) && table_.DbAdd();
 }
 
 bool MasterList::UpdateTicker(const SymDesc& record) {
     if (RefusesPath(record)) return false;
-    Scope scope(*this, platform::LockKind::Exclusive);
+    TBtree::Scope scope(table_, platform::LockKind::Exclusive);
     if (!scope || !Seek(record.ticker)) return false;
     const SymDescRecord bytes = ToRecord(record);
-    return PutRawBuffer(bytes) && DbUpdate();
+    return table_.PutRawBuffer(bytes) && table_.DbUpdate();
 }
 
 bool MasterList::DeleteTicker(std::string_view symbol) {
-    Scope scope(*this, platform::LockKind::Exclusive);
-    return scope && Seek(symbol) && DbDelete();
+    TBtree::Scope scope(table_, platform::LockKind::Exclusive);
+    return scope && Seek(symbol) && table_.DbDelete();
 }
 
 std::vector<SymDesc> MasterList::AllTickers() {
     std::vector<SymDesc> all;
-    Scope scope(*this, platform::LockKind::Shared);
+    TBtree::Scope scope(table_, platform::LockKind::Shared);
     const int tag = TickerIndex();
     if (!scope || tag < 0) return all;
-    for (bool more = DbFirst(tag); more; more = DbNext(tag)) {
+    for (bool more = table_.DbFirst(tag); more; more = table_.DbNext(tag)) {
         // Each key is its record's: one that is not would hide that record from every lookup by symbol.
-        if (CurrentKey(tag) != KeyOfRecord(tag)) {
-            MarkBad("its index ticker holds a key that is not its record's");
+        if (table_.CurrentKey(tag) != table_.KeyOfRecord(tag)) {
+            table_.MarkBad("its index ticker holds a key that is not its record's");
             return {};
         }
-        all.push_back(FromRecord(Record()));
+        all.push_back(FromRecord(table_.Record()));
     }
     return all;
 }

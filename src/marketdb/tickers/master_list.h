@@ -15,7 +15,7 @@ namespace tickvane::marketdb {
 inline constexpr std::string_view kMasterTableName = "master";
 inline constexpr std::string_view kMasterTickerIndex = "ticker";
 
-class MasterList : public DBASE {
+class MasterList {
 public:
     // Create makes the empty table with its fields and index. Test isBad afterwards.
     explicit MasterList(OpenMode mode, std::string_view name = kMasterTableName,
@@ -40,10 +40,28 @@ public:
     // The field list of the table.
     [[nodiscard]] static std::span<const FLDINFO> FieldList();
 
+    [[nodiscard]] bool isBad() const { return table_.isBad(); }
+    [[nodiscard]] const platform::Path& GetDataPath() const { return table_.GetDataPath(); }
+    // Live records, -1 when bad.
+    [[nodiscard]] int GetNumRecords() { return table_.GetNumRecords(); }
+    // Whether the files opened are still the table's (a rebuild swaps new ones in).
+    [[nodiscard]] bool IsStillLinked() const { return table_.IsStillLinked(); }
+    // Makes the operations until the scope ends one, as the table's own scope does.
+    [[nodiscard]] TBtree::Scope Hold(platform::LockKind kind) { return TBtree::Scope(table_, kind); }
+
 private:
+    // The table, which only this class reads and writes, so that the index stays whole.
+    class Table : public DBASE {
+    public:
+        using DBASE::DBASE;
+        using DBASE::MarkBad;
+    };
+
     // The tag of the index "ticker"; a table without it is damaged, which marks it bad.
     [[nodiscard]] int TickerIndex();
     [[nodiscard]] bool Seek(std::string_view symbol);
+
+    Table table_;
 };
 
 // The table in the first equity directory.

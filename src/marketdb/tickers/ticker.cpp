@@ -371,7 +371,7 @@ bool Ticker::UpdateMasterRecord() {
         platform::LogMessage(platform::Show::No, "The master record of %s could not be written.", symbol_);
         return false;
     }
-    TBtree::Scope scope(master, platform::LockKind::Exclusive);
+    const TBtree::Scope scope = master.Hold(platform::LockKind::Exclusive);
     SymDesc record = ToSymDesc();
     if (auto existing = master.FindTicker(symbol_)) {
         record.path = existing->path;

@@ -115,6 +115,13 @@ void CMainFrame::SwitchPane() {
 }
 
 void CMainFrame::CreateActions() {
+    CreateFileMenu();
+    CreateOptionsMenu();
+    CreateToolBar();
+    ConnectActions();
+}
+
+void CMainFrame::CreateFileMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     actions_.importSymbols =
         Command(this, QStringLiteral("&Import Scrivex Symbols"),
@@ -136,7 +143,9 @@ void CMainFrame::CreateActions() {
     file->addAction(actions_.quickLaunch);
     file->addSeparator();
     file->addAction(actions_.exit);
+}
 
+void CMainFrame::CreateOptionsMenu() {
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     actions_.editOption = Command(this, QStringLiteral("&Edit Option..."),
                                   QStringLiteral("Changes the kind, expiry, strike or active mark of the option"));
@@ -164,7 +173,9 @@ void CMainFrame::CreateActions() {
         connect(action, &QAction::triggered, this, &CMainFrame::SwitchPane);
     for (QAction* action : {actions_.editOption, actions_.deleteOptions, actions_.nextPane, actions_.previousPane})
         action->setShortcutContext(Qt::WindowShortcut);
+}
 
+void CMainFrame::CreateToolBar() {
     auto* toolbar = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
     toolbar->addAction(actions_.downloadOptions);
     toolbar->addAction(actions_.quickLaunch);
@@ -174,7 +185,9 @@ void CMainFrame::CreateActions() {
     connect(about, &QAction::triggered, this, [this] { shared::CVerAbout(this).exec(); });
     toolbar->addAction(about);
     addToolBar(toolbar);
+}
 
+void CMainFrame::ConnectActions() {
     connect(actions_.importSymbols, &QAction::triggered, this, &CMainFrame::ImportSymbols);
     connect(actions_.setOptionPath, &QAction::triggered, this, &CMainFrame::SetOptionPath);
     connect(actions_.downloadOptions, &QAction::triggered, this, &CMainFrame::DownloadOptions);

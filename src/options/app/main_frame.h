@@ -64,6 +64,10 @@ protected:
 
 private:
     void CreateActions();
+    void CreateFileMenu();
+    void CreateOptionsMenu();
+    void CreateToolBar();
+    void ConnectActions();
     void CreatePanes();
     void CreateStatusBar();
     void UpdateCommands();

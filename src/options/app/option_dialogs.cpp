@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include "options/engine/option_texts.h"
 #include "platform/text.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::options {
@@ -35,10 +35,7 @@ constexpr int kListRows = 8;
 // Wide enough for its caption, which the window frame would cut otherwise.
 QDialogButtonBox* OkCancel(QDialog& dialog) {
     shared::FitCaption(dialog);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
+    return shared::OkCancelButtons(dialog);
 }
 
 void Refuse(QWidget* parent, const Refusal& refusal) {

@@ -34,7 +34,7 @@ public:
     // Reads the headings of report `code` in place of what `setup` held: title rows fill the three titles (later
     // ones are ignored), the others make the columns, at most 16. Returns the number of columns; 0 when the query
     // does not open.
-    int SetupColumns(platform::Show show, int code, ColumnSetup& setup);
+    [[nodiscard]] int SetupColumns(platform::Show show, int code, ColumnSetup& setup);
 
     // Writes `sizes` into the column rows of the headings, in order, in one transaction. A size outside 0 to 32767
     // fails, and nothing is written.
@@ -71,7 +71,7 @@ class CReportsByType : public RecordsetBase {
 public:
     // Appends the folder's reports to `items` and returns how many have a list marked for printing; errors are
     // always shown. A folder number outside the nine reads the daily stock folder.
-    int FillTree(int folder, std::vector<ReportTreeItem>& items);
+    [[nodiscard]] int FillTree(int folder, std::vector<ReportTreeItem>& items);
 
     // Appends one entry for each list of the folder that is marked for printing.
     [[nodiscard]] Status GetPrintList(platform::Show show, int folder, std::vector<PrintEntry>& entries);

@@ -1,6 +1,5 @@
 #include "service/ui/service_setup_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,14 +9,14 @@
 #include "platform/file.h"
 #include "service/drivers.h"
 #include "service/settings/service_settings.h"
+#include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::service::ui {
 
-namespace {
+using shared::ToQString;
 
-[[nodiscard]] QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 [[nodiscard]] platform::IniText CurrentSettings() {
     return platform::IniText(platform::ReadWholeFile(SettingsPath()).value_or(""));
@@ -30,13 +29,13 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
       service_(std::move(service)),
       network_(std::move(network)),
       login_(ReadNetworkLogin(CurrentSettings(), service_, network_)),
-      address_(new QLineEdit(Text(login_.address))),
-      userId_(new QLineEdit(Text(login_.userId))),
-      password_(new QLineEdit(Text(login_.password))) {
+      address_(new QLineEdit(ToQString(login_.address))),
+      userId_(new QLineEdit(ToQString(login_.userId))),
+      password_(new QLineEdit(ToQString(login_.password))) {
     const platform::IniText settings = CurrentSettings();
     const std::string serviceName = settings.Get(kServicesSection, service_).value_or(service_);
     const std::string networkName = settings.Get(kNetworksSection, network_).value_or(network_);
-    setWindowTitle(tr("Setup: %1").arg(Text(serviceName)));
+    setWindowTitle(tr("Setup: %1").arg(ToQString(serviceName)));
 
     address_->setPlaceholderText(tr("a folder, or https://host/path/"));
     address_->setToolTip(
@@ -46,7 +45,7 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
     password_->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Network:"), new QLabel(Text(networkName)));
+    form->addRow(tr("Network:"), new QLabel(ToQString(networkName)));
     form->addRow(tr("&Address:"), address_);
     form->addRow(tr("&User ID:"), userId_);
     form->addRow(tr("&Password:"), password_);
@@ -57,9 +56,7 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
         field->setEnabled(enabled);
         form->labelForField(field)->setEnabled(enabled);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -72,7 +69,7 @@ void ServiceSetupDialog::accept() {
     edited.password = password_->text().toStdString();
     const LoginSaved saved = SaveNetworkLogin(service_, network_, edited);
     if (saved.refused != LoginField::None) {
-        QMessageBox::critical(this, windowTitle(), Text(saved.message));
+        QMessageBox::critical(this, windowTitle(), ToQString(saved.message));
         QLineEdit* field = saved.refused == LoginField::UserId     ? userId_
                            : saved.refused == LoginField::Password ? password_
                                                                    : address_;

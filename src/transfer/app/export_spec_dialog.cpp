@@ -45,6 +45,26 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     setWindowTitle(ToQString(SpecCaption(filter)));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(NameRows());
+    layout->addWidget(FieldBoxes(filter));
+    layout->addLayout(FormatRows());
+    auto* buttons = shared::OkCancelButtons(*this);
+    layout->addWidget(buttons);
+    connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
+    connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
+    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &ExportSpecDialog::TakeTypedName);
+
+    Show(DefaultExportSpec(destination, filter));
+    if (!specName.empty() && specName != kNewSpec) {
+        names_->setCurrentText(ToQString(specName));
+        LoadSpec(ToQString(specName));
+    } else {
+        names_->setCurrentText({});
+    }
+}
+
+// The specification's name and its order of fields.
+QFormLayout* ExportSpecDialog::NameRows() {
     auto* form = new QFormLayout;
     names_ = MakeSpecNameBox(this);
     names_->setObjectName("specificationName");
@@ -55,8 +75,11 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     order_->setMaxLength(static_cast<int>(kMaxExportOrder));
     form->addRow("&Specification Name:", names_);
     form->addRow("Export &Order:", order_);
-    layout->addLayout(form);
+    return form;
+}
 
+// A box for each field the filter offers, in rows of four.
+QGroupBox* ExportSpecDialog::FieldBoxes(ClassFilter filter) {
     auto* fields = new QGroupBox("Fields", this);
     auto* grid = new QGridLayout(fields);
     int index = 0;
@@ -68,8 +91,11 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
         connect(box, &QCheckBox::clicked, this, [this, letter = field.letter](bool on) { LetterToggled(letter, on); });
         ++index;
     }
-    layout->addWidget(fields);
+    return fields;
+}
 
+// How the rows are written.
+QFormLayout* ExportSpecDialog::FormatRows() {
     auto* format = new QFormLayout;
     length_ = new QSpinBox(this);
     length_->setRange(0, static_cast<int>(kMaxDescriptionLength));
@@ -94,20 +120,7 @@ ExportSpecDialog::ExportSpecDialog(Destination destination, ClassFilter filter, 
     format->addRow("Date Ord&er:", dateOrder_);
     format->addRow("", zeros_);
     format->addRow("", fourDigits_);
-    layout->addLayout(format);
-    auto* buttons = shared::OkCancelButtons(*this);
-    layout->addWidget(buttons);
-    connect(order_, &QLineEdit::textEdited, this, &ExportSpecDialog::OrderEdited);
-    connect(names_, &QComboBox::textActivated, this, &ExportSpecDialog::LoadSpec);
-    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &ExportSpecDialog::TakeTypedName);
-
-    Show(DefaultExportSpec(destination, filter));
-    if (!specName.empty() && specName != kNewSpec) {
-        names_->setCurrentText(ToQString(specName));
-        LoadSpec(ToQString(specName));
-    } else {
-        names_->setCurrentText({});
-    }
+    return format;
 }
 
 void ExportSpecDialog::Show(const ExportSpec& spec) {

@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -26,6 +28,9 @@ public:
     void accept() override;
 
 private:
+    QFormLayout* NameRows();
+    QGroupBox* FieldBoxes(ClassFilter filter);
+    QFormLayout* FormatRows();
     void Show(const ExportSpec& spec);
     [[nodiscard]] ExportSpec Spec() const;
     void LoadSpec(const QString& name);

@@ -47,6 +47,32 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
       extension_(type == SourceType::Excel ? kExcelFieldSpecExtension : kTextFieldSpecExtension) {
     setWindowTitle("Analyze Import File Fields");
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeSample(sampleFile));
+    layout->addWidget(MakeFields());
+    layout->addLayout(MakeOptions(defaultSymbol, defaultDate));
+
+    auto* buttons = shared::OkCancelButtons(*this);
+    auto* clear = buttons->addButton("C&lear", QDialogButtonBox::ResetRole);
+    layout->addWidget(buttons);
+    connect(clear, &QPushButton::clicked, this, &FieldSpecDialog::Clear);
+    connect(names_, &QComboBox::textActivated, this, &FieldSpecDialog::LoadSpec);
+    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &FieldSpecDialog::TakeTypedName);
+
+    dateForms_->setCurrentIndex(static_cast<int>(SourceDateForm::YearMonthDay));
+    if (!specName.empty() && specName != kNewSpec) {
+        names_->setCurrentText(ToQString(specName));
+        LoadSpec(ToQString(specName));
+    } else {
+        names_->setCurrentText({});
+    }
+    const bool sampled = !sampleFile.empty() && sample_.Open(sampleFile);
+    beginning_->setEnabled(sampled);
+    next_->setEnabled(sampled);
+    if (sampled) ShowFirstLine();
+}
+
+// A record of the sample file, with the buttons that step through its records.
+QWidget* FieldSpecDialog::MakeSample(const std::string& sampleFile) {
     const std::string sampleName = platform::Path(sampleFile).filename().string();
     auto* sampleBox = new QGroupBox(ToQString(sampleFile.empty() ? "Record" : "Record from " + sampleName), this);
     sampleBox->setObjectName("sample");
@@ -56,14 +82,19 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     sampleText_->setPlaceholderText(
         ToQString(sampleFile.empty() ? std::string(kNoSample) : sampleName + " cannot be read."));
     sampleText_->setMaximumHeight(fontMetrics().height() * 4);
-    auto* beginning = new QPushButton("&Beginning", sampleBox);
-    auto* next = new QPushButton("&Next", sampleBox);
+    beginning_ = new QPushButton("&Beginning", sampleBox);
+    next_ = new QPushButton("&Next", sampleBox);
     sampleLayout->addWidget(sampleText_, 0, 0, 2, 1);
-    sampleLayout->addWidget(beginning, 0, 1);
-    sampleLayout->addWidget(next, 1, 1);
-    layout->addWidget(sampleBox);
-    layout->addWidget(MakeFields());
+    sampleLayout->addWidget(beginning_, 0, 1);
+    sampleLayout->addWidget(next_, 1, 1);
+    connect(beginning_, &QPushButton::clicked, this, &FieldSpecDialog::ShowFirstLine);
+    connect(next_, &QPushButton::clicked, this, &FieldSpecDialog::ShowNextLine);
+    return sampleBox;
+}
 
+// The specification's name, and what a record that lacks a field takes.
+QFormLayout* FieldSpecDialog::MakeOptions(const std::string& defaultSymbol,
+                                          std::optional<marketdb::CalendarDay> defaultDate) {
     auto* form = new QFormLayout;
     names_ = MakeSpecNameBox(this);
     names_->setObjectName("specificationName");
@@ -82,28 +113,7 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     form->addRow("&Volume Scale:", scales_);
     form->addRow("Default S&ymbol:", defaultSymbol_);
     form->addRow("Default Da&te:", defaultDate_);
-    layout->addLayout(form);
-
-    auto* buttons = shared::OkCancelButtons(*this);
-    auto* clear = buttons->addButton("C&lear", QDialogButtonBox::ResetRole);
-    layout->addWidget(buttons);
-    connect(clear, &QPushButton::clicked, this, &FieldSpecDialog::Clear);
-    connect(beginning, &QPushButton::clicked, this, &FieldSpecDialog::ShowFirstLine);
-    connect(next, &QPushButton::clicked, this, &FieldSpecDialog::ShowNextLine);
-    connect(names_, &QComboBox::textActivated, this, &FieldSpecDialog::LoadSpec);
-    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, &FieldSpecDialog::TakeTypedName);
-
-    dateForms_->setCurrentIndex(static_cast<int>(SourceDateForm::YearMonthDay));
-    if (!specName.empty() && specName != kNewSpec) {
-        names_->setCurrentText(ToQString(specName));
-        LoadSpec(ToQString(specName));
-    } else {
-        names_->setCurrentText({});
-    }
-    const bool sampled = !sampleFile.empty() && sample_.Open(sampleFile);
-    beginning->setEnabled(sampled);
-    next->setEnabled(sampled);
-    if (sampled) ShowFirstLine();
+    return form;
 }
 
 QWidget* FieldSpecDialog::MakeFields() {

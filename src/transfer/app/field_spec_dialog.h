@@ -14,9 +14,11 @@
 #include "transfer/formats/line_reader.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace tickvane::shared {
 class CFmtDateEdit;
@@ -41,7 +43,9 @@ public:
     void accept() override;
 
 private:
+    QWidget* MakeSample(const std::string& sampleFile);
     QWidget* MakeFields();
+    QFormLayout* MakeOptions(const std::string& defaultSymbol, std::optional<marketdb::CalendarDay> defaultDate);
     void ShowFirstLine();
     void ShowNextLine();
     void Number(std::size_t field);
@@ -59,6 +63,8 @@ private:
     LineReader sample_;
     std::unique_ptr<DifReader> dif_;
     QPlainTextEdit* sampleText_;
+    QPushButton* beginning_ = nullptr;
+    QPushButton* next_ = nullptr;
     QComboBox* names_;
     QComboBox* dateForms_;
     QComboBox* scales_;

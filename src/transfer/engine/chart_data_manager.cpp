@@ -108,6 +108,58 @@ std::int64_t Count(const std::string& text) {
     return value > 0 && value < 9.0e18 ? static_cast<std::int64_t>(value + 0.5) : 0;
 }
 
+// The columns a header line names, in its order; a name we do not know is skipped.
+std::vector<Column> ReadHeader(const std::vector<std::string>& fields) {
+    std::vector<Column> columns;
+    for (const std::string& field : fields) {
+        const std::string name = platform::ToUpper(field);
+        const auto found = std::ranges::find(kColumns, name, &ColumnName::name);
+        columns.push_back(found == std::end(kColumns) ? Column::Other : found->column);
+    }
+    return columns;
+}
+
+// One data line into its day and bar; the description, on any line that has it, names the security.
+std::optional<Day> ReadDay(const std::vector<std::string>& fields, const std::vector<Column>& columns,
+                           std::string& description) {
+    std::optional<CalendarDay> day;
+    Bar bar;
+    for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
+        const std::string& field = fields[i];
+        switch (columns[i]) {
+            case Column::Date:
+                day = ParseMonthDayYear(field);
+                break;
+            case Column::Description:
+                description = field;
+                break;
+            case Column::Open:
+                bar.open = Price(field);
+                break;
+            case Column::High:
+                bar.high = Price(field);
+                break;
+            case Column::Low:
+                bar.low = Price(field);
+                break;
+            case Column::Close:
+                bar.close = Price(field);
+                break;
+            case Column::Volume:
+                bar.volume = Count(field);
+                break;
+            case Column::OpenInterest:
+                bar.openInterest = Count(field);
+                break;
+            default:
+                break;
+        }
+    }
+    if (!day) return std::nullopt;
+    bar.date = ToFmgrDate(*day);
+    return Day{*day, bar};
+}
+
 std::optional<SecurityFile> ReadSecurityFile(const platform::Path& path, std::string_view symbol) {
     const auto text = platform::ReadWholeFile(path);
     if (!text) return std::nullopt;
@@ -123,52 +175,13 @@ std::optional<SecurityFile> ReadSecurityFile(const platform::Path& path, std::st
         if (platform::Trim(line).empty()) continue;
         const std::vector<std::string> fields = SplitFields(line);
         if (columns.empty()) {
-            for (const std::string& field : fields) {
-                const std::string name = platform::ToUpper(field);
-                const auto found = std::ranges::find(kColumns, name, &ColumnName::name);
-                columns.push_back(found == std::end(kColumns) ? Column::Other : found->column);
-            }
+            columns = ReadHeader(fields);
             if (std::ranges::find(columns, Column::OpenInterest) != columns.end()) {
                 file.record.classCode = static_cast<std::int16_t>(SecurityClass::Futures);
             }
             continue;
         }
-        std::optional<CalendarDay> day;
-        Bar bar;
-        for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
-            const std::string& field = fields[i];
-            switch (columns[i]) {
-                case Column::Date:
-                    day = ParseMonthDayYear(field);
-                    break;
-                case Column::Description:
-                    file.record.description = field;
-                    break;
-                case Column::Open:
-                    bar.open = Price(field);
-                    break;
-                case Column::High:
-                    bar.high = Price(field);
-                    break;
-                case Column::Low:
-                    bar.low = Price(field);
-                    break;
-                case Column::Close:
-                    bar.close = Price(field);
-                    break;
-                case Column::Volume:
-                    bar.volume = Count(field);
-                    break;
-                case Column::OpenInterest:
-                    bar.openInterest = Count(field);
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (!day) continue;
-        bar.date = ToFmgrDate(*day);
-        file.days.push_back({*day, bar});
+        if (auto day = ReadDay(fields, columns, file.record.description)) file.days.push_back(*day);
     }
     std::ranges::stable_sort(file.days, {}, &Day::day);
     return file;

@@ -49,12 +49,12 @@ public:
     // A field without a position takes the next one; a field with one loses it (the next number stays).
     void Toggle(std::size_t field);
     // A typed position; nothing clears it. Positions outside 1..99 are refused.
-    bool Set(std::size_t field, std::optional<int> position);
+    [[nodiscard]] bool Set(std::size_t field, std::optional<int> position);
     void Clear();
 
     // Gives each field the place of its letter in `letters`; the first X is the first Ignore field, the second X the
     // second. False, with nothing changed, for a letter that no field has.
-    bool Load(std::string_view letters);
+    [[nodiscard]] bool Load(std::string_view letters);
 
     [[nodiscard]] std::optional<int> Position(std::size_t field) const { return positions_[field]; }
     [[nodiscard]] bool HasLetter(char letter) const;

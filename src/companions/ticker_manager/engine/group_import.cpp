@@ -156,53 +156,40 @@ bool ChooseGroupList(const std::string& name, bool& chose) {
     return true;
 }
 
-}  // namespace
-
-GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
-    const platform::QuietLibErrors quiet;
-    GroupImport result;
-    result.listName = file.listName;
-    result.errors = file.errors;
-    progress.SetTitle(kTitle);
-    progress.SetLine1("Checking the file");
-
-    // The lines that read well are checked against the master table too, so that one pass names every bad line.
+// Checks the lines that read well against the master table and the lists too, so that one pass names every bad line.
+// The errors end in line order; the plan is there only when the master table could be read.
+std::optional<Plan> CheckImport(const GroupFile& file, std::vector<GroupFileError>& errors) {
     Plan plan;
     {
         marketdb::MasterList master(OpenMode::Read);
         if (master.isBad()) {
-            result.errors.push_back({0, "the master table cannot be read: rebuild it first"});
-            return result;
+            errors.push_back({0, "the master table cannot be read: rebuild it first"});
+            return std::nullopt;
         }
-        plan = Check(file, master, result.errors);
+        plan = Check(file, master, errors);
     }
     // An earlier group list of that name is replaced; a list of tickers that merely shares the name is not.
     if (!file.listName.empty() && marketdb::ListExists(file.listName) && !marketdb::IsAGSList(file.listName)) {
-        result.errors.push_back({0, fmt::format("the list {} exists and holds no groups or sectors: name the group "
-                                                "list in the first line, as list,NAME",
-                                                file.listName)});
+        errors.push_back({0, fmt::format("the list {} exists and holds no groups or sectors: name the group "
+                                         "list in the first line, as list,NAME",
+                                         file.listName)});
     }
-    std::stable_sort(result.errors.begin(), result.errors.end(),
+    std::stable_sort(errors.begin(), errors.end(),
                      [](const GroupFileError& a, const GroupFileError& b) { return a.line < b.line; });
-    if (!result.errors.empty()) return result;
+    return plan;
+}
 
-    progress.SetLine1("Making the group and sector tickers");
-    std::vector<Made> made;
-    const auto takeBack = [&](std::string failure) {
-        for (const Made& composite : made) RemoveComposite(composite);
-        result.createdComposites.clear();
-        result.failure = std::move(failure);
-        platform::LogMessage(platform::Show::No, "Groups: %s; nothing was changed.", result.failure);
-        return result;
-    };
+// Makes, or lists, each composite of the plan that is missing, and records in `made` what it did; `created` names
+// the composites made whole. Gives the failure, empty when all were made.
+std::string MakeComposites(const Plan& plan, std::vector<Made>& made, std::vector<std::string>& created,
+                           platform::Progress& progress) {
     for (const auto& [symbol, composite] : plan.composites) {
         if (composite.exists) continue;
         progress.SetLine2(symbol);
         if (composite.unlisted) {
-            if (!ListComposite(*composite.unlisted)) {
-                return takeBack(
-                    fmt::format("the {} {} could not be added to the master table", ClassText(composite.type), symbol));
-            }
+            if (!ListComposite(*composite.unlisted))
+                return fmt::format("the {} {} could not be added to the master table", ClassText(composite.type),
+                                   symbol);
             made.push_back({symbol, composite.type, false});
             continue;
         }
@@ -210,19 +197,16 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
         const bool fileThere = platform::QOR_Access(marketdb::TickerFileName(composite.type, symbol));
         if (!MakeComposite(symbol, composite)) {
             made.push_back({symbol, composite.type, !fileThere});
-            return takeBack(fmt::format("the {} {} could not be made", ClassText(composite.type), symbol));
+            return fmt::format("the {} {} could not be made", ClassText(composite.type), symbol);
         }
         made.push_back({symbol, composite.type, true});
-        result.createdComposites.push_back(symbol);
+        created.push_back(symbol);
     }
+    return {};
+}
 
-    progress.SetLine1(fmt::format("Writing the list {}", file.listName));
-    if (!marketdb::WriteUserList(file.listName, plan.links)) {
-        return takeBack(fmt::format("the list {} could not be written", file.listName));
-    }
-    platform::PostQORMessage(platform::QORMSG_LISTCHANGED, file.listName);
-
-    // The list and its tickers are whole from here on; what fails now is said, and undoes nothing.
+// Once the list and its tickers are whole: what fails now is said, and undoes nothing.
+void ChooseAndCompute(const GroupFile& file, const Plan& plan, GroupImport& result, platform::Progress& progress) {
     if (!ChooseGroupList(file.listName, result.choseGroupList)) {
         result.failure = "the report criteria could not be read or saved, so no group list was chosen";
     }
@@ -236,6 +220,37 @@ GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
                          file.listName, static_cast<int>(plan.composites.size()),
                          static_cast<int>(result.createdComposites.size()));
     if (!result.failure.empty()) platform::LogMessage(platform::Show::No, "Groups: %s.", result.failure);
+}
+
+}  // namespace
+
+GroupImport ImportGroups(const GroupFile& file, platform::Progress& progress) {
+    const platform::QuietLibErrors quiet;
+    GroupImport result;
+    result.listName = file.listName;
+    result.errors = file.errors;
+    progress.SetTitle(kTitle);
+    progress.SetLine1("Checking the file");
+    const std::optional<Plan> plan = CheckImport(file, result.errors);
+    if (!plan || !result.errors.empty()) return result;
+
+    progress.SetLine1("Making the group and sector tickers");
+    std::vector<Made> made;
+    std::string failure = MakeComposites(*plan, made, result.createdComposites, progress);
+    if (failure.empty()) {
+        progress.SetLine1(fmt::format("Writing the list {}", file.listName));
+        if (!marketdb::WriteUserList(file.listName, plan->links))
+            failure = fmt::format("the list {} could not be written", file.listName);
+    }
+    if (!failure.empty()) {
+        for (const Made& composite : made) RemoveComposite(composite);
+        result.createdComposites.clear();
+        result.failure = std::move(failure);
+        platform::LogMessage(platform::Show::No, "Groups: %s; nothing was changed.", result.failure);
+        return result;
+    }
+    platform::PostQORMessage(platform::QORMSG_LISTCHANGED, file.listName);
+    ChooseAndCompute(file, *plan, result, progress);
     return result;
 }
 
