@@ -296,8 +296,9 @@ bool CMainFrame::SelectTickers(std::string_view text) {
     std::ranges::sort(rows);
     list_->SelectRows(rows);
     if (!rows.empty()) {
-        list_->SetCurrentRow(rows.back());
-        list_->scrollTo(list_->model()->index(rows.back(), 0), QAbstractItemView::PositionAtTop);
+        const QModelIndex last = list_->model()->index(rows.back(), 0);
+        list_->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        list_->scrollTo(last, QAbstractItemView::PositionAtTop);
     }
     return !rows.empty();
 }

@@ -370,12 +370,12 @@ bool PageStore::WritePage(std::uint32_t number, const PageBytes& page) {
         return false;
     }
     const auto offset = static_cast<std::int64_t>(number) * kPageSize;
-    if (std::ranges::find(pagesSaved_, number) == pagesSaved_.end()) {
+    if (!pagesSaved_.contains(number)) {
         if (!SaveBefore(kIndexFile, file_, offset, kPageSize)) {
             Fail("its journal could not be written");
             return false;
         }
-        pagesSaved_.push_back(number);
+        pagesSaved_.insert(number);
     }
     changed_[number] = page;
     for (CachedPage& cached : cache_) {

@@ -195,8 +195,13 @@ bool HasDisplay() {
     return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+std::optional<int> AnswerDisplayProbe(int argc, char** argv) {
+    if (!platform::GetEnvironment(kDisplayProbeVariable.data())) return std::nullopt;
+    return OpenDisplay(argc, argv);
+}
+
 int RunProgram(int argc, char** argv, const ProgramDescription& program) {
-    if (platform::GetEnvironment(kDisplayProbeVariable.data())) return OpenDisplay(argc, argv);
+    if (const auto probe = AnswerDisplayProbe(argc, argv)) return *probe;
     qtHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
     const platform::Arguments arguments(argv + std::min(argc, 1), argv + argc);
     if (const Query query = AskedFor(arguments); query != Query::None) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shared/shell/program_description.h"
 
 namespace tickvane::shared {
@@ -13,5 +15,9 @@ namespace tickvane::shared {
 // Whether Qt can open windows here. An X display is tried by connecting to it; another platform in a short-lived
 // copy of this program, since Qt ends a process whose display cannot be opened. Takes as long as connecting does.
 [[nodiscard]] bool HasDisplay();
+
+// For a program whose main does not go through RunProgram but asks HasDisplay: called first thing, it gives the exit
+// status when this process is the short-lived copy that HasDisplay started, and nothing otherwise.
+[[nodiscard]] std::optional<int> AnswerDisplayProbe(int argc, char** argv);
 
 }  // namespace tickvane::shared
