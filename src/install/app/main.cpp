@@ -6,6 +6,7 @@
 #include "install/app/widget_frontend.h"
 #include "install/engine/setup_run.h"
 #include "install/engine/unattended_frontend.h"
+#include "platform/system.h"
 #include "shared/shell/program_shell.h"
 
 using namespace tickvane;
@@ -26,6 +27,17 @@ const shared::ProgramDescription kProgram{
     .listens = false,
 };
 
+// The exit status, said on standard error too when the run did not succeed, so that a script that ran it knows where
+// to look.
+int Finished(int status) {
+    if (status != 0) {
+        platform::WriteToStandardError("install: not every step succeeded; " +
+                                       platform::ResolveName(platform::GetProjectPath(), "QORSetup.LOG").string() +
+                                       " says which");
+    }
+    return status;
+}
+
 }  // namespace
 
 // Installs the suite into the home, or upgrades an earlier version there. It has no main window: with a display the
@@ -38,7 +50,7 @@ int main(int argc, char** argv) {
     const install::SetupMode mode = install::ParseSetupMode(first);
     if (!shared::HasDisplay()) {
         install::UnattendedFrontend frontend;
-        return install::RunSetup(mode, frontend);
+        return Finished(install::RunSetup(mode, frontend));
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProgram.name.data(), kProgram.name.size()));
@@ -47,5 +59,5 @@ int main(int argc, char** argv) {
     // The boxes stand alone: closing the last must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
     install::WidgetFrontend frontend;
-    return install::RunSetup(mode, frontend);
+    return Finished(install::RunSetup(mode, frontend));
 }
