@@ -23,6 +23,7 @@
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/status_prompts.h"
+#include "shared/shell/x11_display.h"
 
 namespace tickvane::shared {
 namespace {
@@ -177,6 +178,8 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
 }  // namespace
 
 bool HasDisplay() {
+    // The X display that Qt would open is tried directly; any other platform in a copy of this program.
+    if (QtWouldUseX11()) return X11DisplayOpens();
     QProcess probe;
     probe.setStandardOutputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());

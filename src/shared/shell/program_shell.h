@@ -12,8 +12,8 @@ namespace tickvane::shared {
 // event loop. Returns the exit status.
 [[nodiscard]] int RunProgram(int argc, char** argv, const ProgramDescription& program);
 
-// Whether Qt can open windows here. Tried in a short-lived copy of this program, since Qt ends a process whose
-// display cannot be opened; takes as long as connecting to the display does.
+// Whether Qt can open windows here. An X display is tried by connecting to it; another platform in a short-lived
+// copy of this program, since Qt ends a process whose display cannot be opened. Takes as long as connecting does.
 [[nodiscard]] bool HasDisplay();
 
 // Prints the usage for --help (-h) or the version for --version, as RunProgram does, when the arguments ask for one;
