@@ -20,6 +20,7 @@
 #include "chart/core/render/qt_geometry.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/x11_display.h"
 
 namespace tickvane::chart {
 
@@ -432,8 +433,9 @@ void CMainFrame::EndSession() {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // A maximised window gets its size from the window manager just after it shows.
-    const bool waitForSize = windowState().testFlag(Qt::WindowMaximized) && size() != screen()->availableSize();
+    // A maximised window gets its size from the window manager just after it shows; without one it keeps its own.
+    const bool waitForSize = windowState().testFlag(Qt::WindowMaximized) && size() != screen()->availableSize() &&
+                             shared::WindowManagerRuns();
     QTimer::singleShot(waitForSize ? kPlacementDelayMs : 0, this, &CMainFrame::Placed);
 }
 
