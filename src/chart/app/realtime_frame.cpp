@@ -41,20 +41,13 @@ RealtimeChartWindow::RealtimeChartWindow(ChartProgram& program, quotes::QuoteSer
 RealtimeChartWindow::~RealtimeChartWindow() = default;
 
 void RealtimeChartWindow::BuildSliderBar() {
-    constexpr int kSliderIconPixels = 16;
-    bar_ = new QToolBar(this);
-    bar_->setIconSize({kSliderIconPixels, kSliderIconPixels});
-    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const auto add = [&](const QString& icon, const QString& tip, auto handler) {
-        QAction* action = bar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip, this, handler);
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
-        return action;
-    };
-    stepLeft_ = add(QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepLeft(); });
+    bar_ = NewSliderBar(*this);
+    stepLeft_ =
+        AddSliderButton(*bar_, QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepLeft(); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    stepRight_ = add(QStringLiteral("slider-right"), tr("Cursor one bar right"), [this] { plot_->StepRight(); });
+    stepRight_ = AddSliderButton(*bar_, QStringLiteral("slider-right"), tr("Cursor one bar right"),
+                                 [this] { plot_->StepRight(); });
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
     connect(slider_, &CHSlider::thumbDropped, this, [this](int position) {
