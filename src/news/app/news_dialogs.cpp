@@ -278,6 +278,8 @@ PurgeDialog::PurgeDialog(QWidget* parent, marketdb::BusinessDay day)
       date_(new shared::CFmtDateEdit(this)),
       compact_(new QCheckBox(QStringLiteral("&Compact Database"), this)) {
     setWindowTitle(QStringLiteral("Purge Headlines"));
+    // Wide enough for its title.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     date_->SetDate(day);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Older than:"), date_);
