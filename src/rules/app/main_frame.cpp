@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -83,6 +84,25 @@ QString EditorTextOfCode(std::string_view code) {
 }
 
 namespace {}  // namespace
+
+// A report's list, which says what to do while it has no rows.
+class ReportList : public QTreeView {
+public:
+    explicit ReportList(QString hint) : hint_(std::move(hint)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTreeView::paintEvent(event);
+        if (model() == nullptr || model()->rowCount() > 0) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(24, 32, -24, -24),
+                         Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap, hint_);
+    }
+
+private:
+    QString hint_;
+};
 
 struct CMainFrame::Actions {
     QAction* newDoc;
@@ -197,6 +217,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
             QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
     });
     connect(reportTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
+    connect(testTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
     // Report tabs move by dragging; the Rule Library stays first.
     reportTabs_->setMovable(true);
     connect(reportTabs_->tabBar(), &QTabBar::tabMoved, this, [this](int from, int to) {
@@ -511,7 +532,14 @@ void CMainFrame::ShowDocument() {
     code_->setVisible(!document_.IsCodeHidden());
     for (std::size_t i = 0; i < document_.Tabs().size(); ++i) {
         ReportTab& tab = document_.Tabs()[i];
-        auto* list = new QTreeView;
+        const QString hint =
+            tab.kind == TabKind::Summary
+                ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
+                : QStringLiteral(
+                      "No ticker passed %1 on the report date. New Column adds a column of a field or a "
+                      "function; Run All runs the reports.")
+                      .arg(ToQString(tab.title));
+        auto* list = new ReportList(hint);
         list->setRootIsDecorated(false);
         list->setUniformRowHeights(true);
         list->setAlternatingRowColors(true);
@@ -671,6 +699,17 @@ void CMainFrame::UpdateCommands() {
         a.primaryDown->setChecked(is(r.Primary(), true));
         a.secondaryUp->setChecked(is(r.Secondary(), false));
         a.secondaryDown->setChecked(is(r.Secondary(), true));
+    }
+    if (!busy_) {
+        if (isList) {
+            linePane_->setText(QStringLiteral("Items: %1").arg(CurrentReport()->Rows().size()));
+        } else if (reportTabs_->currentWidget() == code_) {
+            const QTextCursor cursor = code_->textCursor();
+            linePane_->setText(
+                QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+        } else {
+            linePane_->clear();
+        }
     }
     code_->setReadOnly(busy_);
     dateBox_->setEnabled(!busy_);
