@@ -498,7 +498,10 @@ void CMainFrame::SyncCode() {
 
 void CMainFrame::CompileMessage(const rules::CompileMessage& message) {
     QMessageBox box(message.kind == CompileMessage::Kind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    Caption(), ToQString(message.text), QMessageBox::Ok, this);
+                    Caption(),
+                    message.line > 0 ? QStringLiteral("Line %1: %2").arg(message.line).arg(ToQString(message.text))
+                                     : ToQString(message.text),
+                    QMessageBox::Ok, this);
     box.exec();
     if (document_.IsCodeHidden() || message.line <= 0) return;
     reportTabs_->setCurrentIndex(0);
@@ -627,8 +630,9 @@ void CMainFrame::ShowDocument() {
 int CMainFrame::CurrentReportTab() const {
     const int index = reportTabs_->currentIndex();
     if (index < 0) return -1;
-    const int offset = document_.IsCodeHidden() ? 0 : 1;
-    return index - offset;
+    // While a document is being replaced its tabs may not be shown yet: a tab it does not have is no report.
+    const int tab = index - (document_.IsCodeHidden() ? 0 : 1);
+    return tab >= 0 && static_cast<std::size_t>(tab) < document_.Tabs().size() ? tab : -1;
 }
 
 QTreeView* CMainFrame::CurrentList() const {
@@ -798,6 +802,9 @@ bool CMainFrame::Save() {
 }
 
 bool CMainFrame::SaveAs() {
+    // Code that does not compile cannot be saved: that is said before a name is asked for.
+    if (!document_.IsCodeHidden()) SyncCode();
+    if (!Compile()) return false;
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), ToQString(document_.Title()),
                                                 QStringLiteral("Rulewright Files (*.rws)"));
     if (file.isEmpty()) return false;

@@ -88,7 +88,8 @@ private:
     void BeginProgress(int total);
     void EndProgress();
     [[nodiscard]] RunHooks ProgressHooks();
-    [[nodiscard]] int CurrentReportTab() const;  // the document's tab index, -1 for the code
+    // The document's index of the report shown; -1 for the code or none.
+    [[nodiscard]] int CurrentReportTab() const;
     [[nodiscard]] QTreeView* CurrentList() const;
     [[nodiscard]] Report* CurrentReport() const;
     [[nodiscard]] marketdb::BusinessDay ReportDate() const;
