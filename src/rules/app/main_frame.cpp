@@ -264,6 +264,15 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::TakeCommandLine(const platform::Path& document, bool run) {
+    if (busy_ || !MaySetAside()) return;
+    OpenDocument(document);
+    if (!run || document_.GetPath() != document) return;
+    dateBox_->SetDate(reports::db::DefaultReportDate());
+    RunReports(std::nullopt);
+    if (!cancel_) (void)Save();
+}
+
 void CMainFrame::BuildActions() {
     Actions& a = *actions_;
     const auto make = [this](const char* text, const char* tip, auto slot, QKeySequence key = {}) {

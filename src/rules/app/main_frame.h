@@ -40,6 +40,9 @@ public:
     explicit CMainFrame(std::optional<platform::Path> document, bool runAtStart);
     ~CMainFrame() override;
 
+    // A second start with a document opens it here, once the open one may be set aside; with /e it runs and saves.
+    void TakeCommandLine(const platform::Path& document, bool run);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
