@@ -532,6 +532,93 @@ void CMainFrame::DetachViews() {
     }
 }
 
+QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
+    const QString hint =
+        tab.kind == TabKind::Summary
+            ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
+            : QStringLiteral(
+                  "No ticker passed %1 on the report date. New Column adds a column of a field or a "
+                  "function; Run All runs the reports.")
+                  .arg(ToQString(tab.title));
+    auto* list = new ReportList(hint);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* model = new ReportModel(list);
+    model->SetReport(&tab.report);
+    list->setModel(model);
+    QHeaderView* header = list->header();
+    header->setSectionsMovable(tab.kind == TabKind::Report);
+    header->setFirstSectionMovable(false);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
+        header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        Report* report = CurrentReport();
+        if (report == nullptr) return;
+        const std::optional<SortKey>& key = report->Primary();
+        const bool descending = key && key->column == static_cast<std::size_t>(column) ? !key->descending : column != 0;
+        SortBy(column, descending, false);
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this, list](int column, int, int width) {
+        Report* report = CurrentReport();
+        if (report == nullptr || CurrentList() != list || static_cast<std::size_t>(column) >= report->Columns().size())
+            return;
+        ReportColumn changed = report->Columns()[static_cast<std::size_t>(column)];
+        if (changed.width == width) return;
+        changed.width = width;
+        report->SetColumn(static_cast<std::size_t>(column), changed);
+        document_.SetModified();
+        UpdateCommands();
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this, header, model](int, int from, int to) {
+        // The report keeps its own order: the header's move is undone and the report's columns moved.
+        header->blockSignals(true);
+        header->moveSection(to, from);
+        header->blockSignals(false);
+        if (Report* report = model->GetReport(); report != nullptr && from > 0 && to > 0) {
+            report->MoveColumn(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+            document_.SetModified();
+            model->Refresh();
+            for (std::size_t c = 0; c < report->Columns().size(); ++c) {
+                header->resizeSection(static_cast<int>(c), report->Columns()[c].width);
+            }
+        }
+        UpdateCommands();
+    });
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        lastHeaderColumn_ = header->logicalIndexAt(at);
+        QMenu menu;
+        Actions& a = *actions_;
+        menu.addActions({a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown});
+        menu.addSeparator();
+        if (CurrentReportTab() >= 0 &&
+            document_.Tabs()[static_cast<std::size_t>(CurrentReportTab())].kind == TabKind::Report) {
+            menu.addActions({a.insertColumn, a.newColumn, a.deleteColumn, a.renameColumn});
+            menu.addSeparator();
+        }
+        menu.addAction(a.columnProperties);
+        UpdateCommands();
+        menu.exec(header->mapToGlobal(at));
+    });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        QMenu menu;
+        Actions& a = *actions_;
+        menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
+        menu.addSeparator();
+        menu.addActions({a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
+        UpdateCommands();
+        menu.exec(list->viewport()->mapToGlobal(at));
+    });
+    connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
+    return list;
+}
+
 void CMainFrame::ShowDocument() {
     DetachViews();
     reportTabs_->blockSignals(true);
@@ -542,96 +629,7 @@ void CMainFrame::ShowDocument() {
     }
     if (!document_.IsCodeHidden()) reportTabs_->addTab(code_, QStringLiteral("Rule Library"));
     code_->setVisible(!document_.IsCodeHidden());
-    for (std::size_t i = 0; i < document_.Tabs().size(); ++i) {
-        ReportTab& tab = document_.Tabs()[i];
-        const QString hint =
-            tab.kind == TabKind::Summary
-                ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
-                : QStringLiteral(
-                      "No ticker passed %1 on the report date. New Column adds a column of a field or a "
-                      "function; Run All runs the reports.")
-                      .arg(ToQString(tab.title));
-        auto* list = new ReportList(hint);
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setAlternatingRowColors(true);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        auto* model = new ReportModel(list);
-        model->SetReport(&tab.report);
-        list->setModel(model);
-        QHeaderView* header = list->header();
-        header->setSectionsMovable(tab.kind == TabKind::Report);
-        header->setFirstSectionMovable(false);
-        header->setStretchLastSection(false);
-        header->setContextMenuPolicy(Qt::CustomContextMenu);
-        for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
-            header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
-        }
-        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-            Report* report = CurrentReport();
-            if (report == nullptr) return;
-            const std::optional<SortKey>& key = report->Primary();
-            const bool descending =
-                key && key->column == static_cast<std::size_t>(column) ? !key->descending : column != 0;
-            SortBy(column, descending, false);
-        });
-        connect(header, &QHeaderView::sectionResized, this, [this, list](int column, int, int width) {
-            Report* report = CurrentReport();
-            if (report == nullptr || CurrentList() != list ||
-                static_cast<std::size_t>(column) >= report->Columns().size())
-                return;
-            ReportColumn changed = report->Columns()[static_cast<std::size_t>(column)];
-            if (changed.width == width) return;
-            changed.width = width;
-            report->SetColumn(static_cast<std::size_t>(column), changed);
-            document_.SetModified();
-            UpdateCommands();
-        });
-        connect(header, &QHeaderView::sectionMoved, this, [this, header, model](int, int from, int to) {
-            // The report keeps its own order: the header's move is undone and the report's columns moved.
-            header->blockSignals(true);
-            header->moveSection(to, from);
-            header->blockSignals(false);
-            if (Report* report = model->GetReport(); report != nullptr && from > 0 && to > 0) {
-                report->MoveColumn(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
-                document_.SetModified();
-                model->Refresh();
-                for (std::size_t c = 0; c < report->Columns().size(); ++c) {
-                    header->resizeSection(static_cast<int>(c), report->Columns()[c].width);
-                }
-            }
-            UpdateCommands();
-        });
-        connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
-            lastHeaderColumn_ = header->logicalIndexAt(at);
-            QMenu menu;
-            Actions& a = *actions_;
-            menu.addActions({a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown});
-            menu.addSeparator();
-            if (CurrentReportTab() >= 0 &&
-                document_.Tabs()[static_cast<std::size_t>(CurrentReportTab())].kind == TabKind::Report) {
-                menu.addActions({a.insertColumn, a.newColumn, a.deleteColumn, a.renameColumn});
-                menu.addSeparator();
-            }
-            menu.addAction(a.columnProperties);
-            UpdateCommands();
-            menu.exec(header->mapToGlobal(at));
-        });
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
-            QMenu menu;
-            Actions& a = *actions_;
-            menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
-            menu.addSeparator();
-            menu.addActions(
-                {a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
-            UpdateCommands();
-            menu.exec(list->viewport()->mapToGlobal(at));
-        });
-        connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
-        reportTabs_->addTab(list, ToQString(tab.title));
-    }
+    for (ReportTab& tab : document_.Tabs()) reportTabs_->addTab(MakeReportList(tab), ToQString(tab.title));
     reportTabs_->blockSignals(false);
     UpdateCommands();
 }

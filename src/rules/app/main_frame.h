@@ -54,6 +54,8 @@ private:
     // The report views show the document's reports; they let go of them before the reports change place.
     void DetachViews();
     void ShowDocument();
+    // A report's list with its header's sorting, moving and menus.
+    [[nodiscard]] QTreeView* MakeReportList(ReportTab& tab);
     void UpdateCommands();
     [[nodiscard]] bool Compile();
     [[nodiscard]] bool SaveTo(const platform::Path& path);
