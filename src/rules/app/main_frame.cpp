@@ -34,6 +34,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "reports/db/report_day.h"
+#include "reports/viewer/engine/report_tickers.h"
 #include "rules/app/code_font.h"
 #include "rules/app/command_line.h"
 #include "rules/app/report_model.h"
@@ -59,7 +60,6 @@ constexpr std::string_view kQuickLaunchProgram = "winruv32";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
-constexpr std::size_t kMostChartedTickers = 12;
 constexpr int kMinimumNumberWidth = 90;
 
 QString Caption() {
@@ -1102,16 +1102,9 @@ void CMainFrame::ChartTicker() {
     if (report == nullptr || list == nullptr) return;
     QModelIndexList rows = list->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::string tickers;
-    std::size_t taken = 0;
-    for (const QModelIndex& row : rows) {
-        if (taken == kMostChartedTickers) break;
-        const std::string& symbol = report->Rows()[static_cast<std::size_t>(row.row())].symbol;
-        if (symbol.empty()) continue;
-        if (!tickers.empty()) tickers += ';';
-        tickers += symbol;
-        ++taken;
-    }
+    std::vector<std::string> symbols;
+    for (const QModelIndex& row : rows) symbols.push_back(report->Rows()[static_cast<std::size_t>(row.row())].symbol);
+    const std::string tickers = reports::viewer::ChartTickerText(symbols);
     if (tickers.empty()) return;
     if (!shared::StartOrActivateThenPost(kChartProgram, platform::QORMSG_SHOWTICKER, tickers)) {
         shared::ReportNotStarted(*this, kChartProgram);
@@ -1131,12 +1124,14 @@ void CMainFrame::ChartList() {
     const int selected = static_cast<int>(list->selectionModel()->selectedRows().size());
     const std::optional<ChartListChoice> choice = AskChartList(this, selected < 2);
     if (!choice) return;
-    std::vector<std::string> tickers;
+    std::vector<std::string> symbols;
     for (std::size_t row = 0; row < report->Rows().size(); ++row) {
-        const bool taken = choice->all || list->selectionModel()->isRowSelected(static_cast<int>(row), {});
-        const std::string& symbol = report->Rows()[row].symbol;
-        if (taken && !symbol.empty() && std::ranges::find(tickers, symbol) == tickers.end()) tickers.push_back(symbol);
+        if (choice->all || list->selectionModel()->isRowSelected(static_cast<int>(row), {})) {
+            symbols.push_back(report->Rows()[row].symbol);
+        }
     }
+    const reports::viewer::ListTickers taken = reports::viewer::TakeListTickers(symbols, 0);
+    const std::vector<std::string>& tickers = taken.tickers;
     if (!marketdb::WriteTickerList(choice->name, tickers)) {
         QMessageBox::warning(this, Caption(),
                              QStringLiteral("The list, %1, could not be written.").arg(ToQString(choice->name)));
@@ -1147,7 +1142,7 @@ void CMainFrame::ChartList() {
         shared::ReportNotStarted(*this, kChartProgram);
         return;
     }
-    platform::PostQORMessage(platform::QORMSG_SHOWTICKER, tickers.front());
+    platform::PostQORMessage(platform::QORMSG_SHOWTICKER, taken.first);
 }
 
 void CMainFrame::Print(bool preview) {
