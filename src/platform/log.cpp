@@ -23,6 +23,9 @@ bool& Echo() {
     return echo;
 }
 
+thread_local HeldLog* held = nullptr;
+thread_local LogTap* currentTap = nullptr;
+
 }  // namespace
 
 Path GetLogPath() {
@@ -47,7 +50,31 @@ void SetLogEcho(bool on) {
     Echo() = on;
 }
 
+HeldLog::HeldLog() : outer_(held) {
+    held = this;
+}
+
+HeldLog::~HeldLog() {
+    held = outer_;
+}
+
+void HeldLog::Replay(std::vector<std::pair<Show, std::string>> lines) {
+    for (const auto& [show, text] : lines) LogText(show, text);
+}
+
+LogTap::LogTap(std::function<void(std::string_view)> tap) : tap_(std::move(tap)), outer_(currentTap) {
+    currentTap = this;
+}
+
+LogTap::~LogTap() {
+    currentTap = outer_;
+}
+
 void LogText(Show show, std::string_view text) {
+    if (held != nullptr) {
+        held->lines_.emplace_back(show, std::string(text));
+        return;
+    }
     std::string message(text);
     std::ranges::replace_if(
         message, [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -56,6 +83,7 @@ void LogText(Show show, std::string_view text) {
     const std::string line =
         GetDateFormat().Format(std::chrono::year_month_day(today)) + " " + FormatTime(now - today) + " " + message;
     (void)QOR_Log(line);
+    if (currentTap != nullptr && currentTap->tap_) currentTap->tap_(text);
     if (show == Show::Yes && CanShowMessageBoxes()) StringMessageBox("", text, BoxStyle::Plain);
 }
 
