@@ -26,22 +26,13 @@ protected:
         test::WriteValueStrategy();
     }
 
-    static void LimitPE() {
-        CritData criteria(platform::OpenMode::ReadWrite);
-        CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
-        pe.hasUpper = true;
-        pe.upper = 15;
-        pe.upperComparison = kLessOrEqual;
-        ASSERT_TRUE(criteria.AddCritera(pe));
-    }
-
     test::TestHome home_;
     test::MarketBuilder market_;
     platform::QuietProgress progress_;
 };
 
 TEST_F(Printouts, TheStrategySummaryLinesUpItsCriteria) {
-    LimitPE();
+    test::LimitPEToFifteen();
     bool opened = false;
     const StrategySummary value{"ProSearch", "VALUE", "Low PE", false, {{kPE, "PE"}, {kROE, "ROE"}}};
     const std::string text = StrategyText(value, platform::IniFile(SettingsPath()), opened);
@@ -65,7 +56,7 @@ TEST_F(Printouts, TheStrategySummaryLinesUpItsCriteria) {
 }
 
 TEST_F(Printouts, FundamentalDataShowsRatingsAndValuesOutOfRangeAsNotAvailable) {
-    LimitPE();
+    test::LimitPEToFifteen();
     {
         FundData data(platform::OpenMode::Create);
         const marketdb::BusinessDay day(9000);

@@ -26,12 +26,6 @@ protected:
         test::WriteFile(platform::GetProjectPath() / "qorcom.ini",
                         fmt::format("[config]\nservice={}\n[services]\nTSCAN32=TeleScan\nZZ=Other Service\n", id));
     }
-    static std::vector<std::string> Members(const std::string& list) {
-        marketdb::UserList opened(list, platform::OpenMode::Read);
-        std::vector<std::string> members;
-        for (const auto& node : opened.Children(list)) members.push_back(node.symbol);
-        return members;
-    }
 
     test::TestHome home_;
     test::MarketBuilder market_;
@@ -100,7 +94,7 @@ TEST_F(StrategyChecks, BuildListRefusesTheStrategysOwnListTickersAndGroupLists) 
     EXPECT_TRUE(built.made);
     EXPECT_TRUE(built.chart);
     EXPECT_EQ(built.firstTicker, "BBB");
-    EXPECT_EQ(Members("NEWTOP"), tickers);
+    EXPECT_EQ(test::ListMembers("NEWTOP"), tickers);
     EXPECT_FALSE(CreateReportList({"EMPTY", false, true}, {}).chart);
 }
 
