@@ -271,6 +271,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
     responses_ = ResponseStore::Recreate(platform::GetProjectPath());
     if (requests_ && responses_) {
         reconnect_ = false;
+        // The conversation is one run of operations on each store.
+        const auto heldRequests = requests_->Hold();
+        const auto heldResponses = responses_->Hold();
         completed = connection_->StartServiceConversation();
     } else {
         platform::LogStringMessage("The request and response stores could not be opened in the home.");
@@ -311,7 +314,11 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
                 settings.optionDirectory = marketdb::OptionDataPath();
                 ResponseApplier applier(*requests_, *responses, settings, progress_,
                                         [this] { return cancel_ || progress_.Canceled(); });
-                pass.processed += applier.Apply();
+                {
+                    const auto heldRequests = requests_->Hold();
+                    const auto heldResponses = responses->Hold();
+                    pass.processed += applier.Apply();
+                }
                 pass.dataReceived = true;
                 if (cancel_ || progress_.Canceled()) {
                     cancel_ = true;
