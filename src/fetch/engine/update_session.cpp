@@ -137,6 +137,9 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
         logCopySize_ = 0;
     }
 
+    // The options manager changes no option while their download replaces the store.
+    std::optional<marketdb::OptionStoreLock> optionWriter;
+    if (kind == Kind::OptionLists) optionWriter.emplace();
     // One program at a time writes the request store and downloads.
     progress_.SetLine1("Waiting for the other download to end...");
     const service::RequestStoreLock turn([this] { return !progress_.Canceled() && !cancel_; });
@@ -145,6 +148,8 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     bool sessionStarted = false;
     if (!turn) {
         pass.failure = std::string(service::kRequestStoreBusy);
+    } else if (optionWriter && !*optionWriter) {
+        pass.failure = "The options manager is changing options; download the active options when it is done.";
     } else if (!connection_->StartSession(
                    [this](std::string_view text) {
                        Print(text);
@@ -295,10 +300,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
             if (kind == Kind::OptionLists && !pass.optionStoreEmptied) {
                 // The lists received make the store anew, so that it holds only what is offered now.
                 const platform::QuietLibErrors quiet;
-                const marketdb::OptionStoreLock writer;
                 const marketdb::OptionSeries emptied(marketdb::OptionSeriesMode::CreateEmpty);
                 pass.optionStoreEmptied = emptied.Status() == 0;
-                if (!writer || !pass.optionStoreEmptied) {
+                if (!pass.optionStoreEmptied) {
                     platform::LogStringMessage("The option store could not be made anew; the lists were not stored.");
                     requests_.reset();
                     return true;
