@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "fetch/engine/option_files.h"
-#include "fetch_home.h"
 #include "fundamentals/data/fund_tables.h"
 #include "marketdb/options/option_bases.h"
 #include "marketdb/options/option_series.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
 #include "support/fundamentals/value_strategy.h"
+#include "support/update/fetch_home.h"
 
 namespace tickvane::test {
 namespace {
