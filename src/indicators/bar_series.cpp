@@ -9,6 +9,15 @@ BarSeries::BarSeries(BarPeriod period, BarFields fields) : period_(period), fiel
 
 void BarSeries::Append(const Bar& bar) {
     assert(day_.empty() || day_.back() < bar.day || (day_.back() == bar.day && time_.back() <= bar.time));
+    const auto index = static_cast<std::uint32_t>(day_.size());
+    if (day_.empty()) {
+        lastBarOfDay_.push_back(index);
+    } else if (bar.day == day_.back()) {
+        lastBarOfDay_.back() = index;
+    } else {
+        lastBarOfDay_.insert(lastBarOfDay_.end(), static_cast<std::size_t>(bar.day - day_.back() - 1), index - 1);
+        lastBarOfDay_.push_back(index);
+    }
     day_.push_back(bar.day);
     time_.push_back(bar.time);
     open_.push_back(bar.open);
@@ -37,9 +46,9 @@ void BarSeries::Reserve(std::size_t bars) {
 std::optional<std::size_t> BarSeries::IndexOf(BusinessDay day) const {
     if (day_.empty()) return std::nullopt;
     const BusinessDay last = period_ == BarPeriod::Weekly ? marketdb::FridayOfWeek(day) : day;
-    const auto after = std::upper_bound(day_.begin(), day_.end(), last);
-    if (after == day_.begin()) return 0;
-    return static_cast<std::size_t>(after - day_.begin() - 1);
+    if (last <= day_.front()) return last == day_.front() ? lastBarOfDay_.front() : 0;
+    if (last >= day_.back()) return day_.size() - 1;
+    return lastBarOfDay_[static_cast<std::size_t>(last - day_.front())];
 }
 
 std::optional<std::size_t> BarSeries::IndexOf(BusinessDay day, TimeOfDay time) const {
@@ -79,6 +88,12 @@ BarSeries BarSeries::Prefix(std::size_t bars) const {
     prefix.downVolume_ = cut(downVolume_);
     prefix.newHighs_ = cut(newHighs_);
     prefix.newLows_ = cut(newLows_);
+    if (bars > 0) {
+        // The prefix's last day may have later bars in the whole series; those are cut.
+        const auto days = static_cast<std::size_t>(prefix.day_.back() - prefix.day_.front()) + 1;
+        prefix.lastBarOfDay_.assign(lastBarOfDay_.begin(), lastBarOfDay_.begin() + static_cast<std::ptrdiff_t>(days));
+        prefix.lastBarOfDay_.back() = static_cast<std::uint32_t>(bars - 1);
+    }
     return prefix;
 }
 

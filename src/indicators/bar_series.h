@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -85,6 +86,9 @@ private:
     std::vector<TimeOfDay> time_;
     std::vector<float> open_, high_, low_, close_, volume_;
     std::vector<float> advances_, declines_, upVolume_, downVolume_, newHighs_, newLows_;
+    // For each day from the first bar's to the last bar's, the last bar on or before it: a day is looked up by its
+    // distance from the first day instead of by a search. Days are 16-bit counts, so this stays small.
+    std::vector<std::uint32_t> lastBarOfDay_;
 };
 
 }  // namespace tickvane::indicators

@@ -70,11 +70,12 @@ struct ComputeInput {
 
 using ComputeLines = Lines (*)(const ComputeInput&);
 
-// What computes an indicator that is defined while the program runs, from the bars alone. No value is NaN.
+// What computes an indicator that is defined while the program runs, from the bars of the ticker `symbol` (empty when
+// they are no ticker's). No value is NaN.
 class LineEvaluator {
 public:
     virtual ~LineEvaluator() = default;
-    [[nodiscard]] virtual Lines Evaluate(const BarSeries& bars) const = 0;
+    [[nodiscard]] virtual Lines Evaluate(const BarSeries& bars, std::string_view symbol) const = 0;
 };
 
 struct IndicatorSpec {

@@ -118,7 +118,7 @@ const Lines& Indicator::Computed() const {
     if (cache_.size() >= kCachedConstantSets) cache_.erase(cache_.begin());
     Lines lines;
     if (library_.CanFeed(spec_.needs) && !library_.Bars().Empty()) {
-        lines = spec_.evaluator ? spec_.evaluator->Evaluate(library_.Bars())
+        lines = spec_.evaluator ? spec_.evaluator->Evaluate(library_.Bars(), library_.Traits().symbol)
                                 : spec_.compute({library_.Bars(), constants, index.bars.get(), anchor});
     }
     cache_.push_back(std::make_unique<CacheEntry>(

@@ -26,14 +26,24 @@ IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
     ReloadIndicators();
 }
 
-void IndicatorLibrary::ReloadIndicators() {
+std::vector<int> IndicatorLibrary::ReloadIndicators() {
+    std::vector<int> numbers;
+    for (const auto& indicator : indicators_) numbers.push_back(indicator->Number());
     // Reports read the built-in preferences, which know no run-time indicators.
-    if (source_ != PreferenceSource::Stored) return;
-    const std::size_t builtIn = BuiltInIndicators().size();
-    indicators_.resize(builtIn);
-    set_ = CurrentIndicators();
-    for (std::size_t i = builtIn; i < set_->specs.size(); ++i)
-        indicators_.push_back(std::make_unique<Indicator>(set_->specs[i], *this));
+    if (source_ == PreferenceSource::Stored) {
+        const std::size_t builtIn = BuiltInIndicators().size();
+        indicators_.resize(builtIn);
+        set_ = CurrentIndicators();
+        for (std::size_t i = builtIn; i < set_->specs.size(); ++i)
+            indicators_.push_back(std::make_unique<Indicator>(set_->specs[i], *this));
+    }
+    std::vector<int> moved;
+    moved.reserve(numbers.size());
+    for (const int number : numbers) {
+        const int id = IndicatorId(number);
+        moved.push_back(id == kUnknownIndicator ? -1 : id);
+    }
+    return moved;
 }
 
 IndicatorLibrary::~IndicatorLibrary() = default;

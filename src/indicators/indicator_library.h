@@ -29,6 +29,7 @@ inline constexpr int kUnknownIndicator = 0x8000;
 struct TickerTraits {
     std::string type;    // names the preferences of its kind of ticker, as "STOCK"; empty for none
     bool rated = false;  // whether the expert rating applies
+    std::string symbol;  // whose bars they are; empty when they are no ticker's
 };
 
 // The relative-strength index: its name, and its bars when it could be read. Asked for each time indicator 33 is read.
@@ -57,7 +58,8 @@ public:
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
     // Takes the indicators defined at run time as they are now; those of the built-in ones are kept as they were.
-    void ReloadIndicators();
+    // Returns the id that each id before has now, -1 for an indicator that went.
+    std::vector<int> ReloadIndicators();
     // Drops the bars and the index source; every value is 0 then.
     void Reset();
 

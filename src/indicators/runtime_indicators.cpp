@@ -54,4 +54,15 @@ void SetRuntimeIndicators(const std::vector<RuntimeIndicator>& indicators) {
     ProcessPreferences().SetIndicators(set->specs);
 }
 
+std::vector<int> RenumberedIds(std::span<const int> ids, const IndicatorSet& before, const IndicatorSet& after) {
+    std::vector<int> renumbered;
+    for (const int id : ids) {
+        if (id < 0 || static_cast<std::size_t>(id) >= before.specs.size()) continue;
+        const int number = before.specs[static_cast<std::size_t>(id)].number;
+        const auto now = std::ranges::find(after.specs, number, &IndicatorSpec::number);
+        if (now != after.specs.end()) renumbered.push_back(static_cast<int>(now - after.specs.begin()));
+    }
+    return renumbered;
+}
+
 }  // namespace tickvane::indicators

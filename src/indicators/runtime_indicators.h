@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,10 @@ struct IndicatorSet {
 // Replaces the run-time indicators. The stored preferences learn them at once, so that their selection and order
 // survive a restart; libraries pick them up when built or reloaded. Numbers of built-in indicators are ignored.
 void SetRuntimeIndicators(const std::vector<RuntimeIndicator>& indicators);
+
+// Ids are positions, so they move when run-time indicators come or go. These are the ids in `after` of the
+// indicators that have `ids` in `before`, in the same order; an indicator that is gone is left out.
+[[nodiscard]] std::vector<int> RenumberedIds(std::span<const int> ids, const IndicatorSet& before,
+                                             const IndicatorSet& after);
 
 }  // namespace tickvane::indicators

@@ -112,7 +112,7 @@ TickerTraits TraitsOf(const marketdb::Ticker& ticker) {
     for (char c : ticker.GetClassName()) {
         if (c != ' ') type.push_back(platform::ToUpper(c));
     }
-    return {type, (ticker.GetEffectiveFieldMask() & kRatedMask) != 0};
+    return {type, (ticker.GetEffectiveFieldMask() & kRatedMask) != 0, ticker.GetSymbol()};
 }
 
 void IndicatorLibrary::SetTicker(marketdb::Ticker* ticker) {

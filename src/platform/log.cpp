@@ -23,6 +23,7 @@ bool& Echo() {
     return echo;
 }
 
+thread_local HeldLog* held = nullptr;
 thread_local LogTap* currentTap = nullptr;
 
 }  // namespace
@@ -49,6 +50,18 @@ void SetLogEcho(bool on) {
     Echo() = on;
 }
 
+HeldLog::HeldLog() : outer_(held) {
+    held = this;
+}
+
+HeldLog::~HeldLog() {
+    held = outer_;
+}
+
+void HeldLog::Replay(std::vector<std::pair<Show, std::string>> lines) {
+    for (const auto& [show, text] : lines) LogText(show, text);
+}
+
 LogTap::LogTap(std::function<void(std::string_view)> tap) : tap_(std::move(tap)), outer_(currentTap) {
     currentTap = this;
 }
@@ -58,6 +71,10 @@ LogTap::~LogTap() {
 }
 
 void LogText(Show show, std::string_view text) {
+    if (held != nullptr) {
+        held->lines_.emplace_back(show, std::string(text));
+        return;
+    }
     std::string message(text);
     std::ranges::replace_if(
         message, [](char c) { return c == '\n' || c == '\r'; }, ' ');

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fmt/printf.h>
 
@@ -40,6 +42,26 @@ private:
 
 // Logs `text` after the date and time, as one line: line breaks in it become blanks. Show::Yes also shows it in a box.
 void LogText(Show show, std::string_view text);
+
+// Holds back what its thread logs while it lives, so that work done on a worker thread is logged later, in the
+// order of the work, by the thread that owns the run. One at a time on a thread; they nest.
+class HeldLog {
+public:
+    HeldLog();
+    ~HeldLog();
+    HeldLog(const HeldLog&) = delete;
+    HeldLog& operator=(const HeldLog&) = delete;
+
+    // Logs `lines` in their order, on the calling thread.
+    static void Replay(std::vector<std::pair<Show, std::string>> lines);
+    // What was held so far; nothing is held after.
+    [[nodiscard]] std::vector<std::pair<Show, std::string>> Take() { return std::exchange(lines_, {}); }
+
+private:
+    friend void LogText(Show show, std::string_view text);
+    HeldLog* outer_;
+    std::vector<std::pair<Show, std::string>> lines_;
+};
 
 namespace detail {
 

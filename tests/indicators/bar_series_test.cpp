@@ -29,6 +29,22 @@ TEST(BarSeries, LiveBarsAreFoundByDayAndTime) {
     EXPECT_FALSE(BarSeries().IndexOf(BusinessDay(10)));
 }
 
+TEST(BarSeries, DaysWithoutBarsFindTheBarBefore) {
+    BarSeries bars(BarPeriod::Daily, {});
+    for (const int day : {3, 4, 7, 10}) bars.Append({.day = BusinessDay(day), .close = 1});
+    // Day: 0 1 2 3 4 5 6 7 8 9 10 11 (before the data, the first bar; after it, the last).
+    const std::vector<std::size_t> expected = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3};
+    for (std::size_t day = 0; day < expected.size(); ++day) {
+        EXPECT_EQ(bars.IndexOf(BusinessDay(static_cast<int>(day))), expected[day]) << day;
+    }
+    // A prefix knows only its own bars, also on a day whose later bars it cut.
+    const BarSeries prefix = bars.Prefix(2);
+    EXPECT_EQ(prefix.IndexOf(BusinessDay(6)), 1U);
+    BarSeries live(BarPeriod::Live, {});
+    for (const TimeOfDay time : {100, 200, 300}) live.Append({.day = BusinessDay(5), .time = time, .close = 1});
+    EXPECT_EQ(live.Prefix(2).IndexOf(BusinessDay(5)), 1U);
+}
+
 TEST(BarSeries, PrefixKeepsEveryColumn) {
     BarSeries bars(BarPeriod::Daily, {.breadth = true});
     for (int i = 0; i < 5; ++i) bars.Append({.day = BusinessDay(i), .close = 1.0F + i, .advances = 10.0F + i});

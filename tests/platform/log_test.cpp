@@ -109,6 +109,36 @@ TEST(Log, AFormatThatDoesNotFitItsArgumentsIsLoggedAsItStands) {
     EXPECT_EQ(home.Log(), "12/31/14 20:00:00 %s has %d bars\n12/31/14 20:00:00 %y\n");
 }
 
+// Lines logged on two workers at once reach the log only when replayed, in the order of the work, not of the threads.
+TEST(Log, HeldLinesAreLoggedInTheOrderTheyAreReplayed) {
+    const test::TestHome home;
+    const test::ScopedEnvironment now("TICKVANE_NOW", "2014-12-31T20:00");
+    std::vector<std::pair<Show, std::string>> first;
+    std::vector<std::pair<Show, std::string>> second;
+    const auto work = [](std::vector<std::pair<Show, std::string>>& lines, std::string_view name) {
+        HeldLog held;
+        LogMessage(Show::No, "%s one", std::string(name));
+        {
+            HeldLog inner;
+            LogMessage(Show::No, "%s inner", std::string(name));
+            EXPECT_EQ(inner.Take().size(), 1U);
+        }
+        LogMessage(Show::No, "%s two", std::string(name));
+        lines = held.Take();
+    };
+    std::thread a(work, std::ref(first), "A");
+    std::thread b(work, std::ref(second), "B");
+    a.join();
+    b.join();
+    EXPECT_EQ(home.Log(), "");
+    HeldLog::Replay(std::move(second));
+    HeldLog::Replay(std::move(first));
+    LogMessage(Show::No, "after");
+    EXPECT_EQ(home.Log(),
+              "12/31/14 20:00:00 B one\n12/31/14 20:00:00 B two\n12/31/14 20:00:00 A one\n12/31/14 20:00:00 A two\n"
+              "12/31/14 20:00:00 after\n");
+}
+
 TEST(Log, ALineThatCannotBeAppendedStillReachesStandardError) {
     const test::TestHome home;
     const Path errors = home.Outside() / "errors.txt";

@@ -1,11 +1,16 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "chart/core/model/custom_indicators.h"
+#include "indicators/ticker_bars.h"
+#include "marketdb/calendar/days.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "platform/replacement_file.h"
+#include "support/market/market_builder.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {
@@ -13,21 +18,14 @@ namespace {
 
 constexpr int kTwentyYearsOfBars = 20 * 252;
 
-indicators::BarSeries Bars(int count) {
-    indicators::BarSeries bars(indicators::BarPeriod::Daily, {});
-    bars.Reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const float close = 50 + 10 * std::sin(static_cast<float>(i) / 40);
-        indicators::Bar bar;
-        bar.day = indicators::BusinessDay(1000 + i);
-        bar.open = close;
-        bar.high = close + 1;
-        bar.low = close - 1;
-        bar.close = close;
-        bar.volume = 1000;
-        bars.Append(bar);
-    }
-    return bars;
+// Twenty years of a ticker in the market database, and its bars as a chart reads them.
+indicators::BarSeries Bars(test::MarketBuilder& market, int count) {
+    std::vector<double> closes;
+    closes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) closes.push_back(50 + 10 * std::sin(static_cast<double>(i) / 40));
+    market.Stock("MAIN", marketdb::ctbday(marketdb::dmy_to_j(2, 1, 1995)), closes);
+    const auto ticker = marketdb::GetTicker("MAIN", platform::OpenMode::Read);
+    return ticker ? indicators::ReadTickerBars(*ticker) : indicators::BarSeries{};
 }
 
 std::string Document(std::string_view code) {
@@ -41,9 +39,11 @@ std::string Document(std::string_view code) {
 }
 
 // A custom indicator's lines over twenty years of daily bars, as a chart computes them when its bars are set: the
-// compiled document is kept, the bars are handed to the rule engine and the functions evaluated over every bar.
+// compiled document is kept, the ticker is opened in the database for its kind and index, the chart's bars are handed
+// to the rule engine and the functions evaluated over every bar.
 void BM_CustomIndicator(benchmark::State& state) {
     test::TestHome home;
+    test::MarketBuilder market;
     const platform::Path path = home.Outside() / "custom.rws";
     if (!platform::ReplaceFile(path, Document("Mid is ([High] + [Low]) / 2.\r\nSlow is Average([Close], 50).")))
         state.SkipWithError("The rule document could not be written.");
@@ -54,9 +54,10 @@ void BM_CustomIndicator(benchmark::State& state) {
     descriptor.function2 = "Mid";
     descriptor.plotClass = state.range(0);
     const auto indicator = RuntimeIndicatorOf(descriptor);
-    const indicators::BarSeries bars = Bars(kTwentyYearsOfBars);
-    if (indicator.evaluator->Evaluate(bars)[0].values.empty()) state.SkipWithError("Nothing was computed.");
-    for (auto _ : state) benchmark::DoNotOptimize(indicator.evaluator->Evaluate(bars));
+    const indicators::BarSeries bars = Bars(market, kTwentyYearsOfBars);
+    if (indicator.evaluator->Evaluate(bars, "MAIN")[0].values.empty()) state.SkipWithError("Nothing was computed.");
+    state.counters["bars"] = static_cast<double>(bars.Size());
+    for (auto _ : state) benchmark::DoNotOptimize(indicator.evaluator->Evaluate(bars, "MAIN"));
 }
 BENCHMARK(BM_CustomIndicator)->Arg(kOneLine)->Arg(kTwoLinesDifference)->Unit(benchmark::kMicrosecond);
 

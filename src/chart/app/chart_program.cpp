@@ -42,10 +42,7 @@ bool IsNewsAvailable() {
     return platform::IsProgramInstalled(kNewsProgram);
 }
 
-ChartProgram::ChartProgram()
-    : file_(platform::InHome(kSettingsFile)),
-      newsAvailable_(IsNewsAvailable()),
-      indicatorCount_(indicators::IndicatorLibrary(indicators::PreferenceSource::BuiltIn).Count()) {}
+ChartProgram::ChartProgram() : file_(platform::InHome(kSettingsFile)), newsAvailable_(IsNewsAvailable()) {}
 
 ChartProgram::~ChartProgram() = default;
 
@@ -56,7 +53,8 @@ quotes::QuoteService& ChartProgram::Quotes() {
 
 SettingsContext ChartProgram::Context() const {
     return {.newsAvailable = newsAvailable_,
-            .indicatorCount = indicatorCount_,
+            // The custom indicators count as well, once they are registered.
+            .indicatorCount = static_cast<int>(indicators::CurrentIndicators()->specs.size()),
             .closesColor = platform::GetQORSysColorIndex(platform::ColorItem::Closes),
             .opensColor = platform::GetQORSysColorIndex(platform::ColorItem::Opens),
             .listExists = [](const std::string& name) {
@@ -73,6 +71,14 @@ void ChartProgram::Load() {
         if (settings_.colors[i] != kColorNotGiven)
             platform::SetQORSysColor(static_cast<platform::ColorItem>(i), settings_.colors[i]);
     RefreshStyle();
+}
+
+void ChartProgram::ReloadCustomIndicators() {
+    const auto before = indicators::CurrentIndicators();
+    RegisterCustomIndicators();
+    std::vector<int>& defaults = settings_.indicators;
+    defaults = indicators::RenumberedIds(defaults, *before, *indicators::CurrentIndicators());
+    std::ranges::sort(defaults);
 }
 
 bool ChartProgram::Save() const {

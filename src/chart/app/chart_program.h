@@ -36,7 +36,9 @@ public:
     void RefreshStyle();
 
     [[nodiscard]] bool NewsAvailable() const { return newsAvailable_; }
-    [[nodiscard]] int IndicatorCount() const { return indicatorCount_; }
+    // Reads the custom indicator file again. The indicators charted in new charts keep their indicators, whose ids
+    // may have moved; open charts follow when they reload.
+    void ReloadCustomIndicators();
     // The period that new charts open in; the Daily and Weekly commands set it.
     [[nodiscard]] ChartPeriod Period() const { return period_; }
     void SetPeriod(ChartPeriod period) { period_ = period; }
@@ -64,7 +66,6 @@ private:
     ChartSettings settings_;
     ChartStyle style_;
     bool newsAvailable_ = false;
-    int indicatorCount_ = 0;
     ChartPeriod period_ = ChartPeriod::Daily;
     ChartTool* tool_ = nullptr;
     QuoteSource quotes_;

@@ -1,6 +1,5 @@
 #include "chart/app/main_frame.h"
 #include "chart/app/settings/custom_ind_dlg.h"
-#include "chart/core/model/custom_indicators.h"
 
 namespace tickvane::chart {
 
@@ -10,11 +9,12 @@ void CMainFrame::BuildCustomIndicatorCommands() {
         tr("&RWS Indicators..."), {},
         [this] {
             CStartCustInd dialog(this);
-            if (dialog.exec() != QDialog::Accepted) return;
-            RegisterCustomIndicators();
+            // Every change is stored as it is made, so the charts take them however the dialog is closed.
+            (void)dialog.exec();
+            program_.ReloadCustomIndicators();
             ReloadAllCharts();
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(ActiveChart()));
+            AttachPanel(ActiveChart());
         },
         tr("Define Custom RWS Indicator"));
 }

@@ -5,6 +5,7 @@
 
 #include "chart/app/chart_program.h"
 #include "chart/app/chart_window.h"
+#include "chart/app/print/chart_printing.h"
 #include "chart/core/model/explore_state.h"
 #include "chart/core/model/tag_list.h"
 #include "chart/core/view/chart_host.h"
@@ -16,7 +17,7 @@
 // its host and what the main window asks of any chart.
 namespace tickvane::chart {
 
-class RealtimeChartWindow : public ChartWindow, public ChartHost, public ChartView {
+class RealtimeChartWindow : public ChartWindow, public ChartHost, public ChartView, public SelfPrintingChart {
     Q_OBJECT
 
 public:
@@ -61,6 +62,14 @@ public:
     [[nodiscard]] bool SetPeriod(ChartPeriod) override { return false; }
     void ToggleZoom() override;
     void CopyToClipboard() override;
+
+    // SelfPrintingChart
+    [[nodiscard]] std::string PrintTitle() const override { return Symbol(); }
+    [[nodiscard]] bool HasPrintData() const override { return plot_->HasData(); }
+    [[nodiscard]] int PrintedPages() const override { return plot_->PrintedPages(); }
+    [[nodiscard]] std::unique_ptr<shared::PageSource> PrintPages(bool monochrome) override {
+        return std::make_unique<RealtimePages>(*plot_, monochrome);
+    }
 
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }

@@ -29,14 +29,15 @@ std::vector<float> ReadOpenInterest(marketdb::Ticker& ticker) {
     return interest;
 }
 
-}  // namespace
-
-std::unique_ptr<TickerData> MarketTickers::Open(std::string_view symbol, bool weekly) {
-    std::unique_ptr<marketdb::Ticker> ticker = OpenTicker(symbol, weekly);
-    if (!ticker) return nullptr;
+// The ticker's data over `bars`, with the index that relative strength reads. The open interest is read for the
+// ticker's own daily or weekly bars; other bars (live ones) have none.
+std::unique_ptr<TickerData> DataOf(std::unique_ptr<marketdb::Ticker> ticker, indicators::BarSeries bars) {
     const std::string index = ticker->GetRSIndex();
-    auto data = std::make_unique<TickerData>(ticker->GetSymbol(), indicators::ReadTickerBars(*ticker),
-                                             indicators::TraitsOf(*ticker), index);
+    const bool weekly = ticker->IsWeekly();
+    const std::size_t count = bars.Size();
+    const bool dated = bars.Period() != indicators::BarPeriod::Live;
+    auto data =
+        std::make_unique<TickerData>(ticker->GetSymbol(), std::move(bars), indicators::TraitsOf(*ticker), index);
     data->SetIndexSource([index, weekly, loaded = std::shared_ptr<const indicators::BarSeries>()]() mutable {
         if (!loaded) {
             if (auto indexTicker = OpenTicker(index, weekly)) {
@@ -46,9 +47,28 @@ std::unique_ptr<TickerData> MarketTickers::Open(std::string_view symbol, bool we
         return indicators::IndexBars{index, loaded};
     });
     marketdb::Ticker* raw = ticker.get();
-    data->SetOpenInterestReader([raw] { return ReadOpenInterest(*raw); });
+    data->SetOpenInterestReader([raw, count, dated] {
+        std::vector<float> interest = dated ? ReadOpenInterest(*raw) : std::vector<float>{};
+        if (interest.size() != count) interest.assign(count, 0);
+        return interest;
+    });
     data->SetTicker(std::move(ticker));
     return data;
+}
+
+}  // namespace
+
+std::unique_ptr<TickerData> MarketTickers::Open(std::string_view symbol, bool weekly) {
+    std::unique_ptr<marketdb::Ticker> ticker = OpenTicker(symbol, weekly);
+    if (!ticker) return nullptr;
+    indicators::BarSeries bars = indicators::ReadTickerBars(*ticker);
+    return DataOf(std::move(ticker), std::move(bars));
+}
+
+std::unique_ptr<TickerData> MarketTickers::OpenWithBars(std::string_view symbol, indicators::BarSeries bars) {
+    std::unique_ptr<marketdb::Ticker> ticker = OpenTicker(symbol, bars.Period() == indicators::BarPeriod::Weekly);
+    if (!ticker) return nullptr;
+    return DataOf(std::move(ticker), std::move(bars));
 }
 
 }  // namespace tickvane::rules

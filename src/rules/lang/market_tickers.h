@@ -9,6 +9,9 @@ namespace tickvane::rules {
 class MarketTickers final : public TickerSource {
 public:
     [[nodiscard]] std::unique_ptr<TickerData> Open(std::string_view symbol, bool weekly) override;
+    // The database's ticker with `bars` in place of its own, as a chart holds them (live bars, say); its kind, index
+    // and symbol are the database's. Null when the database has no such ticker.
+    [[nodiscard]] static std::unique_ptr<TickerData> OpenWithBars(std::string_view symbol, indicators::BarSeries bars);
 };
 
 }  // namespace tickvane::rules

@@ -23,6 +23,7 @@
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/status_prompts.h"
+#include "shared/shell/x11_display.h"
 
 namespace tickvane::shared {
 namespace {
@@ -177,6 +178,8 @@ int RunInteractive(QApplication& application, const ProgramDescription& program,
 }  // namespace
 
 bool HasDisplay() {
+    // The X display that Qt would open is tried directly; any other platform in a copy of this program.
+    if (QtWouldUseX11()) return X11DisplayOpens();
     QProcess probe;
     probe.setStandardOutputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
@@ -192,8 +195,13 @@ bool HasDisplay() {
     return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+std::optional<int> AnswerDisplayProbe(int argc, char** argv) {
+    if (!platform::GetEnvironment(kDisplayProbeVariable.data())) return std::nullopt;
+    return OpenDisplay(argc, argv);
+}
+
 int RunProgram(int argc, char** argv, const ProgramDescription& program) {
-    if (platform::GetEnvironment(kDisplayProbeVariable.data())) return OpenDisplay(argc, argv);
+    if (const auto probe = AnswerDisplayProbe(argc, argv)) return *probe;
     qtHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
     const platform::Arguments arguments(argv + std::min(argc, 1), argv + argc);
     if (const Query query = AskedFor(arguments); query != Query::None) {

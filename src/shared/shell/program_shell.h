@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shared/shell/program_description.h"
 
 namespace tickvane::shared {
@@ -10,8 +12,12 @@ namespace tickvane::shared {
 // event loop. Returns the exit status.
 [[nodiscard]] int RunProgram(int argc, char** argv, const ProgramDescription& program);
 
-// Whether Qt can open windows here. Tried in a short-lived copy of this program, since Qt ends a process whose
-// display cannot be opened; takes as long as connecting to the display does.
+// Whether Qt can open windows here. An X display is tried by connecting to it; another platform in a short-lived
+// copy of this program, since Qt ends a process whose display cannot be opened. Takes as long as connecting does.
 [[nodiscard]] bool HasDisplay();
+
+// For a program whose main does not go through RunProgram but asks HasDisplay: called first thing, it gives the exit
+// status when this process is the short-lived copy that HasDisplay started, and nothing otherwise.
+[[nodiscard]] std::optional<int> AnswerDisplayProbe(int argc, char** argv);
 
 }  // namespace tickvane::shared

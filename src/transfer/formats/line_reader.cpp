@@ -62,6 +62,15 @@ bool LineReader::Fill() {
     return true;
 }
 
+void LineReader::AppendWithoutCarriageReturns(const char* from, const char* to) {
+    while (from < to) {
+        const auto* carriage = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+        const char* end = carriage != nullptr ? carriage : to;
+        line_.append(from, end);
+        from = carriage != nullptr ? carriage + 1 : to;
+    }
+}
+
 std::optional<std::string_view> LineReader::Next() {
     line_.clear();
     bool took = false;
@@ -75,7 +84,18 @@ std::optional<std::string_view> LineReader::Next() {
             const char* start = buffer_.data() + begin_;
             const auto* feed = static_cast<const char*>(std::memchr(start, '\n', window));
             const char* stop = feed != nullptr ? feed : start + window;
-            std::remove_copy(start, stop, std::back_inserter(line_), '\r');
+            if (feed != nullptr && line_.empty()) {
+                // A line wholly in the buffer, without carriage returns or with one just before its line feed, is
+                // given where it lies: the buffer holds until the next call.
+                const auto* carriage =
+                    static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(feed - start)));
+                if (carriage == nullptr || carriage + 1 == feed) {
+                    begin_ += static_cast<std::size_t>(feed - start) + 1;
+                    return std::string_view(start,
+                                            static_cast<std::size_t>((carriage != nullptr ? carriage : feed) - start));
+                }
+            }
+            AppendWithoutCarriageReturns(start, stop);
             begin_ += static_cast<std::size_t>(stop - start);
             if (feed != nullptr) {
                 ++begin_;

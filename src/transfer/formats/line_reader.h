@@ -39,6 +39,7 @@ public:
 
 private:
     [[nodiscard]] bool Fill();
+    void AppendWithoutCarriageReturns(const char* from, const char* to);
 
     platform::File file_;
     std::vector<char> buffer_;

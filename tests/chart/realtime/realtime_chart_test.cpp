@@ -1,5 +1,7 @@
 #include "chart/core/model/realtime_chart.h"
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,14 @@ TEST(RealtimeRangers, FoldTheBarsInViewAndWidenAFlatRange) {
     EXPECT_EQ(PlotterRange(PlotterKind::VolumeHistogram, three, &positive, 0, 3), (ValueRange{5, 0}));
     EXPECT_EQ(PlotterRange(PlotterKind::SecondAndThird, three, &positive, 0, 3), (ValueRange{4, 0}));
     EXPECT_EQ(PlotterRange(PlotterKind::None, three, nullptr, 0, 3), (ValueRange{100, 0}));
+
+    // Bars without a value stay out of the range, also the first; none at all gives the default range.
+    const float gap = std::nanf("");
+    const FixedIndicator gaps(PlotClass::TwoLines, {{t1, {gap, 45, 0}}, {t2, {40, gap, 0}}, {t3, {60, 50, 0}}});
+    EXPECT_EQ(PlotterRange(PlotterKind::OneLine, three, &gaps, 0, 3), (ValueRange{60, 40}));
+    EXPECT_EQ(PlotterRange(PlotterKind::TwoLines, three, &gaps, 0, 3), (ValueRange{60, 40}));
+    const FixedIndicator none(PlotClass::OneLine, {{t1, {gap, 0, 0}}, {t2, {gap, 0, 0}}, {t3, {gap, 0, 0}}});
+    EXPECT_EQ(PlotterRange(PlotterKind::OneLine, three, &none, 0, 3), ValueRange{});
 }
 
 TEST(RealtimeRangers, PlottersFollowThePriceStyleAndThePlotClass) {

@@ -1,5 +1,6 @@
 #include "chart/core/view/realtime_plot.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -117,12 +118,25 @@ TEST_F(RealtimePlotTest, FollowsNewBarsAndHoldsThemWhileAsked) {
     plot_->ReleaseUpdates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot_->Window()->FirstVisible() > held; }, 10000));
 
+    // A dialog holds them too, until it closes.
+    {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        const auto before = plot_->Window()->FirstVisible();
+        ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 900, 31)));
+        QTest::qWait(300);
+        EXPECT_EQ(plot_->Window()->FirstVisible(), before);
+        dialog.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plot_->Window()->FirstVisible() > before; }, 10000));
+    }
+
     // Scrolled back, the window stays: on one-minute bars, more than the window holds.
     plot_->SetInterval(0);
     for (int i = 0; i < 190; ++i) plot_->StepLeft();
     const auto back = plot_->Window()->FirstVisible();
     ASSERT_GT(plot_->Window()->FirstIndex(), 0);
-    ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 1000, 31)));
+    ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 1300, 31)));
     QTest::qWait(300);
     EXPECT_EQ(plot_->Window()->FirstVisible(), back);
 }
@@ -173,14 +187,14 @@ TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
         QPdfWriter pdf(file);
         pdf.setResolution(72);
         // The price pane and three indicator panes on page 1, the other two on page 2.
-        EXPECT_EQ(plot_->PrintedPages(pdf), 2);
+        EXPECT_EQ(plot_->PrintedPages(), 2);
         plot_->Print(pdf);
     }
     EXPECT_GT(QFileInfo(file).size(), 1000);
 
     plot_->ZoomAt(QPoint(400, 100));
     QPdfWriter zoomed(QString::fromStdString((home_.Outside() / "zoomed.pdf").string()));
-    EXPECT_EQ(plot_->PrintedPages(zoomed), 1);
+    EXPECT_EQ(plot_->PrintedPages(), 1);
     if (const char* shots = std::getenv("TICKVANE_SHOTS")) {
         QFile::copy(file, QString::fromUtf8(shots) + QStringLiteral("/realtime.pdf"));
     }

@@ -31,6 +31,17 @@ TEST_F(Readers, LinesEndAtLineFeedsWithCarriageReturnsDropped) {
     EXPECT_TRUE(ReadLines("").empty());
 }
 
+// Lines that straddle the end of the buffer read as whole as those within it, with either line end.
+TEST_F(Readers, LinesAcrossTheBufferReadWhole) {
+    std::string contents;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40'000; ++i) {
+        expected.push_back(std::string(static_cast<std::size_t>(i % 37), 'a' + static_cast<char>(i % 26)));
+        contents += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    EXPECT_EQ(ReadLines(contents), expected);
+}
+
 // A line is cut at 512 characters, carriage returns not counted, and its rest read as the next lines.
 TEST_F(Readers, LongLinesAreCutAndTheirRestReadOn) {
     const std::string full(512, 'x');

@@ -31,16 +31,18 @@ constexpr int kHighest = 32767;
 struct PlotChoice {
     const char* label;
     std::int32_t plotClass;
+    const char* icon;
 };
 constexpr std::array<PlotChoice, 7> kPlotChoices{{
-    {"One Line", kOneLine},
-    {"One Line with Support", kOneLineSupport},
-    {"Two Lines", kTwoLines},
-    {"Two Lines with Support", kTwoLinesSupport},
-    {"One Line with Upper/Lower Limits", kOneLineLimits},
-    {"Histogram", kHistogram},
-    {"Histogram with Plotted Line", kHistogramLine},
+    {"One Line", kOneLine, "custom-one-line"},
+    {"One Line with Support", kOneLineSupport, "custom-one-line-support"},
+    {"Two Lines", kTwoLines, "custom-two-lines"},
+    {"Two Lines with Support", kTwoLinesSupport, "custom-two-lines-support"},
+    {"One Line with Upper/Lower Limits", kOneLineLimits, "custom-limits"},
+    {"Histogram", kHistogram, "custom-histogram"},
+    {"Histogram with Plotted Line", kHistogramLine, "custom-histogram-line"},
 }};
+constexpr int kIconSize = 32;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -54,26 +56,42 @@ int ChoiceOf(std::int32_t plotClass) {
     return 0;
 }
 
+// The first page: the kind of plot. Each click on a kind starts its line page afresh, as the plot class before the
+// click decides whether the difference of two lines starts switched on.
 class PlotTypePage : public QWizardPage {
 public:
-    explicit PlotTypePage(std::int32_t plotClass) {
+    explicit PlotTypePage(std::int32_t plotClass) : sheetClass_(plotClass) {
         setTitle(QObject::tr("Plot Type"));
         auto* layout = new QVBoxLayout(this);
         group_ = new QButtonGroup(this);
         for (std::size_t i = 0; i < kPlotChoices.size(); ++i) {
             auto* radio = new QRadioButton(QObject::tr(kPlotChoices[i].label), this);
+            radio->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kPlotChoices[i].icon))));
+            radio->setIconSize(QSize(kIconSize, kIconSize));
             group_->addButton(radio, static_cast<int>(i));
             layout->addWidget(radio);
         }
         group_->button(ChoiceOf(plotClass))->setChecked(true);
+        Chosen(ChoiceOf(plotClass));
+        connect(group_, &QButtonGroup::idClicked, this, &PlotTypePage::Chosen);
     }
-    [[nodiscard]] std::int32_t PlotClass() const {
-        return kPlotChoices[static_cast<std::size_t>(std::max(group_->checkedId(), 0))].plotClass;
-    }
-    [[nodiscard]] QButtonGroup& Group() { return *group_; }
+    [[nodiscard]] std::int32_t PlotClass() const { return sheetClass_; }
+    // Counts the clicks, so that the line page knows when to start afresh.
+    [[nodiscard]] int Choices() const { return choices_; }
+    [[nodiscard]] bool DifferenceStartsOn() const { return differenceOn_; }
 
 private:
+    void Chosen(int choice) {
+        const std::int32_t chosen = kPlotChoices[static_cast<std::size_t>(std::max(choice, 0))].plotClass;
+        differenceOn_ = chosen == kTwoLines && sheetClass_ == kTwoLinesDifference;
+        sheetClass_ = chosen;
+        ++choices_;
+    }
+
     QButtonGroup* group_ = nullptr;
+    std::int32_t sheetClass_;
+    int choices_ = 0;
+    bool differenceOn_ = false;
 };
 
 // The line page of every plot class: it shows the controls of the class chosen on the first page.
@@ -81,7 +99,7 @@ class LinePage : public QWizardPage {
 public:
     LinePage(CustIndDesc& descriptor, const std::vector<std::string>& functions, const PlotTypePage& type,
              DescriptionTaken taken)
-        : descriptor_(descriptor), type_(type), taken_(std::move(taken)), startClass_(descriptor.plotClass) {
+        : descriptor_(descriptor), type_(type), taken_(std::move(taken)) {
         setFinalPage(true);
         auto* form = new QFormLayout(this);
         auto* path = new QLabel(Q(descriptor.path), this);
@@ -94,8 +112,10 @@ public:
             *box = new QComboBox(this);
             for (const std::string& name : functions) (*box)->addItem(Q(name));
         }
-        first_->setCurrentText(Q(descriptor.function1));
-        second_->setCurrentText(Q(descriptor.function2));
+        // A stored function that the document no longer has shows as none chosen, so that Finish asks for one.
+        for (const auto& [box, name] : {std::pair{first_, &descriptor.function1}, {second_, &descriptor.function2}}) {
+            if (!name->empty()) box->setCurrentIndex(box->findText(Q(*name)));
+        }
         firstLabel_ = new QLabel(this);
         secondLabel_ = new QLabel(this);
         firstLabel_->setBuddy(first_);
@@ -132,8 +152,9 @@ public:
                                                           : QObject::tr("UDF to &Plot:"));
         secondLabel_->setText(page == WizardPage::TwoLines ? QObject::tr("UDF for Line &2:")
                                                            : QObject::tr("UDF for &Line:"));
-        supportLabel_->setText(page == WizardPage::Limits ? QObject::tr("Upper Support:")
-                                                          : QObject::tr("Support &Line:"));
+        supportLabel_->setText(page == WizardPage::Limits     ? QObject::tr("Upper Support:")
+                               : page == WizardPage::TwoLines ? QObject::tr("&Support Line:")
+                                                              : QObject::tr("Support &Line:"));
         secondLabel_->setVisible(two);
         second_->setVisible(two);
         const bool showsSupport =
@@ -147,7 +168,9 @@ public:
         priceChart_->setEnabled(plotClass == kOneLine);
         difference_->setVisible(page == WizardPage::TwoLines);
         difference_->setEnabled(plotClass == kTwoLines);
-        difference_->setChecked(plotClass == kTwoLines && startClass_ == kTwoLinesDifference);
+        // Back and Next again keep what was set; a new choice of plot starts the box as that choice says.
+        if (type_.Choices() != choicesSeen_) difference_->setChecked(type_.DifferenceStartsOn());
+        choicesSeen_ = type_.Choices();
     }
 
     bool validatePage() override {
@@ -177,7 +200,7 @@ private:
     CustIndDesc& descriptor_;
     const PlotTypePage& type_;
     DescriptionTaken taken_;
-    std::int32_t startClass_;
+    int choicesSeen_ = 0;
     QLineEdit* description_ = nullptr;
     QComboBox* first_ = nullptr;
     QComboBox* second_ = nullptr;
@@ -214,14 +237,20 @@ bool RunCustomIndicatorWizard(CustIndDesc& descriptor, const DescriptionTaken& t
 CStartCustInd::CStartCustInd(QWidget* parent, platform::Path file) : QDialog(parent), file_(std::move(file)) {
     setWindowTitle(tr("Custom Indicators"));
     auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left);
     list_ = new QListWidget(this);
-    layout->addWidget(list_);
+    left->addWidget(list_);
+    emptyHint_ = new QLabel(tr("No custom indicators yet. Add... plots a function of a rule document."), this);
+    emptyHint_->setWordWrap(true);
+    left->addWidget(emptyHint_);
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);
     auto* add = new QPushButton(tr("&Add..."), this);
-    auto* modify = new QPushButton(tr("&Modify..."), this);
-    auto* remove = new QPushButton(tr("&Delete"), this);
+    auto* modify = modify_ = new QPushButton(tr("&Modify..."), this);
+    auto* remove = delete_ = new QPushButton(tr("&Delete"), this);
     auto* done = new QPushButton(tr("Done"), this);
+    done->setDefault(true);
     for (QPushButton* button : {add, modify, remove}) buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(done);
@@ -246,12 +275,17 @@ void CStartCustInd::Fill(const std::string& select) {
     } else if (list_->count() > 0) {
         list_->setCurrentRow(0);
     }
+    const bool any = list_->count() > 0;
+    emptyHint_->setVisible(!any);
+    modify_->setEnabled(any);
+    delete_->setEnabled(any);
 }
 
 void CStartCustInd::Add(const std::string& path) {
     CustIndDesc descriptor;
     descriptor.path = path;
     descriptor.plotClass = kOneLine;
+    descriptor.location = kOwnPane;  // a new indicator starts in a pane of its own
     CCustIndFile file(CCustIndFile::Change, file_);
     const auto taken = [&](const std::string& description) { return file.FindIndDesc(description) != nullptr; };
     if (!RunCustomIndicatorWizard(descriptor, taken, this)) return;

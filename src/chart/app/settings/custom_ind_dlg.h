@@ -7,7 +7,9 @@
 #include "chart/core/model/custom_indicators.h"
 #include "platform/home.h"
 
+class QLabel;
 class QListWidget;
+class QPushButton;
 
 // "Custom Indicators": the list of custom indicators, with the wizard that adds or changes one.
 namespace tickvane::chart {
@@ -34,6 +36,9 @@ private:
 
     platform::Path file_;
     QListWidget* list_ = nullptr;
+    QLabel* emptyHint_ = nullptr;
+    QPushButton* modify_ = nullptr;
+    QPushButton* delete_ = nullptr;
 };
 
 }  // namespace tickvane::chart

@@ -90,11 +90,14 @@ void ChartDocument::Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary&
     const PriceSeries series = ReadSeries(ticker);
     // A market's bars carry its breadth, which the advance-decline indicators read.
     const bool market = dynamic_cast<marketdb::Market*>(&ticker) != nullptr;
-    // Custom indicators may have come or gone since the library was built.
-    library.ReloadIndicators();
+    // Custom indicators may have come or gone since the library was built. The overlay's library moves its ids in
+    // step with the main one, whose reload carries the panes of both.
+    const std::vector<int> moved = library.ReloadIndicators();
+    if (&library == &library_) chart_.RenumberIndicators(moved);
     if (series.HasData())
-        library.SetBars(market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
-                        {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated});
+        library.SetBars(
+            market ? indicators::ReadTickerBars(ticker) : ToBarSeries(series),
+            {.type = TypeName(ticker.GetClass()), .rated = series.Facts().rated, .symbol = ticker.GetSymbol()});
     else
         library.Reset();
     view.Refresh();

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/replacement_file.h"
 #include "platform/text.h"
+#include "rules/lang/market_tickers.h"
 #include "rules/lang/rule_engine.h"
 
 namespace tickvane::chart {
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view kHeader = "tickvane custom indicators 1";
 constexpr std::string_view kNextKey = "next";
 constexpr std::size_t kFieldCount = 9;
+// What the rule engine calls bars that are no ticker's.
+constexpr std::string_view kNoSymbol = "CHART";
 
 bool HasSeparator(std::string_view text) {
     return text.find_first_of("\t\r\n") != std::string_view::npos;
@@ -46,29 +49,39 @@ bool KnownClass(std::int32_t plotClass) {
     }
 }
 
-// The chart's bars as the only ticker the rule engine can open.
-class BarsSource final : public rules::TickerSource {
+// The chart's bars stand for its ticker, which keeps the database's kind and index; every other ticker that a rule
+// names comes from the database, as it does for the rule studio.
+class ChartTickers final : public rules::TickerSource {
 public:
     const indicators::BarSeries* bars = nullptr;
+    std::string symbol;
 
-    std::unique_ptr<rules::TickerData> Open(std::string_view symbol, bool /*weekly*/) override {
-        if (bars == nullptr) return nullptr;
-        return std::make_unique<rules::TickerData>(std::string(symbol), *bars);
+    std::unique_ptr<rules::TickerData> Open(std::string_view name, bool weekly) override {
+        if (bars == nullptr || !platform::EqualsIgnoringCase(name, symbol)) return market_.Open(name, weekly);
+        if (auto data = rules::MarketTickers::OpenWithBars(name, *bars)) return data;
+        return std::make_unique<rules::TickerData>(std::string(name), *bars);
     }
+
+private:
+    rules::MarketTickers market_;
 };
 
 class RuleFunctionEvaluator final : public indicators::LineEvaluator {
 public:
     explicit RuleFunctionEvaluator(CustIndDesc descriptor) : descriptor_(std::move(descriptor)) {}
 
-    indicators::Lines Evaluate(const indicators::BarSeries& bars) const override {
+    indicators::Lines Evaluate(const indicators::BarSeries& bars, std::string_view symbol) const override {
         const std::scoped_lock lock(mutex_);
+        // Without the document every line, and every level, is a gap: the chart shows nothing, not zeros.
         indicators::Lines lines;
+        for (indicators::Line& line : lines) line.values.assign(bars.Size(), std::nanf(""));
         if (!Compiled()) return lines;
         source_.bars = &bars;
-        const bool opened = engine_.RVMSetTickerByName("CHART", bars.Period() == indicators::BarPeriod::Weekly);
+        source_.symbol = symbol.empty() ? std::string(kNoSymbol) : std::string(symbol);
+        const bool opened = engine_.RVMSetTickerByName(source_.symbol, bars.Period() == indicators::BarPeriod::Weekly);
         source_.bars = nullptr;
         if (!opened) return lines;
+        lines = {};
         const auto first = Values(descriptor_.function1, bars.Size());
         const auto second =
             TwoFunctions(descriptor_.plotClass) ? Values(descriptor_.function2, bars.Size()) : indicators::Series{};
@@ -145,7 +158,7 @@ private:
 
     CustIndDesc descriptor_;
     mutable std::mutex mutex_;
-    mutable BarsSource source_;
+    mutable ChartTickers source_;
     mutable rules::RuleEngine engine_{source_};
     mutable State state_ = State::New;
     mutable std::filesystem::file_time_type stamp_{};

@@ -1,5 +1,7 @@
 #include "chart/core/model/custom_wizard.h"
 
+#include <fmt/format.h>
+
 #include "rules/lang/rule_engine.h"
 
 namespace tickvane::chart {
@@ -15,6 +17,12 @@ public:
 
 std::variant<std::vector<std::string>, WizardRefusal> WizardFunctions(const std::string& path) {
     if (path.empty()) return WizardRefusal{"No file name specified"};
+    // The file keeps no longer path; refused here rather than after the user filled in the wizard.
+    if (path.size() > kMaxCustomPath)
+        return WizardRefusal{
+            fmt::format("The path of {} is longer than {} characters; move the rule file to a shorter "
+                        "path.",
+                        platform::Path(path).filename().string(), kMaxCustomPath)};
     NoTickers tickers;
     rules::RuleEngine engine(tickers);
     if (!engine.RVMCompileRVMFile(platform::Path(path)))

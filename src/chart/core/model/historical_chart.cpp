@@ -141,6 +141,18 @@ void HistoricalChart::AddIndicatorPanes(std::span<const int> ids) {
     }
 }
 
+void HistoricalChart::RenumberIndicators(std::span<const int> moved) {
+    const auto now = [&](int id) {
+        return id >= 0 && static_cast<std::size_t>(id) < moved.size() ? moved[static_cast<std::size_t>(id)] : -1;
+    };
+    for (std::vector<Pane>* panes : {&panes_, &overlayPanes_}) {
+        std::erase_if(*panes, [&](const Pane& pane) { return !pane.IsPrice() && now(pane.indicatorId) < 0; });
+        for (Pane& pane : *panes)
+            if (!pane.IsPrice()) pane.indicatorId = now(pane.indicatorId);
+    }
+    if (zoom_ && std::ranges::none_of(Panes(), &Pane::zoomed)) zoom_ = false;
+}
+
 bool HistoricalChart::RemoveUnchartedPanes() {
     const bool removed = DropUncharted(panes_, mainIndicators_);
     const bool overlayRemoved = overlay_ && DropUncharted(overlayPanes_, overlayIndicators_);

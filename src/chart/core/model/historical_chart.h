@@ -75,6 +75,9 @@ public:
     void AddIndicatorPanes(std::span<const int> ids);
     // Drops the panes whose indicators this ticker no longer charts. True when one went.
     bool RemoveUnchartedPanes();
+    // After the indicators were reloaded: `moved` holds the id that each id before has now, -1 for one that went.
+    // Panes follow their indicators, and those of indicators that went are dropped.
+    void RenumberIndicators(std::span<const int> moved);
     // The indicators of the panes shown, whichever ticker's they are.
     [[nodiscard]] std::vector<int> ShownIndicatorIds() const;
 

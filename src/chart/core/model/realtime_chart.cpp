@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/printf.h>
 
@@ -27,18 +28,24 @@ int MulDiv(int number, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
 }
 
-// Folds values of the bars from `first` into a range that starts at the first bar's `start`.
+// Folds values of the bars from `first` into a range that starts at the first bar's `start`. Bars without a value
+// (NaN, a custom indicator's gaps) stay out; with no value at all the range is the default one.
 template <typename Start, typename Fold>
 ValueRange Walk(const LiveSeries& series, int first, int count, double widening, Start start, Fold fold) {
     const auto firstBar = series.GetBar(first);
     if (!firstBar) return {};
     ValueRange range;
     range.high = range.low = start(*firstBar);
+    if (std::isnan(range.high)) {
+        range.high = -std::numeric_limits<double>::infinity();
+        range.low = std::numeric_limits<double>::infinity();
+    }
     for (int k = 0; k < count; ++k) {
         const auto bar = series.GetBar(first + k);
         if (!bar) break;
         fold(*bar, range);
     }
+    if (range.high < range.low) return {};
     if (range.high == range.low) {
         range.high += widening;
         range.low -= widening;
@@ -47,6 +54,7 @@ ValueRange Walk(const LiveSeries& series, int first, int count, double widening,
 }
 
 void Fold(ValueRange& range, double value) {
+    if (std::isnan(value)) return;
     range.high = std::max(range.high, value);
     range.low = std::min(range.low, value);
 }
@@ -153,6 +161,12 @@ int Mapping::LogicalY(double value) const {
 double Mapping::DeviceY(int logicalY) const {
     const int height = std::max(1, region_.Height());
     return region_.bottom - static_cast<double>(logicalY - lo_) * height / (hi_ - lo_);
+}
+
+double Mapping::ValueAt(double deviceY) const {
+    const int height = std::max(1, region_.Height());
+    const double logical = lo_ + (region_.bottom - deviceY) * (hi_ - lo_) / height;
+    return logical / scale_;
 }
 
 int Mapping::BarAt(int deviceX, int barCount) const {

@@ -50,6 +50,7 @@ void PaintLine(QPainter& painter, const IndicatorPaint& paint, int slot, int off
 }
 
 void PaintLevel(QPainter& painter, const IndicatorPaint& paint, double value, const QColor& color) {
+    if (!std::isfinite(value)) return;
     painter.setPen(ThinPen(color));
     const int y = ValueY(paint, value);
     painter.drawLine(paint.plot.left, y, paint.plot.right, y);

@@ -1,5 +1,7 @@
 #include "chart/core/render/realtime_painter.h"
 
+#include <cmath>
+
 #include <fmt/printf.h>
 
 #include "chart/core/render/paint_context.h"
@@ -30,7 +32,10 @@ public:
     [[nodiscard]] QPointF At(int logicalX, double value) const {
         return {static_cast<double>(mapping_.DeviceX(logicalX)), mapping_.DeviceY(mapping_.LogicalY(value))};
     }
-    void Line(int x1, double v1, int x2, double v2) { painter_.drawLine(At(x1, v1), At(x2, v2)); }
+    // A segment that reaches a bar without a value is left out: the line has a gap there.
+    void Line(int x1, double v1, int x2, double v2) {
+        if (std::isfinite(v1) && std::isfinite(v2)) painter_.drawLine(At(x1, v1), At(x2, v2));
+    }
     void Point(int x, double v) { painter_.drawPoint(At(x, v)); }
     QPainter& Painter() { return painter_; }
 

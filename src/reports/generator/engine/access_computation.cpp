@@ -108,6 +108,12 @@ void AccessComputation::AddTicker(const PriceHistory& prices, indicators::Indica
     }
 }
 
+void AccessComputation::Add(const AccessComputation& other) {
+    for (std::size_t s = 0; s < counts_.size(); ++s) {
+        for (std::size_t d = 0; d < kAccessDays; ++d) counts_[s][d] += other.counts_[s][d];
+    }
+}
+
 void AccessComputation::CountBar(const PriceHistory& prices, indicators::IndicatorLibrary& library, std::size_t bar,
                                  std::size_t day) {
     const BusinessDay u = prices.Day(bar);

@@ -22,6 +22,9 @@ public:
     // Counts one stock; `library` holds its bars. Each bar counts on its own day of the window.
     void AddTicker(const PriceHistory& prices, indicators::IndicatorLibrary& library);
 
+    // Adds the counts of `other`, which counted other stocks over the same window, as if this one had counted them.
+    void Add(const AccessComputation& other);
+
     // Writes the phases of the counts and the number of stocks into the report day's market log row. Nothing is
     // written when no stock had data on the report day.
     [[nodiscard]] db::Status Store(db::Database& marketLog, platform::Show show) const;

@@ -1,6 +1,12 @@
 #include "reports/generator/engine/stock_generator.h"
 
+#include <atomic>
+#include <deque>
+#include <mutex>
+
 #include "indicators/indicator_library.h"
+#include "platform/log.h"
+#include "platform/ordered_work.h"
 #include "reports/db/report_settings.h"
 #include "reports/generator/engine/access_computation.h"
 #include "reports/generator/engine/group_generator.h"
@@ -22,6 +28,35 @@ using marketdb::ClassType;
 constexpr int kUpVolume = 23;
 constexpr int kDownVolume = 24;
 constexpr std::int16_t kMostWeight = 99;
+// Stocks given to the workers ahead of the one the run takes next, for each worker.
+constexpr std::size_t kStocksAheadPerWorker = 2;
+
+// What a worker measures of one stock, taken by the run in the order of the scan.
+struct MeasuredStock {
+    std::optional<StockRow> row;  // none when the run was stopped within the stock
+    MemberSignals memberSignals;
+    std::vector<ActionRow> actions;
+    std::optional<SignalRow> signal;
+    std::vector<std::pair<platform::Show, std::string>> log;  // what the measuring logged, in its order
+    int stopChecks = 0;                                       // how often the measuring asked whether the run goes on
+};
+
+// A ticker of the scan from its reading, on the run's thread, until the run takes its measures. Between the two, a
+// worker makes its bars and measures it.
+struct ScannedTicker {
+    marketdb::SymDesc record;
+    std::optional<TickerDays> days;        // none when it cannot be opened
+    std::unique_ptr<OpenedTicker> ticker;  // made of the days by the worker
+    float close = 0;
+    std::uint32_t volume = 0;
+    bool measured = false;  // whether it qualifies, so that the worker measured it
+};
+
+// What one worker measures with: a library of its own, and its share of the market's breadth.
+struct Workspace {
+    indicators::IndicatorLibrary library;
+    std::optional<AccessComputation> access;
+};
 
 class StockRun {
 public:
@@ -37,6 +72,15 @@ public:
         report_.daily = !weekly_;
         // The daily interest rate switches the breadth of the whole market on.
         if (!weekly_ && criteria_.interest != 0) access_.emplace(c_, day_);
+        // Loaded here, once, so that the workers' libraries only read the preferences of the kind.
+        indicators::ProcessPreferences().LoadType(marketdb::ClassName(ClassType::Stock));
+        const std::size_t workers = platform::WorkerCount();
+        for (std::size_t i = 0; i < workers; ++i) {
+            auto& workspace = workspaces_.emplace_back(std::make_unique<Workspace>());
+            if (access_) workspace->access.emplace(c_, day_);
+            idle_.push_back(workspace.get());
+        }
+        work_.emplace(workers);
     }
 
     db::Status Run() {
@@ -49,6 +93,12 @@ public:
             .reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock, ClassType::Index, ClassType::Futures}};
         const ScanEnd end = ScanTickers(context_.Show(), criteria_.stockList, eligibility,
                                         [this](const marketdb::SymDesc& record) { return ProcessTicker(record); });
+        while (!stop_.WasStopped() && work_->Pending() > 0 && TakeNext()) {
+        }
+        work_.reset();
+        if (access_) {
+            for (const auto& workspace : workspaces_) access_->Add(*workspace->access);
+        }
         progress.SetLine2("");
         progress.SetLine3("");
         if (stop_.WasStopped()) return db::Status::Failed;
@@ -90,10 +140,47 @@ public:
     }
 
 private:
+    // Reads the ticker's file and gives it to a worker, then takes what the workers have done, in the order of the
+    // scan, while too many stocks wait. Files are read here, on the run's thread, as everything is written.
     bool ProcessTicker(const marketdb::SymDesc& record) {
-        if (stop_.IsStopped()) return false;
-        auto ticker = OpenedTicker::Open(record, weekly_, day_);
-        if (!ticker) {
+        if (Stopped()) return false;
+        ScannedTicker& scanned = scanned_.emplace_back(ScannedTicker{.record = record});
+        scanned.days = OpenedTicker::ReadDays(record, weekly_, day_);
+        if (scanned.days) {
+            work_->Submit([this, slot = &scanned] { return MakeAndMeasure(*slot); });
+        } else {
+            work_->Submit([] { return MeasuredStock{}; });
+        }
+        while (work_->Pending() > kStocksAheadPerWorker * workspaces_.size()) {
+            if (!TakeNext()) return false;
+        }
+        return true;
+    }
+
+    // On a worker: the ticker's bars, and the measures of a stock that passes the price and volume criteria.
+    MeasuredStock MakeAndMeasure(ScannedTicker& scanned) {
+        scanned.ticker = OpenedTicker::MakeBars(std::move(*scanned.days));
+        // The close counts for the breakouts of every class; only stocks are measured.
+        const auto& bars = scanned.ticker->Bars();
+        const PriceHistory prices(bars);
+        if (const auto at = prices.BarAt(day_)) {
+            scanned.close = prices.Close(*at);
+            scanned.volume = static_cast<std::uint32_t>(bars.Volume()[*at]);
+        }
+        scanned.measured = scanned.record.type == ClassType::Stock && scanned.close != 0 &&
+                           criteria_.priceFloor <= scanned.close && scanned.close <= criteria_.priceCeiling &&
+                           scanned.volume >= static_cast<std::uint32_t>(criteria_.volume);
+        if (!scanned.measured) return {};
+        return MeasureOnWorker(*scanned.ticker, scanned.close, scanned.volume);
+    }
+
+    // Takes the oldest ticker of the scan with its measures; false when the run is to stop.
+    bool TakeNext() {
+        MeasuredStock measured = work_->TakeNext();
+        const ScannedTicker scanned = std::move(scanned_.front());
+        scanned_.pop_front();
+        const auto& record = scanned.record;
+        if (!scanned.days) {
             if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
                 platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
                 if (HasPriceFile(record)) context_.NoteFailure();
@@ -101,88 +188,136 @@ private:
             return true;
         }
         if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
-
-        const PriceHistory prices(ticker->Bars());
-        const auto at = prices.BarAt(day_);
-        const float close = at ? prices.Close(*at) : 0.0F;
-        const auto volume = at ? static_cast<std::uint32_t>(ticker->Bars().Volume()[*at]) : 0U;
-        const bool qualifies = record.type == ClassType::Stock && close != 0 && criteria_.priceFloor <= close &&
-                               close <= criteria_.priceCeiling &&
-                               volume >= static_cast<std::uint32_t>(criteria_.volume);
-        if (qualifies) {
+        if (scanned.measured) {
             context_.Progress().SetLine2(record.ticker);
             context_.Progress().SetLine3(record.description);
-            MeasureStock(*ticker, prices, close, volume);
+            platform::HeldLog::Replay(std::move(measured.log));
+            // The run asks whether to stop where the measuring asked, as one thread would: a stop confirmed there
+            // ends the run within the stock, whose row is not made.
+            for (int check = 0; check < measured.stopChecks; ++check) {
+                if (Stopped()) return false;
+            }
+            TakeMeasures(record, std::move(measured));
         }
-        AddBreakout(*ticker, close);
-        return !stop_.IsStopped();
+        AddBreakout(*scanned.ticker, scanned.close);
+        return !Stopped();
     }
 
-    void MeasureStock(const OpenedTicker& ticker, const PriceHistory& prices, float close, std::uint32_t volume) {
-        ticker.Feed(library_);
+    // A stopped run tells the workers, which end the stock they measure.
+    bool Stopped() {
+        if (stop_.IsStopped()) cancelled_ = true;
+        return stop_.WasStopped();
+    }
+
+    MeasuredStock MeasureOnWorker(const OpenedTicker& ticker, float close, std::uint32_t volume) {
+        Workspace* workspace = nullptr;
+        {
+            const std::scoped_lock lock(idleMutex_);
+            workspace = idle_.back();
+            idle_.pop_back();
+        }
+        MeasuredStock measured;
+        {
+            platform::HeldLog held;
+            measured = MeasureStock(ticker, *workspace, close, volume);
+            measured.log = held.Take();
+        }
+        const std::scoped_lock lock(idleMutex_);
+        idle_.push_back(workspace);
+        return measured;
+    }
+
+    MeasuredStock MeasureStock(const OpenedTicker& ticker, Workspace& workspace, float close,
+                               std::uint32_t volume) const {
+        auto& library = workspace.library;
+        ticker.Feed(library);
+        const PriceHistory prices(ticker.Bars());
         const auto& record = ticker.Record();
+        MeasuredStock measured;
         StockRow row{.stockId = record.ticker, .description = record.description, .note = record.urc};
         row.price = close;
         row.format = ticker.PriceText(close);
         row.volume = static_cast<std::int32_t>(volume);
 
-        if (access_) access_->AddTicker(prices, library_);
-        const StockMeasures measures(prices, library_, c_, day_, weekly_);
+        if (workspace.access) workspace.access->AddTicker(prices, library);
+        const StockMeasures measures(prices, library, c_, day_, weekly_);
         // A stopped run ends within the stock: its row is not made.
-        if (!measures.Fill(row, [this] { return stop_.IsStopped(); })) return;
+        const auto stopped = [this, &measured] {
+            ++measured.stopChecks;
+            return cancelled_.load();
+        };
+        if (!measures.Fill(row, stopped)) return measured;
         row.gPrChg = PercentChange(prices, day_, criteria_.percentChg);
         {
-            const ScopedTrendWeights weights(library_, context_.TrendWeights(), record.type);
-            const auto score = library_.Trend_Score(day_);
+            const ScopedTrendWeights weights(library, context_.TrendWeights(), record.type);
+            const auto score = library.Trend_Score(day_);
             row.ts = score.ts;
             row.dts = score.dts;
             // Kept for the group run of this pass, which counts the stock the same way.
-            context_.MemberSignalsOfPass().Store(
-                record.ticker, MeasureMemberSignals(prices, library_, day_, StockSignalThresholds(c_)));
+            measured.memberSignals = MeasureMemberSignals(prices, library, day_, StockSignalThresholds(c_));
         }
+        measured.row = std::move(row);
+        measured.actions = FindActions(measures, library, record.ticker);
+        if (!weekly_) {
+            measured.signal =
+                measures.ScanSignals(record.ticker, close, [&](float price) { return ticker.PriceText(price); });
+        }
+        return measured;
+    }
+
+    void TakeMeasures(const marketdb::SymDesc& record, MeasuredStock measured) {
+        if (!measured.row) return;
+        StockRow& row = *measured.row;
+        context_.MemberSignalsOfPass().Store(record.ticker, measured.memberSignals);
         if (row.prVolDiv != 0) prVolDiv_.Record(row.prVolDiv);
         if (row.volChg != 0) volChg_.Record(row.volChg);
         volAD_.Record(row.volAD);
         report_.rows.push_back(std::move(row));
 
-        AddActions(measures, record.ticker);
-        if (!weekly_) {
-            auto signal =
-                measures.ScanSignals(record.ticker, close, [&](float price) { return ticker.PriceText(price); });
-            if (signal) {
-                openUp_ += signal->openDirection == 1 ? 1 : 0;
-                openDown_ += signal->openDirection == -1 ? 1 : 0;
-                report_.signals.push_back(std::move(*signal));
+        for (auto& action : measured.actions) {
+            if (action.type == "W") {
+                const bool up = action.direction == 1;
+                const float volume = action.volumeIndicator.value_or(0);
+                (up ? actionsUp_ : actionsDown_) += 1;
+                if (volume > 0) (up ? volIndUp_ : volIndDown_).Record(volume);
             }
+            report_.actions.push_back(std::move(action));
+        }
+        if (measured.signal) {
+            openUp_ += measured.signal->openDirection == 1 ? 1 : 0;
+            openDown_ += measured.signal->openDirection == -1 ? 1 : 0;
+            report_.signals.push_back(std::move(*measured.signal));
         }
     }
 
-    void AddActions(const StockMeasures& measures, const std::string& symbol) {
+    // The near-term and the weighted rating action of the stock, where they meet their thresholds.
+    std::vector<ActionRow> FindActions(const StockMeasures& measures, indicators::IndicatorLibrary& library,
+                                       const std::string& symbol) const {
+        std::vector<ActionRow> actions;
         const auto nearTerm =
             measures.FindRatingAction(false, c_(Constant::StockActionLookBackBars), c_(Constant::StockActionTurnBars));
         if (nearTerm.direction != 0 && RatingMeetsThreshold(nearTerm.direction, c_(Constant::StockActionUpRating),
                                                             c_(Constant::StockActionDownRating), nearTerm.rating)) {
-            report_.actions.push_back({.type = "N",
-                                       .stockId = symbol,
-                                       .rating = static_cast<std::int16_t>(nearTerm.rating),
-                                       .direction = nearTerm.direction});
+            actions.push_back({.type = "N",
+                               .stockId = symbol,
+                               .rating = static_cast<std::int16_t>(nearTerm.rating),
+                               .direction = nearTerm.direction});
         }
         const auto weighted = measures.FindRatingAction(true, c_(Constant::StockWeightedActionLookBackBars),
                                                         c_(Constant::StockWeightedActionTurnBars));
         if (weighted.direction == 0 ||
             !RatingMeetsThreshold(weighted.direction, c_(Constant::StockWeightedActionUpRating),
                                   c_(Constant::StockWeightedActionDownRating), weighted.rating)) {
-            return;
+            return actions;
         }
         const bool up = weighted.direction == 1;
-        const float volume = Required(library_, up ? kUpVolume : kDownVolume).Value(day_);
-        (up ? actionsUp_ : actionsDown_) += 1;
-        if (volume > 0) (up ? volIndUp_ : volIndDown_).Record(volume);
-        report_.actions.push_back({.type = "W",
-                                   .stockId = symbol,
-                                   .rating = static_cast<std::int16_t>(weighted.rating),
-                                   .direction = weighted.direction,
-                                   .volumeIndicator = volume});
+        const float volume = Required(library, up ? kUpVolume : kDownVolume).Value(day_);
+        actions.push_back({.type = "W",
+                           .stockId = symbol,
+                           .rating = static_cast<std::int16_t>(weighted.rating),
+                           .direction = weighted.direction,
+                           .volumeIndicator = volume});
+        return actions;
     }
 
     void AddBreakout(const OpenedTicker& ticker, float close) {
@@ -218,7 +353,6 @@ private:
     BusinessDay day_;
     bool weekly_;
     bool intraday_;
-    indicators::IndicatorLibrary library_;
     DrawingIndex drawings_;
     StockReport report_;
     int actionsUp_ = 0;
@@ -231,6 +365,12 @@ private:
     WeightRange volIndUp_;
     WeightRange volIndDown_;
     std::optional<AccessComputation> access_;
+    std::atomic<bool> cancelled_ = false;  // for the workers: the run was stopped
+    std::vector<std::unique_ptr<Workspace>> workspaces_;
+    std::mutex idleMutex_;
+    std::vector<Workspace*> idle_;       // guarded by idleMutex_
+    std::deque<ScannedTicker> scanned_;  // the tickers whose measures the run has not taken, oldest first
+    std::optional<platform::OrderedWork<MeasuredStock>> work_;  // last, so that its workers end first
 };
 
 }  // namespace

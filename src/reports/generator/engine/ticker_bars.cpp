@@ -30,13 +30,11 @@ std::map<std::int16_t, marketdb::tagMarketData> BreadthOf(marketdb::Ticker& tick
     return breadth;
 }
 
-indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::BusinessDay last) {
-    const auto breadth = BreadthOf(ticker, last);
-    indicators::BarSeries bars(weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily,
-                               {.breadth = !breadth.empty()});
-    const auto prices = ticker.ReadBars(ticker.GetFirstDate(), last);
-    bars.Reserve(prices.size());
-    for (const auto& price : prices) {
+indicators::BarSeries BarsOf(const TickerDays& days) {
+    indicators::BarSeries bars(days.weekly ? indicators::BarPeriod::Weekly : indicators::BarPeriod::Daily,
+                               {.breadth = !days.breadth.empty()});
+    bars.Reserve(days.prices.size());
+    for (const auto& price : days.prices) {
         if (price.weekday == marketdb::Weekday::Holiday) continue;
         indicators::Bar bar{.day = marketdb::ctbday(price.day),
                             .open = price.open,
@@ -44,7 +42,7 @@ indicators::BarSeries ReadBars(marketdb::Ticker& ticker, bool weekly, marketdb::
                             .low = price.low,
                             .close = price.close,
                             .volume = static_cast<float>(price.volume)};
-        if (const auto found = breadth.find(price.day.Number()); found != breadth.end()) {
+        if (const auto found = days.breadth.find(price.day.Number()); found != days.breadth.end()) {
             const auto& b = found->second;
             bar.advances = b.advancing;
             bar.declines = b.declining;
@@ -66,13 +64,28 @@ OpenedTicker::OpenedTicker(OpenKey /*key*/, const marketdb::SymDesc& record, std
 
 std::unique_ptr<OpenedTicker> OpenedTicker::Open(const marketdb::SymDesc& record, bool weekly,
                                                  marketdb::BusinessDay reportDay) {
+    auto days = ReadDays(record, weekly, reportDay);
+    return days ? MakeBars(std::move(*days)) : nullptr;
+}
+
+std::optional<TickerDays> OpenedTicker::ReadDays(const marketdb::SymDesc& record, bool weekly,
+                                                 marketdb::BusinessDay reportDay) {
     auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
-    if (!ticker || ticker->isBad()) return nullptr;
+    if (!ticker || ticker->isBad()) return std::nullopt;
     if (ticker->IsWeekly() != weekly) (void)ticker->SetWeekly(weekly);
     // Days past the stored data read as zeros: the bars end with the data.
-    const marketdb::BusinessDay last = std::min(reportDay, ticker->GetLastDate());
-    auto bars = ReadBars(*ticker, weekly, weekly ? marketdb::FridayOfWeek(last) : last);
-    return std::make_unique<OpenedTicker>(OpenKey{}, record, std::move(ticker), std::move(bars));
+    const marketdb::BusinessDay data = std::min(reportDay, ticker->GetLastDate());
+    const marketdb::BusinessDay last = weekly ? marketdb::FridayOfWeek(data) : data;
+    TickerDays days{.record = record, .weekly = weekly};
+    days.breadth = BreadthOf(*ticker, last);
+    days.prices = ticker->ReadBars(ticker->GetFirstDate(), last);
+    days.ticker = std::move(ticker);
+    return days;
+}
+
+std::unique_ptr<OpenedTicker> OpenedTicker::MakeBars(TickerDays days) {
+    auto bars = BarsOf(days);
+    return std::make_unique<OpenedTicker>(OpenKey{}, days.record, std::move(days.ticker), std::move(bars));
 }
 
 bool HasPriceFile(const marketdb::SymDesc& record) {

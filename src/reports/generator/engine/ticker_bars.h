@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,11 +29,25 @@ private:
     std::set<std::string> symbols_;  // upper case
 };
 
+// A ticker's price file opened and its days read up to the report day: what opening a ticker reads from files, so
+// that its bars can be made on another thread.
+struct TickerDays {
+    marketdb::SymDesc record;
+    std::unique_ptr<marketdb::Ticker> ticker;
+    bool weekly = false;
+    std::vector<marketdb::tagPriceData> prices;
+    std::map<std::int16_t, marketdb::tagMarketData> breadth;  // a market's, by calendar day; empty for others
+};
+
 class OpenedTicker {
 public:
     // Nothing when the price file cannot be opened; the caller logs it.
     [[nodiscard]] static std::unique_ptr<OpenedTicker> Open(const marketdb::SymDesc& record, bool weekly,
                                                             marketdb::BusinessDay reportDay);
+    // Open in two steps: the files are read by ReadDays, and MakeBars reads none.
+    [[nodiscard]] static std::optional<TickerDays> ReadDays(const marketdb::SymDesc& record, bool weekly,
+                                                            marketdb::BusinessDay reportDay);
+    [[nodiscard]] static std::unique_ptr<OpenedTicker> MakeBars(TickerDays days);
 
     [[nodiscard]] const marketdb::SymDesc& Record() const { return record_; }
     [[nodiscard]] marketdb::Ticker& Ticker() { return *ticker_; }

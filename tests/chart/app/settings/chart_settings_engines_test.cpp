@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "chart/app/panel/pane_selection.h"
@@ -42,6 +44,7 @@ TEST(QuoteText, AValueThatRoundsToZeroHasNoSign) {
     EXPECT_EQ(ValueText(-0.001, PriceFormat::TwoDecimals), "0.00");
     EXPECT_EQ(ValueText(-0.6, PriceFormat::Whole), "-1");
     EXPECT_EQ(ValueText(-0.25, PriceFormat::TwoDecimals), "(0.25)");
+    EXPECT_EQ(ValueText(std::nan(""), PriceFormat::TwoDecimals), "");  // no value is not 0.00
 }
 
 TEST(QuoteText, ADailyFundShowsOnlyItsCloseAgainstTheBarBeforeTheGap) {

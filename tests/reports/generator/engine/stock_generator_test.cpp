@@ -147,8 +147,9 @@ TEST_F(StockReports, NothingToReportIsLoggedAndIsNoFailure) {
 
 // A level line at 45 that the close of BREAK falls through on the report day; FLAT's line is never crossed.
 TEST_F(StockReports, RecordsTheBreakoutsOfDrawnTrendLines) {
-    fixture.market.Stock("BREAK", kFirst, Closes({40}, 50));
-    for (const auto& [symbol, level] : {std::pair{"BREAK", 45.0F}, std::pair{"FLAT", 45.0F}}) {
+    fixture.market.Stock("BREAK", kFirst, Closes({40}, 50)).Index("DROP", kFirst, Closes({40.5}, 50));
+    for (const auto& [symbol, level] :
+         {std::pair{"BREAK", 45.0F}, std::pair{"FLAT", 45.0F}, std::pair{"DROP", 45.0F}}) {
         drawings::TickerAttributes drawn(symbol);
         auto line = drawings::Attribute::Line({kReportDay - 10, 0, level}, {kReportDay - 5, 0, level});
         line.SetAutoExtend(true);
@@ -158,7 +159,9 @@ TEST_F(StockReports, RecordsTheBreakoutsOfDrawnTrendLines) {
     }
     ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
     EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT group_concat(TickerID || TicType, ' ') FROM TrendlineBreakout"),
-              "BREAKS");
+              "BREAKS DROPI");
+    // An index is not measured, but its breakout shows its close all the same.
+    EXPECT_EQ(fixture.Query(ReportFile::Daily, "SELECT Price FROM TrendlineBreakout WHERE TickerID = 'DROP'"), "40.50");
     EXPECT_EQ(fixture.Query(ReportFile::Catalog, "SELECT COUNT(*) FROM ReportDate WHERE Database = 'T'"), "1")
         << "the trend-line reports are recorded with the stock run";
 }

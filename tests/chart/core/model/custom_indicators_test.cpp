@@ -1,5 +1,6 @@
 #include "chart/core/model/custom_indicators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "indicators/ticker_bars.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "platform/replacement_file.h"
+#include "rules/lang/market_tickers.h"
 #include "rules/lang/rule_engine.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -39,6 +41,13 @@ std::string RuleDocument(std::string code, bool hidden) {
     put(hidden ? 1 : 0);
     put(static_cast<std::uint32_t>(code.size()));
     return document + code + std::string("\x02\x00\x00\x00the rest of the document", 28);
+}
+
+// A document that is gone gives no value at all: every slot a gap on every bar, levels included.
+bool AllGaps(const indicators::Lines& lines, std::size_t bars) {
+    return std::ranges::all_of(lines, [&](const indicators::Line& line) {
+        return line.values.size() == bars && std::ranges::all_of(line.values, [](float v) { return std::isnan(v); });
+    });
 }
 
 BarSeries FourBars() {
@@ -135,7 +144,7 @@ protected:
     }
 
     static indicators::Lines Lines(const CustIndDesc& descriptor, const BarSeries& bars) {
-        return RuntimeIndicatorOf(descriptor).evaluator->Evaluate(bars);
+        return RuntimeIndicatorOf(descriptor).evaluator->Evaluate(bars, "");
     }
 };
 
@@ -176,10 +185,11 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
     ASSERT_TRUE(platform::ReplaceFile(hidden, RuleDocument("Mid is ([High] + [Low]) / 2.", true)));
     const BarSeries bars = FourBars();
     const auto indicator = RuntimeIndicatorOf(Descriptor("Hidden", hidden, "Mid"));
-    EXPECT_EQ(indicator.evaluator->Evaluate(bars)[0].values, (indicators::Series{11, 12, 11, 15}));
+    EXPECT_EQ(indicator.evaluator->Evaluate(bars, "")[0].values, (indicators::Series{11, 12, 11, 15}));
 
     std::filesystem::remove(hidden);
-    for (int repaint = 0; repaint < 3; ++repaint) EXPECT_TRUE(indicator.evaluator->Evaluate(bars)[0].values.empty());
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_TRUE(AllGaps(indicator.evaluator->Evaluate(bars, ""), bars.Size()));
     const std::string log = home.Log();
     const auto first = log.find("hidden.rws");
     ASSERT_NE(first, std::string::npos);
@@ -187,11 +197,11 @@ TEST_F(CustomLines, ReadHiddenDocumentsAndLogAMissingOneOnce) {
 
     // Back, and changed: it is compiled again.
     ASSERT_TRUE(platform::ReplaceFile(hidden, RuleDocument("Mid is [Close].", false)));
-    EXPECT_EQ(indicator.evaluator->Evaluate(bars)[0].values, (indicators::Series{11, 13, 10, 17}));
+    EXPECT_EQ(indicator.evaluator->Evaluate(bars, "")[0].values, (indicators::Series{11, 13, 10, 17}));
 
     const platform::Path broken = home.Outside() / "broken.rws";
     ASSERT_TRUE(platform::ReplaceFile(broken, RuleDocument("Mid is ([High] +.", false)));
-    EXPECT_TRUE(Lines(Descriptor("Broken", broken, "Mid"), bars)[0].values.empty());
+    EXPECT_TRUE(AllGaps(Lines(Descriptor("Broken", broken, "Mid"), bars), bars.Size()));
     EXPECT_NE(home.Log().find("broken.rws could not be compiled"), std::string::npos);
 }
 
@@ -259,7 +269,9 @@ TEST_F(CustomLines, WizardListsTheFunctionsOrSaysWhyItCannotStart) {
     for (const auto& [path, message] :
          {std::pair{std::string(), std::string("No file name specified")},
           {missing.string(), "File " + missing.string() + " could not be found or compiled"},
-          {rulesOnly.string(), std::string("There are no UDF's to Plot")}}) {
+          {rulesOnly.string(), std::string("There are no UDF's to Plot")},
+          {"/" + std::string(250, 'd') + "/x.rws",
+           std::string("The path of x.rws is longer than 254 characters; move the rule file to a shorter path.")}}) {
         const auto refused = WizardFunctions(path);
         ASSERT_TRUE(std::holds_alternative<WizardRefusal>(refused)) << path;
         EXPECT_EQ(std::get<WizardRefusal>(refused).message, message);
@@ -341,21 +353,30 @@ TEST(CustomWizard, MissingValuesKeepTheDescriptorAndSayWhat) {
 namespace tickvane::chart {
 namespace {
 
-// A chart of a ticker charts a custom indicator over its prices with the rule engine's values, and goes on working,
-// with an empty line, once the document is deleted.
+// A chart of a ticker charts a custom indicator over its prices with the values that the rule studio gives, also for
+// functions that read another ticker or the chart's symbol, and goes on working, with an empty line, once the
+// document is deleted.
 TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     test::TestHome home;
     test::MarketBuilder market;
     const BusinessDay first = marketdb::ctbday(marketdb::dmy_to_j(1, 3, 2010));
     std::vector<double> closes;
-    for (int i = 0; i < 40; ++i) closes.push_back(20.0 + i % 7);
-    market.Stock("MAIN", first, closes);
+    std::vector<double> other;
+    for (int i = 0; i < 40; ++i) {
+        closes.push_back(20.0 + i % 7);
+        other.push_back(50.0 - i % 5);
+    }
+    market.Stock("MAIN", first, closes).Stock("OTHER", first, other);
     const platform::Path rules = home.Outside() / "mid.rws";
-    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2 + 1.", true)));
+    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2 + 1.\r\n"
+                                                          "Rel is [Close] / Of(\"OTHER\", [Close]).\r\n"
+                                                          "Mine is Choose(Symbol() = \"MAIN\", 1, 2).",
+                                                          true)));
     const platform::Path file = CCustIndFile::DefaultPath();
     {
         CCustIndFile custom(CCustIndFile::Change, file);
         ASSERT_TRUE(custom.AddIndDesc(Descriptor("Mid", rules, "Mid")));
+        ASSERT_TRUE(custom.AddIndDesc(Descriptor("Rel", rules, "Rel", kTwoLines, "Mine")));
     }
     RegisterCustomIndicators();
 
@@ -371,31 +392,87 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
         return pane.indicatorId == id && pane.kind == PaneKind::OverPrice;
     }));
     const indicators::Indicator& mid = *document.Library().GetIndicator(kFirstCustomNumber);
+    const indicators::Indicator& rel = *document.Library().GetIndicator(kFirstCustomNumber + 1);
     EXPECT_EQ(mid.GetPlacement(), indicators::Placement::PricePane);
 
-    // The values that the rule engine gives for the same ticker and day.
-    struct Market final : rules::TickerSource {
-        std::unique_ptr<rules::TickerData> Open(std::string_view symbol, bool) override {
-            auto ticker = marketdb::GetTicker(symbol, platform::OpenMode::Read);
-            if (!ticker) return nullptr;
-            return std::make_unique<rules::TickerData>(std::string(symbol), indicators::ReadTickerBars(*ticker));
-        }
-    } tickers;
+    // The values that the rule engine gives over the database's tickers, as the rule studio's browser shows them.
+    rules::MarketTickers tickers;
     rules::RuleEngine engine(tickers);
     ASSERT_TRUE(engine.RVMCompileRVMFile(rules));
     ASSERT_TRUE(engine.RVMSetTickerByName("MAIN", false));
+    const auto expected = [&](std::string_view function, BusinessDay day) {
+        const rules::Value value = engine.RVMRunUsrDef(function, day);
+        return std::holds_alternative<float>(value) ? std::get<float>(value) : std::nanf("");
+    };
     for (int bar = 0; bar < 40; bar += 13) {
         const BusinessDay day = first + bar;
-        const rules::Value value = engine.RVMRunUsrDef("Mid", day);
-        ASSERT_TRUE(std::holds_alternative<float>(value)) << bar;
-        EXPECT_FLOAT_EQ(mid.UserValue1(day), std::get<float>(value)) << bar;
+        EXPECT_FLOAT_EQ(mid.UserValue1(day), expected("Mid", day)) << bar;
+        EXPECT_FLOAT_EQ(rel.UserValue1(day), expected("Rel", day)) << bar;
+        EXPECT_FLOAT_EQ(rel.UserValue1(day), static_cast<float>(closes[static_cast<std::size_t>(bar)] /
+                                                                other[static_cast<std::size_t>(bar)]))
+            << bar;
+        EXPECT_EQ(rel.UserValue2(day), 1) << bar;
     }
 
     std::filesystem::remove(rules);
     ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
     document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
-    EXPECT_TRUE(document.Library().GetIndicator(kFirstCustomNumber)->Computed()[0].values.empty());
+    const indicators::Indicator& gone = *document.Library().GetIndicator(kFirstCustomNumber);
+    EXPECT_TRUE(AllGaps(gone.Computed(), document.Library().Bars().Size()));
+    EXPECT_TRUE(std::isnan(gone.UserValue1(first + 39)));  // no zero for the chart and the panel to show
     EXPECT_NE(home.Log().find("mid.rws could not be found"), std::string::npos);
+    indicators::SetRuntimeIndicators({});
+}
+
+}  // namespace
+}  // namespace tickvane::chart
+
+namespace tickvane::chart {
+namespace {
+
+// Ids are positions: deleting a custom indicator moves the later ones down, and an open chart's panes follow them.
+TEST(CustomIndicatorChart, PanesFollowTheirIndicatorWhenAnEarlierOneIsDeleted) {
+    test::TestHome home;
+    test::MarketBuilder market;
+    market.Stock("MAIN", marketdb::ctbday(marketdb::dmy_to_j(1, 3, 2010)), std::vector<double>(30, 20.0));
+    const platform::Path rules = home.Outside() / "lines.rws";
+    ASSERT_TRUE(platform::ReplaceFile(rules, RuleDocument("Mid is ([High] + [Low]) / 2.\r\nOne is 1.", false)));
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        for (const char* name : {"First", "Second", "Third"}) {
+            auto descriptor = Descriptor(name, rules, "One");
+            descriptor.location = kOwnPane;
+            ASSERT_TRUE(custom.AddIndDesc(descriptor));
+        }
+    }
+    RegisterCustomIndicators();
+    ChartDocument document{"MAIN"};
+    ASSERT_TRUE(document.LoadTicker("MAIN", ChartPeriod::Daily));
+    document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
+    const indicators::IndicatorLibrary& library = document.Library();
+    const std::array ids{library.IndicatorId(101), library.IndicatorId(102)};
+    document.Chart().AddIndicatorPanes(ids);
+    const auto numbers = [&] {
+        std::vector<int> shown;
+        for (const int id : document.Chart().ShownIndicatorIds()) shown.push_back(library.GetIndicatorClass(id));
+        return shown;
+    };
+    ASSERT_EQ(numbers(), (std::vector<int>{101, 102}));
+
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        ASSERT_TRUE(custom.DelIndDesc("First"));
+    }
+    RegisterCustomIndicators();
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    EXPECT_EQ(numbers(), (std::vector<int>{101, 102}));
+    {
+        CCustIndFile custom(CCustIndFile::Change);
+        ASSERT_TRUE(custom.DelIndDesc("Second"));
+    }
+    RegisterCustomIndicators();
+    ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
+    EXPECT_EQ(numbers(), (std::vector<int>{102}));
     indicators::SetRuntimeIndicators({});
 }
 
