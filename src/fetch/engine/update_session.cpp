@@ -1,6 +1,7 @@
 #include "fetch/engine/update_session.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,7 @@ namespace {
 constexpr std::string_view kNoRequests = "\rCommunications Complete. No Requests made\r";
 constexpr std::string_view kLogCopyName = "qorlog.txt";
 constexpr std::string_view kBalsheetName = "balsheet.ini";
+constexpr int kMasterTableFailed = -2;
 constexpr std::uint32_t kTodayOrHistory = service::kTodayFlag | service::kHistoryFlag;
 
 platform::IniText ReadIni(const platform::Path& path) {
@@ -71,6 +73,7 @@ struct UpdateSession::Pass {
     bool reportMissing = true;
     bool canceledWhileProcessing = false;
     bool optionStoreEmptied = false;
+    bool optionListsInPart = false;  // a conversation broke off: bases are replaced one by one
     std::string failure;
 };
 
@@ -160,7 +163,10 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     } else {
         sessionStarted = true;
         pass.requests = BuildRequests(options, kind);
-        if (pass.requests < 0) {
+        if (pass.requests == kMasterTableFailed) {
+            pass.failure = "The master table could not be read, so no request was made.";
+            pass.requests = 0;
+        } else if (pass.requests < 0) {
             pass.failure = "The request store qorreq could not be made in the home.";
             pass.requests = 0;
         } else if (pass.requests >= 1 && !cancel_) {
@@ -229,6 +235,7 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
         count = builder.FromTickers(options.selectedTickers);
     }
     if (cancel_) count = 0;
+    if (builder.MasterTableFailed()) count = kMasterTableFailed;
     hasToday_ = builder.HasTodayRequests();
     hasHistory_ = builder.HasHistoryRequests();
     hasOptionLists_ = builder.HasOptionListRequests();
@@ -297,16 +304,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
             pass.reportMissing = false;
         }
         if (!cancel_) {
-            if (kind == Kind::OptionLists && !pass.optionStoreEmptied) {
-                // The lists received make the store anew, so that it holds only what is offered now.
-                const platform::QuietLibErrors quiet;
-                const marketdb::OptionSeries emptied(marketdb::OptionSeriesMode::CreateEmpty);
-                pass.optionStoreEmptied = emptied.Status() == 0;
-                if (!pass.optionStoreEmptied) {
-                    platform::LogStringMessage("The option store could not be made anew; the lists were not stored.");
-                    requests_.reset();
-                    return true;
-                }
+            if (kind == Kind::OptionLists && !PrepareOptionStore(pass, completed)) {
+                requests_.reset();
+                return true;
             }
             SetPhase(Phase::Processing);
             auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
@@ -335,6 +335,39 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
         }
     }
     requests_.reset();
+    return true;
+}
+
+// The lists received make the store anew, so that it holds only what is offered now. After a conversation that broke
+// off, only the bases received are replaced: the others keep their options rather than lose them all.
+bool UpdateSession::PrepareOptionStore(Pass& pass, bool completed) {
+    const platform::QuietLibErrors quiet;
+    if (pass.optionStoreEmptied) return true;
+    if (completed && !pass.optionListsInPart) {
+        const marketdb::OptionSeries emptied(marketdb::OptionSeriesMode::CreateEmpty);
+        pass.optionStoreEmptied = emptied.Status() == 0;
+        if (!pass.optionStoreEmptied) {
+            platform::LogStringMessage("The option store could not be made anew; the lists were not stored.");
+        }
+        return pass.optionStoreEmptied;
+    }
+    pass.optionListsInPart = true;
+    auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
+    marketdb::OptionSeries series(marketdb::OptionSeriesMode::ReadWrite);
+    if (!responses || series.Status() != 0) {
+        platform::LogStringMessage("The option store could not be opened; the lists were not stored.");
+        return false;
+    }
+    std::set<std::string> bases;
+    while (const auto record = responses->Next()) {
+        if (ResponseKindOf(*record) != static_cast<std::uint8_t>(service::ResponseKind::OptionListEntry)) continue;
+        bases.insert(platform::LoadText(*record, response::kListBase, response::kListBaseWidth));
+    }
+    for (const std::string& base : bases) (void)series.DelAllSeries(base);
+    platform::LogStringMessage(
+        "The option lists came only in part: the bases received (%d) have their new options, "
+        "the others keep theirs.",
+        static_cast<int>(bases.size()));
     return true;
 }
 

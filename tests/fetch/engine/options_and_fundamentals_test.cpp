@@ -91,6 +91,33 @@ TEST_F(OptionsTest, TheDownloadKeepsOnlyCurrentOptionsAndTheUpdateWritesTheirDay
     EXPECT_EQ(std::filesystem::file_size(folder / "AAA0112.od"), 2 * fetch::OptionPriceRecord::kSize);
 }
 
+TEST_F(OptionsTest, ADownloadThatBreaksOffReplacesOnlyTheBasesReceived) {
+    fetch.market.Stock("BBB", FetchHome::Day(2), {9, 9, 9, 9, 9, 9});
+    {
+        marketdb::Ticker bbb("BBB", platform::OpenMode::ReadWrite);
+        bbb.SetOptions(true);
+        ASSERT_TRUE(bbb.Close());
+    }
+    ASSERT_EQ(marketdb::SetBaseByUnderlying("BBB", "BBB", "CB", 0), marketdb::BaseStatus::Stored);
+    WriteFile(fetch.home / "feed/options/BBB.csv", "Symbol,Expiry,Strike\nBBBAJ,2024-01-19,150\n");
+    {
+        marketdb::OptionSeries series(marketdb::OptionSeriesMode::ReadWrite);
+        const marketdb::BusinessDay expiry = marketdb::ctbday(marketdb::dmy_to_j(16, 2, 2024));
+        ASSERT_TRUE(series.AddToSeries({"AAA", 'B', 'J', "24", expiry, 150, 1}));
+        ASSERT_TRUE(series.AddToSeries({"BBB", 'B', 'J', "24", expiry, 150, 1}));
+    }
+    fetch.SetConfig("retries", "1");
+    fetch.ServeFeed().FailOnce("/options/BBB.csv");
+    const fetch::PassOutcome download = fetch.DownloadOptions();
+    EXPECT_FALSE(download.succeeded);
+    marketdb::OptionSeries series(marketdb::OptionSeriesMode::Read);
+    std::vector<std::string> symbols;
+    for (const marketdb::OptionDesc& option : series.All()) symbols.push_back(option.SymbolWithYear());
+    // AAA's lists came and replace its options; BBB's did not, and it keeps its own.
+    EXPECT_THAT(symbols, ElementsAre("AAAAJ24", "AAAMJ24", "BBBBJ24"));
+    EXPECT_THAT(fetch.Log(), HasSubstr("came only in part: the bases received (1)"));
+}
+
 TEST(Fundamentals, SlashFStoresTheSelectedFieldsAndRanksThem) {
     FetchHome fetch;
     WriteValueStrategy();
