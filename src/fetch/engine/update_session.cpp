@@ -220,6 +220,8 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
     settings.range.reloadFrom = CalendarOrNone(options.from);
     settings.range.reloadTo = CalendarOrNone(options.to);
     const std::string service = ini.Get(service::kConfigSection, "service").value_or("");
+    // The building is one run of operations on the store.
+    const auto held = store->Hold();
     RequestBuilder builder(
         *store, settings, service::ServiceTables::Load(service),
         [this](RequestRecord& record, const service::TranslationRequest& request) {
@@ -375,6 +377,7 @@ void UpdateSession::ReportMissingData() {
     auto store =
         service::RecordStore::Open(platform::GetProjectPath(), service::kRequestStore, service::StoreOpening::ReadOnly);
     if (!store) return;
+    const auto held = store->Hold();
     while (const auto bytes = store->Next()) {
         if (progress_.Canceled()) break;
         const RequestRecord request = RequestRecord::Load(*bytes);
