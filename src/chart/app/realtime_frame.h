@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QToolBar>
 #include <memory>
 #include <string>
 
 #include "chart/app/chart_program.h"
 #include "chart/app/chart_window.h"
+#include "chart/app/h_slider.h"
 #include "chart/app/print/chart_printing.h"
 #include "chart/core/model/explore_state.h"
 #include "chart/core/model/tag_list.h"
@@ -87,9 +89,16 @@ public:
 
 private:
     void AddDefaultPanes();
+    // The slider bar under the view: a bar older, the slider over the bars, a bar newer.
+    void BuildSliderBar();
+    void UpdateSliderBar();
 
     ChartProgram& program_;
     RealtimePlot* plot_ = nullptr;
+    QToolBar* bar_ = nullptr;
+    QAction* stepLeft_ = nullptr;
+    QAction* stepRight_ = nullptr;
+    CHSlider* slider_ = nullptr;
     ExploreState explore_;
     TagState tags_;
 };

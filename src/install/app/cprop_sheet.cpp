@@ -1,5 +1,6 @@
 #include "install/app/cprop_sheet.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -230,9 +231,19 @@ int CDataKindPage::nextId() const {
 CPropSheet::CPropSheet(ConverterState& state, Frontend& frontend, QWidget* parent) : QWizard(parent) {
     setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ModernStyle);
-    setOption(QWizard::NoBackButtonOnStartPage);
     for (const DataPageSpec& spec : kPages) setPage(spec.id, new CDataKindPage(spec, state, frontend, this));
     setStartId(kMarketPage);
+
+    // Back leaves a page as Next does: only once its destination passed, so the choice it shows is the one kept.
+    setOption(QWizard::HaveCustomButton1);
+    setButtonText(QWizard::CustomButton1, buttonText(QWizard::BackButton));
+    setButtonLayout(
+        {QWizard::Stretch, QWizard::CustomButton1, QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton});
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton1 && currentPage()->validatePage()) back();
+    });
+    connect(this, &QWizard::currentIdChanged, this,
+            [this](int id) { button(QWizard::CustomButton1)->setVisible(id != kMarketPage); });
     setMinimumWidth(560);
 }
 

@@ -16,6 +16,10 @@ namespace tickvane::shared {
 // copy of this program, since Qt ends a process whose display cannot be opened. Takes as long as connecting does.
 [[nodiscard]] bool HasDisplay();
 
+// Prints the usage for --help (-h) or the version for --version, as RunProgram does, when the arguments ask for one;
+// true if they did.
+[[nodiscard]] bool AnswerHelpOrVersion(const platform::Arguments& arguments, const ProgramDescription& program);
+
 // For a program whose main does not go through RunProgram but asks HasDisplay: called first thing, it gives the exit
 // status when this process is the short-lived copy that HasDisplay started, and nothing otherwise.
 [[nodiscard]] std::optional<int> AnswerDisplayProbe(int argc, char** argv);

@@ -29,6 +29,7 @@
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
 #include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/h_slider.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/control_panel.h"
@@ -1272,8 +1273,15 @@ TEST_F(RealtimeFrameTest, TheControlPanelQuotesTheRealtimeCursorBarAndItsListsCh
     EXPECT_EQ(panel->DateText(), "12/29/26 10:30:00");
     EXPECT_EQ(panel->QuoteFieldTexts()[0], "44.50");
     EXPECT_EQ(panel->QuoteFieldTexts()[1], "2.00");
+    // The slider under the chart stands on the cursor's bar, the newest at its right end.
+    auto* slider = Realtime()->findChild<CHSlider*>();
+    ASSERT_NE(slider, nullptr);
+    const int bars = Realtime()->Plot().Ticker()->BarCount();
+    EXPECT_EQ(slider->Maximum(), bars - 1);
+    EXPECT_EQ(slider->Pos(), bars - 1);
     Realtime()->Plot().StepLeft();
     EXPECT_EQ(panel->DateText(), "12/29/26 10:25:00");
+    EXPECT_EQ(slider->Pos(), bars - 2);
 
     // Ticking an indicator of the lower list gives the chart a pane of it; unticking takes it away.
     QListWidget& panes = panel->PaneList();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "quotes/server/quote_server.h"
+#include "support/chart/recording_host.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {
@@ -18,24 +19,6 @@ using marketdb::dmy_to_j;
 using marketdb::hms_to_t;
 
 const marketdb::CalendarDay kTuesday = dmy_to_j(29, 12, 2026);
-
-class Host : public ChartHost {
-public:
-    [[nodiscard]] const ChartSettings& Settings() const override { return settings; }
-    [[nodiscard]] const ChartStyle& Style() const override { return style; }
-    [[nodiscard]] ChartTool* CurrentTool() const override { return nullptr; }
-    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view) const override { return std::nullopt; }
-    void SetSlider(SliderRange, BusinessDay) override {}
-    void ShowStatus(std::string_view) override {}
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    void CursorMoved() override {}
-    void TitleChanged(std::string_view) override {}
-    void ShowNews(BusinessDay) override {}
-
-    ChartSettings settings;
-    ChartStyle style = ChartStyle::FromProfile(8);
-    std::vector<std::string> messages;
-};
 
 quotes::Tick At(int seconds, double price) {
     return {.day = kTuesday, .seconds = hms_to_t(9, 30, 0) + seconds, .price = price, .volume = 1000};
@@ -59,7 +42,7 @@ protected:
     }
 
     tickvane::test::TestHome home_;
-    Host host_;
+    tickvane::test::RecordingHost host_{ChartStyle::FromProfile(8)};
     quotes::server::QuoteServer server_{"test", false};
     std::unique_ptr<quotes::QuoteService> service_;
     std::unique_ptr<RealtimePlot> plot_;

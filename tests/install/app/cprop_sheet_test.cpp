@@ -1,5 +1,6 @@
 #include "install/app/cprop_sheet.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -76,6 +77,27 @@ TEST(CPropSheet, ADestinationThatCannotBeMadeKeepsThePage) {
     EXPECT_FALSE(page.validatePage());
     EXPECT_EQ(frontend.messages.back(), "Error - You must have at least one Group//Sector Data Path!");
     EXPECT_EQ(state.copySet, 0U);
+}
+
+TEST(CPropSheet, BackLeavesAPageOnlyOnceItsDestinationPassed) {
+    TestHome home;
+    test::ScriptedFrontend frontend;
+    ConverterState state = EarlierVersion(PriorVersion::DosSuite);
+    CPropSheet sheet(state, frontend);
+    sheet.show();
+    EXPECT_FALSE(sheet.button(QWizard::CustomButton1)->isVisible());
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CPropSheet::kTickerPage);
+    EXPECT_TRUE(sheet.button(QWizard::CustomButton1)->isVisible());
+
+    sheet.Page(CPropSheet::kTickerPage).DestinationEdit().clear();
+    sheet.button(QWizard::CustomButton1)->click();
+    EXPECT_EQ(sheet.currentId(), CPropSheet::kTickerPage);
+    EXPECT_EQ(frontend.messages.back(), "Error - You must have at least one Ticker Data Path!");
+
+    sheet.Page(CPropSheet::kTickerPage).DestinationEdit().setText(QStringLiteral("TDATA"));
+    sheet.button(QWizard::CustomButton1)->click();
+    EXPECT_EQ(sheet.currentId(), CPropSheet::kMarketPage);
 }
 
 }  // namespace

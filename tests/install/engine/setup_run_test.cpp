@@ -315,6 +315,33 @@ TEST_F(DosTest, ConvertsTheCommunicationsRecordAndOffersTheDosData) {
     EXPECT_THAT(ReadFile(home / "qorcom.ini"), HasSubstr("[ZU32]"));
 }
 
+TEST_F(DosTest, ListsAreConvertedFromWhereTheMovedTickerDataNowLies) {
+    {
+        TestHome earlier;
+        tickvane::test::MarketBuilder market;
+        market.Stock("IBM", marketdb::BusinessDay(9000), {10, 11}).List("MINE", {{"MINE", "IBM"}});
+        for (const auto& [name, bytes] : StoredFiles(earlier.GetPath())) {
+            if (platform::EndsWithIgnoringCase(name, ".lis")) WriteFile(Old("RUV/TKR") / name, bytes);
+        }
+    }
+    ASSERT_FALSE(StoredFiles(Old("RUV/TKR")).empty());
+    frontend.wizard = [](ConverterState& state) {
+        ApplyPageChoice(state, kTickerBit, false, true, DataKind::Ticker, state.sources[DataKind::Ticker],
+                        state.destinations[DataKind::Ticker]);
+        ApplyPageChoice(state, kListsBit, false, true);
+        return true;
+    };
+    EXPECT_EQ(Run(SetupMode::Normal), 0);
+    EXPECT_THAT(LogLines(), Contains("Converting DOS lists using Ticker path TDATA "));
+    EXPECT_THAT(StoredFiles(Old("RUV/TKR")), IsEmpty());
+    bool converted = false;
+    for (const auto& [name, bytes] : StoredFiles(home.GetPath())) {
+        converted = converted || platform::EqualsIgnoringCase(name, "MINE.lis");
+    }
+    EXPECT_TRUE(converted);
+    EXPECT_THAT(frontend.messages, ElementsAre(kCompleted));
+}
+
 TEST_F(DosTest, AnUnreadableParameterFileMakesItAFirstInstallation) {
     std::filesystem::remove(Old("RUV/qorparms.idx"));
     EXPECT_EQ(Run(SetupMode::Normal), 0);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "chart/app/drawing/drawing_property_dialogs.h"
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/days.h"
 #include "shared/controls/caption_width.h"
@@ -61,13 +62,7 @@ void RealtimePropertyDialog::FillTimes(const Point& point, std::size_t day) {
 }
 
 QFormLayout& RealtimePropertyDialog::PlainForm() {
-    if (plainForm_ == nullptr) {
-        auto* plain = new QWidget(this);
-        plainForm_ = new QFormLayout(plain);
-        plainForm_->setContentsMargins(0, 0, 0, 0);
-        layout()->addWidget(plain);
-    }
-    return *plainForm_;
+    return PlainFormOf(*this, plainForm_);
 }
 
 void RealtimePropertyDialog::AddRow(const QString& label, QWidget* field) {

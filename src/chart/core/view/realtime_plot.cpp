@@ -341,6 +341,23 @@ void RealtimePlot::StepLeft() {
     }
 }
 
+void RealtimePlot::PageBy(int direction) {
+    if (!window_) return;
+    if (direction < 0)
+        window_->PageLeft();
+    else
+        window_->PageRight();
+    emit cursorMoved();
+    update();
+}
+
+void RealtimePlot::ThumbDroppedAt(int position) {
+    if (!window_) return;
+    window_->ThumbReleased(position);
+    emit cursorMoved();
+    update();
+}
+
 void RealtimePlot::StepRight() {
     if (window_ && window_->StepRight()) {
         emit cursorMoved();

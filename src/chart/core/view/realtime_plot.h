@@ -90,6 +90,9 @@ public:
     void ShowNewestBar();
     void StepLeft();
     void StepRight();
+    // The slider's commands: a window older (-1) or newer (+1), and the thumb dropped at a slider position.
+    void PageBy(int direction);
+    void ThumbDroppedAt(int position);
 
     // The expert rating of the cursor bar, for a ticker whose attributes say it is rated; nothing otherwise.
     [[nodiscard]] std::optional<indicators::ExpertRating> CursorRating() const;

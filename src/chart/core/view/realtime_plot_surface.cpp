@@ -16,7 +16,6 @@ namespace {
 // The live readout's date keeps its month and day.
 constexpr std::size_t kReadoutDateLength = 5;
 constexpr std::string_view kReadoutPadding = "      ";
-constexpr marketdb::TimeOfDay kEndOfDay = 86400;
 
 std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
     if (button == Qt::LeftButton) return ToolButton::Left;
@@ -93,10 +92,14 @@ std::optional<int> RealtimePlot::XOf(int pane, BusinessDay day) const {
     const auto index = PaneIndexOf(pane);
     const auto mapping = index ? MappingOf(*index) : std::nullopt;
     if (!mapping) return std::nullopt;
-    // The day's last bar.
-    const int bar = ticker_->FindBar({marketdb::cfbday(day), kEndOfDay});
-    if (bar < 0) return std::nullopt;
-    return mapping->CentreX(bar);
+    // The day's last bar, the first met from the newest.
+    const marketdb::CalendarDay calendar = marketdb::cfbday(day);
+    for (int i = 0; i < ticker_->BarCount(); ++i) {
+        const auto bar = ticker_->GetBar(i);
+        if (bar->time.Day() == calendar) return mapping->CentreX(i);
+        if (bar->time.Day() < calendar) break;
+    }
+    return std::nullopt;
 }
 
 int RealtimePlot::YOf(int pane, double value) const {
@@ -230,14 +233,8 @@ void RealtimePlot::ToolLetGo() {
 }
 
 bool RealtimePlot::event(QEvent* event) {
-    // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const ChartTool* tool = host_.CurrentTool();
-        if (tool != nullptr && tool->HoldsKeys() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
-            event->accept();
-            return true;
-        }
-    }
+    // The host is asked only then: other events come also while the window that hosts the view goes.
+    if (event->type() == QEvent::ShortcutOverride && ToolTakesShortcut(host_.CurrentTool(), *event)) return true;
     return QWidget::event(event);
 }
 

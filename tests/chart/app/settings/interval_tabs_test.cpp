@@ -11,6 +11,7 @@
 #include "chart/core/model/interval_entry.h"
 #include "chart/core/view/realtime_plot.h"
 #include "quotes/server/quote_server.h"
+#include "support/chart/recording_host.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {
@@ -102,23 +103,6 @@ TEST(IntervalsDialog, ALengthOfNeitherHoursNorMinutesKeepsTheFieldsOfTheTabBefor
     EXPECT_EQ(fields.caption->text(), "10 min");
 }
 
-class Host : public ChartHost {
-public:
-    [[nodiscard]] const ChartSettings& Settings() const override { return settings; }
-    [[nodiscard]] const ChartStyle& Style() const override { return style; }
-    [[nodiscard]] ChartTool* CurrentTool() const override { return nullptr; }
-    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view) const override { return std::nullopt; }
-    void SetSlider(SliderRange, BusinessDay) override {}
-    void ShowStatus(std::string_view) override {}
-    void ShowMessage(std::string_view) override {}
-    void CursorMoved() override {}
-    void TitleChanged(std::string_view) override {}
-    void ShowNews(BusinessDay) override {}
-
-    ChartSettings settings;
-    ChartStyle style = ChartStyle::FromProfile(8);
-};
-
 class ScalingPage : public testing::Test {
 protected:
     ScalingPage() {
@@ -138,7 +122,7 @@ protected:
     }
 
     tickvane::test::TestHome home_;
-    Host host_;
+    tickvane::test::RecordingHost host_{ChartStyle::FromProfile(8)};
     quotes::server::QuoteServer server_{"test", false};
     std::unique_ptr<quotes::QuoteService> service_;
     std::unique_ptr<RealtimePlot> plot_;
