@@ -48,9 +48,11 @@ bool X11DisplayOpens() {
 }
 
 bool WindowManagerRuns() {
-    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr) return true;
-    xcb_connection_t* connection = x11->connection();
+    // Other platforms, the offscreen one among them, may offer the interface too, without a connection.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return true;
     // A window manager names a window of its own on the root, which names itself the same way; a name left by one
     // that has ended points nowhere.
     constexpr std::string_view kCheck = "_NET_SUPPORTING_WM_CHECK";
