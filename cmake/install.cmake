@@ -13,3 +13,5 @@ foreach(entry IN LISTS tickvane_desktop_entries)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
             RENAME tickvane-${program}.svg)
 endforeach()
+# The type of rule documents, which the rule studio opens and runs.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/mime/tickvane-rulewright.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

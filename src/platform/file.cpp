@@ -445,6 +445,10 @@ bool AppendToFile(const Path& path, std::string_view text) {
     return false;
 }
 
+int InjectedFileFault(FileOperation operation, const Path& path) {
+    return InjectedFault(operation, path);
+}
+
 void SetFileFaultHook(FileFaultHook hook) {
     FaultHook() = std::move(hook);
 }

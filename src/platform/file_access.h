@@ -6,6 +6,9 @@
 
 namespace tickvane::platform {
 
+// What the fault hook of SetFileFaultHook answers for this operation: 0, or the errno value to fail with.
+[[nodiscard]] int InjectedFileFault(FileOperation operation, const Path& path);
+
 // What the free functions need of File's insides.
 class FileAccess {
 public:

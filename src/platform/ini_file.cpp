@@ -128,6 +128,20 @@ std::vector<std::pair<std::string, std::string>> IniText::Entries(std::string_vi
     return entries;
 }
 
+std::vector<std::string> IniText::SectionLines(std::string_view section) const {
+    std::vector<std::string> lines;
+    if (const Section* found = FindSection(section)) {
+        for (const Line& line : found->lines) {
+            const std::size_t first = line.text.find_first_not_of(" \t\r");
+            if (first == std::string::npos || line.text[first] == ';') continue;
+            std::string text = line.text;
+            while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+            lines.push_back(std::move(text.substr(first)));
+        }
+    }
+    return lines;
+}
+
 bool IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsReadableSection(section) || !IsReadableKey(key) || HasLineBreak(value)) return Refuse();
     Section* target = FindSection(section);

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     [[nodiscard]] std::vector<std::string> Sections() const;
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+    // Every line of a section as it stands, entry or not, without blank lines and comments (';' first).
+    [[nodiscard]] std::vector<std::string> SectionLines(std::string_view section) const;
 
     // False, and nothing changes, for a line break anywhere or a section or key that could not be read back.
     bool Set(std::string_view section, std::string_view key, std::string_view value);

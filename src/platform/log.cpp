@@ -24,6 +24,7 @@ bool& Echo() {
 }
 
 thread_local HeldLog* held = nullptr;
+thread_local LogTap* currentTap = nullptr;
 
 }  // namespace
 
@@ -61,6 +62,14 @@ void HeldLog::Replay(std::vector<std::pair<Show, std::string>> lines) {
     for (const auto& [show, text] : lines) LogText(show, text);
 }
 
+LogTap::LogTap(std::function<void(std::string_view)> tap) : tap_(std::move(tap)), outer_(currentTap) {
+    currentTap = this;
+}
+
+LogTap::~LogTap() {
+    currentTap = outer_;
+}
+
 void LogText(Show show, std::string_view text) {
     if (held != nullptr) {
         held->lines_.emplace_back(show, std::string(text));
@@ -74,6 +83,7 @@ void LogText(Show show, std::string_view text) {
     const std::string line =
         GetDateFormat().Format(std::chrono::year_month_day(today)) + " " + FormatTime(now - today) + " " + message;
     (void)QOR_Log(line);
+    if (currentTap != nullptr && currentTap->tap_) currentTap->tap_(text);
     if (show == Show::Yes && CanShowMessageBoxes()) StringMessageBox("", text, BoxStyle::Plain);
 }
 

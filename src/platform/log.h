@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,22 @@ namespace tickvane::platform {
 void SetLogEcho(bool on);
 
 enum class Show : bool { No, Yes };
+
+// While it lives, every text that LogText logs on this thread is also handed to `tap`, as it was given, without date
+// and time: a window shows the messages of its run as they come. Taps nest; the newest one hears.
+class LogTap {
+public:
+    explicit LogTap(std::function<void(std::string_view)> tap);
+    LogTap(const LogTap&) = delete;
+    LogTap& operator=(const LogTap&) = delete;
+    ~LogTap();
+
+private:
+    friend void LogText(Show show, std::string_view text);
+
+    std::function<void(std::string_view)> tap_;
+    LogTap* outer_;
+};
 
 // Logs `text` after the date and time, as one line: line breaks in it become blanks. Show::Yes also shows it in a box.
 void LogText(Show show, std::string_view text);

@@ -31,6 +31,14 @@ TEST(IniText, KeepsWhatItDoesNotChange) {
     EXPECT_EQ(text.Sections(), (std::vector<std::string>{"GraphOns", "Window"}));
 }
 
+TEST(IniText, ASectionsLinesAreReadAsTheyStandWithoutCommentsOrBlanks) {
+    const IniText text(
+        "[Cross]\r\nUp if [Close]>=Ago([Close], 1).\r\n; a note\r\n\r\n  Second = line  \r\n[Next]\r\nx\r\n");
+    EXPECT_EQ(text.SectionLines("cross"),
+              (std::vector<std::string>{"Up if [Close]>=Ago([Close], 1).", "Second = line"}));
+    EXPECT_TRUE(text.SectionLines("missing").empty());
+}
+
 TEST(IniText, AByteOrderMarkHidesNoHeading) {
     IniText text("\xEF\xBB\xBF[PATHS]\nEquityPath=TDATA/\n");
     EXPECT_EQ(text.Get("paths", "equitypath"), "TDATA/");

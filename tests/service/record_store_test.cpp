@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "service/records.h"
+#include "service/request_store_lock.h"
 #include "support/test_home.h"
 
 namespace tickvane::service {
@@ -75,6 +76,18 @@ TEST(RecordStore, ResponseKeysNeedADateButForOptionListEntries) {
     EXPECT_TRUE(ResponseKey("IBMAF", '3', "", 0));
     EXPECT_NE(ResponseKey("IBM", '1', "01/03/24", 1), ResponseKey("IBM", '1', "01/03/24", 2));
     EXPECT_NE(ResponseKey("IBM", 18, "01/03/49", 0), ResponseKey("IBM", 18, "01/03/50", 0));
+}
+
+TEST(RequestStoreLock, TwoProgramsTakeTurns) {
+    const test::TestHome home;
+    auto first = std::make_unique<RequestStoreLock>();
+    ASSERT_TRUE(*first);
+    EXPECT_FALSE(RequestStoreLock());
+    int asked = 0;
+    EXPECT_FALSE(RequestStoreLock([&asked] { return ++asked < 3; }));  // a waiter that gives up
+    EXPECT_GE(asked, 3);
+    first.reset();
+    EXPECT_TRUE(RequestStoreLock([] { return false; }));
 }
 
 }  // namespace

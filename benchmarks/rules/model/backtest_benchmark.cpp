@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rules/model/backtest_engine.h"
+#include "rules/model/backtest_summary.h"
 #include "support/test_home.h"
 
 namespace tickvane::rules {
@@ -41,7 +42,8 @@ public:
     }
 };
 
-// A moving-average cross over 5,000 tickers of 20 years each, the result file written.
+// A moving-average cross over 5,000 tickers of 20 years each, the result file written and then shown: its summary and
+// the report of its positions, sorted by profit.
 void MovingAverageCross(benchmark::State& state) {
     const tickvane::test::TestHome home;
     WalkTickers tickers;
@@ -74,6 +76,19 @@ void MovingAverageCross(benchmark::State& state) {
         }
         positions = engine.Header().winners + engine.Header().losers + engine.Header().neutrals;
         if (!engine.Close()) state.SkipWithError("the result file was not finished");
+        // The test view: the summary of the header and a report of every position, sorted.
+        BackTestEngine results(tickers);
+        if (results.Open(test, BackTestEngine::Mode::Read) != BackTestEngine::OpenResult::Opened) {
+            state.SkipWithError("the result file does not open to read");
+            return;
+        }
+        benchmark::DoNotOptimize(SummaryLines(results.Header()));
+        Report report = PositionsReport(results.Header().index);
+        results.Rewind();
+        while (const std::optional<TestPosition> position = results.ReadPosition()) AddPositionRow(report, *position);
+        report.SetSort(SortKey{10, true});
+        report.SortRows();
+        benchmark::DoNotOptimize(report.Rows().data());
     }
     state.counters["positions"] = static_cast<double>(positions);
 }

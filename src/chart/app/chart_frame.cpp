@@ -15,12 +15,6 @@
 namespace tickvane::chart {
 
 using shared::ToQString;
-namespace {
-
-constexpr int kSliderIconPixels = 16;
-
-}  // namespace
-
 CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent)
     : ChartWindow(parent), program_(program), document_(std::make_unique<ChartDocument>(symbol)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,14 +32,9 @@ CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol,
 CGraphonMDIWnd::~CGraphonMDIWnd() = default;
 
 void CGraphonMDIWnd::BuildSliderBar() {
-    bar_ = new QToolBar(this);
-    bar_->setIconSize({kSliderIconPixels, kSliderIconPixels});
-    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const auto add = [&](const QString& icon, const QString& tip, auto handler) {
-        QAction* action = bar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip, this, handler);
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
-        return action;
+    bar_ = NewSliderBar(*this);
+    const auto add = [&](const QString& icon, const QString& tip, std::function<void()> handler) {
+        return AddSliderButton(*bar_, icon, tip, std::move(handler));
     };
     scanLeft_ =
         add(QStringLiteral("slider-scan-left"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });

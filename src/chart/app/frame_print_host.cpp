@@ -30,6 +30,17 @@ ChartDocument* FramePrintHost::FindOpenChart(std::string_view symbol) {
     return DocumentOf(frame_.FindChart(std::string(symbol)));
 }
 
+SelfPrintingChart* FramePrintHost::ActiveSelfPrinting() {
+    return dynamic_cast<SelfPrintingChart*>(frame_.ActiveChart());
+}
+
+std::vector<SelfPrintingChart*> FramePrintHost::OpenSelfPrinting() {
+    std::vector<SelfPrintingChart*> charts;
+    for (ChartWindow* chart : frame_.Charts())
+        if (auto* self = dynamic_cast<SelfPrintingChart*>(chart)) charts.push_back(self);
+    return charts;
+}
+
 void FramePrintHost::ChartChanged(ChartDocument& document) {
     for (ChartWindow* chart : frame_.Charts())
         if (DocumentOf(chart) == &document) chart->View().Redraw();

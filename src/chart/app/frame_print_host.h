@@ -26,6 +26,8 @@ public:
     [[nodiscard]] std::vector<ChartDocument*> OpenCharts() override;
     [[nodiscard]] ChartDocument* ActiveChart() override;
     [[nodiscard]] ChartDocument* FindOpenChart(std::string_view symbol) override;
+    [[nodiscard]] SelfPrintingChart* ActiveSelfPrinting() override;
+    [[nodiscard]] std::vector<SelfPrintingChart*> OpenSelfPrinting() override;
     void ChartChanged(ChartDocument& document) override;
     [[nodiscard]] std::vector<int> NewChartIndicators(const ChartDocument& document) override;
     void ChooseLibraryPrinting() override;

@@ -1,10 +1,32 @@
 #include "chart/app/h_slider.h"
 
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 namespace tickvane::chart {
+
+namespace {
+
+constexpr int kSliderIconPixels = 16;
+
+}  // namespace
+
+QToolBar* NewSliderBar(QWidget& window) {
+    auto* bar = new QToolBar(&window);
+    bar->setIconSize({kSliderIconPixels, kSliderIconPixels});
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+QAction* AddSliderButton(QToolBar& bar, const QString& icon, const QString& tip, std::function<void()> run) {
+    QAction* action = bar.addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip);
+    QObject::connect(action, &QAction::triggered, &bar, [run = std::move(run)] { run(); });
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    return action;
+}
 
 int SliderPosToPixel(int value, int minimum, int span, int travel) {
     return static_cast<int>(static_cast<long long>(value - minimum) * travel / std::max(span, 1));

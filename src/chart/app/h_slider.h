@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAction>
+#include <QToolBar>
 #include <QWidget>
+#include <functional>
 
 // The slider along a chart's bottom edge, over the chart's dates in business days. A click beside the thumb pages,
 // a drag tracks and drops the thumb.
@@ -9,6 +12,11 @@ namespace tickvane::chart {
 // Positions and pixels of a slider track `travel` pixels long (client width less the thumb's).
 [[nodiscard]] int SliderPosToPixel(int value, int minimum, int span, int travel);
 [[nodiscard]] int SliderPixelToPos(int x, int minimum, int maximum, int span, int travel);
+
+// The bar along a chart window's bottom edge that holds its slider and buttons.
+[[nodiscard]] QToolBar* NewSliderBar(QWidget& window);
+// A button of that bar with an icon of the suite's set; its tip is its status text too.
+QAction* AddSliderButton(QToolBar& bar, const QString& icon, const QString& tip, std::function<void()> run);
 
 class CHSlider : public QWidget {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "chart/app/termination_watcher.h"
 #include "firststart/first_start.h"
 #include "fundamentals/viewer/view_fundamentals_dlg.h"
+#include "news/viewer/news_viewer.h"
 #include "platform/log.h"
 #include "platform/profile.h"
 #include "shared/shell/message_receiver.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
                                                                   std::string(platform::GetProfileName()));
                                    auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
                                    frame->SetFundamentalsViewer(fundamentals::ShowFundamentals);
+                                   frame->SetNewsViewer(news::ShowNewsForTicker);
                                    const std::string tickers = TickersOf(context.arguments);
                                    if (!tickers.empty()) frame->RequestCharts(tickers, true);
                                    auto* termination = new chart::TerminationWatcher(frame.get());

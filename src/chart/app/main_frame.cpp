@@ -55,7 +55,7 @@ CMainFrame::CMainFrame(ChartProgram& program, shared::MessageReceiver& messages,
            .tagListChanged = [this] { UpdatePanes(); },
            .chartChanged =
                [this] {
-                   panel_->SetPlot(PlotOf(ActiveChart()));
+                   AttachPanel(ActiveChart());
                    panel_->ShowQuote();
                }})),
       factory_(std::move(factory)) {
@@ -362,7 +362,7 @@ void CMainFrame::PassKeyToPanel(int key) {
 void CMainFrame::SetActivePlot(ChartWindow* chart) {
     if (chart == ActiveChart()) return;
     active_ = chart;
-    panel_->SetPlot(PlotOf(chart));
+    AttachPanel(chart);
     if (chart != nullptr && !busy_ && !chart->ChartName().empty())
         platform::PostQORMessage(platform::QORMSG_SHOWTICKER, chart->ChartName());
     explore_->FollowActiveChart();
@@ -383,7 +383,7 @@ void CMainFrame::ChartClosed(const QObject* chart) {
     // Whether busy or not, a chart that goes leaves nothing pointing at it.
     if (static_cast<const QObject*>(active_.data()) == chart) active_ = nullptr;
     if (QMdiSubWindow* window = mdi_->activeSubWindow()) SetActivePlot(qobject_cast<ChartWindow*>(window->widget()));
-    if (ActiveChart() == nullptr) panel_->SetPlot(nullptr);
+    if (ActiveChart() == nullptr) AttachPanel(nullptr);
     UpdateCommands();
     UpdatePanes();
     // The chart's window leaves the chart area only after the chart.
@@ -406,7 +406,7 @@ void CMainFrame::RedrawAllCharts() {
 void CMainFrame::RefreshAllCharts() {
     program_.RefreshStyle();
     for (ChartWindow* chart : Charts()) chart->View().RefreshLayout();
-    panel_->SetPlot(PlotOf(ActiveChart()));
+    AttachPanel(ActiveChart());
     UpdateCommands();
 }
 

@@ -159,12 +159,18 @@ private:
     bool ChangeActiveTicker(const std::string& symbol, ChartType type);
     void Activate(ChartWindow& chart);
     void SetActivePlot(ChartWindow* chart);
+    // The control panel shows the chart, of whatever kind; nothing for null.
+    void AttachPanel(ChartWindow* chart);
     void PassKeyToPanel(int key);
     void ChartClosed(const QObject* chart);
     void ShowLimitMessage();
     // The report of the rules that fired on the chart's cursor bar; nothing for a ticker without ratings.
     [[nodiscard]] std::optional<std::string> FiredRulesText(HistoricalCommands& chart) const;
     void ShowExpertRules(HistoricalCommands& chart);
+    void ShowRealtimeRules(RealtimeChartWindow& chart);
+    void PrintRealtimeRules(RealtimeChartWindow& chart);
+    // Writes the report to er.txt and prints it through the message log viewer.
+    void PrintRulesReport(const std::string& report);
     void BuildPrintCommands();
     void ErScanCriteria();
     void GoToDateDialog();

@@ -59,6 +59,7 @@ struct FrameActions {
     QAction* properties = nullptr;
     QAction* colors = nullptr;
     QAction* erScan = nullptr;
+    QAction* scaling = nullptr;
     QAction* constants = nullptr;
     QAction* charting = nullptr;
     QAction* printing = nullptr;

@@ -14,7 +14,7 @@ void CMainFrame::BuildCustomIndicatorCommands() {
             program_.ReloadCustomIndicators();
             ReloadAllCharts();
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(ActiveChart()));
+            AttachPanel(ActiveChart());
         },
         tr("Define Custom RWS Indicator"));
 }

@@ -8,6 +8,7 @@
 
 #include "chart/app/main_frame.h"
 #include "chart/app/panel/panel_placement.h"
+#include "chart/app/realtime_frame.h"
 #include "chart/core/model/recent_tickers.h"
 #include "platform/file.h"
 #include "platform/home.h"
@@ -81,8 +82,8 @@ void CMainFrame::BuildMenus() {
     chartMenus_ = {view, draw, explore, tags};
 
     QMenu* settings = bar->addMenu(tr("&Settings"));
-    settings->addActions(
-        {actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.constants});
+    settings->addActions({actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.scaling,
+                          actions_.constants});
     QMenu* library = settings->addMenu(tr("&Indicator Library"));
     library->addActions({actions_.charting, actions_.printing});
     library->addAction(actions_.rwsIndicators);
@@ -195,7 +196,9 @@ void CMainFrame::UpdateCommands() {
     actions_.scanLeft->setEnabled(historical && historical->Rated());
     actions_.scanRight->setEnabled(actions_.scanLeft->isEnabled());
     const auto rated = historical ? historical->RatingAtCursor() : std::nullopt;
-    actions_.erRules->setEnabled(rated && !rated->rating.rules.empty());
+    RealtimeChartWindow* realtime = data ? ActiveRealtimeChart() : nullptr;
+    const auto live = realtime != nullptr ? realtime->Plot().CursorRating() : std::nullopt;
+    actions_.erRules->setEnabled((rated && !rated->rating.rules.empty()) || (live && !live->rules.empty()));
     drawing_->Update(GetChartCount() > 0, data, busy_);
     QString arrange = tr("A&uto Arrange");
     if (s.autoArrange) {

@@ -90,7 +90,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
             if (chart == nullptr) continue;
             if (chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
             Activate(*chart);
-            panel_->SetPlot(PlotOf(chart));
+            AttachPanel(chart);
         }
         UpdateCommands();
     };

@@ -83,6 +83,13 @@ void CMainFrame::UpdateIntervalMenu() {
     if (intervalMenu_ != nullptr) intervalMenu_->setEnabled(chart != nullptr);
 }
 
+void CMainFrame::AttachPanel(ChartWindow* chart) {
+    if (auto* realtime = dynamic_cast<RealtimeChartWindow*>(chart))
+        panel_->SetPlot(&realtime->Plot());
+    else
+        panel_->SetPlot(PlotOf(chart));
+}
+
 RealtimeChartWindow* CMainFrame::ActiveRealtimeChart() const {
     return dynamic_cast<RealtimeChartWindow*>(ActiveChart());
 }
@@ -153,7 +160,7 @@ void CMainFrame::AskReconnect() {
 void CMainFrame::ReconnectRealtimeCharts() {
     for (ChartWindow* chart : Charts())
         if (auto* realtime = dynamic_cast<RealtimeChartWindow*>(chart)) realtime->RefreshTicker();
-    panel_->SetPlot(PlotOf(ActiveChart()));
+    AttachPanel(ActiveChart());
     panel_->ShowQuote();
 }
 

@@ -1,8 +1,10 @@
 #include "chart/app/dialogs/chart_small_dialogs.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/realtime_frame.h"
 #include "chart/app/settings/color_dlg.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/app/settings/ind_select_dlg.h"
+#include "chart/app/settings/intervals_dlg.h"
 #include "chart/app/settings/plot_property_sheet.h"
 #include "chart/app/settings/preferences_dlg.h"
 
@@ -47,7 +49,7 @@ void CMainFrame::GoToDateDialog() {
     CDateDlg dialog(this, active->View().CursorDate());
     if (dialog.exec() != QDialog::Accepted || dialog.Date() == marketdb::kNoDate) return;
     for (ChartWindow* chart : Charts()) chart->View().GoToDate(dialog.Date());
-    if (ChartWindow* chart = ActiveChart()) panel_->SetPlot(PlotOf(chart));
+    if (ChartWindow* chart = ActiveChart()) AttachPanel(chart);
     UpdateCommands();
 }
 
@@ -61,11 +63,20 @@ void CMainFrame::BuildSettingsCommands() {
     actions_.properties = Command(
         tr("&Properties..."), {},
         [this] {
-            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this);
+            RealtimeChartWindow* realtime = ActiveRealtimeChart();
+            CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this,
+                                     realtime != nullptr ? &realtime->Plot() : nullptr);
             (void)sheet.exec();
             panel_->ShowQuote();
         },
         tr("Spacing, font, colours and scan thresholds of all charts"));
+    actions_.scaling = Command(
+        tr("&Scaling..."), {},
+        [this] {
+            CIntervals dialog(this, program_.Settings());
+            if (dialog.exec() == QDialog::Accepted) RefreshAllCharts();
+        },
+        tr("Set defaults for real-time chart horizontal scales"));
     actions_.colors = Command(
         tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
     actions_.constants = ChartCommand(
@@ -76,7 +87,7 @@ void CMainFrame::BuildSettingsCommands() {
             if (!dialog.Changed()) return;
             ReloadAllCharts();
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(&chart));
+            AttachPanel(&chart);
         },
         tr("Set indicator constants for this ticker type"));
     // The keypad's Enter as well as the main one; the menu names the first.
@@ -88,7 +99,7 @@ void CMainFrame::BuildSettingsCommands() {
             CDlgIndSelect dialog(this, which);
             if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
             RefreshAllCharts();
-            panel_->SetPlot(PlotOf(ActiveChart()));
+            AttachPanel(ActiveChart());
         });
     }
     actions_.split = HistoricalCommand(

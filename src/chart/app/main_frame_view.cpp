@@ -7,6 +7,7 @@
 #include "chart/app/dialogs/er_scan_limits.h"
 #include "chart/app/main_frame.h"
 #include "chart/app/print/rules_printout.h"
+#include "chart/app/realtime_frame.h"
 #include "chart/core/model/expert_rules.h"
 #include "platform/file.h"
 #include "platform/home.h"
@@ -76,8 +77,14 @@ void CMainFrame::BuildViewActions() {
     actions_.printRules = HistoricalCommand(
         tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](HistoricalCommands& c) { PrintExpertRules(c); },
         tr("Print the expert rules that fired on the cursor bar"));
-    actions_.erRules = HistoricalCommand(
-        tr("&ER Rules"), QKeySequence(Qt::Key_Question), [this](HistoricalCommands& c) { ShowExpertRules(c); },
+    actions_.erRules = ChartCommand(
+        tr("&ER Rules"), QKeySequence(Qt::Key_Question),
+        [this](ChartWindow& chart) {
+            if (HistoricalCommands* historical = chart.Historical())
+                ShowExpertRules(*historical);
+            else if (auto* realtime = dynamic_cast<RealtimeChartWindow*>(&chart))
+                ShowRealtimeRules(*realtime);
+        },
         tr("Show the expert rules that fired on the cursor bar"));
 }
 
@@ -127,10 +134,30 @@ void CMainFrame::ShowExpertRules(HistoricalCommands& chart) {
 }
 
 void CMainFrame::PrintExpertRules(HistoricalCommands& chart) {
-    const auto report = FiredRulesText(chart);
-    if (!report) return;
+    if (const auto report = FiredRulesText(chart)) PrintRulesReport(*report);
+}
+
+void CMainFrame::ShowRealtimeRules(RealtimeChartWindow& chart) {
+    const auto rating = chart.Plot().CursorRating();
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    // Without rules.txt there is nothing the experts can say.
+    if (!rating || !rules || chart.Plot().Ticker() == nullptr) return;
+    CErDlg dialog(this, chart.Plot().Ticker()->Description(), ExpertsText(*rules, *rating),
+                  [this, &chart] { PrintRealtimeRules(chart); });
+    (void)dialog.exec();
+}
+
+void CMainFrame::PrintRealtimeRules(RealtimeChartWindow& chart) {
+    const RealtimePlot& plot = chart.Plot();
+    const auto rating = plot.CursorRating();
+    const auto rules = platform::ReadWholeFile(platform::InHome(kRulesFile));
+    if (!rating || !rules || plot.Ticker() == nullptr || plot.Window() == nullptr) return;
+    PrintRulesReport(LiveRulesReport(*rules, plot.Window()->CursorBar(), plot.Ticker()->Description(), *rating));
+}
+
+void CMainFrame::PrintRulesReport(const std::string& report) {
     const platform::Path output = platform::InHome(kRulesReportFile);
-    if (!platform::ReplaceFile(output, *report)) return;
+    if (!platform::ReplaceFile(output, report)) return;
     const QString title = QApplication::applicationDisplayName();
     const RulesPrintout printout = PrintThroughLogViewer(output, ToStdString(title));
     if (printout.result == RulesPrintResult::NotStarted) {

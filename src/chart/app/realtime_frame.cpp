@@ -3,10 +3,13 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/days.h"
 #include "shared/printing/qt_text.h"
 
@@ -21,15 +24,59 @@ RealtimeChartWindow::RealtimeChartWindow(ChartProgram& program, quotes::QuoteSer
     plot_ = new RealtimePlot(service, *this, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(plot_, 1);
+    BuildSliderBar();
+    layout->addWidget(bar_);
     setFocusProxy(plot_);
     setWindowTitle(ToQString(symbol));
-    connect(plot_, &RealtimePlot::cursorMoved, this, [this] { emit cursorChanged(); });
+    connect(plot_, &RealtimePlot::cursorMoved, this, [this] {
+        UpdateSliderBar();
+        emit cursorChanged();
+    });
     connect(plot_, &RealtimePlot::titleChanged, this,
             [this](const QString& title) { TitleChanged(title.toStdString()); });
 }
 
 RealtimeChartWindow::~RealtimeChartWindow() = default;
+
+void RealtimeChartWindow::BuildSliderBar() {
+    bar_ = NewSliderBar(*this);
+    stepLeft_ =
+        AddSliderButton(*bar_, QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepLeft(); });
+    slider_ = new CHSlider(bar_);
+    bar_->addWidget(slider_);
+    stepRight_ = AddSliderButton(*bar_, QStringLiteral("slider-right"), tr("Cursor one bar right"),
+                                 [this] { plot_->StepRight(); });
+    connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
+    connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
+    connect(slider_, &CHSlider::thumbDropped, this, [this](int position) {
+        QToolTip::hideText();
+        plot_->ThumbDroppedAt(position);
+    });
+    connect(slider_, &CHSlider::thumbTracked, this, [this](int position) {
+        // The bar that the thumb stands for: position 0 is the oldest.
+        const quotes::LiveTicker* ticker = std::as_const(*plot_).Ticker();
+        const auto bar = ticker != nullptr ? ticker->GetBar(slider_->Maximum() - position) : std::nullopt;
+        if (!bar) return;
+        const QString moment =
+            ToQString(marketdb::jdate2str(bar->time.Day()) + " " + marketdb::time2str(bar->time.Seconds()));
+        QToolTip::showText(slider_->mapToGlobal(QPoint(slider_->width() - 40, -24)), moment, slider_);
+    });
+    UpdateSliderBar();
+}
+
+void RealtimeChartWindow::UpdateSliderBar() {
+    const realtime::RealtimeWindow* window = plot_->Window();
+    const quotes::LiveTicker* ticker = std::as_const(*plot_).Ticker();
+    const bool bars = window != nullptr && ticker != nullptr && ticker->BarCount() > 0;
+    slider_->setEnabled(bars);
+    stepLeft_->setEnabled(bars && window->HasCursor() && window->CursorIndex() < ticker->BarCount() - 1);
+    stepRight_->setEnabled(bars && window->HasCursor() && window->CursorIndex() > 0);
+    if (!bars) return;
+    slider_->SetRange(0, window->SliderMaximum());
+    slider_->SetPos(window->SliderPosition(window->HasCursor() ? window->CursorIndex() : window->FirstIndex()));
+}
 
 bool RealtimeChartWindow::Open(std::string_view symbol) {
     return plot_->OpenTicker(symbol, program_.Settings().realtimeTimeOut) == RealtimeOpen::Opened;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QToolBar>
 #include <memory>
 #include <string>
 
 #include "chart/app/chart_program.h"
 #include "chart/app/chart_window.h"
+#include "chart/app/h_slider.h"
+#include "chart/app/print/chart_printing.h"
 #include "chart/core/model/explore_state.h"
 #include "chart/core/model/tag_list.h"
 #include "chart/core/view/chart_host.h"
@@ -16,7 +19,7 @@
 // its host and what the main window asks of any chart.
 namespace tickvane::chart {
 
-class RealtimeChartWindow : public ChartWindow, public ChartHost, public ChartView {
+class RealtimeChartWindow : public ChartWindow, public ChartHost, public ChartView, public SelfPrintingChart {
     Q_OBJECT
 
 public:
@@ -62,6 +65,14 @@ public:
     void ToggleZoom() override;
     void CopyToClipboard() override;
 
+    // SelfPrintingChart
+    [[nodiscard]] std::string PrintTitle() const override { return Symbol(); }
+    [[nodiscard]] bool HasPrintData() const override { return plot_->HasData(); }
+    [[nodiscard]] int PrintedPages() const override { return plot_->PrintedPages(); }
+    [[nodiscard]] std::unique_ptr<shared::PageSource> PrintPages(bool monochrome) override {
+        return std::make_unique<RealtimePages>(*plot_, monochrome);
+    }
+
     // ChartHost
     [[nodiscard]] const ChartSettings& Settings() const override { return program_.Settings(); }
     [[nodiscard]] const ChartStyle& Style() const override { return program_.Style(); }
@@ -78,9 +89,16 @@ public:
 
 private:
     void AddDefaultPanes();
+    // The slider bar under the view: a bar older, the slider over the bars, a bar newer.
+    void BuildSliderBar();
+    void UpdateSliderBar();
 
     ChartProgram& program_;
     RealtimePlot* plot_ = nullptr;
+    QToolBar* bar_ = nullptr;
+    QAction* stepLeft_ = nullptr;
+    QAction* stepRight_ = nullptr;
+    CHSlider* slider_ = nullptr;
     ExploreState explore_;
     TagState tags_;
 };

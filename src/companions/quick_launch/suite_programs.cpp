@@ -7,6 +7,7 @@
 namespace tickvane::companions {
 namespace {
 
+// The installer is left out: the setup runs it, once.
 constexpr std::array kPrograms = {
     SuiteProgram{"plotwise", "Charts", "Historical and realtime charts of tickers, with indicators and drawings"},
     SuiteProgram{"lectern", "Reports", "Browse and print the reports, and edit their criteria"},

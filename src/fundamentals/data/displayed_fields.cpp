@@ -8,7 +8,6 @@
 #include "platform/text.h"
 
 namespace tickvane::fundamentals {
-namespace {
 
 std::optional<double> LastClose(std::string_view ticker) {
     auto opened = marketdb::GetTicker(ticker, platform::OpenMode::Read);
@@ -18,8 +17,6 @@ std::optional<double> LastClose(std::string_view ticker) {
     if (bars.empty() || bars.back().close <= 0) return std::nullopt;
     return bars.back().close;
 }
-
-}  // namespace
 
 DisplayedFields ReadDisplayedFields(std::string_view ticker) {
     DisplayedFields shown;

@@ -25,6 +25,9 @@ struct DisplayedFields {
     bool hasData = false;  // some selected field has a value
 };
 
+// The ticker's last close, which price-based fields are combined with; nothing without a positive one.
+[[nodiscard]] std::optional<double> LastClose(std::string_view ticker);
+
 // Reads balsheet.ini, FUNDDATA and the master table. Price-based fields are shown combined with the last close.
 [[nodiscard]] DisplayedFields ReadDisplayedFields(std::string_view ticker);
 

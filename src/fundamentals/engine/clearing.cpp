@@ -5,6 +5,7 @@
 
 #include "fundamentals/data/balsheet_settings.h"
 #include "fundamentals/data/fund_tables.h"
+#include "fundamentals/engine/scan_file.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tables/table_swap.h"
 #include "marketdb/tickers/get_ticker.h"
@@ -178,6 +179,36 @@ CompactOutcome CompactFundamentals(platform::Progress& progress) {
         return CompactOutcome::Failed;
     }
     return CompactOutcome::Compacted;
+}
+
+std::optional<std::vector<std::string>> ScanFileStocks(const platform::Path& file, platform::Progress& progress) {
+    progress.SetTitle("Clearing Scan File Symbols");
+    const std::optional<std::string> text = platform::ReadWholeFile(file);
+    if (!text) {
+        progress.Message("Unable to open your Scan File for reading!");
+        return std::nullopt;
+    }
+    marketdb::MasterList master(platform::OpenMode::Read);
+    if (master.isBad()) {
+        progress.Message("Unable to open Master Ticker List.");
+        return std::nullopt;
+    }
+    const ScanFile scan = ParseScanFile(*text);
+    if (scan.tickers.empty()) {
+        progress.Message("There are no active Tickers in your Master Ticker List which are in your Scan File.");
+        return std::nullopt;
+    }
+    const std::string name = file.filename().string();
+    const auto exists = [&master](std::string_view symbol) { return master.FindTicker(symbol).has_value(); };
+    std::vector<std::string> stocks;
+    for (const ScanTicker& ticker : scan.tickers) {
+        const TickerConversion converted = ConvertScanSymbol(name, ticker.symbol, exists);
+        if (!converted.log.empty()) platform::LogMessage(platform::Show::No, "%s", converted.log);
+        if (converted.ticker.empty()) continue;
+        const auto record = master.FindTicker(converted.ticker);
+        if (record && record->active && record->type == ClassType::Stock) stocks.push_back(converted.ticker);
+    }
+    return stocks;
 }
 
 std::vector<std::string> MasterStocks() {

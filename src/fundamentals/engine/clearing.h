@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/progress.h"
 
 // Clearing a choice of stocks' fundamentals, and compacting FUNDDATA to what the current strategy follows.
@@ -33,6 +35,11 @@ enum class CompactOutcome {
 // a selected field is ranked with a weight), with ranks only for ranked fields. The new table is built beside the
 // old and swapped in whole.
 [[nodiscard]] CompactOutcome CompactFundamentals(platform::Progress& progress);
+
+// The active stocks of a scan file, in file order, as the import converts its symbols. Nothing, with the message
+// given, when the file cannot be read or holds no ticker line.
+[[nodiscard]] std::optional<std::vector<std::string>> ScanFileStocks(const platform::Path& file,
+                                                                     platform::Progress& progress);
 
 // The active stocks of the master table, and those below a list.
 [[nodiscard]] std::vector<std::string> MasterStocks();

@@ -149,7 +149,7 @@ ScanFile ParseScanFile(std::string_view text) {
 }
 
 TickerConversion ConvertScanSymbol(std::string_view scanFileName, std::string_view symbol,
-                                   bool (*exists)(std::string_view)) {
+                                   const std::function<bool(std::string_view)>& exists) {
     TickerConversion result;
     const auto ignored = [&] {
         result = {{}, {}, fmt::format("{} - {} not a valid stock ticker - ignored", scanFileName, symbol)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,6 @@ struct TickerConversion {
 };
 // `exists` says whether a ticker of that name is there (Toronto symbols take "-T" when it is).
 [[nodiscard]] TickerConversion ConvertScanSymbol(std::string_view scanFileName, std::string_view symbol,
-                                                 bool (*exists)(std::string_view));
+                                                 const std::function<bool(std::string_view)>& exists);
 
 }  // namespace tickvane::fundamentals

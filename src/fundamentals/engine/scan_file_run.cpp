@@ -87,8 +87,12 @@ bool Run::ReadFile() {
 }
 
 void Run::Convert() {
+    marketdb::MasterList master(platform::OpenMode::Read);
+    const auto exists = [&master](std::string_view symbol) {
+        return !master.isBad() && master.FindTicker(symbol).has_value();
+    };
     for (const ScanTicker& scan : file_.tickers) {
-        TickerConversion converted = ConvertScanSymbol(name_, scan.symbol, TickerExists);
+        TickerConversion converted = ConvertScanSymbol(name_, scan.symbol, exists);
         if (!converted.log.empty()) platform::LogMessage(platform::Show::No, "%s", converted.log);
         if (converted.ticker.empty()) continue;
         const std::string market = converted.market.empty() ? scan.market : converted.market;

@@ -176,14 +176,21 @@ public:
         for (int depth = 0; depth < kDeepestTree; ++depth) {
             auto page = Load(number);
             if (!page) return std::nullopt;
-            int stop = page->count + 1;
-            for (int i = 1; i <= page->count; ++i) {
-                const int comparison = CompareKeys(key, KeyAt(*page, i));
-                if (Matches(comparison, exact)) return Found{true, number, i, !page->IsLeaf()};
-                if (comparison == -1 || comparison == 2) {
-                    stop = i;
-                    break;
+            // The keys of a page are in order, so those that the key follows come first: the first one it does not
+            // follow is where it is, or where it would go.
+            int low = 1;
+            int high = page->count + 1;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (CompareKeys(key, KeyAt(*page, middle)) == 1) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
                 }
+            }
+            const int stop = low;
+            if (stop <= page->count && Matches(CompareKeys(key, KeyAt(*page, stop)), exact)) {
+                return Found{true, number, stop, !page->IsLeaf()};
             }
             if (page->IsLeaf()) return Found{false, number, stop, false};
             number = stop == 1 ? page->lead : ValueAt(*page, stop - 1);

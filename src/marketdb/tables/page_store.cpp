@@ -204,6 +204,10 @@ bool PageStore::Begin(LockKind kind) {
     for (CachedPage& cached : cache_) cached.number = 0;
     sizeSaved_ = {};
     pagesSaved_.clear();
+    changed_.clear();
+    dataChanged_.clear();
+    dataSaved_.clear();
+    dataSize_.reset();
     depth_ = 1;
     return true;
 }
@@ -264,7 +268,30 @@ bool PageStore::ReadHeader() {
     return true;
 }
 
+bool PageStore::WriteChangedPages() {
+    // Pages that follow one another go out in one write.
+    std::vector<std::byte> run;
+    std::uint32_t first = 0;
+    const auto flush = [&] {
+        if (run.empty()) return true;
+        const bool written = platform::QOR_Write(file_, static_cast<std::int64_t>(first) * kPageSize, run);
+        if (!written) Fail(fmt::format("page {} could not be written", first));
+        run.clear();
+        return written;
+    };
+    for (const auto& [number, page] : changed_) {
+        if (!run.empty() && number != first + run.size() / kPageSize && !flush()) return false;
+        if (run.empty()) first = number;
+        run.insert(run.end(), page.begin(), page.end());
+    }
+    if (!flush()) return false;
+    changed_.clear();
+    return true;
+}
+
 bool PageStore::WriteHeader() {
+    // The header may count pages that only the operation holds yet.
+    if (!WriteChangedPages()) return false;
     PageBytes page = headerPage_;
     StoreHeader(header_, page);
     if (!SaveBefore(kIndexFile, file_, 0, kPageSize) || !platform::QOR_Write(file_, 0, page)) {
@@ -278,7 +305,17 @@ bool PageStore::WriteHeader() {
 
 void PageStore::End() {
     if (depth_ == 0 || --depth_ > 0) return;
-    if (IsWritable() && !failed_ && header_ != headerAtBegin_) (void)WriteHeader();
+    if (IsWritable() && !failed_ && WriteChangedData()) {
+        if (header_ != headerAtBegin_) {
+            (void)WriteHeader();
+        } else {
+            (void)WriteChangedPages();
+        }
+    }
+    changed_.clear();
+    dataChanged_.clear();
+    dataSaved_.clear();
+    dataSize_.reset();
     if (IsWritable()) {
         if (failed_) {
             std::array<File*, 2> files{&file_, data_ ? &data_ : nullptr};
@@ -296,6 +333,10 @@ bool PageStore::ReadPage(std::uint32_t number, PageBytes& page) {
     if (number == 0 || number >= header_.nextPage) {
         Fail(fmt::format("a link leads to page {}", number));
         return false;
+    }
+    if (const auto changed = changed_.find(number); changed != changed_.end()) {
+        page = changed->second;
+        return true;
     }
     for (CachedPage& cached : cache_) {
         if (cached.number == number) {
@@ -339,17 +380,14 @@ bool PageStore::WritePage(std::uint32_t number, const PageBytes& page) {
         return false;
     }
     const auto offset = static_cast<std::int64_t>(number) * kPageSize;
-    if (std::ranges::find(pagesSaved_, number) == pagesSaved_.end()) {
+    if (!pagesSaved_.contains(number)) {
         if (!SaveBefore(kIndexFile, file_, offset, kPageSize)) {
             Fail("its journal could not be written");
             return false;
         }
-        pagesSaved_.push_back(number);
+        pagesSaved_.insert(number);
     }
-    if (!platform::QOR_Write(file_, offset, page)) {
-        Fail(fmt::format("page {} could not be written", number));
-        return false;
-    }
+    changed_[number] = page;
     for (CachedPage& cached : cache_) {
         if (cached.number == number) cached.bytes = page;
     }
@@ -387,24 +425,86 @@ bool PageStore::FreePage(std::uint32_t number) {
 
 std::optional<std::size_t> PageStore::ReadData(std::int64_t offset, platform::ByteSpan bytes) {
     if (!data_ || bad_) return std::nullopt;
-    return platform::QOR_Read(data_, offset, bytes);
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    auto changed = dataChanged_.upper_bound(offset);
+    if (changed != dataChanged_.begin()) --changed;
+    // A record or header that the operation wrote whole is read from what it wrote.
+    if (changed != dataChanged_.end() && changed->first <= offset &&
+        changed->first + static_cast<std::int64_t>(changed->second.size()) >= offset + length) {
+        std::copy_n(changed->second.begin() + (offset - changed->first), bytes.size(), bytes.begin());
+        return bytes.size();
+    }
+    auto read = platform::QOR_Read(data_, offset, bytes);
+    if (!read) return read;
+    std::int64_t covered = static_cast<std::int64_t>(*read);
+    for (; changed != dataChanged_.end() && changed->first < offset + length; ++changed) {
+        const std::int64_t from = std::max(offset, changed->first);
+        const std::int64_t to =
+            std::min(offset + length, changed->first + static_cast<std::int64_t>(changed->second.size()));
+        if (from >= to) continue;
+        std::copy_n(changed->second.begin() + (from - changed->first), to - from, bytes.begin() + (from - offset));
+        covered = std::max(covered, to - offset);
+    }
+    return static_cast<std::size_t>(covered);
+}
+
+bool PageStore::WriteChangedData() {
+    // Records added one after another go out in one write.
+    std::vector<std::byte> run;
+    std::int64_t first = 0;
+    const auto flush = [&] {
+        if (run.empty()) return true;
+        const bool written = platform::QOR_Write(data_, first, run);
+        if (!written) {
+            dataSize_.reset();
+            Fail("its data file could not be written");
+        }
+        run.clear();
+        return written;
+    };
+    for (const auto& [offset, bytes] : dataChanged_) {
+        if (!run.empty() && offset != first + static_cast<std::int64_t>(run.size()) && !flush()) return false;
+        if (run.empty()) first = offset;
+        run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+    if (!flush()) return false;
+    dataChanged_.clear();
+    return true;
 }
 
 bool PageStore::WriteData(std::int64_t offset, ByteView bytes) {
     if (!data_ || bad_ || !IsWritable() || depth_ == 0) return false;
-    if (!SaveBefore(kDataFile, data_, offset, bytes.size())) {
+    // A table writes its header once for every record it adds: its bytes before the operation are saved once.
+    if (dataSaved_.insert({offset, bytes.size()}).second && !SaveBefore(kDataFile, data_, offset, bytes.size())) {
         Fail("its journal could not be written");
         return false;
     }
-    if (!platform::QOR_Write(data_, offset, bytes)) {
-        Fail("its data file could not be written");
-        return false;
+    const std::int64_t size = DataSize();
+    const auto end = offset + static_cast<std::int64_t>(bytes.size());
+    if (const auto same = dataChanged_.find(offset);
+        same != dataChanged_.end() && same->second.size() == bytes.size()) {
+        std::ranges::copy(bytes, same->second.begin());
+    } else {
+        auto after = dataChanged_.lower_bound(offset);
+        const bool overlapsNext = after != dataChanged_.end() && after->first < end;
+        const bool overlapsBefore =
+            after != dataChanged_.begin() &&
+            std::prev(after)->first + static_cast<std::int64_t>(std::prev(after)->second.size()) > offset;
+        // Writes that overlap otherwise keep their order on disk.
+        if ((overlapsNext || overlapsBefore) && !WriteChangedData()) return false;
+        dataChanged_[offset].assign(bytes.begin(), bytes.end());
     }
+    dataSize_ = std::max(size, end);
     return true;
 }
 
 std::int64_t PageStore::DataSize() {
-    return data_ ? data_.Size().value_or(0) : 0;
+    if (!data_) return 0;
+    // Within an operation only this store changes the file, so its size is read once.
+    if (depth_ > 0 && dataSize_) return *dataSize_;
+    const std::int64_t size = data_.Size().value_or(0);
+    if (depth_ > 0) dataSize_ = size;
+    return size;
 }
 
 }  // namespace tickvane::marketdb

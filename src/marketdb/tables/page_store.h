@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,9 @@
 
 // The files of one index, and of the table over it if there is one, as operations see them: each operation holds
 // the index file's lock, starts from the header on disk and an empty page cache, and saves to the journal what it is
-// about to overwrite.
+// about to overwrite. What an operation writes is kept until it ends and then written once for each place, the data
+// file first, then the index pages in page order, then the header: the files end as they would if each change had
+// been written at once.
 namespace tickvane::marketdb {
 
 inline constexpr std::size_t kPageSize = 512;
@@ -86,7 +90,7 @@ public:
     [[nodiscard]] bool WriteData(std::int64_t offset, platform::ByteView bytes);
     [[nodiscard]] std::int64_t DataSize();
 
-    // Writes the header at once (a new file, a deleted tag).
+    // Writes the changed pages and the header at once (a new file, a deleted tag).
     [[nodiscard]] bool WriteHeader();
 
 private:
@@ -96,6 +100,8 @@ private:
     void LockData(platform::LockKind kind);
     [[nodiscard]] bool RecoverIfPending();
     [[nodiscard]] bool SaveBefore(std::uint8_t id, platform::File& file, std::int64_t offset, std::size_t length);
+    [[nodiscard]] bool WriteChangedPages();
+    [[nodiscard]] bool WriteChangedData();
     void Fail(std::string_view what);
     void LockTimedOut();
 
@@ -123,7 +129,15 @@ private:
     PageBytes headerPage_{};
     std::int64_t indexSize_ = 0;
     std::array<std::optional<std::int64_t>, 2> sizeSaved_;
-    std::vector<std::uint32_t> pagesSaved_;
+    std::set<std::uint32_t> pagesSaved_;
+    // The pages that the operation changed, as they are to be written when it ends.
+    std::map<std::uint32_t, PageBytes> changed_;
+    // What the operation wrote to the data file, by offset; no two overlap.
+    std::map<std::int64_t, std::vector<std::byte>> dataChanged_;
+    // Ranges of the data file saved to the journal in this operation; a range saved once needs no second copy.
+    std::set<std::pair<std::int64_t, std::size_t>> dataSaved_;
+    // The data file's size while an operation holds its lock.
+    std::optional<std::int64_t> dataSize_;
     // Enough for the upper levels of both trees of a table, so that a run of adds in one operation reads them once.
     std::array<CachedPage, 16> cache_{};
 };

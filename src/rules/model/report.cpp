@@ -31,8 +31,111 @@ Report::Report() {
 }
 
 void Report::AddColumn(ReportColumn column) {
+    InsertColumn(columns_.size(), std::move(column));
+}
+
+namespace {
+
+Cell EmptyCell(const ReportColumn& column) {
+    return (column.format & column_format::kText) != 0 ? Cell(std::string()) : Cell(kNotAvailable);
+}
+
+}  // namespace
+
+void Report::InsertColumn(std::size_t position, ReportColumn column) {
+    position = std::clamp<std::size_t>(position, 1, columns_.size());
     if ((column.code & 0x0F) == kShowText) column.format |= column_format::kText;
-    columns_.push_back(std::move(column));
+    const Cell empty = EmptyCell(column);
+    columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(position), std::move(column));
+    for (ReportRow& row : rows_) {
+        if (row.cells.size() >= position - 1) {
+            row.cells.insert(row.cells.begin() + static_cast<std::ptrdiff_t>(position - 1), empty);
+        }
+    }
+    for (std::optional<SortKey>* key : {&primary_, &secondary_}) {
+        if (*key && (*key)->column >= position) ++(*key)->column;
+    }
+}
+
+void Report::RemoveColumn(std::size_t position) {
+    if (position == 0 || position >= columns_.size()) return;
+    columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (ReportRow& row : rows_) {
+        if (row.cells.size() >= position)
+            row.cells.erase(row.cells.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    }
+    for (std::optional<SortKey>* key : {&primary_, &secondary_}) {
+        if (!*key) continue;
+        if ((*key)->column == position) {
+            key->reset();
+        } else if ((*key)->column > position) {
+            --(*key)->column;
+        }
+    }
+    if (!primary_) secondary_.reset();
+}
+
+void Report::MoveColumn(std::size_t from, std::size_t to) {
+    if (from == 0 || to == 0 || from >= columns_.size() || to >= columns_.size() || from == to) return;
+    const auto rotate = [&](auto& items, std::size_t a, std::size_t b) {
+        if (a < b) {
+            std::rotate(items.begin() + static_cast<std::ptrdiff_t>(a),
+                        items.begin() + static_cast<std::ptrdiff_t>(a + 1),
+                        items.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        } else {
+            std::rotate(items.begin() + static_cast<std::ptrdiff_t>(b), items.begin() + static_cast<std::ptrdiff_t>(a),
+                        items.begin() + static_cast<std::ptrdiff_t>(a + 1));
+        }
+    };
+    for (ReportRow& row : rows_) {
+        while (row.cells.size() + 1 < columns_.size()) row.cells.push_back(EmptyCell(columns_[row.cells.size() + 1]));
+        rotate(row.cells, from - 1, to - 1);
+    }
+    rotate(columns_, from, to);
+    for (std::optional<SortKey>* key : {&primary_, &secondary_}) {
+        if (!*key) continue;
+        std::size_t& c = (*key)->column;
+        if (c == from) {
+            c = to;
+        } else if (from < to && c > from && c <= to) {
+            --c;
+        } else if (to < from && c >= to && c < from) {
+            ++c;
+        }
+    }
+}
+
+void Report::SetColumn(std::size_t position, ReportColumn column) {
+    if (position >= columns_.size()) return;
+    if ((column.code & 0x0F) == kShowText) {
+        column.format |= column_format::kText;
+    } else if (position > 0) {
+        column.format &= static_cast<std::uint8_t>(~column_format::kText);
+    }
+    ReportColumn& old = columns_[position];
+    const bool sameItem = old.code == column.code && old.name == column.name;
+    old = std::move(column);
+    if (sameItem || position == 0) return;
+    for (ReportRow& row : rows_) {
+        if (row.cells.size() >= position) row.cells[position - 1] = EmptyCell(old);
+    }
+}
+
+void Report::SetColumns(std::vector<ReportColumn> columns) {
+    columns_ = std::move(columns);
+    rows_.clear();
+    primary_.reset();
+    secondary_.reset();
+}
+
+std::uint8_t Report::SortByte(const std::optional<SortKey>& key) {
+    if (!key || key->column >= 127) return 127;
+    return static_cast<std::uint8_t>(key->column | (key->descending ? 0x80U : 0U));
+}
+
+std::optional<SortKey> Report::SortKeyOf(std::uint8_t stored) {
+    if ((stored & 0x7F) == 127) return std::nullopt;
+    return SortKey{static_cast<std::size_t>(stored & 0x7F), (stored & 0x80) != 0};
 }
 
 std::string Report::CellText(std::size_t row, std::size_t column) const {

@@ -33,16 +33,22 @@ struct ReportColumn {
     std::int32_t alignment = 0;  // 0 left, 1 right, 2 centre
     std::int32_t width = 100;
     std::uint8_t format = column_format::kDefault;
+
+    friend bool operator==(const ReportColumn&, const ReportColumn&) = default;
 };
 
 struct ReportRow {
     std::string symbol;
     std::vector<Cell> cells;  // for the columns after the Symbol column, in column order
+
+    friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
 
 struct SortKey {
     std::size_t column = 0;
     bool descending = false;
+
+    friend bool operator==(const SortKey&, const SortKey&) = default;
 };
 
 class Report {
@@ -53,8 +59,19 @@ public:
     [[nodiscard]] const std::vector<ReportColumn>& Columns() const { return columns_; }
     [[nodiscard]] const std::vector<ReportRow>& Rows() const { return rows_; }
     void AddColumn(ReportColumn column);
+    // Column 0, the Symbol column, stays where it is: `position` is from 1. Rows keep their cells with their columns,
+    // an inserted column's cells are empty, and the sort follows its columns (a removed one's sort is dropped).
+    void InsertColumn(std::size_t position, ReportColumn column);
+    void RemoveColumn(std::size_t position);
+    // Moves the column at `from` to stand at `to` once it has left its place.
+    void MoveColumn(std::size_t from, std::size_t to);
+    // A column's properties other than its position; a change of code or name empties its cells.
+    void SetColumn(std::size_t position, ReportColumn column);
+    // The columns for a stored report: the Symbol column first. Rows are dropped and the sort is the caller's.
+    void SetColumns(std::vector<ReportColumn> columns);
     void AddRow(ReportRow row) { rows_.push_back(std::move(row)); }
     void ClearRows() { rows_.clear(); }
+    void RemoveRow(std::size_t row) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row)); }
 
     // The text a cell shows: empty for no value, whole cells of up to 64 characters.
     [[nodiscard]] std::string CellText(std::size_t row, std::size_t column) const;
@@ -64,6 +81,11 @@ public:
     [[nodiscard]] const std::optional<SortKey>& Secondary() const { return secondary_; }
     // Stable; a number without a value sorts lowest.
     void SortRows();
+    // The sort as stored: bit 7 descending, the column's position below it, 127 for none.
+    [[nodiscard]] static std::uint8_t SortByte(const std::optional<SortKey>& key);
+    [[nodiscard]] static std::optional<SortKey> SortKeyOf(std::uint8_t stored);
+
+    friend bool operator==(const Report&, const Report&) = default;
 
 private:
     [[nodiscard]] int Compare(const ReportRow& a, const ReportRow& b, std::size_t column) const;

@@ -51,6 +51,7 @@ RunOutcome RunOverTickers(const TickerUniverse& universe, RuleEngine& rules,
         const bool takesPart = ticker.active && KindTakesPart(universe, ticker.type) && member &&
                                (!reportDate || *reportDate <= ticker.lastData);
         if (takesPart) {
+            if (hooks.current) hooks.current(ticker.ticker);
             rules.RVMSetTickerByName(ticker.ticker, universe.weekly);
             if (!each(ticker)) {
                 outcome = RunOutcome::Failed;

@@ -29,6 +29,8 @@ struct RunHooks {
     std::function<bool()> cancelled;
     // After each ticker counted, with the count and the number of master records.
     std::function<void(int done, int total)> progress;
+    // Before each ticker that takes part.
+    std::function<void(const std::string& symbol)> current;
 };
 
 enum class RunOutcome { Finished, Cancelled, NoMasterTable, Failed };

@@ -17,6 +17,11 @@ CQORGauge::CQORGauge(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void CQORGauge::SetFill(QColor fill) {
+    fill_ = fill;
+    update();
+}
+
 void CQORGauge::SetRange(std::int32_t range) {
     range_ = range;
     update();
@@ -39,7 +44,8 @@ QSize CQORGauge::minimumSizeHint() const {
 // Every repaint draws the whole bar: whatever else was shown, a gauge never stays blank.
 void CQORGauge::paintEvent(QPaintEvent*) {
     const QRect area = rect();
-    const std::optional<GaugeFill> fill = ComputeGaugeFill(range_, position_, area.width());
+    const std::optional<GaugeFill> fill =
+        range_ == 0 && showsEmptyRange_ ? GaugeFill{} : ComputeGaugeFill(range_, position_, area.width());
     if (!fill) return;
     QPainter painter(this);
     // A position beyond the range fills the whole bar; one below zero leaves it white.

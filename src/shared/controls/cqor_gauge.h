@@ -15,6 +15,10 @@ public:
 
     explicit CQORGauge(QWidget* parent = nullptr, QColor fill = kDefaultFill);
 
+    void SetFill(QColor fill);
+    // Whether a range of 0 shows "0%" on a white bar rather than nothing.
+    void SetShowsEmptyRange(bool shows) { showsEmptyRange_ = shows; }
+
     void SetRange(std::int32_t range);
     void SetPos(std::int32_t position);
     [[nodiscard]] std::int32_t Range() const { return range_; }
@@ -28,6 +32,7 @@ protected:
 
 private:
     QColor fill_;
+    bool showsEmptyRange_ = false;
     std::int32_t range_ = 0;
     std::int32_t position_ = 0;
 };

@@ -195,14 +195,23 @@ bool HasDisplay() {
     return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+std::optional<int> AnswerDisplayProbe(int argc, char** argv) {
+    if (!platform::GetEnvironment(kDisplayProbeVariable.data())) return std::nullopt;
+    return OpenDisplay(argc, argv);
+}
+
+bool AnswerHelpOrVersion(const platform::Arguments& arguments, const ProgramDescription& program) {
+    const Query query = AskedFor(arguments);
+    if (query == Query::None) return false;
+    PrintQuery(query, program);
+    return true;
+}
+
 int RunProgram(int argc, char** argv, const ProgramDescription& program) {
-    if (platform::GetEnvironment(kDisplayProbeVariable.data())) return OpenDisplay(argc, argv);
+    if (const auto probe = AnswerDisplayProbe(argc, argv)) return *probe;
     qtHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
     const platform::Arguments arguments(argv + std::min(argc, 1), argv + argc);
-    if (const Query query = AskedFor(arguments); query != Query::None) {
-        PrintQuery(query, program);
-        return 0;
-    }
+    if (AnswerHelpOrVersion(arguments, program)) return 0;
     const bool unattended = program.isUnattended && program.runUnattended && program.isUnattended(arguments);
     if (unattended) {
         // An unattended run paints only into files, whatever display there is or is not.

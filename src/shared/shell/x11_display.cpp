@@ -48,8 +48,8 @@ bool X11DisplayOpens() {
 }
 
 bool WindowManagerRuns() {
-    // Other platforms, the offscreen one among them, may offer the interface too, without a connection.
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    // Only the X platform has a window manager to ask; the offscreen one may answer as X11 with no connection.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QStringLiteral("xcb")) return true;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr) return true;

@@ -5,13 +5,16 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -25,8 +28,11 @@
 #include "chart/app/chart_factory.h"
 #include "chart/app/chart_frame.h"
 #include "chart/app/chart_program.h"
+#include "chart/app/dialogs/chart_small_dialogs.h"
+#include "chart/app/h_slider.h"
 #include "chart/app/lists/heir_list.h"
 #include "chart/app/main_frame.h"
+#include "chart/app/panel/control_panel.h"
 #include "chart/app/realtime_frame.h"
 #include "chart/app/settings/ind_const_dlg.h"
 #include "chart/core/model/tag_list.h"
@@ -1196,6 +1202,216 @@ TEST_F(RealtimeFrameTest, ALostServerAsksToRetryUntilNoAndYesAfterARestartResume
     server.reset();
     StartServer(port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && program.Quotes().IsConnected(); }, 15000));
+}
+
+TEST_F(RealtimeFrameTest, QuickPrintAndPrintAllPrintTheRealtimeChartBesideTheOthers) {
+    const test::ScopedEnvironment printTo("TICKVANE_PRINT_TO", home.Outside().string());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30 + i * 0.1)));
+    frame->RequestCharts("ORCX", true);
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(home.Outside()), {}); };
+
+    FrameAction(*frame, "&Quick Print")->trigger();
+    EXPECT_EQ(files(), 1);
+    EXPECT_TRUE(std::filesystem::exists(home.Outside() / "ORCL.pdf"));
+    EXPECT_GT(std::filesystem::file_size(home.Outside() / "ORCL.pdf"), 1000U);
+
+    platform::IniFile settings(home / "plotwise.ini");
+    ASSERT_TRUE(settings.Set("GRAPHONS", "PRINTSOURCE", "1"));
+    FrameAction(*frame, "&Quick Print")->trigger();
+    EXPECT_EQ(files(), 3) << "the historical chart and the realtime one once more";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RealtimeFrameTest, ScalingSetsTheButtonsOfNewChartsAndPropertiesThoseOfTheActiveOne) {
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Default Intraday Intervals");
+        dialog->findChild<QLineEdit*>()->setText("2 min");
+        dialog->findChild<QSpinBox*>()->setValue(2);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    FrameAction(*frame, "&Scaling...")->trigger();
+    EXPECT_EQ(program.Settings().intervals[1], (IntervalButton{120, "2 min"}));
+
+    // A new chart takes them.
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_EQ(Realtime()->Plot().Interval(1), (IntervalButton{120, "2 min"}));
+    EXPECT_EQ(Realtime()->Plot().Ticker()->BarCount(), 16);  // 10:00, then each two minutes to 10:30
+
+    // With the realtime chart active, the properties' third page is its Scaling.
+    QTimer::singleShot(0, [] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabText(2), "Scaling");
+        tabs->setCurrentIndex(2);
+        tabs->widget(2)->findChild<QSpinBox*>()->setValue(10);
+        tabs->widget(2)->findChild<QLineEdit*>()->setText("10 min");
+        QTest::keyClick(sheet, Qt::Key_Return);
+    });
+    FrameAction(*frame, "&Properties...")->trigger();
+    EXPECT_EQ(Realtime()->Plot().Interval(1), (IntervalButton{600, "10 min"}));
+    EXPECT_EQ(Realtime()->Plot().Ticker()->BarCount(), 4);  // 10:00, 10:10, 10:20 and 10:30
+    EXPECT_EQ(program.Settings().intervals[1], (IntervalButton{120, "2 min"}));
+}
+
+TEST_F(RealtimeFrameTest, TheControlPanelQuotesTheRealtimeCursorBarAndItsListsChangeThePanes) {
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30 + i * 0.5)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    auto* panel = frame->findChild<CCtrlPanel*>();
+    ASSERT_EQ(panel->Realtime(), &Realtime()->Plot());
+    EXPECT_EQ(panel->Plot(), nullptr);
+    EXPECT_EQ(panel->Caption(), "ORCL");
+    // The newest five-minute bar, 10:30, holds the ticks of 10:26 to 10:29: 44.50, up from 10:25's close of 42.50.
+    EXPECT_EQ(panel->DateText(), "12/29/26 10:30:00");
+    EXPECT_EQ(panel->QuoteFieldTexts()[0], "44.50");
+    EXPECT_EQ(panel->QuoteFieldTexts()[1], "2.00");
+    // The slider under the chart stands on the cursor's bar, the newest at its right end.
+    auto* slider = Realtime()->findChild<CHSlider*>();
+    ASSERT_NE(slider, nullptr);
+    const int bars = Realtime()->Plot().Ticker()->BarCount();
+    EXPECT_EQ(slider->Maximum(), bars - 1);
+    EXPECT_EQ(slider->Pos(), bars - 1);
+    Realtime()->Plot().StepLeft();
+    EXPECT_EQ(panel->DateText(), "12/29/26 10:25:00");
+    EXPECT_EQ(slider->Pos(), bars - 2);
+
+    // Ticking an indicator of the lower list gives the chart a pane of it; unticking takes it away.
+    QListWidget& panes = panel->PaneList();
+    ASSERT_GT(panes.count(), 0);
+    QListWidgetItem* item = nullptr;
+    for (int row = 0; row < panes.count() && item == nullptr; ++row)
+        if (!panes.item(row)->isSelected()) item = panes.item(row);
+    ASSERT_NE(item, nullptr);
+    const int id = item->data(Qt::UserRole).toInt();
+    item->setSelected(true);
+    EXPECT_TRUE(Realtime()->Plot().HasIndicatorPane(id));
+    item->setSelected(false);
+    EXPECT_FALSE(Realtime()->Plot().HasIndicatorPane(id));
+}
+
+TEST_F(RealtimeFrameTest, ERRulesShowWhatFiredOnARatedTickersCursorBar) {
+    // Rules 1 to 16, each a line of its own.
+    std::string rules;
+    for (int rule = 1; rule <= 16; ++rule) rules += fmt::format("[{}]\r\nRule {} fired.\r\n", rule, rule);
+    ASSERT_TRUE(platform::ReplaceFile(home / "rules.txt", rules));
+    // A stock's field mask has the rated bit; this one's does not.
+    server->AddSymbol("PLAIN", {.description = "Not rated", .attributes = 0x0F});
+    // A long climb, then a fall.
+    for (int i = 0; i < 400; ++i) {
+        const double price = i < 300 ? 20 + i * 0.1 : 50 - (i - 300) * 0.3;
+        ASSERT_TRUE(server->Publish("ORCL", At(i, price)));
+        ASSERT_TRUE(server->Publish("PLAIN", At(i, price)));
+    }
+    QAction* erRules = FrameAction(*frame, "&ER Rules");
+    frame->RequestCharts("PLAIN", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_FALSE(Realtime()->Plot().CursorRating()) << "the ticker's attributes say it is not rated";
+    EXPECT_FALSE(erRules->isEnabled());
+
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->ChartName() == "ORCL" && Chart()->View().HasData(); }, 10000));
+    const auto rating = Realtime()->Plot().CursorRating();
+    ASSERT_TRUE(rating);
+    ASSERT_FALSE(rating->rules.empty());
+    EXPECT_TRUE(erRules->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CErDlg*>(QApplication::activeModalWidget())) {
+            shown = dialog->RulesText();
+            dialog->reject();
+        }
+    });
+    erRules->trigger();
+    const QString first = QString("Rule %1 fired.").arg(rating->rules.front());
+    EXPECT_TRUE(shown.contains(first)) << shown.toStdString();
+}
+
+TEST_F(RealtimeFrameTest, DrawingsOnARealtimeChartSurviveAnIntervalAndARestartAndStayOffTheHistoricalChart) {
+    server->AddSymbol("ORCX", {.description = "Oracle X"});
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(server->Publish("ORCX", At(i, 30 + (i % 10) * 0.2)));
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const auto plot = [&]() -> RealtimePlot& { return Realtime()->Plot(); };
+    const auto painted = [&] {
+        (void)plot().grab();
+        return plot().PlacedDrawings().size();
+    };
+    (void)plot().grab();
+    const Rect data = plot().DrawingLimit(kPricePaneId);
+    ASSERT_FALSE(data.IsEmpty());
+    const QPoint from(data.left + data.Width() / 4, data.top + data.Height() / 2);
+    const QPoint to(data.right - 20, data.top + 20);
+
+    FrameAction(*frame, "&Trendlines")->trigger();
+    QTest::mousePress(&plot(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&plot(), to);
+    QTest::mouseRelease(&plot(), Qt::LeftButton, {}, to);
+    FrameAction(*frame, "Te&xt")->trigger();
+    QTest::mouseClick(&plot(), Qt::LeftButton, {}, QPoint(from.x(), data.bottom - 30));
+    QTest::keyClicks(&plot(), "Top");
+    QTest::keyClick(&plot(), Qt::Key_Return);
+    FrameAction(*frame, "Te&xt")->trigger();  // back to the selection tool
+
+    drawings::TickerAttributes* stored = plot().Drawings();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->Count(), 2U);
+    EXPECT_EQ(stored->All()[0]->Kind(), drawings::AttributeKind::RTTrendLine);
+    EXPECT_EQ(stored->All()[1]->Kind(), drawings::AttributeKind::RTText);
+    EXPECT_EQ(stored->All()[1]->GetText(), "Top");
+    EXPECT_NE(stored->All()[0]->Time(0), 0) << "a realtime point keeps its bar's time";
+    EXPECT_EQ(stored->FilePath().extension(), ".rta");
+    EXPECT_TRUE(std::filesystem::exists(stored->FilePath()));
+    EXPECT_EQ(painted(), 2U);
+
+    // Other bars, the same drawings: each falls on the bar that now holds its moment.
+    plot().SetInterval(2);
+    EXPECT_EQ(painted(), 2U);
+    plot().SetInterval(0);
+    EXPECT_EQ(painted(), 2U);
+
+    // Closed and opened again, the chart reads them back.
+    frame->findChild<QMdiArea*>()->activeSubWindow()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }));
+    frame->RequestCharts("ORCX", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    ASSERT_NE(plot().Drawings(), nullptr);
+    EXPECT_EQ(plot().Drawings()->Count(), 2U);
+    EXPECT_EQ(painted(), 2U);
+
+    // The historical chart of the ticker keeps a set of its own.
+    frame->RequestCharts("ORCX", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Historical() != nullptr; }));
+    drawings::TickerAttributes* historical = Historical()->Plot().Drawings();
+    EXPECT_TRUE(historical == nullptr || historical->Count() == 0);
+}
+
+TEST_F(RealtimeFrameTest, TagOnARealtimeChartTagsItsSymbolAndTellsTheOtherPrograms) {
+    program.Settings().confirmTag = false;
+    program.Settings().tagList = "PICKS";
+    ASSERT_EQ(CreateUserList("PICKS"), NewListOutcome::Created);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    std::vector<std::string> changed;
+    QObject::connect(&messages, &shared::MessageReceiver::QORMessageReceived, frame.get(),
+                     [&changed](const platform::QORMessage& message) {
+                         if (message.kind == platform::QORMSG_LISTCHANGED && platform::IsMessageMine(message))
+                             changed.push_back(message.text);
+                     });
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    QAction* tag = FrameAction(*frame, "&Tag");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->isEnabled(); }));
+    tag->trigger();
+    EXPECT_EQ(ReadTagState("ORCL", "PICKS"), (TagState{.allowed = true, .tagged = true}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.empty(); }));
+    EXPECT_EQ(changed.front(), "PICKS");
 }
 
 TEST(ConnectionState, NamesEachStatus) {

@@ -1,5 +1,6 @@
 #include "chart/core/view/realtime_plot.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "quotes/server/quote_server.h"
+#include "support/chart/recording_host.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart {
@@ -17,24 +19,6 @@ using marketdb::dmy_to_j;
 using marketdb::hms_to_t;
 
 const marketdb::CalendarDay kTuesday = dmy_to_j(29, 12, 2026);
-
-class Host : public ChartHost {
-public:
-    [[nodiscard]] const ChartSettings& Settings() const override { return settings; }
-    [[nodiscard]] const ChartStyle& Style() const override { return style; }
-    [[nodiscard]] ChartTool* CurrentTool() const override { return nullptr; }
-    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view) const override { return std::nullopt; }
-    void SetSlider(SliderRange, BusinessDay) override {}
-    void ShowStatus(std::string_view) override {}
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    void CursorMoved() override {}
-    void TitleChanged(std::string_view) override {}
-    void ShowNews(BusinessDay) override {}
-
-    ChartSettings settings;
-    ChartStyle style = ChartStyle::FromProfile(8);
-    std::vector<std::string> messages;
-};
 
 quotes::Tick At(int seconds, double price) {
     return {.day = kTuesday, .seconds = hms_to_t(9, 30, 0) + seconds, .price = price, .volume = 1000};
@@ -58,7 +42,7 @@ protected:
     }
 
     tickvane::test::TestHome home_;
-    Host host_;
+    tickvane::test::RecordingHost host_{ChartStyle::FromProfile(8)};
     quotes::server::QuoteServer server_{"test", false};
     std::unique_ptr<quotes::QuoteService> service_;
     std::unique_ptr<RealtimePlot> plot_;
@@ -117,12 +101,25 @@ TEST_F(RealtimePlotTest, FollowsNewBarsAndHoldsThemWhileAsked) {
     plot_->ReleaseUpdates();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot_->Window()->FirstVisible() > held; }, 10000));
 
+    // A dialog holds them too, until it closes.
+    {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        const auto before = plot_->Window()->FirstVisible();
+        ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 900, 31)));
+        QTest::qWait(300);
+        EXPECT_EQ(plot_->Window()->FirstVisible(), before);
+        dialog.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plot_->Window()->FirstVisible() > before; }, 10000));
+    }
+
     // Scrolled back, the window stays: on one-minute bars, more than the window holds.
     plot_->SetInterval(0);
     for (int i = 0; i < 190; ++i) plot_->StepLeft();
     const auto back = plot_->Window()->FirstVisible();
     ASSERT_GT(plot_->Window()->FirstIndex(), 0);
-    ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 1000, 31)));
+    ASSERT_TRUE(server_.Publish("ORCL", At(20 * 600 + 1300, 31)));
     QTest::qWait(300);
     EXPECT_EQ(plot_->Window()->FirstVisible(), back);
 }
@@ -173,14 +170,14 @@ TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
         QPdfWriter pdf(file);
         pdf.setResolution(72);
         // The price pane and three indicator panes on page 1, the other two on page 2.
-        EXPECT_EQ(plot_->PrintedPages(pdf), 2);
+        EXPECT_EQ(plot_->PrintedPages(), 2);
         plot_->Print(pdf);
     }
     EXPECT_GT(QFileInfo(file).size(), 1000);
 
     plot_->ZoomAt(QPoint(400, 100));
     QPdfWriter zoomed(QString::fromStdString((home_.Outside() / "zoomed.pdf").string()));
-    EXPECT_EQ(plot_->PrintedPages(zoomed), 1);
+    EXPECT_EQ(plot_->PrintedPages(), 1);
     if (const char* shots = std::getenv("TICKVANE_SHOTS")) {
         QFile::copy(file, QString::fromUtf8(shots) + QStringLiteral("/realtime.pdf"));
     }

@@ -339,3 +339,41 @@ TEST_F(Table, WrongMagicMakesTheTableBad) {
 
 }  // namespace
 }  // namespace tickvane::marketdb
+
+namespace tickvane::marketdb {
+namespace {
+
+// An operation keeps its writes until it ends. The files must then hold exactly the bytes that the same changes
+// give one by one, each its own operation: adds that split pages and grow both trees, updates of records written in
+// the same operation, and deletes that free slots and let later adds take them again.
+TEST_F(Table, OneOperationWritesTheSameBytesAsItsChangesOneByOne) {
+    using Files = std::pair<std::string, std::string>;
+    const auto apply = [this](bool together) -> Files {
+        std::filesystem::remove(dataPath_);
+        std::filesystem::remove(indexPath_);
+        auto table = MakeTable(false);
+        std::optional<TBtree::Scope> scope;
+        if (together) scope.emplace(*table, platform::LockKind::Exclusive);
+        std::mt19937 random(5);
+        for (int n = 0; n < 900; ++n) {
+            const std::string name = fmt::format("T{:03d}", static_cast<int>(random() % 300));
+            if (n % 7 == 3 && table->DbSearch(1, table->MakeKey(1, KeyBuilder().String(name)), true)) {
+                const bool done = n % 2 == 0 ? table->DbDelete() : (table->SetDouble(2, n * 0.5) && table->DbUpdate());
+                EXPECT_TRUE(done) << n;
+            } else {
+                EXPECT_TRUE(Add(*table, name, n)) << n;
+            }
+        }
+        scope.reset();
+        table.reset();
+        return std::pair{ReadFile(dataPath_), ReadFile(indexPath_)};
+    };
+    const auto oneByOne = apply(false);
+    const auto together = apply(true);
+    EXPECT_GT(oneByOne.second.size(), 20U * 512);
+    EXPECT_EQ(together.first, oneByOne.first) << "the data file";
+    EXPECT_EQ(together.second, oneByOne.second) << "the index file";
+}
+
+}  // namespace
+}  // namespace tickvane::marketdb

@@ -3,7 +3,9 @@
 #include <QMenu>
 
 #include "chart/app/drawing/drawing_property_dialogs.h"
+#include "chart/app/drawing/rt_property_dialogs.h"
 #include "chart/app/drawing/trend_line_preferences.h"
+#include "chart/core/view/realtime_plot.h"
 
 namespace tickvane::chart {
 
@@ -22,6 +24,11 @@ bool DrawingDialogs::EditDrawing(ChartSurface& surface, drawings::Attribute& dra
         case drawings::AttributeKind::Bitmap:
             result = CBitmapEditDlg(parent, edited).exec();
             break;
+        case drawings::AttributeKind::RTTrendLine:
+        case drawings::AttributeKind::RTText:
+        case drawings::AttributeKind::RTBitmap:
+            result = EditRealtimeDrawing(surface, edited);
+            break;
         default:
             return false;
     }
@@ -29,6 +36,22 @@ bool DrawingDialogs::EditDrawing(ChartSurface& surface, drawings::Attribute& dra
     surface.SettleEdited(edited);
     drawing = edited;
     return true;
+}
+
+int DrawingDialogs::EditRealtimeDrawing(ChartSurface& surface, drawings::Attribute& drawing) {
+    // A realtime drawing's days and times are picked from its chart's bars.
+    auto* plot = dynamic_cast<RealtimePlot*>(&surface.SurfaceWidget());
+    const quotes::LiveSeries* series = plot != nullptr ? std::as_const(*plot).Ticker() : nullptr;
+    if (series == nullptr) return QDialog::Rejected;
+    QWidget* parent = &surface.SurfaceWidget();
+    switch (drawing.Kind()) {
+        case drawings::AttributeKind::RTTrendLine:
+            return CRTTrendEditDlg(parent, drawing, *series).exec();
+        case drawings::AttributeKind::RTText:
+            return CRTTextEditDlg(parent, drawing, *series).exec();
+        default:
+            return CRTBitmapEditDlg(parent, drawing, *series).exec();
+    }
 }
 
 void DrawingDialogs::EditTrendLinePreferences(QWidget& parent) {

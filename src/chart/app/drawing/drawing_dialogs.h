@@ -30,6 +30,9 @@ public:
     }
 
 private:
+    // The dialog's result; Rejected on a surface that shows no live bars.
+    [[nodiscard]] static int EditRealtimeDrawing(ChartSurface& surface, drawings::Attribute& drawing);
+
     ChartSettings& settings_;
     std::function<void()> save_;
     ChartMenuItems chartMenu_;

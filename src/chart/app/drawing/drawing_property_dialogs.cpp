@@ -49,14 +49,18 @@ PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const Q
     return fields;
 }
 
-QFormLayout& DrawingPropertyDialog::PlainForm() {
-    if (plainForm_ == nullptr) {
-        auto* plain = new QWidget(this);
-        plainForm_ = new QFormLayout(plain);
-        plainForm_->setContentsMargins(0, 0, 0, 0);
-        layout()->addWidget(plain);
+QFormLayout& PlainFormOf(QWidget& dialog, QFormLayout*& form) {
+    if (form == nullptr) {
+        auto* plain = new QWidget(&dialog);
+        form = new QFormLayout(plain);
+        form->setContentsMargins(0, 0, 0, 0);
+        dialog.layout()->addWidget(plain);
     }
-    return *plainForm_;
+    return *form;
+}
+
+QFormLayout& DrawingPropertyDialog::PlainForm() {
+    return PlainFormOf(*this, plainForm_);
 }
 
 void DrawingPropertyDialog::AddRow(const QString& label, QWidget* field) {

@@ -14,6 +14,9 @@
 // and stores; Cancel changes nothing. A date left empty is refused.
 namespace tickvane::chart {
 
+// The form of a property dialog's fields outside any group box, made and added to the dialog's layout at first use.
+[[nodiscard]] QFormLayout& PlainFormOf(QWidget& dialog, QFormLayout*& form);
+
 // A date and a price field with their labels, side by side in a form.
 struct PointFields {
     shared::CFmtDateEdit* date = nullptr;

@@ -32,8 +32,6 @@ using shared::ToQString;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-constexpr std::uint16_t kOpenBit = 0x01;
-constexpr std::uint16_t kHighLowBit = 0x02;
 constexpr int kTextMargin = 2;
 constexpr std::array<const char*, 4> kQuoteNames{"Close:", "High:", "Low:", "Open:"};
 constexpr int kValueFieldUnits = 37;  // width of the value and change fields, in quarters of an average character
@@ -88,32 +86,30 @@ void DrawSignalMarker(QPainter& painter, QRect square, indicators::SignalState s
 // Draws an indicator: its signal marker, its name and its value on the cursor bar.
 class IndicatorDelegate : public QStyledItemDelegate {
 public:
-    IndicatorDelegate(const QPointer<HistoricalPlot>& plot, QObject* parent)
-        : QStyledItemDelegate(parent), plot_(plot) {}
+    IndicatorDelegate(const std::unique_ptr<PanelChart>& chart, QObject* parent)
+        : QStyledItemDelegate(parent), chart_(chart) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.button());
-        if (plot_ == nullptr) return;
-        indicators::IndicatorLibrary& library = plot_->Document().Library();
-        const indicators::Indicator* indicator = library[index.data(kIdRole).toInt()];
+        indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
+        if (library == nullptr) return;
+        const indicators::Indicator* indicator = (*library)[index.data(kIdRole).toInt()];
         if (indicator == nullptr) return;
-        const BusinessDay day = plot_->Document().Chart().CursorBar();
         const QRect square(option.rect.left(), option.rect.top(), option.rect.height(), option.rect.height());
         painter->save();
-        DrawSignalMarker(*painter, square, indicator->GetSignal(day), option.palette);
+        DrawSignalMarker(*painter, square, chart_->Signal(*indicator), option.palette);
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.windowText().color());
         const QRect text = option.rect.adjusted(square.width() + kTextMargin, 0, -kTextMargin, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ToQString(indicator->GetName()));
         if (indicator->GetPlacement() != indicators::Placement::NotCharted) {
             using marketdb::PriceFormat;
-            const PriceFormat format = indicator->GetPlacement() == indicators::Placement::PricePane
-                                           ? FormatOf(plot_->Document().Chart().Shown().Facts().storage)
-                                       : indicator->GetPlacement() == indicators::Placement::WholeNumbers
-                                           ? PriceFormat::Whole
-                                           : PriceFormat::TwoDecimals;
+            const PriceFormat format =
+                indicator->GetPlacement() == indicators::Placement::PricePane      ? chart_->PriceFormat()
+                : indicator->GetPlacement() == indicators::Placement::WholeNumbers ? PriceFormat::Whole
+                                                                                   : PriceFormat::TwoDecimals;
             painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                              ToQString(ValueText(indicator->UserValue1(day), format)));
+                              ToQString(ValueText(chart_->Value(*indicator), format)));
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -125,7 +121,7 @@ public:
     }
 
 private:
-    const QPointer<HistoricalPlot>& plot_;
+    const std::unique_ptr<PanelChart>& chart_;
 };
 
 // The panel's caption, drawn by the panel itself so that a right click on it reaches the panel also when it floats.
@@ -173,7 +169,7 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         auto* list = new QListWidget(body);
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        list->setItemDelegate(new IndicatorDelegate(plot_, list));
+        list->setItemDelegate(new IndicatorDelegate(chart_, list));
         list->setFont(bold);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         list->installEventFilter(this);
@@ -219,8 +215,7 @@ void CCtrlPanel::RefreshExploreList() {
 }
 
 void CCtrlPanel::SelectChartInExploreList() {
-    if (explore_.tree != nullptr && plot_ != nullptr && plot_->Document().HasTicker())
-        explore_.select(plot_->Document().Symbol());
+    if (explore_.tree != nullptr && chart_ && chart_->HasTicker()) explore_.select(chart_->Symbol());
 }
 
 void CCtrlPanel::Float() {
@@ -299,6 +294,18 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
 
 void CCtrlPanel::SetPlot(HistoricalPlot* plot) {
     plot_ = plot;
+    realtime_ = nullptr;
+    Attach(plot != nullptr ? PanelChartOf(*plot) : nullptr);
+}
+
+void CCtrlPanel::SetPlot(RealtimePlot* plot) {
+    plot_ = nullptr;
+    realtime_ = plot;
+    Attach(plot != nullptr ? PanelChartOf(*plot) : nullptr);
+}
+
+void CCtrlPanel::Attach(std::unique_ptr<PanelChart> chart) {
+    chart_ = std::move(chart);
     FillLists();
     ShowQuote();
     if (exploreShown_) SelectChartInExploreList();
@@ -310,10 +317,10 @@ void CCtrlPanel::FillLists() {
         list->clear();
     }
     // A ticker without prices has no values to list.
-    if (plot_ == nullptr || !plot_->Document().HasData()) return;
-    listsOverlay_ = plot_->Document().Chart().OverlayPanesUp();
-    indicators::IndicatorLibrary& library = plot_->Document().Library();
-    const std::vector<int> shown = plot_->ShownIndicators();
+    if (!chart_ || !chart_->HasData()) return;
+    listsOverlay_ = chart_->OverlayPanesUp();
+    indicators::IndicatorLibrary& library = *chart_->Library();
+    const std::vector<int> shown = chart_->ShownIndicators();
     using indicators::Selection;
     for (int id = library.GetFirstIndID(Selection::Charting); id >= 0;
          id = library.GetNextIndID(Selection::Charting, id)) {
@@ -336,24 +343,19 @@ void CCtrlPanel::ClearQuote(const QString& date) {
 
 void CCtrlPanel::ShowQuote() {
     caption_.clear();
-    if (plot_ == nullptr || !plot_->Document().HasTicker()) {
+    if (!chart_ || !chart_->HasTicker()) {
         setWindowTitle(tr("Control Panel"));
         rating_->hide();
         ClearQuote();
         return;
     }
-    ChartDocument& document = plot_->Document();
     // The lists tick the panes shown, which change with the ticker whose panes are up.
-    if (document.HasData() && document.Chart().OverlayPanesUp() != listsOverlay_) FillLists();
+    if (chart_->HasData() && chart_->OverlayPanesUp() != listsOverlay_) FillLists();
     // A ticker without prices leaves the caption empty, as a panel with no chart at all.
-    if (document.HasData()) caption_ = QString::fromStdString(document.Symbol());
-    setWindowTitle(document.HasData() ? caption_ : tr("Control Panel"));
-    const marketdb::Ticker* ticker = document.ShownTicker();
-    const std::uint16_t mask = ticker ? ticker->GetEffectiveFieldMask() : 0;
-    const PriceSeries& series = document.Chart().Shown();
-    rating_->setVisible(series.Facts().rated);
-    const auto texts = QuoteOf(series, document.Chart().CursorBar(),
-                               {.highLow = (mask & kHighLowBit) != 0, .open = (mask & kOpenBit) != 0});
+    if (chart_->HasData()) caption_ = QString::fromStdString(chart_->Symbol());
+    setWindowTitle(chart_->HasData() ? caption_ : tr("Control Panel"));
+    rating_->setVisible(chart_->Rated());
+    const auto texts = chart_->Quote();
     if (!texts) {
         ClearQuote(tr("No Data"));
     } else {
@@ -364,7 +366,7 @@ void CCtrlPanel::ShowQuote() {
             ShowField(*fields_[2 * i + 1], QString::fromStdString(lines[i]->change));
         }
     }
-    const auto rating = series.Facts().rated ? document.Rating() : std::nullopt;
+    const auto rating = chart_->Rating();
     up_->setText(rating ? QString::number(rating->up) : QString());
     down_->setText(rating ? QString::number(rating->down) : QString());
     const QString color = !rating                                ? QString()
@@ -396,7 +398,7 @@ std::array<QString, 8> CCtrlPanel::QuoteFieldTexts() const {
 }
 
 void CCtrlPanel::ListChanged(int which) {
-    if (plot_ == nullptr) return;
+    if (!chart_) return;
     QListWidget& list = *lists_[static_cast<std::size_t>(which)];
     std::vector<int> listed;
     std::vector<int> shown;
@@ -406,17 +408,15 @@ void CCtrlPanel::ListChanged(int which) {
         if (list.item(row)->isSelected()) shown.push_back(id);
     }
     const PanelList kind = which == 0 ? PanelList::OverPrices : PanelList::OwnPanes;
-    if (ShowIndicatorPanes(plot_->Document().Chart(), kind, listed, shown)) {
-        plot_->RefreshLayout();
-        emit panesChanged();
-    }
+    if (chart_->ShowPanes(kind, listed, shown)) emit panesChanged();
     // The arrow keys move the chart's cursor again.
-    plot_->setFocus();
+    if (QWidget* widget = chart_->Widget()) widget->setFocus();
 }
 
 void CCtrlPanel::EditConstants(QListWidgetItem* item) {
-    if (plot_ == nullptr || item == nullptr) return;
-    CIndConstDlg dialog(parentWidget(), plot_->Document().Library(), item->data(kIdRole).toInt());
+    indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
+    if (library == nullptr || item == nullptr) return;
+    CIndConstDlg dialog(parentWidget(), *library, item->data(kIdRole).toInt());
     (void)dialog.exec();
     if (!dialog.Changed()) return;
     refresh_.ReloadIndicators();
@@ -426,8 +426,9 @@ void CCtrlPanel::EditConstants(QListWidgetItem* item) {
 
 void CCtrlPanel::ShowProperties(QListWidget& list, QPoint at) {
     QListWidgetItem* item = list.itemAt(at);
-    if (plot_ == nullptr || item == nullptr) return;
-    CIndConstPropertySheet sheet(plot_->Document().Library(), item->data(kIdRole).toInt(), refresh_, plot_);
+    indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
+    if (library == nullptr || item == nullptr) return;
+    CIndConstPropertySheet sheet(*library, item->data(kIdRole).toInt(), refresh_, chart_->Widget());
     (void)sheet.exec();
     ShowQuote();
 }
@@ -435,10 +436,11 @@ void CCtrlPanel::ShowProperties(QListWidget& list, QPoint at) {
 bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDockWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && plot_ != nullptr) {
+    QWidget* chart = chart_ ? chart_->Widget() : nullptr;
+    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && chart != nullptr) {
         // The arrows move the chart's cursor, as they do in the chart.
         QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
-        QApplication::sendEvent(plot_, &copy);
+        QApplication::sendEvent(chart, &copy);
         return true;
     }
     const auto indicators = std::ranges::find(lists_, watched);

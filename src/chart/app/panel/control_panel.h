@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "chart/app/panel/panel_chart.h"
 #include "chart/app/settings/chart_refresh.h"
 #include "chart/core/model/chart_settings.h"
 #include "chart/core/view/historical_plot.h"
+#include "chart/core/view/realtime_plot.h"
 
 class QLabel;
 class QListWidget;
@@ -31,9 +33,12 @@ public:
     // thresholds as they are when the quote is shown.
     CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent);
 
-    // Shows this chart, or nothing. The chart must stay alive while attached, or be attached to nothing first.
+    // Shows this chart, or nothing. A chart that goes while attached leaves the panel empty.
     void SetPlot(HistoricalPlot* plot);
+    void SetPlot(RealtimePlot* plot);
+    // The attached chart of that kind; null when none is.
     [[nodiscard]] HistoricalPlot* Plot() const { return plot_; }
+    [[nodiscard]] RealtimePlot* Realtime() const { return realtime_; }
     // After the attached chart's cursor moved or its data changed.
     void ShowQuote();
 
@@ -75,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Attach(std::unique_ptr<PanelChart> chart);
     void BuildQuoteGroup(QWidget* body);
     void FillLists();
     void ClearQuote(const QString& date = {});
@@ -88,7 +94,9 @@ private:
     const ChartRefresh& refresh_;
     const ChartSettings& settings_;
     QPointer<HistoricalPlot> plot_;
-    bool listsOverlay_ = false;  // the lists show the overlay's panes
+    QPointer<RealtimePlot> realtime_;
+    std::unique_ptr<PanelChart> chart_;  // what the panel shows of the attached one
+    bool listsOverlay_ = false;          // the lists show the overlay's panes
     QString caption_;
     QGroupBox* quote_ = nullptr;
     QGroupBox* rating_ = nullptr;

@@ -51,4 +51,25 @@ std::optional<QuoteTexts> QuoteOf(const PriceSeries& series, BusinessDay day, Qu
     return texts;
 }
 
+marketdb::PriceFormat LiveFormatOf(const quotes::LiveSeries& series) {
+    return marketdb::ToPriceFormat(series.PriceFormat()).value_or(marketdb::PriceFormat::TwoDecimals);
+}
+
+std::optional<QuoteTexts> LiveQuoteOf(const quotes::LiveSeries& series, quotes::CDateTime time) {
+    const int index = series.IndexOf(time);
+    const auto bar = index >= 0 ? series.GetBar(index) : std::nullopt;
+    if (!bar) return std::nullopt;
+    // Index 0 is the newest bar: the one before lies at the next index.
+    const quotes::LiveBar before = series.GetBar(index + 1).value_or(*bar);
+    const marketdb::PriceFormat format = LiveFormatOf(series);
+    const auto line = [&](double now, double then) {
+        return QuoteLine{marketdb::dbl2str(now, format, 16), ChangeText(now - then, format)};
+    };
+    return QuoteTexts{.date = marketdb::jdate2str(bar->time.Day()) + " " + marketdb::time2str(bar->time.Seconds()),
+                      .close = line(bar->close, before.close),
+                      .high = line(bar->high, before.high),
+                      .low = line(bar->low, before.low),
+                      .open = line(bar->open, before.open)};
+}
+
 }  // namespace tickvane::chart

@@ -5,6 +5,7 @@
 
 #include "chart/core/model/price_series.h"
 #include "marketdb/calendar/price_text.h"
+#include "quotes/bars/live_series.h"
 
 // The texts of the control panel's quote: a bar's prices and their changes from the bar before.
 namespace tickvane::chart {
@@ -49,5 +50,12 @@ struct QuoteFields {
 [[nodiscard]] std::optional<QuoteTexts> QuoteOf(const PriceSeries& series, BusinessDay day, QuoteFields fields);
 
 [[nodiscard]] marketdb::PriceFormat FormatOf(StorageCode storage);
+
+// The quote of the live bar stamped `time`, dated with its day and time, against the bar before it (itself for the
+// oldest), in the series' price format. Every field shows. Nothing when no bar has that stamp.
+[[nodiscard]] std::optional<QuoteTexts> LiveQuoteOf(const quotes::LiveSeries& series, quotes::CDateTime time);
+
+// A live series' price format; two decimals for a letter that names none.
+[[nodiscard]] marketdb::PriceFormat LiveFormatOf(const quotes::LiveSeries& series);
 
 }  // namespace tickvane::chart

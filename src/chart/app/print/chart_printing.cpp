@@ -86,6 +86,7 @@ bool ChartPrinting::HasDestination() {
 
 void ChartPrinting::Print() {
     ChartDocument* active = host_.ActiveChart();
+    SelfPrintingChart* self = active == nullptr ? host_.ActiveSelfPrinting() : nullptr;
     CQORPrintDlg::Pages pages;
     if (active != nullptr && active->HasData()) {
         const bool library = settings_.indPrintSource == 1;
@@ -94,10 +95,14 @@ void ChartPrinting::Print() {
         settings_.indPrintSource = 1;
         pages.library = PagesOf(*active, nullptr)->PageCount();
         settings_.indPrintSource = library ? 1 : 0;
+    } else if (self != nullptr && self->HasPrintData()) {
+        // Such a chart prints its own panes from either source.
+        pages.chart = pages.library = self->PrintedPages();
     }
     platform::IniFile file(platform::InHome(kSettingsFileName));
+    const bool listOnly = active == nullptr && self == nullptr;
     CQORPrintDlg dialog(
-        &window_, settings_, active == nullptr, pages,
+        &window_, settings_, listOnly, pages,
         {.printer = PrinterText(),
          .lists = host_.ListNames(),
          .chooseLibrary = host_.CanChooseLibrary() ? std::function<void()>([this] { host_.ChooseLibraryPrinting(); })
@@ -108,22 +113,27 @@ void ChartPrinting::Print() {
     shared::ProgramPrinter().setCopyCount(dialog.Copies());
     // Without a printer the dialog's jobs become PDF files that the user names, as in the other programs.
     if (!runner_.HasDestination()) {
-        const std::string title = active != nullptr ? active->Title() : settings_.printList;
+        const std::string title = active != nullptr ? active->Title()
+                                  : self != nullptr ? self->PrintTitle()
+                                                    : settings_.printList;
         auto pdf = shared::AskPdfFile(&window_, title.empty() ? std::string("chart") : title);
         if (!pdf) return;
         runner_.PrintToPdf(std::move(pdf));
     }
-    if (active == nullptr)
+    if (listOnly)
         PrintList();
     else
-        PrintChosen(active, dialog.Range());
+        PrintChosen(active, self, dialog.Range());
     runner_.PrintToPdf(std::nullopt);
 }
 
-void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range) {
+void ChartPrinting::PrintChosen(ChartDocument* active, SelfPrintingChart* self, shared::PageSpan range) {
     switch (PrintSourceOf(settings_)) {
         case PrintSource::ActiveChart:
-            if (active != nullptr && active->HasData()) (void)PrintDocument(*active, range, false);
+            if (active != nullptr && active->HasData())
+                (void)PrintDocument(*active, range, false);
+            else if (self != nullptr && self->HasPrintData())
+                (void)PrintSelf(*self, range, false);
             return;
         case PrintSource::AllCharts:
             PrintAllCharts();
@@ -136,14 +146,24 @@ void ChartPrinting::PrintChosen(ChartDocument* active, shared::PageSpan range) {
 
 void ChartPrinting::PrintPreview() {
     ChartDocument* active = host_.ActiveChart();
-    if (active == nullptr || !active->HasData()) return;
-    const std::unique_ptr<ChartPages> pages = PagesOf(*active, nullptr);
+    SelfPrintingChart* self = active == nullptr ? host_.ActiveSelfPrinting() : nullptr;
+    std::unique_ptr<shared::PageSource> pages;
+    std::string title;
+    if (active != nullptr && active->HasData()) {
+        pages = PagesOf(*active, nullptr);
+        title = active->Title();
+    } else if (self != nullptr && self->HasPrintData()) {
+        pages = self->PrintPages(!settings_.colorPrint);
+        title = self->PrintTitle();
+    } else {
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shared::ProgramPrinter().pageLayout());
     QPrintPreviewDialog preview(&printer, &window_);
-    preview.setWindowTitle(QString::fromStdString(active->Title()));
+    preview.setWindowTitle(QString::fromStdString(title));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &window_, [&](QPrinter* target) {
-        shared::PrintJob job(active->Title());
+        shared::PrintJob job(title);
         (void)job.PaintPreview(*target, *pages);
     });
     preview.exec();
@@ -153,7 +173,8 @@ void ChartPrinting::QuickPrint() {
     const platform::IniFile file(platform::InHome(kSettingsFileName));
     ReadPrintSettings(file, settings_);
     if (!HasDestination()) return;
-    PrintChosen(host_.ActiveChart(), {});
+    ChartDocument* active = host_.ActiveChart();
+    PrintChosen(active, active == nullptr ? host_.ActiveSelfPrinting() : nullptr, {});
 }
 
 bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop) {
@@ -164,6 +185,16 @@ bool ChartPrinting::PrintDocument(ChartDocument& document, shared::PageSpan rang
     return outcome.result == shared::PrintResult::Printed;
 }
 
+bool ChartPrinting::PrintSelf(SelfPrintingChart& chart, shared::PageSpan range, bool loop) {
+    const std::string title = chart.PrintTitle();
+    const bool toPrinter = AutomaticPrintFile(title).empty() && shared::HasRealPrinter();
+    const bool twoColours = toPrinter && shared::ProgramPrinter().colorMode() == QPrinter::GrayScale;
+    const std::unique_ptr<shared::PageSource> pages = chart.PrintPages(twoColours || !settings_.colorPrint);
+    const ToolboxAway away(host_, toolboxAway_);
+    const shared::PrintOutcome outcome = runner_.Run(title, *pages, range, nullptr, loop);
+    return outcome.result == shared::PrintResult::Printed;
+}
+
 void ChartPrinting::PrintAllCharts() {
     if (!HasDestination()) return;
     runner_.ClearStop();
@@ -171,6 +202,10 @@ void ChartPrinting::PrintAllCharts() {
     for (ChartDocument* document : host_.OpenCharts()) {
         if (runner_.StopRequested()) break;
         if (document->HasData()) (void)PrintDocument(*document, {}, true);
+    }
+    for (SelfPrintingChart* chart : host_.OpenSelfPrinting()) {
+        if (runner_.StopRequested()) break;
+        if (chart->HasPrintData()) (void)PrintSelf(*chart, {}, true);
     }
     runner_.EndLoop();
 }

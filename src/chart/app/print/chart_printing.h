@@ -16,6 +16,19 @@
 // that no window shows is opened for the job alone, without a window, and closed after it.
 namespace tickvane::chart {
 
+// A chart that lays out its own printed pages, as a realtime chart does: it prints its own panes whatever the
+// indicator source says.
+class SelfPrintingChart {
+public:
+    virtual ~SelfPrintingChart() = default;
+
+    [[nodiscard]] virtual std::string PrintTitle() const = 0;
+    [[nodiscard]] virtual bool HasPrintData() const = 0;
+    [[nodiscard]] virtual int PrintedPages() const = 0;
+    // The pages of one job; the chart stays as it is while they live.
+    [[nodiscard]] virtual std::unique_ptr<shared::PageSource> PrintPages(bool monochrome) = 0;
+};
+
 // What printing asks of the main window.
 class ChartPrintHost {
 public:
@@ -25,6 +38,10 @@ public:
     [[nodiscard]] virtual std::vector<ChartDocument*> OpenCharts() = 0;
     [[nodiscard]] virtual ChartDocument* ActiveChart() = 0;
     [[nodiscard]] virtual ChartDocument* FindOpenChart(std::string_view symbol) = 0;
+    // The charts that print themselves: the active one when it does (null otherwise), and every open one, which the
+    // loop over all charts prints after those with a document.
+    [[nodiscard]] virtual SelfPrintingChart* ActiveSelfPrinting() { return nullptr; }
+    [[nodiscard]] virtual std::vector<SelfPrintingChart*> OpenSelfPrinting() { return {}; }
     // An open chart's period was switched for a job and back; its window shows it anew.
     virtual void ChartChanged(ChartDocument& document) = 0;
     // The indicators that new charts show, in the ticker's order.
@@ -57,8 +74,9 @@ public:
 private:
     // False, after telling the user, when there is no printer to print on.
     [[nodiscard]] bool HasDestination();
-    void PrintChosen(ChartDocument* active, shared::PageSpan range);
+    void PrintChosen(ChartDocument* active, SelfPrintingChart* self, shared::PageSpan range);
     bool PrintDocument(ChartDocument& document, shared::PageSpan range, bool loop);
+    bool PrintSelf(SelfPrintingChart& chart, shared::PageSpan range, bool loop);
     // Prints an open chart in the list's period, or opens the ticker for the job alone. False when it cannot open.
     bool PrintTicker(const std::string& symbol);
 

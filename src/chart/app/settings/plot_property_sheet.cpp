@@ -2,10 +2,12 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "chart/app/settings/palette_editor.h"
+#include "chart/core/view/realtime_plot.h"
 
 namespace tickvane::chart {
 namespace {
@@ -100,12 +102,54 @@ void CPlotERPage::Cancel() {
     settings_.erScanDown = savedDown_;
 }
 
+CPlotScalingPage::CPlotScalingPage(RealtimePlot& view, ChartSettings& settings)
+    : PropertyPage(tr("Scaling")), view_(&view), settings_(settings), tabs_(nullptr) {
+    for (int i = 0; i < kIntervalButtons; ++i) saved_[static_cast<std::size_t>(i)] = view.Interval(i);
+    tabs_ = new IntervalTabs(saved_, view.CurrentInterval(), this);
+    auto* useForNew = new QPushButton(tr("&Use these settings for new charts"), this);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(useForNew);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addLayout(row);
+    connect(tabs_, &IntervalTabs::changed, this, [this] { SetModified(); });
+    connect(useForNew, &QPushButton::clicked, this, &CPlotScalingPage::UseForNewCharts);
+}
+
+bool CPlotScalingPage::Apply() {
+    if (!tabs_->Store()) return false;
+    if (view_.isNull()) return true;
+    view_->SetIntervalButtons(tabs_->Buttons());
+    // The selected interval's bars are built anew for its length.
+    view_->SetInterval(view_->CurrentInterval());
+    applied_ = true;
+    return true;
+}
+
+void CPlotScalingPage::Cancel() {
+    // The chart shows what it had before an Apply, bars included.
+    if (!applied_ || view_.isNull()) return;
+    view_->SetIntervalButtons(saved_);
+    view_->SetInterval(view_->CurrentInterval());
+    applied_ = false;
+}
+
+void CPlotScalingPage::UseForNewCharts() {
+    if (!tabs_->Store()) return;
+    settings_.intervals = tabs_->Buttons();
+    settings_.currentInterval = tabs_->Selected();
+}
+
 CPlotPropertySheet::CPlotPropertySheet(ChartSettings& settings, bool newsAvailable, const ChartRefresh& refresh,
-                                       QWidget* parent)
+                                       QWidget* parent, RealtimePlot* realtime)
     : PropertySheet(tr("Plot properties"), parent) {
     AddPage(new CPlotSettingsPage(settings, newsAvailable, refresh));
     AddPage(new CPlotColorPage(refresh));
-    AddPage(new CPlotERPage(settings));
+    if (realtime != nullptr)
+        AddPage(new CPlotScalingPage(*realtime, settings));
+    else
+        AddPage(new CPlotERPage(settings));
     SetCurrentPage(0);
 }
 

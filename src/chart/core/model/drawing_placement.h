@@ -27,7 +27,9 @@ struct PlacedDrawing {
     PixelPoint second;
     Rect box;  // a mark's box; for a line the rectangle its ends span
 
-    [[nodiscard]] bool IsLine() const { return kind == drawings::AttributeKind::TrendLine; }
+    [[nodiscard]] bool IsLine() const {
+        return kind == drawings::AttributeKind::TrendLine || kind == drawings::AttributeKind::RTTrendLine;
+    }
 };
 
 // A press this close to a trend line hits it.

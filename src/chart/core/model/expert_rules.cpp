@@ -52,4 +52,16 @@ std::string ExpertRulesReport(const RulesReportInput& input) {
     return report;
 }
 
+std::string LiveRulesReport(std::string_view rules, quotes::CDateTime bar, std::string_view description,
+                            const indicators::ExpertRating& rating) {
+    std::string report = fmt::sprintf("Expert Rules for %s %s\r\n\r\n", marketdb::jdate2str(bar.Day()),
+                                      marketdb::time2str(bar.Seconds()));
+    report += fmt::sprintf("%s\r\n\r\n", std::string(description));
+    for (const std::uint8_t rule : rating.rules) {
+        report += RuleSection(rules, rule);
+        report += "\r\n";
+    }
+    return report;
+}
+
 }  // namespace tickvane::chart

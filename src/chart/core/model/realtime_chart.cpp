@@ -163,6 +163,12 @@ double Mapping::DeviceY(int logicalY) const {
     return region_.bottom - static_cast<double>(logicalY - lo_) * height / (hi_ - lo_);
 }
 
+double Mapping::ValueAt(double deviceY) const {
+    const int height = std::max(1, region_.Height());
+    const double logical = lo_ + (region_.bottom - deviceY) * (hi_ - lo_) / height;
+    return logical / scale_;
+}
+
 int Mapping::BarAt(int deviceX, int barCount) const {
     if (deviceX < region_.left || deviceX >= region_.right) return -1;
     const int bar = (region_.right - deviceX) / barWidth_ + firstVisible_;

@@ -117,6 +117,10 @@ public:
 
     // The bar index under a device x, or -1 past the series or outside the region.
     [[nodiscard]] int BarAt(int deviceX, int barCount) const;
+    // The device x of a bar's centre, also for one outside the region.
+    [[nodiscard]] int CentreX(int index) const { return DeviceX((index - firstVisible_) * barWidth_ + barWidth_ / 2); }
+    // The value at a device y.
+    [[nodiscard]] double ValueAt(double deviceY) const;
 
 private:
     Rect region_;

@@ -59,33 +59,34 @@ void PaintTrendLine(QPainter& painter, const drawings::Attribute& line, const Dr
 void PaintMark(QPainter& painter, const drawings::Attribute& mark, const DrawingPaint& paint, std::size_t index) {
     const auto x = paint.grid.X(mark.Date(0));
     if (!x) return;  // a mark whose day is off screen is not drawn at all
-    const int y = ValueY(paint, mark.Price(0));
+    const Rect box = PaintMarkAt(painter, mark, {*x, ValueY(paint, mark.Price(0))}, paint.color);
+    Place(paint, index, mark, {*x, ValueY(paint, mark.Price(0))}, {*x, ValueY(paint, mark.Price(0))}, box);
+}
+
+}  // namespace
+
+Rect PaintMarkAt(QPainter& painter, const drawings::Attribute& mark, PixelPoint at, const QColor& color) {
     const drawings::HotSpot spot = mark.GetHotSpot();
-    const QPoint corner(*x - spot.x, y - spot.y);
-    painter.setPen(ThinPen(paint.color));
-    if (mark.Kind() == AttributeKind::Bitmap) {
+    const QPoint corner(at.x - spot.x, at.y - spot.y);
+    painter.setPen(ThinPen(color));
+    if (mark.Kind() == AttributeKind::Bitmap || mark.Kind() == AttributeKind::RTBitmap) {
         const bool up = mark.GetDesc() == drawings::ArrowDirection::Up;
         const int tip = up ? corner.y() : corner.y() + kArrowHeight - 1;
         const int base = corner.y() + kArrowHeight / 2;
         const int tail = up ? corner.y() + kArrowHeight - 1 : corner.y();
         const int middle = corner.x() + kArrowWidth / 2;
-        painter.setBrush(paint.color);
+        painter.setBrush(color);
         painter.drawPolygon(
             QPolygon({QPoint(middle, tip), QPoint(corner.x(), base), QPoint(corner.x() + kArrowWidth - 1, base)}));
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(middle, base, middle, tail);
-        Place(paint, index, mark, {*x, y}, {*x, y},
-              {corner.x(), corner.y(), corner.x() + kArrowWidth, corner.y() + kArrowHeight});
-        return;
+        return {corner.x(), corner.y(), corner.x() + kArrowWidth, corner.y() + kArrowHeight};
     }
     const QFontMetrics metrics(painter.font());
     const QString text = QString::fromStdString(mark.GetText());
     painter.drawText(corner.x(), corner.y() + metrics.ascent(), text);
-    Place(paint, index, mark, {*x, y}, {*x, y},
-          {corner.x(), corner.y(), corner.x() + metrics.horizontalAdvance(text), corner.y() + metrics.height()});
+    return {corner.x(), corner.y(), corner.x() + metrics.horizontalAdvance(text), corner.y() + metrics.height()};
 }
-
-}  // namespace
 
 void PaintDrawings(QPainter& painter, const DrawingPaint& paint) {
     for (std::size_t index = 0; index < paint.drawings.size(); ++index) {

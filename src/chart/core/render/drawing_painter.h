@@ -30,6 +30,9 @@ struct DrawingPaint {
 
 void PaintDrawings(QPainter& painter, const DrawingPaint& paint);
 
+// An arrow or a text whose point falls on `at`, historical or realtime; the box it took.
+Rect PaintMarkAt(QPainter& painter, const drawings::Attribute& mark, PixelPoint at, const QColor& color);
+
 // The news markers of a ticker along the event strip: a triangle pointing down on each marked day that is shown.
 void PaintEventStrip(QPainter& painter, std::span<const drawings::Attribute> drawings, const BarGrid& grid,
                      const Rect& strip, const QColor& color);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPoint>
 #include <QStringView>
@@ -33,5 +34,14 @@ public:
     // The surface was laid out anew, took other data or goes away: the tool lets go of what it held there.
     virtual void SurfaceChanged(ChartSurface& surface) { (void)surface; }
 };
+
+// Whether the tool takes the key of a shortcut override: while it types or holds a drawing, every key but help
+// reaches the chart instead of starting a command. The event is accepted then.
+[[nodiscard]] inline bool ToolTakesShortcut(const ChartTool* tool, QEvent& event) {
+    if (event.type() != QEvent::ShortcutOverride || tool == nullptr || !tool->HoldsKeys()) return false;
+    if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F1) return false;
+    event.accept();
+    return true;
+}
 
 }  // namespace tickvane::chart

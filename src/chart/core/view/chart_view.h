@@ -113,6 +113,20 @@ public:
     [[nodiscard]] virtual ScaleZone ScaleZoneAt(QPoint point) const = 0;
     // Paints again what tools draw over the chart.
     virtual void UpdateOverlay() = 0;
+
+    // Whether the drawings are realtime ones, placed by day and time of day.
+    [[nodiscard]] virtual bool RealtimeDrawings() const { return false; }
+    // Where a point of a drawing in the pane falls: the day of the bar under x (with its time of day on a realtime
+    // chart) and the value at y.
+    [[nodiscard]] virtual drawings::AttributePoint PointAt(int pane, QPoint point) const {
+        return {.day = DayAt(pane, point.x()), .time = 0, .price = static_cast<float>(ValueAt(pane, point.y()))};
+    }
+    // What a drawing in the pane stores besides its points, taken at its first point.
+    [[nodiscard]] virtual DrawingAnchor AnchorAtPoint(int pane, const drawings::AttributePoint& point) const {
+        return AnchorAt(pane, point.day);
+    }
+    // Whether the Delete key deletes the selected drawing.
+    [[nodiscard]] virtual bool DeleteKeyDeletes() const { return true; }
 };
 
 inline drawings::Attribute* ChartSurface::DrawingAt(std::size_t index) {

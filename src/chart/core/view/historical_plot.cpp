@@ -259,14 +259,8 @@ bool HistoricalPlot::event(QEvent* event) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
-    // A tool that is typing or holds a drawing takes the keys that would otherwise start commands; help stays.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const ChartTool* tool = host_.CurrentTool();
-        if (tool != nullptr && tool->HoldsKeys() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
-            event->accept();
-            return true;
-        }
-    }
+    // The host is asked only then: other events come also while the window that hosts the view goes.
+    if (event->type() == QEvent::ShortcutOverride && ToolTakesShortcut(host_.CurrentTool(), *event)) return true;
     return QWidget::event(event);
 }
 

@@ -1,5 +1,6 @@
 #include "chart/core/view/realtime_plot.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -8,7 +9,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
+#include "chart/core/view/chart_tool.h"
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
 #include "quotes/ui/quote_setup_dialog.h"
@@ -72,12 +75,16 @@ RealtimeOpen RealtimePlot::Fail(RealtimeOpen outcome, const std::string& message
     if (!message.empty()) host_.ShowMessage(message);
     window_.reset();
     ticker_.reset();
+    attributes_.reset();
     return outcome;
 }
 
 RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSeconds) {
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     window_.reset();
     ticker_.reset();
+    attributes_.reset();
+    placed_.clear();
     if (service_.ShouldRunSetup() && !setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
     while (!service_.Connect(true))
         if (!setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
@@ -120,6 +127,8 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
 
     ticker_->SetInterval(intervals_[static_cast<std::size_t>(currentInterval_)].seconds);
     window_ = std::make_unique<realtime::RealtimeWindow>(*ticker_);
+    // The realtime drawings are the ticker's own set, apart from its historical chart's.
+    attributes_ = std::make_unique<drawings::TickerAttributes>(ticker_->Symbol(), "rta");
     ComputeIndicators();
     if (panes_.empty() && overlays_.empty()) {
         for (const int id : host_.Settings().indicators) {
@@ -153,6 +162,11 @@ void RealtimePlot::SetIntervalButton(int index, IntervalButton button) {
     BuildIntervalBar();
 }
 
+void RealtimePlot::SetIntervalButtons(const std::array<IntervalButton, kIntervalButtons>& buttons) {
+    intervals_ = buttons;
+    BuildIntervalBar();
+}
+
 void RealtimePlot::SetInterval(int index) {
     currentInterval_ = std::clamp(index, 0, kIntervalButtons - 1);
     ShowIntervalButtons();
@@ -168,6 +182,13 @@ void RealtimePlot::BarsChanged() {
     if (!ticker_ || !window_) return;
     if (holds_ > 0) {
         heldUpdate_ = true;
+        return;
+    }
+    // While a dialog is open, or a tool holds a drawing, draws a line or types, the bars under them stay as they
+    // are; the update is looked at again shortly.
+    if (ToolHoldsChart() || QApplication::activeModalWidget() != nullptr) {
+        heldUpdate_ = true;
+        updateTimer_->start();
         return;
     }
     heldUpdate_ = false;
@@ -261,6 +282,7 @@ void RealtimePlot::LayoutCharts() {
                                                 .vScale = settings.vScale,
                                                 .hScale = settings.hScale},
                                                texts);
+    if (ChartTool* tool = host_.CurrentTool()) tool->SurfaceChanged(*this);
     if (!window_) return;
     // The slots are the price pane's, or the zoomed pane's while another is zoomed.
     int slotsWidth = regions_[0].data.Width();
@@ -272,14 +294,14 @@ void RealtimePlot::LayoutCharts() {
         window_->SetCursorBar(window_->FirstVisible());
 }
 
-std::optional<std::size_t> RealtimePlot::PaneAt(QPoint point) const {
+std::optional<std::size_t> RealtimePlot::PaneIndexAt(QPoint point) const {
     for (std::size_t k = 0; k < regions_.size(); ++k)
         if (realtime::HitTest(regions_[k], k == 0, point.x(), point.y()) != realtime::RegionKind::None) return k;
     return std::nullopt;
 }
 
 void RealtimePlot::ZoomAt(QPoint point) {
-    const auto under = PaneAt(point);
+    const auto under = PaneIndexAt(point);
     if (!under) return;
     modes_ = realtime::Zoom(modes_, *under);
     LayoutCharts();
@@ -290,6 +312,16 @@ std::vector<int> RealtimePlot::ShownIndicators() const {
     std::vector<int> ids = overlays_;
     ids.insert(ids.end(), panes_.begin(), panes_.end());
     return ids;
+}
+
+std::optional<indicators::ExpertRating> RealtimePlot::CursorRating() const {
+    if (!HasData() || !window_ || !window_->HasCursor()) return std::nullopt;
+    if ((ticker_->GetAttributes() & (quotes::LiveTicker::kRatedUp | quotes::LiveTicker::kRatedDown)) == 0)
+        return std::nullopt;
+    // The cursor's bar may have left the series; no rating is read from nothing.
+    const quotes::CDateTime cursor = window_->CursorBar();
+    if (ticker_->IndexOf(cursor) < 0) return std::nullopt;
+    return library_.Expert_Rating(marketdb::ctbday(cursor.Day()), cursor.Seconds());
 }
 
 void RealtimePlot::ShowNewestBar() {
@@ -307,6 +339,23 @@ void RealtimePlot::StepLeft() {
         emit cursorMoved();
         update();
     }
+}
+
+void RealtimePlot::PageBy(int direction) {
+    if (!window_) return;
+    if (direction < 0)
+        window_->PageLeft();
+    else
+        window_->PageRight();
+    emit cursorMoved();
+    update();
+}
+
+void RealtimePlot::ThumbDroppedAt(int position) {
+    if (!window_) return;
+    window_->ThumbReleased(position);
+    emit cursorMoved();
+    update();
 }
 
 void RealtimePlot::StepRight() {
@@ -356,7 +405,11 @@ void RealtimePlot::PaintPanes(QPainter& painter, QSize size) {
     const ChartStyle& style = host_.Style();
     painter.fillRect(QRect(QPoint(0, 0), size), style.Item(platform::ColorItem::Background));
     const realtime::PaintOptions options{.settings = host_.Settings(), .style = style};
-    for (const realtime::PaneToPaint& pane : Panes()) static_cast<void>(realtime::PaintPane(painter, pane, options));
+    const std::vector<realtime::PaneToPaint> panes = Panes();
+    painted_.clear();
+    for (const realtime::PaneToPaint& pane : panes) painted_.push_back(realtime::PaintPane(painter, pane, options));
+    placed_.clear();
+    PaintDrawingsOf(painter, panes, painted_, options, &placed_);
 }
 
 QImage RealtimePlot::Render(QSize size) {
@@ -376,6 +429,8 @@ namespace {
 
 constexpr int kPrintedSpacing = 12;
 constexpr int kPrintedFontPoints = 10;
+constexpr int kPrintedDotsPerInch = 300;
+constexpr double kPointsPerInch = 72.0;
 
 std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
     if (!bar) return {};
@@ -384,16 +439,30 @@ std::string MomentText(const std::optional<quotes::LiveBar>& bar) {
 
 }  // namespace
 
-int RealtimePlot::PrintedPages(QPagedPaintDevice& device) {
-    const QFont font(host_.Style().font.family(), kPrintedFontPoints);
-    const QFontMetrics metrics(font, &device);
-    return realtime::LayoutPrintPages({0, 0, device.width(), device.height()}, device.logicalDpiX(),
-                                      device.logicalDpiY(), metrics.height(), modes_)
+int RealtimePlot::PrintedPages() const {
+    // The count follows from the panes and the zoom alone, not from the paper.
+    constexpr int kAnyPage = 1000;
+    constexpr int kAnyDotsPerInch = 100;
+    constexpr int kAnyTextHeight = 10;
+    return realtime::LayoutPrintPages({0, 0, kAnyPage, kAnyPage}, kAnyDotsPerInch, kAnyDotsPerInch, kAnyTextHeight,
+                                      modes_)
         .pages;
 }
 
 void RealtimePlot::Print(QPagedPaintDevice& device) {
     if (!HasData() || !window_) return;
+    RealtimePages pages(*this, !host_.Settings().colorPrint);
+    QPainter painter(&device);
+    const QRectF area(0, 0, device.width(), device.height());
+    pages.Begin(painter, area);
+    for (int index = 0;; ++index) {
+        if (index > 0) device.newPage();
+        if (!pages.PaintPage(painter, area, index)) break;
+    }
+}
+
+bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const {
+    if (!HasData() || !window_) return false;
     ChartSettings settings = host_.Settings();
     settings.spacing = kPrintedSpacing;
     ChartStyle style = host_.Style();
@@ -403,21 +472,28 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     constexpr int kPaperIndex = 15;
     QColor& text = style.items[static_cast<std::size_t>(platform::ColorItem::ScalesText)];
     if (text == style.Palette(kPaperIndex)) text = style.Palette(0);
-    if (!settings.colorPrint) {
+    if (monochrome) {
         style.monochrome = true;
         for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
     }
-    QPainter painter(&device);
+    // Paper is laid out at 300 dots per inch whatever the device, as historical charts print, so that a bar step
+    // of 12 dots has the same width on any printer.
+    const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiX() : kPrintedDotsPerInch;
+    const double scale = dpi / kPrintedDotsPerInch;
+    painter.save();
+    painter.scale(scale, scale);
+    style.font.setPixelSize(static_cast<int>(std::lround(kPrintedFontPoints * kPrintedDotsPerInch / kPointsPerInch)));
     painter.setFont(style.font);
-    const QFontMetrics metrics(style.font, &device);
+    const QFontMetrics metrics(style.font);
     const realtime::LayoutTexts texts{
         .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
         .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
                          metrics.height()},
         .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
                              metrics.height()}};
-    const realtime::PrintLayout layout = realtime::LayoutPrintPages(
-        {0, 0, device.width(), device.height()}, device.logicalDpiX(), device.logicalDpiY(), metrics.height(), modes_);
+    const Rect page{0, 0, static_cast<int>(area.width() / scale), static_cast<int>(area.height() / scale)};
+    const realtime::PrintLayout layout =
+        realtime::LayoutPrintPages(page, kPrintedDotsPerInch, kPrintedDotsPerInch, metrics.height(), modes_);
 
     std::vector<realtime::Regions> regions;
     for (std::size_t k = 0; k < layout.panes.size(); ++k)
@@ -442,27 +518,49 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
     const auto newest = ticker_->GetBar(paper.FirstIndex());
     const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
-    for (int page = 1; page <= layout.pages; ++page) {
-        if (page > 1) device.newPage();
-        painter.setPen(style.Item(platform::ColorItem::ScalesText));
-        const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
-        painter.drawText(
-            header, Qt::AlignLeft | Qt::AlignTop,
-            QString::fromStdString(fmt::format("QOR Charts - {} to {}",
-                                               MomentText(ticker_->GetBar(paper.OldestIndex())), MomentText(newest))));
-        painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(page));
-        painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
-                         QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
-        for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
-            if (layout.panes[k].page != page) continue;
-            realtime::PaneToPaint pane = panes[k];
-            pane.regions = regions[k];
-            pane.firstVisible = paper.FirstIndex();
-            pane.cursorOffset = -1;
-            pane.readout.clear();
-            static_cast<void>(realtime::PaintPane(painter, pane, options));
-        }
+    painter.setPen(style.Item(platform::ColorItem::ScalesText));
+    const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
+    painter.drawText(
+        header, Qt::AlignLeft | Qt::AlignTop,
+        QString::fromStdString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
+                                           MomentText(newest))));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
+                     QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+    std::vector<realtime::PaneToPaint> onPage;
+    std::vector<realtime::PaintedPane> painted;
+    for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
+        realtime::PaneToPaint pane = panes[k];
+        pane.regions = regions[k];
+        pane.firstVisible = paper.FirstIndex();
+        pane.cursorOffset = -1;
+        pane.readout.clear();
+        // Panes of other pages are left out, drawings included.
+        if (layout.panes[k].page != number) pane.mode = LayoutMode::Hidden;
+        painted.push_back(realtime::PaintPane(painter, pane, options));
+        onPage.push_back(std::move(pane));
     }
+    PaintDrawingsOf(painter, onPage, painted, options, nullptr);
+    painter.restore();
+    return number < layout.pages;
+}
+
+RealtimePages::RealtimePages(RealtimePlot& plot, bool monochrome) : plot_(&plot), monochrome_(monochrome) {
+    plot.HoldUpdates();
+}
+
+RealtimePages::~RealtimePages() {
+    if (!plot_.isNull()) plot_->ReleaseUpdates();
+}
+
+int RealtimePages::PageCount() const {
+    return plot_.isNull() ? 0 : plot_->PrintedPages();
+}
+
+bool RealtimePages::PaintPage(QPainter& painter, const QRectF& page, int index) {
+    if (plot_.isNull()) return false;
+    painter.fillRect(page, Qt::white);
+    return plot_->PaintPrintedPage(painter, page, index + 1, monochrome_);
 }
 
 void RealtimePlot::paintEvent(QPaintEvent*) {
@@ -472,7 +570,9 @@ void RealtimePlot::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer);
         PaintPanes(painter, size());
     }
-    QPainter(this).drawImage(0, 0, buffer);
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer);
+    if (ChartTool* tool = host_.CurrentTool(); tool != nullptr && HasData()) tool->PaintOver(*this, painter);
 }
 
 void RealtimePlot::resizeEvent(QResizeEvent*) {
@@ -480,6 +580,11 @@ void RealtimePlot::resizeEvent(QResizeEvent*) {
 }
 
 void RealtimePlot::keyPressEvent(QKeyEvent* event) {
+    if (ChartTool* tool = host_.CurrentTool();
+        tool != nullptr && HasData() && tool->KeyPressed(*this, event->key(), event->text())) {
+        ToolLetGo();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Left:
             StepLeft();
@@ -493,11 +598,6 @@ void RealtimePlot::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
-}
-
-void RealtimePlot::mousePressEvent(QMouseEvent* event) {
-    setFocus();
-    QWidget::mousePressEvent(event);
 }
 
 void RealtimePlot::BuildIntervalBar() {

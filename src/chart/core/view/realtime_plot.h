@@ -3,21 +3,28 @@
 #include <QButtonGroup>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "chart/core/model/library_indicators.h"
 #include "chart/core/model/realtime_window.h"
+#include "chart/core/render/realtime_drawings.h"
 #include "chart/core/render/realtime_painter.h"
 #include "chart/core/view/chart_host.h"
+#include "chart/core/view/chart_view.h"
+#include "drawings/ticker_attributes.h"
 #include "indicators/indicator_library.h"
 #include "quotes/live_ticker.h"
 #include "quotes/quote_service.h"
+#include "shared/printing/page_source.h"
 
 // The view of a realtime chart: a live ticker's bars in a price pane and indicator panes, over six interval buttons.
 // It paints through a back buffer, follows new bars while the newest is in view, and holds updates while asked to.
@@ -33,7 +40,7 @@ inline constexpr const char* kInvalidTicker = " - No data or invalid ticker name
 // Indicators compute over the live bars as they stand: business days, times, prices and volume.
 [[nodiscard]] indicators::BarSeries LiveIndicatorBars(const quotes::LiveSeries& series);
 
-class RealtimePlot : public QWidget {
+class RealtimePlot : public QWidget, public ChartSurface {
     Q_OBJECT
 
 public:
@@ -58,6 +65,7 @@ public:
     // The interval buttons, copied from the settings at construction; an index outside 0 to 5 is clamped.
     [[nodiscard]] const IntervalButton& Interval(int index) const;
     void SetIntervalButton(int index, IntervalButton button);
+    void SetIntervalButtons(const std::array<IntervalButton, kIntervalButtons>& buttons);
     [[nodiscard]] int CurrentInterval() const { return currentInterval_; }
     void SetInterval(int index);
 
@@ -74,7 +82,7 @@ public:
 
     void LayoutCharts();
     // The pane under a point: 0 the price pane, k the k-th indicator pane.
-    [[nodiscard]] std::optional<std::size_t> PaneAt(QPoint point) const;
+    [[nodiscard]] std::optional<std::size_t> PaneIndexAt(QPoint point) const;
     // The first zoom shows the pane under the point alone, the next restores them all.
     void ZoomAt(QPoint point);
 
@@ -82,6 +90,12 @@ public:
     void ShowNewestBar();
     void StepLeft();
     void StepRight();
+    // The slider's commands: a window older (-1) or newer (+1), and the thumb dropped at a slider position.
+    void PageBy(int direction);
+    void ThumbDroppedAt(int position);
+
+    // The expert rating of the cursor bar, for a ticker whose attributes say it is rated; nothing otherwise.
+    [[nodiscard]] std::optional<indicators::ExpertRating> CursorRating() const;
 
     // While held, live updates wait; the last release delivers one.
     void HoldUpdates();
@@ -93,7 +107,37 @@ public:
     // Prints the panes in rows on as many pages as they need (one when a pane is zoomed), each page headed by the
     // bars it shows, with bars 12 pixels apart and the chart font at 10 points. Nothing without data.
     void Print(QPagedPaintDevice& device);
-    [[nodiscard]] int PrintedPages(QPagedPaintDevice& device);
+    [[nodiscard]] int PrintedPages() const;
+    // Page `number`, from 1, into `area` of the painter's device; true if another page follows.
+    bool PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const;
+
+    // ChartSurface: the drawing tools on the panes, whose drawings are the ticker's realtime ones. A pane is named by
+    // its indicator id, kPricePaneId for the price pane.
+    [[nodiscard]] std::optional<int> PaneAt(QPoint point) const override;
+    [[nodiscard]] BusinessDay DayAt(int pane, int x) const override;
+    [[nodiscard]] double ValueAt(int pane, int y) const override;
+    [[nodiscard]] std::optional<int> XOf(int pane, BusinessDay day) const override;
+    [[nodiscard]] int YOf(int pane, double value) const override;
+    [[nodiscard]] QWidget& SurfaceWidget() override { return *this; }
+    [[nodiscard]] std::span<const PlacedDrawing> PlacedDrawings() const override { return placed_; }
+    [[nodiscard]] drawings::TickerAttributes* Drawings() override { return attributes_.get(); }
+    bool StoreDrawings() override;
+    [[nodiscard]] bool TakesDrawings(int pane) const override { return PaneIndexOf(pane).has_value(); }
+    [[nodiscard]] DrawingAnchor AnchorAt(int pane, BusinessDay day) const override;
+    [[nodiscard]] Rect DrawingLimit(int pane) const override;
+    [[nodiscard]] Rect ReadoutRect(int pane) const override;
+    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const override;
+    [[nodiscard]] SurfaceLook Look() const override;
+    void SettleEdited(drawings::Attribute& drawing) const override;
+    bool ExtendTrendLine(drawings::Attribute& line) const override;
+    [[nodiscard]] bool OnScales(QPoint point) const override;
+    [[nodiscard]] ScaleZone ScaleZoneAt(QPoint point) const override;
+    void UpdateOverlay() override { update(); }
+    [[nodiscard]] bool RealtimeDrawings() const override { return true; }
+    [[nodiscard]] drawings::AttributePoint PointAt(int pane, QPoint point) const override;
+    [[nodiscard]] DrawingAnchor AnchorAtPoint(int pane, const drawings::AttributePoint& point) const override;
+    // Delete leaves a realtime chart's drawings alone; their menu deletes them.
+    [[nodiscard]] bool DeleteKeyDeletes() const override { return false; }
 
 signals:
     // The cursor bar moved or the bars under it changed: the control panel's quote follows.
@@ -101,10 +145,13 @@ signals:
     void titleChanged(const QString& title);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Live updates are taken at most this often, so that a fast feed costs a chart no more than that many repaints.
@@ -119,12 +166,31 @@ private:
     [[nodiscard]] std::string Readout() const;
     [[nodiscard]] realtime::LayoutTexts Texts() const;
     RealtimeOpen Fail(RealtimeOpen outcome, const std::string& message);
+    // The position in the panes of the pane with that id; nothing for a pane not shown.
+    [[nodiscard]] std::optional<std::size_t> PaneIndexOf(int paneId) const;
+    [[nodiscard]] int PaneIdOf(std::size_t index) const;
+    // The indicator number that the pane's drawings carry, kPricePane for prices.
+    [[nodiscard]] int DrawingNumberOf(std::size_t index) const;
+    // The pane's values and bars as its last paint laid them out.
+    [[nodiscard]] std::optional<realtime::Mapping> MappingOf(std::size_t index) const;
+    // The bar under x in the pane, the nearest one for an x beside the bars; -1 without bars.
+    [[nodiscard]] int BarNear(std::size_t index, int x) const;
+    [[nodiscard]] std::vector<const drawings::Attribute*> DrawingList() const;
+    void PaintDrawingsOf(QPainter& painter, const std::vector<realtime::PaneToPaint>& panes,
+                         const std::vector<realtime::PaintedPane>& painted, const realtime::PaintOptions& options,
+                         std::vector<PlacedDrawing>* placed) const;
+    // The current tool selects, types or draws: live updates wait until it lets go.
+    [[nodiscard]] bool ToolHoldsChart() const;
+    void ToolLetGo();
 
     quotes::QuoteService& service_;
     ChartHost& host_;
     std::function<bool()> setupPrompt_;
     std::unique_ptr<quotes::LiveTicker> ticker_;
     std::unique_ptr<realtime::RealtimeWindow> window_;
+    std::unique_ptr<drawings::TickerAttributes> attributes_;  // the ticker's realtime drawings
+    std::vector<realtime::PaintedPane> painted_;              // by the last screen paint, one a pane
+    std::vector<PlacedDrawing> placed_;                       // likewise
     indicators::IndicatorLibrary library_;
     LibraryIndicators indicators_{library_};
     std::vector<int> panes_;     // indicator ids of the indicator panes, top to bottom
@@ -138,6 +204,23 @@ private:
     QTimer* updateTimer_ = nullptr;
     int holds_ = 0;
     bool heldUpdate_ = false;
+};
+
+// A print job's pages of a realtime chart. The chart's live updates wait while the pages exist, so every page shows
+// the same bars.
+class RealtimePages : public shared::PageSource {
+public:
+    RealtimePages(RealtimePlot& plot, bool monochrome);
+    ~RealtimePages() override;
+    RealtimePages(const RealtimePages&) = delete;
+    RealtimePages& operator=(const RealtimePages&) = delete;
+
+    [[nodiscard]] int PageCount() const;
+    bool PaintPage(QPainter& painter, const QRectF& page, int index) override;
+
+private:
+    QPointer<RealtimePlot> plot_;
+    bool monochrome_;
 };
 
 }  // namespace tickvane::chart

@@ -30,5 +30,14 @@ TEST(ExpertRules, ReportListsTheFiredRulesInTheirOrder) {
               "Price above its long average.\r\nAnd rising.\r\n\r\n");
 }
 
+TEST(ExpertRules, ALiveBarsReportIsDatedWithItsTime) {
+    const indicators::ExpertRating rating{.up = 40, .down = 0, .rules = {3, 5}};
+    const quotes::CDateTime bar{marketdb::dmy_to_j(29, 12, 2026), marketdb::hms_to_t(10, 5, 0)};
+    EXPECT_EQ(LiveRulesReport(kRules, bar, "Oracle Corp.", rating),
+              "Expert Rules for 12/29/26 10:05:00\r\n\r\nOracle Corp.\r\n\r\n"
+              "Last rule.\r\n\r\n"
+              "\r\n");
+}
+
 }  // namespace
 }  // namespace tickvane::chart

@@ -8,6 +8,7 @@
 #include "chart/core/render/chart_renderer.h"
 #include "chart/core/view/historical_plot.h"
 #include "platform/profile.h"
+#include "support/chart/recording_host.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -19,26 +20,6 @@ using marketdb::BusinessDay;
 BusinessDay Day(int day, int month, int year) {
     return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
 }
-
-// A host that keeps what the view tells it.
-class RecordingHost : public ChartHost {
-public:
-    [[nodiscard]] const ChartSettings& Settings() const override { return settings; }
-    [[nodiscard]] const ChartStyle& Style() const override { return style; }
-    [[nodiscard]] ChartTool* CurrentTool() const override { return nullptr; }
-    [[nodiscard]] std::optional<ChartQuote> Quote(std::string_view) const override { return std::nullopt; }
-    void SetSlider(SliderRange, BusinessDay) override {}
-    void ShowStatus(std::string_view) override {}
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    void CursorMoved() override { ++cursorMoves; }
-    void TitleChanged(std::string_view) override {}
-    void ShowNews(BusinessDay) override {}
-
-    ChartSettings settings;
-    ChartStyle style;
-    std::vector<std::string> messages;
-    int cursorMoves = 0;
-};
 
 // MAIN and OVER trade from 1 March 2010 for 60 days, SHORT for 30; EARLY shares no date with them.
 class ViewTest : public testing::Test {
@@ -61,7 +42,7 @@ protected:
 
     test::TestHome home;
     test::MarketBuilder market;
-    RecordingHost host;
+    tickvane::test::RecordingHost host;
     ChartDocument document{"MAIN"};
     HistoricalPlot plot{document, host};
 };

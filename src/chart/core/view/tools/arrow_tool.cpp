@@ -17,7 +17,9 @@ bool ArrowTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButton bu
     const auto pane = DrawablePaneAt(surface, point);
     if (button != ToolButton::Left || Dragging() || !pane) return SelectionTool::MouseReleased(surface, point, button);
     EndSelection();
-    (void)AddDrawing(surface, drawings::Attribute::Arrow(PointAt(surface, *pane, point), direction_), *pane);
+    (void)AddDrawing(surface,
+                     drawings::Attribute::Arrow(PointAt(surface, *pane, point), direction_, surface.RealtimeDrawings()),
+                     *pane);
     return true;
 }
 

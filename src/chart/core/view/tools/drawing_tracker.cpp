@@ -104,10 +104,12 @@ void DrawingTracker::Commit(const Drag& drag) const {
     const std::array<PixelPoint, 2> points{drag.now.first, drag.now.second};
     for (int i = 0; i < drawing->NumPoints(); ++i) {
         const PixelPoint at = points[static_cast<std::size_t>(i)];
-        drawing->SetDate(i, surface_->DayAt(pane, at.x));
-        drawing->SetPrice(i, static_cast<float>(surface_->ValueAt(pane, at.y)));
+        drawing->SetPoint(i, surface_->PointAt(pane, QPoint(at.x, at.y)));
     }
-    if (drawing->IsTrendLine()) drawings::NormalizeTrendLine(*drawing);
+    if (drawing->IsTrendLine() && drawing->IsRealtime())
+        drawings::NormalizeRTTrendLine(*drawing);
+    else if (drawing->IsTrendLine())
+        drawings::NormalizeTrendLine(*drawing);
 }
 
 void DrawingTracker::Paint(QPainter& painter) const {

@@ -39,15 +39,13 @@ std::optional<int> SelectionTool::DrawablePaneAt(const ChartSurface& surface, QP
 }
 
 drawings::AttributePoint SelectionTool::PointAt(const ChartSurface& surface, int pane, QPoint point) {
-    return {.day = surface.DayAt(pane, point.x()),
-            .time = 0,
-            .price = static_cast<float>(surface.ValueAt(pane, point.y()))};
+    return surface.PointAt(pane, point);
 }
 
 bool SelectionTool::AddDrawing(ChartSurface& surface, drawings::Attribute drawing, int pane) {
     drawings::TickerAttributes* set = surface.Drawings();
     if (set == nullptr) return false;
-    SetAnchor(drawing, surface.AnchorAt(pane, drawing.Date(0)));
+    SetAnchor(drawing, surface.AnchorAtPoint(pane, drawing.Point(0)));
     set->AddAttribute(std::move(drawing));
     return surface.StoreDrawings();
 }
@@ -143,6 +141,7 @@ bool SelectionTool::KeyPressed(ChartSurface& surface, int key, QStringView) {
     if (!Tracking()) return false;
     switch (key) {
         case Qt::Key_Delete:
+            if (!surface.DeleteKeyDeletes()) return false;
             DeleteSelected(surface);
             return true;
         case Qt::Key_Escape:

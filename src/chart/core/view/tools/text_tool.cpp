@@ -15,7 +15,10 @@ void TextTool::Finish(bool keep) {
     typing_.reset();
     if (typed.widget.isNull()) return;
     if (keep && !typed.text.isEmpty())
-        (void)AddDrawing(*typed.surface, drawings::Attribute::Label(typed.point, typed.text.toStdString()), typed.pane);
+        (void)AddDrawing(
+            *typed.surface,
+            drawings::Attribute::Label(typed.point, typed.text.toStdString(), typed.surface->RealtimeDrawings()),
+            typed.pane);
     typed.surface->UpdateOverlay();
 }
 

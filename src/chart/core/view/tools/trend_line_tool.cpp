@@ -90,9 +90,12 @@ bool TrendLineTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButto
 
 void TrendLineTool::AddLine(ChartSurface& surface) {
     const int pane = target_->pane;
-    drawings::Attribute line =
-        drawings::Attribute::Line(PointAt(surface, pane, target_->start), PointAt(surface, pane, target_->end));
-    drawings::NormalizeTrendLine(line);
+    drawings::Attribute line = drawings::Attribute::Line(
+        PointAt(surface, pane, target_->start), PointAt(surface, pane, target_->end), surface.RealtimeDrawings());
+    if (line.IsRealtime())
+        drawings::NormalizeRTTrendLine(line);
+    else
+        drawings::NormalizeTrendLine(line);
     const ChartSettings& settings = Context().settings;
     line.SetAutoExtend(pane == kPricePaneId ? settings.priceAutoExtend : settings.indAutoExtend);
     (void)AddDrawing(surface, std::move(line), pane);

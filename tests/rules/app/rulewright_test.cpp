@@ -1,0 +1,182 @@
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "marketdb/tickers/get_ticker.h"
+#include "marketdb/tickers/ticker.h"
+#include "rules/app/builder_text.h"
+#include "rules/app/code_font.h"
+#include "rules/app/command_line.h"
+#include "rules/app/report_pages.h"
+#include "rules/lang/market_tickers.h"
+#include "rules/model/rule_document.h"
+#include "support/market/market_builder.h"
+#include "support/test_home.h"
+
+namespace tickvane::rules::app {
+namespace {
+
+using marketdb::BusinessDay;
+
+TEST(CommandLine, OnlyTheRunFlagsAreFlags) {
+    struct Case {
+        platform::Arguments arguments;
+        RunMode mode;
+        std::string document;
+    };
+    const Case cases[] = {
+        {{"doc.rws"}, RunMode::None, "doc.rws"},
+        {{"/r", "/abs/doc.rws"}, RunMode::Run, "/abs/doc.rws"},
+        {{"-rp", "doc.rws"}, RunMode::RunAndPrint, "doc.rws"},
+        {{"/e", "/tmp/x/doc.rws"}, RunMode::Execute, "/tmp/x/doc.rws"},
+        // Upper case is no run flag, and short unknown flags are dropped.
+        {{"/E", "/x", "doc.rws"}, RunMode::None, "doc.rws"},
+        {{"/r"}, RunMode::Run, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.mode, c.mode) << c.arguments.front();
+        EXPECT_EQ(line.document, c.document) << c.arguments.front();
+    }
+    EXPECT_TRUE(ParseCommandLine({"/p"}).print);
+}
+
+// Monday 1 March 1999; the runs below happen on the evening of Wednesday 3 March, then of Thursday.
+constexpr BusinessDay kFirstDay{5000};
+
+class UnattendedRun : public ::testing::Test {
+protected:
+    UnattendedRun() { market_.Stock("AAA", kFirstDay, {10, 10, 11}).Stock("BBB", kFirstDay, {9, 9, 9}); }
+
+    // A document with a report of `rule` showing the close, saved at `path_`.
+    void SaveDocument(const std::string& code, const std::string& rule) {
+        MarketTickers tickers;
+        RuleEngine rules(tickers);
+        RuleDocument document;
+        document.SetCode(code);
+        ASSERT_TRUE(document.InsertReport(rule, 0));
+        document.Tabs()[0].report.AddColumn({.code = kFieldCode | kShowDecimals, .name = "Close", .alignment = 1});
+        ASSERT_TRUE(document.Save(path_, rules, tickers, {}));
+    }
+
+    std::string SavedRows() {
+        std::string error;
+        const std::optional<RuleDocument> document = RuleDocument::Open(path_, error);
+        EXPECT_TRUE(document) << error;
+        return document ? ExportText(document->Tabs()[0].report, ExportFormat::Comma) : std::string();
+    }
+
+    tickvane::test::TestHome home_;
+    tickvane::test::MarketBuilder market_;
+    platform::Path path_ = home_.Outside() / "doc.rws";
+};
+
+TEST_F(UnattendedRun, RunsAndSavesTheNewDaysRows) {
+    SaveDocument("Up if [Close] > 10.", "Up");
+    {
+        const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-03T20:00");
+        EXPECT_EQ(RunUnattended({"/r", path_.string()}), 0);
+        EXPECT_EQ(SavedRows(), "Symbol,Close\r\nAAA,11.00\r\n");
+    }
+    // Thursday's prices arrive: AAA falls, BBB rises.
+    for (const auto& [symbol, close] : {std::pair{"AAA", 10.0F}, std::pair{"BBB", 12.5F}}) {
+        auto ticker = marketdb::GetTicker(symbol, marketdb::OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker);
+        const BusinessDay thursday = kFirstDay + 3;
+        ticker->Prices()[thursday] = tickvane::test::BarsFromCloses(thursday, {close}).front();
+        ASSERT_TRUE(ticker->SetLastDate(thursday));
+        ASSERT_TRUE(ticker->SetLastInterdayDate(thursday));
+        ASSERT_TRUE(ticker->Close());
+    }
+    const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-04T20:00");
+    EXPECT_EQ(RunUnattended({"/r", path_.string()}), 0);
+    EXPECT_EQ(SavedRows(), "Symbol,Close\r\nBBB,12.50\r\n");
+}
+
+TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
+    const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-03T20:00");
+    EXPECT_NE(RunUnattended({"/r", (home_.Outside() / "missing.rws").string()}), 0);
+    tickvane::test::WriteFile(path_, "not a rule document");
+    EXPECT_NE(RunUnattended({"/r", path_.string()}), 0);
+    EXPECT_EQ(tickvane::test::ReadFile(path_), "not a rule document");
+    // Code that no longer compiles: written by hand, since a save refuses it.
+    SaveDocument("Up if [Close] > 10.", "Up");
+    std::string bytes = tickvane::test::ReadFile(path_);
+    bytes.replace(bytes.find("> 10."), 5, ">  ..");
+    tickvane::test::WriteFile(path_, bytes);
+    EXPECT_NE(RunUnattended({"/r", path_.string()}), 0);
+    EXPECT_EQ(tickvane::test::ReadFile(path_), bytes);
+    EXPECT_NE(home_.Log().find("line 1"), std::string::npos);
+    // Without a document and without a last one there is nothing to do; printing needs a document.
+    EXPECT_EQ(RunUnattended({"/r"}), 0);
+    EXPECT_NE(RunUnattended({"/p"}), 0);
+}
+
+TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
+    const auto keyword = [](const char* name) {
+        for (const BuilderKeyword& k : BuilderKeywords()) {
+            if (k.keyword == QLatin1String(name)) return k.pasted.isEmpty() ? k.keyword : k.pasted;
+        }
+        return QString();
+    };
+    QString text = keyword("if");
+    EXPECT_EQ(text, QStringLiteral("\u00ABrule\u00BB if \u00ABboolean\u00BB.\r\n"));
+    EXPECT_FALSE(IsBuiltTextComplete(text));
+    text.replace(QStringLiteral("\u00ABrule\u00BB"), QStringLiteral("Up"));
+    EXPECT_FALSE(IsBuiltTextComplete(text));
+    text.replace(QStringLiteral("\u00ABboolean\u00BB"), QStringLiteral("[Close] > 10"));
+    EXPECT_TRUE(IsBuiltTextComplete(text));
+    EXPECT_FALSE(IsBuiltTextComplete(QString()));
+    EXPECT_EQ(keyword("."), QStringLiteral("."));
+}
+
+TEST(BuilderText, AClickSelectsThePartUnderIt) {
+    const QString text = QStringLiteral("\u00ABnumber\u00BB > Average([Close], 20) and x");
+    using Range = std::optional<std::pair<int, int>>;
+    EXPECT_EQ(SelectionAround(text, 2), (Range{{0, 8}}));        // inside the placeholder
+    EXPECT_EQ(SelectionAround(text, 8), Range{});                // on the blank after it
+    EXPECT_EQ(SelectionAround(text, 20), (Range{{19, 26}}));     // inside [Close]
+    EXPECT_EQ(SelectionAround(text, 13), (Range{{11, 31}}));     // in "Average": the whole call
+    EXPECT_EQ(SelectionAround(text, text.size() - 1), Range{});  // the end is reached
+}
+
+TEST(ReportPages, AWideReportPrintsEachRowBlockOncePerColumnGroup) {
+    const tickvane::test::TestHome home;
+    RuleDocument document;
+    document.SetCode("Up if [Close] > 10.");
+    ASSERT_TRUE(document.InsertReport("Up", 0));
+    Report& report = document.Tabs()[0].report;
+    for (int c = 0; c < 12; ++c) {
+        report.AddColumn(
+            {.code = kFieldCode | kShowDecimals, .name = "C" + std::to_string(c), .alignment = 1, .width = 100});
+    }
+    for (int r = 0; r < 3; ++r) report.AddRow({.symbol = "T" + std::to_string(r)});
+    // At 96 dots an inch with small fonts, a page 500 wide holds the Symbol column (80) and four of 100 beside it.
+    QImage image(500, 700, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const auto count = [&](std::optional<int> only) {
+        ReportPages pages(document, "03/03/99", {.highlightRows = false, .largeFonts = false}, only);
+        pages.Begin(painter, QRectF(0, 0, image.logicalDpiX() * 500.0 / 96, 700));
+        return pages.PageCount();
+    };
+    EXPECT_EQ(count(0), 3);   // columns 1-4, 5-8, 9-12
+    EXPECT_EQ(count(-1), 1);  // the code alone
+    EXPECT_EQ(count(std::nullopt), 4);
+    document.HideCode("x");
+    EXPECT_EQ(count(std::nullopt), 3);  // no Rule Library to print
+}
+
+TEST(CodeFont, FourteenFieldsOrNone) {
+    const std::optional<QFont> font = FontOfSetting("-16,0,0,0,700,1,0,0,0,0,0,0,0,DejaVu Sans Mono'x");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(font->bold());
+    EXPECT_TRUE(font->italic());
+    EXPECT_DOUBLE_EQ(font->pointSizeF(), 12.0);
+    EXPECT_EQ(FontOfSetting(SettingOfFont(*font))->toString(), font->toString());
+    EXPECT_FALSE(FontOfSetting("-16,0,0,0,700,1,0,0,0,0,0,0,DejaVu Sans Mono"));
+}
+
+}  // namespace
+}  // namespace tickvane::rules::app
