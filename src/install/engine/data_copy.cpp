@@ -1,5 +1,6 @@
 #include "install/engine/data_copy.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
@@ -293,15 +294,25 @@ void DataCopier::RunDirectoryKind(const ConverterState& state, DataKind kind, pl
 void DataCopier::ConvertDosLists(const ConverterState& state, DataKind kind, std::string_view line, Status& status,
                                  int& errors) {
     const std::uint32_t bit = BitOf(kind);
-    // A moved kind has taken its lists along.
+    // A moved kind has taken its lists along; what a move that stopped half way left behind is still in the source.
     const bool moved = (state.copySet & bit) == 0 && (state.moveSet & bit) != 0;
     const std::string& where = moved ? state.destinations[kind] : state.sources[kind];
     status = log_.Write(status, std::string(line) + where + " ");
     if (status != kStatusOk) return;
-    bool converted = true;
-    for (const platform::Path& directory : ResolveList(where)) {
+    std::vector<platform::Path> directories = ResolveList(where);
+    if (moved) {
+        for (platform::Path& source : ResolveList(state.sources[kind])) {
+            const bool known = std::ranges::any_of(
+                directories, [&](const platform::Path& directory) { return platform::IsSameFile(directory, source); });
+            if (!known) directories.push_back(std::move(source));
+        }
+    }
+    // Directories that were named but cannot be reached hold lists that were not converted.
+    bool converted = !directories.empty() || SplitPathList(where).empty();
+    for (const platform::Path& directory : directories) {
         converted = marketdb::ConvertGroupListFromDosRUV(directory) && converted;
     }
+    if (!converted) log_.WriteAlways(fmt::sprintf("The DOS lists in %s could not be converted", where));
     if (converted) {
         status = log_.Write(kStatusOk, kSucceeded);
     } else {

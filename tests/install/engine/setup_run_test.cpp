@@ -319,12 +319,19 @@ TEST_F(DosTest, ListsAreConvertedFromWhereTheMovedTickerDataNowLies) {
     {
         TestHome earlier;
         tickvane::test::MarketBuilder market;
-        market.Stock("IBM", marketdb::BusinessDay(9000), {10, 11}).List("MINE", {{"MINE", "IBM"}});
+        market.Stock("IBM", marketdb::BusinessDay(9000), {10, 11})
+            .List("MINE", {{"MINE", "IBM"}})
+            .List("STUCK", {{"STUCK", "IBM"}});
         for (const auto& [name, bytes] : StoredFiles(earlier.GetPath())) {
             if (platform::EndsWithIgnoringCase(name, ".lis")) WriteFile(Old("RUV/TKR") / name, bytes);
         }
     }
-    ASSERT_FALSE(StoredFiles(Old("RUV/TKR")).empty());
+    // A read-only list is not moved with the ticker data: it stays behind, and is converted from there.
+    const std::map<std::string, std::string> earlierLists = StoredFiles(Old("RUV/TKR"));
+    const auto stuck = std::ranges::find_if(
+        earlierLists, [](const auto& file) { return platform::EqualsIgnoringCase(file.first, "STUCK.lis"); });
+    ASSERT_NE(stuck, earlierLists.end());
+    std::filesystem::permissions(Old("RUV/TKR") / stuck->first, std::filesystem::perms::owner_read);
     frontend.wizard = [](ConverterState& state) {
         ApplyPageChoice(state, kTickerBit, false, true, DataKind::Ticker, state.sources[DataKind::Ticker],
                         state.destinations[DataKind::Ticker]);
@@ -333,13 +340,30 @@ TEST_F(DosTest, ListsAreConvertedFromWhereTheMovedTickerDataNowLies) {
     };
     EXPECT_EQ(Run(SetupMode::Normal), 0);
     EXPECT_THAT(LogLines(), Contains("Converting DOS lists using Ticker path TDATA "));
-    EXPECT_THAT(StoredFiles(Old("RUV/TKR")), IsEmpty());
-    bool converted = false;
+    EXPECT_EQ(StoredFiles(Old("RUV/TKR")).size(), 1U);
+    std::vector<std::string> lists;
     for (const auto& [name, bytes] : StoredFiles(home.GetPath())) {
-        converted = converted || platform::EqualsIgnoringCase(name, "MINE.lis");
+        if (platform::EndsWithIgnoringCase(name, ".lis")) lists.push_back(platform::ToUpper(name));
     }
-    EXPECT_TRUE(converted);
+    EXPECT_THAT(lists, Contains("MINE.LIS"));
+    EXPECT_THAT(lists, Contains("STUCK.LIS"));
     EXPECT_THAT(frontend.messages, ElementsAre(kCompleted));
+}
+
+TEST_F(DosTest, ListsOnADriveThatIsNotThereAreNotReportedAsConverted) {
+    std::string parameters(185, '\0');
+    parameters.replace(35, 7, "D:\\TKR\\");
+    WriteFile(Old("RUV/qorparms.idx"), parameters);
+    frontend.wizard = [](ConverterState& state) {
+        ApplyPageChoice(state, kListsBit, true, false);
+        return true;
+    };
+    EXPECT_NE(Run(SetupMode::Normal), 0);
+    const std::vector<std::string> lines = LogLines();
+    const auto converting = std::ranges::find(lines, "Converting DOS lists using Ticker path D:\\TKR ");
+    ASSERT_NE(converting, lines.end());
+    EXPECT_THAT(std::vector(converting, lines.end()), Not(Contains("...successfully!")));
+    EXPECT_THAT(frontend.messages, ElementsAre(StartsWith("Conversion was incomplete.")));
 }
 
 TEST_F(DosTest, AnUnreadableParameterFileMakesItAFirstInstallation) {
