@@ -52,6 +52,7 @@ bool LetsSequenceGoOn(int result) {
 struct DataCopier::Pair {
     platform::Path source;
     platform::Path destination;
+    std::vector<std::string> names;  // the files to take, once the pair is sized
 };
 
 // A destination directory: the names it holds, found without regard to case, and those this run gave it.
@@ -118,7 +119,8 @@ int DataCopier::CopyOrMove(const platform::Path& from, const platform::Path& to,
 
 int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
                           const std::vector<std::string>& names, bool move, std::int64_t& done, std::int64_t total) {
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const std::string key = platform::ToLower(name);
         if (target.given.contains(key)) {
             log_.WriteAlways(fmt::sprintf("%s was left in %s: a file of that name came from an earlier directory", name,
@@ -132,7 +134,9 @@ int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& so
         if (result != 0) return result;
         target.given.insert(key);
         progress.SetPosition(++done, total);
-        if (done < total && progress.Canceled()) {
+        // Cancel is looked at between the files of one directory: a press during its last file is answered after
+        // the first file of the next.
+        if (i + 1 < names.size() && progress.Canceled()) {
             progress.ResetCancel();
             if (progress.Ask(kCancelQuestion, false)) return kCopyCanceled;
         }
@@ -140,17 +144,12 @@ int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& so
     return 0;
 }
 
-int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sources, std::string_view destinations,
-                                    bool move) {
+std::vector<DataCopier::Pair> DataCopier::PairDirectories(std::string_view sources,
+                                                          const std::vector<std::string>& destinations, bool& missing) {
     const std::vector<std::string> sourceTexts = SplitPathList(sources);
-    const std::vector<std::string> destinationTexts = SplitPathList(destinations);
-    if (destinationTexts.empty()) return 0;
-    const std::unique_ptr<platform::Progress> progress = frontend_.OpenProgress("Converting " + std::string(label));
-
-    bool missing = false;
     std::vector<Pair> pairs;
     for (std::size_t i = 0; i < sourceTexts.size(); ++i) {
-        const std::string& destinationText = destinationTexts[i < destinationTexts.size() ? i : 0];
+        const std::string& destinationText = destinations[i < destinations.size() ? i : 0];
         const std::optional<platform::Path> source = drives_.Resolve(sourceTexts[i]);
         const std::optional<platform::Path> destination = drives_.Resolve(destinationText);
         if (!source || !destination) {
@@ -160,20 +159,19 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
             continue;
         }
         if (platform::IsSameFile(*source, *destination)) continue;
-        pairs.push_back({*source, *destination});
+        pairs.push_back({.source = *source, .destination = *destination, .names = {}});
     }
+    return pairs;
+}
 
-    // Sizing: the space is checked before anything is copied.
-    Totals totals;
-    std::vector<std::vector<std::string>> names(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const platform::DirectoryListing listing = platform::ListDirectory(pairs[i].source);
+int DataCopier::SizePairs(std::vector<Pair>& pairs, bool move, Totals& totals, bool& missing) {
+    for (Pair& pair : pairs) {
+        const platform::DirectoryListing listing = platform::ListDirectory(pair.source);
         if (listing.error != 0) {
-            log_.WriteAlways(
-                listing.error == kNotFound
-                    ? fmt::sprintf("Error %u (file specification could not be matched) - %s", listing.error,
-                                   pairs[i].source.string())
-                    : fmt::sprintf("Error %u in _findfirst - %s", listing.error, pairs[i].source.string()));
+            log_.WriteAlways(listing.error == kNotFound
+                                 ? fmt::sprintf("Error %u (file specification could not be matched) - %s",
+                                                listing.error, pair.source.string())
+                                 : fmt::sprintf("Error %u in _findfirst - %s", listing.error, pair.source.string()));
             missing = true;
             continue;
         }
@@ -181,34 +179,47 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
         for (const platform::DirectoryEntry& entry : listing.entries) {
             if (!IsDataFile(entry)) continue;
             if (entry.readOnly) {
-                log_.WriteAlways("Skipped the read-only file " + (pairs[i].source / entry.name).string());
+                log_.WriteAlways("Skipped the read-only file " + (pair.source / entry.name).string());
                 continue;
             }
-            names[i].push_back(entry.name);
+            pair.names.push_back(entry.name);
             bytes += static_cast<std::uint64_t>(entry.size);
         }
-        totals.files += static_cast<std::int64_t>(names[i].size());
+        totals.files += static_cast<std::int64_t>(pair.names.size());
         totals.bytes += bytes;
-        if (!platform::MakeDirectory(pairs[i].destination)) {
-            log_.WriteAlways(
-                fmt::sprintf("Error %u in CreateDirectory - %s", kNotFound, pairs[i].destination.string()));
+        if (!platform::MakeDirectory(pair.destination)) {
+            log_.WriteAlways(fmt::sprintf("Error %u in CreateDirectory - %s", kNotFound, pair.destination.string()));
             return kCopySourceMissing;
         }
-        if (move && platform::IsSameFileSystem(pairs[i].source, pairs[i].destination)) continue;
-        if (!CheckDiskSpace(pairs[i].destination, bytes) || !CheckDiskSpace(pairs[i].destination, totals.bytes)) {
+        if (move && platform::IsSameFileSystem(pair.source, pair.destination)) continue;
+        if (!CheckDiskSpace(pair.destination, bytes) || !CheckDiskSpace(pair.destination, totals.bytes)) {
             return kCopyNoSpace;
         }
     }
+    return 0;
+}
+
+int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sources, std::string_view destinations,
+                                    bool move) {
+    const std::vector<std::string> destinationTexts = SplitPathList(destinations);
+    if (destinationTexts.empty()) return 0;
+    const std::unique_ptr<platform::Progress> progress = frontend_.OpenProgress("Converting " + std::string(label));
+
+    bool missing = false;
+    std::vector<Pair> pairs = PairDirectories(sources, destinationTexts, missing);
+    // Sizing: the space is checked before anything is copied.
+    Totals totals;
+    if (const int result = SizePairs(pairs, move, totals, missing); result != 0) return result;
 
     progress->SetPosition(0, std::max<std::int64_t>(totals.files, 1));  // nothing to copy shows 0 %
     std::int64_t done = 0;
     // The names each destination got in this run: the first source to give one wins.
     std::vector<Target> targets;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
+    for (const Pair& pair : pairs) {
         auto target = std::ranges::find_if(
-            targets, [&](const Target& item) { return platform::IsSameFile(item.directory, pairs[i].destination); });
-        if (target == targets.end()) target = targets.emplace(targets.end(), pairs[i].destination);
-        const int result = CopyFiles(*progress, pairs[i].source, *target, names[i], move, done, totals.files);
+            targets, [&](const Target& item) { return platform::IsSameFile(item.directory, pair.destination); });
+        if (target == targets.end()) target = targets.emplace(targets.end(), pair.destination);
+        const int result = CopyFiles(*progress, pair.source, *target, pair.names, move, done, totals.files);
         if (result != 0) return result;
     }
     return missing ? kCopySourceMissing : 0;
