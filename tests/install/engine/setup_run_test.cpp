@@ -1,5 +1,7 @@
 #include "install/engine/setup_run.h"
 
+#include <cerrno>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
 
@@ -121,6 +123,17 @@ TEST_F(SetupRunTest, AFreshInstallDeletesTheProfileAndRestoresTheDefaultPaths) {
     EXPECT_THAT(lines, Contains("Deleting current QOR32.ini"));
     EXPECT_EQ(Profile("PATHS", "EquityPath"), "TDATA/");
     EXPECT_EQ(Profile("WINRUV32", "MARKET"), "OEX;SPX;OCEXCH;DJIA");
+}
+
+TEST_F(SetupRunTest, AFreshInstallThatCannotDeleteTheProfileSaysSo) {
+    WriteFile(home / "qor32.ini", "[PATHS]\nEquityPath=/srv/elsewhere/\n");
+    platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+        return operation == platform::FileOperation::Delete && path.filename() == "qor32.ini" ? EACCES : 0;
+    });
+    EXPECT_NE(Run(SetupMode::Fresh), 0);
+    platform::SetFileFaultHook({});
+    EXPECT_THAT(LogLines(), Contains(StartsWith("Unable to delete ")));
+    EXPECT_THAT(LogLines(), Not(Contains("Deleting current QOR32.ini")));
 }
 
 TEST_F(SetupRunTest, AnUpgradeKeepsEditedCriteriaAndTheMarketListAndLeavesTheMaster) {
