@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -103,6 +105,16 @@ bool DataCopier::CheckDiskSpace(const platform::Path& path, std::uint64_t bytes)
     return false;
 }
 
+bool DataCopier::MakeDestination(const platform::Path& directory) {
+    std::error_code error;
+    if (std::filesystem::is_directory(directory, error)) return true;
+    std::filesystem::create_directories(directory, error);
+    if (std::filesystem::is_directory(directory)) return true;
+    log_.WriteAlways(
+        fmt::sprintf("Error %u in CreateDirectory - %s", error ? error.value() : ENOTDIR, directory.string()));
+    return false;
+}
+
 int DataCopier::CopyOneFile(const platform::Path& from, const platform::Path& to, bool move) {
     if (platform::IsSameFile(from, to)) return 0;
     return CopyOrMove(from, to, move);
@@ -187,10 +199,7 @@ int DataCopier::SizePairs(std::vector<Pair>& pairs, bool move, Totals& totals, b
         }
         totals.files += static_cast<std::int64_t>(pair.names.size());
         totals.bytes += bytes;
-        if (!platform::MakeDirectory(pair.destination)) {
-            log_.WriteAlways(fmt::sprintf("Error %u in CreateDirectory - %s", kNotFound, pair.destination.string()));
-            return kCopySourceMissing;
-        }
+        if (!MakeDestination(pair.destination)) return kCopySourceMissing;
         if (move && platform::IsSameFileSystem(pair.source, pair.destination)) continue;
         if (!CheckDiskSpace(pair.destination, bytes) || !CheckDiskSpace(pair.destination, totals.bytes)) {
             return kCopyNoSpace;
@@ -242,7 +251,7 @@ int DataCopier::CopyMatchingFiles(std::string_view label, const platform::Path& 
         names.push_back(entry.name);
         bytes += static_cast<std::uint64_t>(entry.size);
     }
-    if (!platform::MakeDirectory(destination)) return kCopySourceMissing;
+    if (!MakeDestination(destination)) return kCopySourceMissing;
     if (platform::IsSameFile(source, destination)) return 0;
     if (!(move && platform::IsSameFileSystem(source, destination)) && !CheckDiskSpace(destination, bytes)) {
         return kCopyNoSpace;

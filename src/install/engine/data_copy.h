@@ -62,6 +62,8 @@ private:
     [[nodiscard]] int CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
                                 const std::vector<std::string>& names, bool move, std::int64_t& done,
                                 std::int64_t total);
+    // Makes a destination directory with its parents; false, with the system's error in the log, when it cannot.
+    [[nodiscard]] bool MakeDestination(const platform::Path& directory);
     [[nodiscard]] int CopyOneFile(const platform::Path& from, const platform::Path& to, bool move);
     [[nodiscard]] int CopyOrMove(const platform::Path& from, const platform::Path& to, bool move);
     void RunDirectoryKind(const ConverterState& state, DataKind kind, platform::IniFile& profile, Status& status,

@@ -120,14 +120,25 @@ TEST_F(DataCopyTest, AFullDiskIsReportedAsSuchAndLeavesBothSides) {
     EXPECT_THAT(Log(), HasSubstr("Error " + std::to_string(ENOSPC) + " in CopyFile - " + Old("T/ibm.dta").string()));
 }
 
-TEST_F(DataCopyTest, AMissingSourceIsAnErrorAndAnEmptyOneIsNot) {
+TEST_F(DataCopyTest, AMissingSourceOrADestinationThatCannotBeMadeIsAnErrorAndAnEmptySourceIsNot) {
     std::filesystem::create_directories(Old("EMPTY"));
+    WriteFile(Old("W/a.prf"), "a");
+    WriteFile(home / "FILE", "not a directory");
     EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("EMPTY").string(), "NOTES", false), 0);
     EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("GONE").string(), "NOTES", false), kCopySourceMissing);
     EXPECT_EQ(copier.CopyDataDirectories("Notes", "Q:\\UNMAPPED", "NOTES", false), kCopySourceMissing);
     EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("EMPTY"), home.GetPath(), "*.PRF", false), 0);
     EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("GONE"), home.GetPath(), "*.PRF", false),
               kCopySourceMissing);
+    // Each says why in the log.
+    EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("W").string(), "FILE/NOTES", false), kCopySourceMissing);
+    EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("W"), home / "FILE/PRF", "*.PRF", false),
+              kCopySourceMissing);
+    const std::string text = Log();
+    for (const char* directory : {"FILE/NOTES", "FILE/PRF"}) {
+        EXPECT_THAT(text, HasSubstr("Error " + std::to_string(ENOTDIR) + " in CreateDirectory - " +
+                                    (home / directory).string()));
+    }
 }
 
 TEST_F(DataCopyTest, ThePatternCopyTakesReadOnlyFilesToo) {
