@@ -379,6 +379,19 @@ TEST_F(DosTest, ListsOnADriveThatIsNotThereAreNotReportedAsConverted) {
     EXPECT_THAT(frontend.messages, ElementsAre(StartsWith("Conversion was incomplete.")));
 }
 
+TEST_F(DosTest, AnUpgradeLooksOnlyForThe32BitVersions) {
+    frontend.wizard = [](ConverterState&) { return true; };
+    EXPECT_EQ(Run(SetupMode::Upgrade), 0);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[1], "Command Line Parameter = U");
+    EXPECT_EQ(lines[2], "Initializing WinRuv32 Data Paths");
+    EXPECT_THAT(frontend.wizardVersions, IsEmpty());
+    EXPECT_THAT(frontend.messages, IsEmpty());
+    EXPECT_THAT(frontend.captions, Not(Contains("Rebuilding the Master Table")));
+    EXPECT_EQ(Profile("PATHS", "MarketPath"), "MDATA/");
+}
+
 TEST_F(DosTest, AnUnreadableParameterFileMakesItAFirstInstallation) {
     std::filesystem::remove(Old("RUV/qorparms.idx"));
     EXPECT_EQ(Run(SetupMode::Normal), 0);
