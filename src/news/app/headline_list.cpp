@@ -209,6 +209,8 @@ bool CHeadlineListBox::Find(const QString& text, bool down, bool matchCase, bool
     const std::string needle = shared::ToStdString(text);
     if (fromNext) row += down ? 1 : -1;
     stopFind_ = false;
+    // A search through article files pumps events between blocks.
+    const HeadlineDatabase::Hold hold(database_);
     HeadlineStore* store = database_.Store();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool found = false;

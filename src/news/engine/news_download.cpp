@@ -164,6 +164,8 @@ void NewsDownload::DownloadArticles(const std::vector<HeadlineRecord>& headlines
 
 void NewsDownload::Run(const std::function<std::optional<int>()>& build) {
     const ServiceSwitch service;
+    // The replies go to one store for the whole download; the pumps between them are no idle time.
+    const HeadlineDatabase::Hold hold(headlines_);
     const CommunicationSettings settings = CommunicationSettings::Read();
     if (settings.logging && !log_.OpenFile(platform::InHome(kNewsLog)))
         platform::LogStringMessage("%s could not be made.", platform::InHome(kNewsLog).string());
