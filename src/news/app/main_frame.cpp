@@ -33,7 +33,6 @@
 #include "shared/controls/gauge_progress_dlg.h"
 #include "shared/controls/ticker_list_box.h"
 #include "shared/printing/qt_text.h"
-#include "shared/shell/help_menu.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
@@ -174,9 +173,6 @@ void CMainFrame::CreateFileActions() {
     actions_.exit->setShortcut(QKeySequence::Quit);
     actions_.about =
         Command(this, QStringLiteral("&About News..."), QStringLiteral("Shows the program's version"), "heraldo");
-    actions_.helpIndex = Command(this, QStringLiteral("&Index"), QStringLiteral("Shows how to use this program"));
-    actions_.helpIndex->setShortcut(QKeySequence::HelpContents);
-    actions_.usingHelp = Command(this, QStringLiteral("&Using Help"), QStringLiteral("Tells how to find help"));
 }
 
 void CMainFrame::CreateEditActions() {
@@ -259,12 +255,6 @@ void CMainFrame::ConnectFileAndEditActions() {
     });
     connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
     connect(actions_.about, &QAction::triggered, this, [this] { shared::CVerAbout(this).exec(); });
-    connect(actions_.helpIndex, &QAction::triggered, this, [this] { shared::ShowHelpPage(this, "heraldo"); });
-    connect(actions_.usingHelp, &QAction::triggered, this, [this] {
-        QMessageBox::information(this, kCaption,
-                                 QStringLiteral("Help > Index (F1) shows how the news program works: the news browser, "
-                                                "downloading headlines and articles, and keeping the news database."));
-    });
     connect(actions_.copy, &QAction::triggered, this, [this] {
         if (browser_ != nullptr) browser_->Article().copy();
     });
@@ -316,7 +306,7 @@ void CMainFrame::ConnectViewAndDownloadActions() {
 }
 
 // Each kind of child window brings its own menus, and the bar shows those of the active one; a menu that two kinds
-// share is one menu object for each, over the same commands.
+// share is one menu object for each, over the same commands. Help, which the program's shell adds, stays.
 void CMainFrame::CreateMenus() {
     const auto menu = [this](const QString& title, std::initializer_list<QAction*> items) {
         auto* made = new QMenu(title, this);
@@ -341,25 +331,24 @@ void CMainFrame::CreateMenus() {
         return made->menuAction();
     };
     const auto window = [&] { return menu(QStringLiteral("&Window"), {a.cascade, a.tile, a.arrange}); };
-    const auto help = [&] { return menu(QStringLiteral("&Help"), {a.helpIndex, a.usingHelp, nullptr, a.about}); };
     menus_[static_cast<std::size_t>(ChildKind::None)] = {
         menu(QStringLiteral("&File"),
              {a.newsPath, a.compact, nullptr, a.printSetup, nullptr, a.quickLaunch, nullptr, a.exit}),
         view({}), menu(QStringLiteral("&Download"), {a.headlines, a.articles, nullptr, a.setup, a.chartPosting}),
-        a.cancelNow, help()};
+        a.cancelNow};
     menus_[static_cast<std::size_t>(ChildKind::Browser)] = {
-        menu(QStringLiteral("&File"), {a.newsPath, a.compact, a.purge, nullptr, a.print, a.printPreview, a.printSetup,
-                                       nullptr, a.quickLaunch, nullptr, a.exit}),
-        menu(QStringLiteral("&Edit"), {a.copy, a.copyToNotes, a.postToCharts, nullptr, a.find, a.findNext, nullptr,
-                                       a.deleteHeadlines, nullptr, a.insertTicker, a.deleteTicker, a.chartTickers}),
+        menu(QStringLiteral("&File"), {a.newsPath, a.compact, nullptr, a.print, a.printPreview, a.printSetup, nullptr,
+                                       a.quickLaunch, nullptr, a.exit}),
+        menu(QStringLiteral("&Edit"),
+             {a.copy, a.copyToNotes, a.postToCharts, nullptr, a.find, a.findNext, nullptr, a.deleteHeadlines, a.purge,
+              nullptr, a.insertTicker, a.deleteTicker, a.chartTickers}),
         view({a.nextArticle, a.previousArticle, a.nextUnread, a.previousUnread}),
         menu(QStringLiteral("&Download"), {a.headlines, a.articles, a.cancel, nullptr, a.setup, a.chartPosting}),
-        window(),
-        help()};
+        window()};
     menus_[static_cast<std::size_t>(ChildKind::Log)] = {
         menu(QStringLiteral("&File"), {a.quickLaunch, nullptr, a.exit}), view({}),
         menu(QStringLiteral("&Download"), {a.headlines, a.articles, a.cancel, nullptr, a.setup, a.chartPosting}),
-        window(), help()};
+        window()};
     for (const std::vector<QAction*>& set : menus_) menuBar()->addActions(QList<QAction*>(set.begin(), set.end()));
     ShowMenus();
 }

@@ -74,8 +74,6 @@ public:
         QAction* cascade = nullptr;
         QAction* tile = nullptr;
         QAction* arrange = nullptr;
-        QAction* helpIndex = nullptr;
-        QAction* usingHelp = nullptr;
         QAction* about = nullptr;
     };
     [[nodiscard]] const Actions& Commands() const { return actions_; }

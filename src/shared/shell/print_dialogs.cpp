@@ -104,6 +104,8 @@ PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource
 
 void PreviewWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
     QPrintPreviewDialog preview(&ProgramPrinter(), parent);
+    // A page that can be read at once: most of the program's window.
+    if (parent != nullptr) preview.resize(parent->window()->size() * 4 / 5);
     PrintJob job{std::string(title)};
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&job, &pages](QPrinter* printer) { (void)job.PaintPreview(*printer, pages); });

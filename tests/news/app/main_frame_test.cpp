@@ -57,16 +57,16 @@ TEST_F(MainFrameTest, EachKindOfChildWindowBringsItsOwnMenus) {
     {
         CMainFrame bare(messages_, false);
         bare.show();
-        EXPECT_THAT(ShownMenus(bare), ElementsAre("File", "View", "Download", "Cancel!", "Help"));
+        EXPECT_THAT(ShownMenus(bare), ElementsAre("File", "View", "Download", "Cancel!"));
         EXPECT_FALSE(bare.Commands().cancelNow->isEnabled());
     }
     CMainFrame frame(messages_, true);
     frame.show();
-    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "Edit", "View", "Download", "Window", "Help"));
+    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "Edit", "View", "Download", "Window"));
     frame.Commands().log->trigger();
-    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "View", "Download", "Window", "Help"));
+    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "View", "Download", "Window"));
     frame.Commands().browser->trigger();
-    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "Edit", "View", "Download", "Window", "Help"));
+    EXPECT_THAT(ShownMenus(frame), ElementsAre("File", "Edit", "View", "Download", "Window"));
 }
 
 TEST_F(MainFrameTest, PrintAndPreviewServeAShownArticleOfTheActiveBrowserOnly) {
