@@ -181,7 +181,7 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
     names->addRow(QStringLiteral("Service:"), service);
     names->addRow(QStringLiteral("Network:"), network);
 
-    auto* buttons = shared::OkCancelButtons(*this);
+    auto* buttons = ButtonsWithHelp(*this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start Update"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
@@ -342,7 +342,7 @@ InsertTickerDialog::InsertTickerDialog(QWidget* parent, const std::string& listN
     layout->addWidget(
         new QLabel(QStringLiteral("Insert the following tickers under %1:").arg(ToQString(listName)), this));
     layout->addWidget(tickers_);
-    layout->addWidget(shared::OkCancelButtons(*this));
+    layout->addWidget(ButtonsWithHelp(*this));
     shared::CentreOnOwner(*this, parent);
 }
 
