@@ -1,6 +1,7 @@
 #include "transfer/engine/text_import.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -9,6 +10,7 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "platform/ordered_work.h"
 #include "platform/text.h"
 #include "transfer/engine/import_cancel.h"
 #include "transfer/engine/spec_names.h"
@@ -24,6 +26,14 @@ namespace {
 constexpr std::int64_t kPollEvery = 4096;
 constexpr std::int64_t kMostErrorsInPercent = 49;
 constexpr std::size_t kMostQuotedChars = 80;
+// Files read ahead of the one being taken, for each worker: enough to keep them busy, few enough to hold.
+constexpr std::size_t kFilesAheadPerWorker = 2;
+
+// For files whose lines name no symbol: every line takes the file's own.
+class NoLineSymbols : public SymbolResolver {
+public:
+    std::optional<ResolvedSymbol> Resolve(std::string_view /*sourceSymbol*/) override { return std::nullopt; }
+};
 
 }  // namespace
 
@@ -48,14 +58,9 @@ TextReadSummary TextImport::Read() {
         return summary_;
     }
     bool someFailedTest = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        progress_.SetPosition(static_cast<std::int64_t>(i), static_cast<std::int64_t>(files.size()));
-        const FileResult result = ReadFile(files[i]);
-        if (result == FileResult::Stopped) return summary_;
-        if (result == FileResult::TooManyErrors) someFailedTest = true;
-        if (result == FileResult::TooManyErrors || result == FileResult::Unreadable) summary_.failed = true;
-        if (!run_.IsPattern()) break;
-    }
+    const bool finished =
+        ReadsInParallel(files.size()) ? ReadInParallel(files, someFailedTest) : ReadOneByOne(files, someFailedTest);
+    if (!finished) return summary_;
     if (run_.IsPattern() && someFailedTest) {
         platform::LogStringMessage(
             "Some of your import files have failed the error count percentage test.\nCheck your System Messages for "
@@ -63,6 +68,69 @@ TextReadSummary TextImport::Read() {
     }
     progress_.SetPosition(static_cast<std::int64_t>(files.size()), static_cast<std::int64_t>(files.size()));
     return summary_;
+}
+
+bool TextImport::ReadsInParallel(std::size_t files) const {
+    return files > 1 && run_.IsPattern() && !spec_.Has('S') && platform::WorkerCount() > 1;
+}
+
+bool TextImport::Tally(FileResult result, bool& someFailedTest) {
+    if (result == FileResult::Stopped) return false;
+    if (result == FileResult::TooManyErrors) someFailedTest = true;
+    if (result == FileResult::TooManyErrors || result == FileResult::Unreadable) summary_.failed = true;
+    return true;
+}
+
+bool TextImport::ReadOneByOne(const std::vector<platform::Path>& files, bool& someFailedTest) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        progress_.SetPosition(static_cast<std::int64_t>(i), static_cast<std::int64_t>(files.size()));
+        if (!Tally(ReadFile(files[i]), someFailedTest)) return false;
+        if (!run_.IsPattern()) break;
+    }
+    return true;
+}
+
+// The calling thread opens each file and works out its defaults, as reading it there would, so that the symbols
+// are met in the files' order; a worker reads its lines.
+bool TextImport::ReadInParallel(const std::vector<platform::Path>& files, bool& someFailedTest) {
+    const std::size_t workers = platform::WorkerCount();
+    std::deque<OpenedFile> opened;
+    platform::OrderedWork<ParsedFile> work(workers);
+    std::size_t next = 0;
+    const auto submitUpTo = [&](std::size_t ahead) {
+        for (; next < files.size() && work.Pending() < ahead; ++next) {
+            opened.push_back(OpenForWorker(files[next]));
+            const OpenedFile& file = opened.back();
+            if (!file.reader) {
+                work.Submit([] { return ParsedFile{.result = FileResult::Unreadable}; });
+                continue;
+            }
+            work.Submit([this, path = file.path, reader = file.reader->first, defaults = file.reader->second] {
+                return ParseFile(*reader, path, defaults);
+            });
+        }
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        submitUpTo(workers * kFilesAheadPerWorker);
+        progress_.SetPosition(static_cast<std::int64_t>(i), static_cast<std::int64_t>(files.size()));
+        ParsedFile parsed = work.TakeNext();
+        OpenedFile file = std::move(opened.front());
+        opened.pop_front();
+        if (!Tally(TakeParsed(file, parsed), someFailedTest)) {
+            stopping_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+TextImport::OpenedFile TextImport::OpenForWorker(const platform::Path& path) {
+    OpenedFile opened{.path = path};
+    platform::HeldLog held;
+    auto lines = std::make_shared<LineReader>();
+    if (OpenFile(*lines, path)) opened.reader.emplace(std::move(lines), DefaultsFor(path));
+    opened.log = held.Take();
+    return opened;
 }
 
 LineDefaults TextImport::DefaultsFor(const platform::Path& path) {
@@ -75,21 +143,95 @@ LineDefaults TextImport::DefaultsFor(const platform::Path& path) {
     return defaults;
 }
 
+bool TextImport::OpenFile(LineReader& lines, const platform::Path& path) const {
+    if (lines.Open(path)) return true;
+    if (!lines.Refusal().empty()) {
+        platform::LogStringMessage("%s: only regular files can be imported; %s.", path.string(), lines.Refusal());
+    } else {
+        platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
+    }
+    return false;
+}
+
 TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
     LineReader lines;
-    if (!lines.Open(path)) {
-        if (!lines.Refusal().empty()) {
-            platform::LogStringMessage("%s: only regular files can be imported; %s.", path.string(), lines.Refusal());
-        } else {
-            platform::LogStringMessage("%s: the import file cannot be opened.", path.string());
-        }
-        return FileResult::Unreadable;
-    }
+    if (!OpenFile(lines, path)) return FileResult::Unreadable;
     progress_.SetLine1(fmt::format("Processing {}", path.filename().string()));
     const LineDefaults defaults = DefaultsFor(path);
     source_ = store_.AddSource(path, run_.type != SourceType::Dif);
-    std::int64_t count = 0;
     RefusedLines refused;
+    const auto count =
+        ReadLines(lines, [&](std::span<const std::string_view> fields, std::string_view text, std::int64_t number) {
+            return TakeLine(fields, text, defaults, number, refused);
+        });
+    if (!count) return FileResult::Stopped;
+    ShowError(false);
+    return FinishFile(path, lines, *count, refused);
+}
+
+// On a worker: nothing here may touch the store, the symbols or the progress.
+TextImport::ParsedFile TextImport::ParseFile(LineReader& lines, const platform::Path& path,
+                                             const LineDefaults& defaults) const {
+    ParsedFile parsed;
+    platform::HeldLog held;
+    NoLineSymbols noSymbols;
+    RecordBuilder builder(spec_, noSymbols);
+    ResponseRecord record;
+    RefusedLines refused;
+    const auto count =
+        ReadLines(lines, [&](std::span<const std::string_view> fields, std::string_view text, std::int64_t number) {
+            const LineFault fault = builder.Build(fields, defaults, record);
+            if (fault == LineFault::None) {
+                record.sourceLine = number;
+                parsed.records.push_back(record);
+            } else if (number > 1) {
+                refused.Add(number, text, fault);
+                parsed.badLines.push_back(number);
+            }
+            return number % kPollEvery != 0 || !stopping_.load(std::memory_order_relaxed);
+        });
+    if (!count) {
+        parsed.result = FileResult::Stopped;
+        return parsed;
+    }
+    parsed.lines = *count;
+    parsed.result = FinishFile(path, lines, *count, refused);
+    parsed.log = held.Take();
+    return parsed;
+}
+
+// Stores the records of a file read on a worker line by line, marking the progress and asking whether to stop as
+// reading it here would have.
+TextImport::FileResult TextImport::TakeParsed(OpenedFile& opened, ParsedFile& parsed) {
+    platform::HeldLog::Replay(std::move(opened.log));
+    if (!opened.reader) return FileResult::Unreadable;
+    progress_.SetLine1(fmt::format("Processing {}", opened.path.filename().string()));
+    source_ = store_.AddSource(opened.path, run_.type != SourceType::Dif);
+    auto record = parsed.records.begin();
+    auto bad = parsed.badLines.begin();
+    for (std::int64_t number = 1; number <= parsed.lines; ++number) {
+        if (record != parsed.records.end() && record->sourceLine == number) {
+            record->sourceFile = source_;
+            ShowError(false);
+            if (!store_.Add(*record++)) {
+                platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
+                summary_.failed = summary_.storeFailed = true;
+                return FileResult::Stopped;
+            }
+        } else if (bad != parsed.badLines.end() && *bad == number) {
+            ShowError(true);
+            ++bad;
+        }
+        if (!KeepGoing()) return FileResult::Stopped;
+    }
+    ShowError(false);
+    platform::HeldLog::Replay(std::move(parsed.log));
+    return parsed.result;
+}
+
+template <typename Take>
+std::optional<std::int64_t> TextImport::ReadLines(LineReader& lines, Take&& take) const {
+    std::int64_t count = 0;
     std::vector<std::string_view> fields;
     if (run_.type == SourceType::Dif) {
         DifReader tuples(lines);
@@ -98,7 +240,7 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
         while (tuples.NextTuple(values)) {
             fields.assign(values.begin(), values.end());
             text = fmt::format("{}", fmt::join(values, ","));
-            if (!TakeLine(fields, text, defaults, ++count, refused)) return FileResult::Stopped;
+            if (!take(std::span<const std::string_view>(fields), std::string_view(text), ++count)) return std::nullopt;
         }
     } else {
         const DelimiterSet delimiters = SampleDelimiters(lines);
@@ -107,10 +249,14 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
             SplitFields(*line, delimiters, fields);
             // Without its symbol a line names no ticker, whatever its shifted fields would say.
             if (symbolFirst && BeginsWithEmptyField(*line, delimiters)) fields.clear();
-            if (!TakeLine(fields, *line, defaults, ++count, refused)) return FileResult::Stopped;
+            if (!take(std::span<const std::string_view>(fields), *line, ++count)) return std::nullopt;
         }
     }
-    ShowError(false);
+    return count;
+}
+
+TextImport::FileResult TextImport::FinishFile(const platform::Path& path, const LineReader& lines, std::int64_t count,
+                                              const RefusedLines& refused) const {
     if (lines.Failed()) {
         platform::LogStringMessage("%s: the import file could not be read to its end.", path.string());
         return FileResult::Unreadable;

@@ -153,6 +153,49 @@ TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
     EXPECT_EQ(progress.marks, "+-+-");
 }
 
+// Many files are read at once; what they give and log, and how they mark the progress, is in their order.
+TEST_F(Imports, FilesReadTogetherAreTakenInTheirOrder) {
+    struct MarkedProgress : platform::QuietProgress, ErrorMark {
+        void MarkError() override { marks += '+'; }
+        void ClearMark() override { marks += '-'; }
+        std::string marks;
+    } progress;
+    constexpr int kFiles = 40;
+    constexpr int kEmpty = 20;  // logged where it stands
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = fmt::format("in/F{:02}.csv", i);
+        if (i == kEmpty) {
+            home_.Source(name, "");
+            continue;
+        }
+        home_.Source(name, fmt::format("{}2014-12-26,1,2,1,2,100\nbad {}\n2014-12-29,{},{},{},{},100\n", kHeading, i,
+                                       i + 1, i + 2, i + 1, i + 2));
+    }
+    const auto run =
+        home_.RunFile("imp.run", fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string()));
+    EXPECT_TRUE(transfer::Import(run, progress)) << home_.Log();
+    std::string marks;
+    for (int i = 1; i < kFiles; ++i) marks += "+-";
+    EXPECT_EQ(progress.marks, marks);
+    const std::string log = home_.Log();
+    std::size_t last = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string line = i == kEmpty ? fmt::format("F{:02}.csv: the import file is empty.", i)
+                                             : fmt::format(
+                                                   "F{:02}.csv: 1 of its 4 lines were refused; the first, line 3 "
+                                                   "\"bad {}\"",
+                                                   i, i);
+        const std::size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GT(at, last) << line;
+        last = at;
+        if (i == kEmpty) continue;
+        const auto bars = home_.Bars(fmt::format("F{:02}", i));
+        ASSERT_EQ(bars.size(), 2) << i;
+        EXPECT_FLOAT_EQ(bars.back().close, static_cast<float>(i + 2));
+    }
+}
+
 TEST_F(Imports, AnEmptyOrUnreadableFileIsLoggedAndTheOthersFollow) {
     home_.Source("in/AAA.csv", "");
     home_.Source("in/BBB.csv", "2014-12-30,5,6,4,5,100\n");
@@ -178,11 +221,12 @@ TEST_F(Imports, FailuresThatStopARun) {
     EXPECT_THAT(home_.Log(), HasSubstr("none.run cannot be read"));
 }
 
-// Presses Cancel once, when the first ticker is being written, and answers the question with `stop`.
+// Presses Cancel once, when the progress first shows a line that starts with `when` (by default: the first ticker
+// is being written), and answers the question with `stop`.
 struct CancelWhileApplying : platform::QuietProgress {
-    explicit CancelWhileApplying(bool stop) : stop(stop) {}
+    explicit CancelWhileApplying(bool stop, std::string when = "Importing ") : stop(stop), when(std::move(when)) {}
     void SetLine(int line, std::string_view text) override {
-        if (!applying && text.starts_with("Importing ")) applying = pressed = true;
+        if (!applying && text.starts_with(when)) applying = pressed = true;
         QuietProgress::SetLine(line, text);
     }
     bool Canceled() override { return pressed; }
@@ -192,6 +236,7 @@ struct CancelWhileApplying : platform::QuietProgress {
         return stop;
     }
     bool stop;
+    std::string when;
     bool applying = false;
     bool pressed = false;
     std::vector<std::string> questions;
@@ -227,6 +272,19 @@ TEST_F(Imports, CancelWhileWritingAsksAndStopsOnlyBetweenTickers) {
     EXPECT_EQ(home_.Bars("CCC").size(), whole);
     EXPECT_TRUE(home_.Bars("DDD").empty());
     EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; what was applied so far stays"));
+}
+
+TEST_F(Imports, CancelWhileReadingAsksAndAppliesNothing) {
+    const std::string rows = WeekdayRows(5000);
+    for (const char* name : {"in/AAA.csv", "in/BBB.csv", "in/CCC.csv", "in/DDD.csv"}) home_.Source(name, rows);
+    const auto run =
+        home_.RunFile("imp.run", fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string()));
+    CancelWhileApplying stop(true, "Processing BBB.csv");
+    EXPECT_FALSE(transfer::Import(run, stop));
+    EXPECT_EQ(stop.questions.size(), 1);
+    EXPECT_THAT(home_.Log(), HasSubstr("the import was canceled; nothing was applied."));
+    EXPECT_THAT(home_.Log(), Not(HasSubstr("DDD.csv")));
+    for (const char* ticker : {"AAA", "BBB", "CCC", "DDD"}) EXPECT_TRUE(home_.Bars(ticker).empty()) << ticker;
 }
 
 TEST_F(Imports, SymbolsBecomeTickersThatCanNameFiles) {
