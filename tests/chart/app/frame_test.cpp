@@ -1414,6 +1414,57 @@ TEST_F(RealtimeFrameTest, TagOnARealtimeChartTagsItsSymbolAndTellsTheOtherProgra
     EXPECT_EQ(changed.front(), "PICKS");
 }
 
+TEST_F(RealtimeFrameTest, RefreshDataConnectsAServiceThatWentDownAndClosesTheChartWhenItCannot) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const int port = server->Port();
+    frame->SetRetrySink([] { return false; });
+    QAction* refresh = FrameAction(*frame, "&Refresh Data");
+    ASSERT_NE(refresh, nullptr);
+
+    // Down, then back: Refresh Data connects again and the chart takes its bars anew.
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
+    StartServer(port);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, i < 11 ? 30 : 31)));
+    refresh->trigger();
+    EXPECT_TRUE(program.Quotes().IsConnected());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Realtime() != nullptr && Realtime()->Plot().Ticker()->GetNewestBar()->close == 31; }, 10000));
+
+    // Down for good: the user is told, and the chart closes.
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
+    std::vector<QString> boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text());
+            box->accept();
+        }
+    });
+    closer.start(50);
+    refresh->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }, 10000));
+    EXPECT_EQ(boxes, std::vector<QString>{kUnableToConnect});
+}
+
+TEST_F(RealtimeFrameTest, AChangeOfTheDatabaseLeavesRealtimeChartsAlone) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    QTest::qWait(200);
+    // Each history the service sends again notifies the chart; without new ticks nothing else does.
+    int notified = 0;
+    QObject::connect(Realtime()->Plot().Ticker(), &quotes::LiveTicker::barsChanged, [&] { ++notified; });
+    frame->ReloadAllCharts();
+    PostFromPeer(platform::QORMSG_DATACHANGED, "");
+    QTest::qWait(500);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(Chart()->View().HasData());
+}
+
 TEST(ConnectionState, NamesEachStatus) {
     const std::vector<std::pair<int, std::string_view>> cases{
         {0, "Disconnected"}, {1, "Disconnecting"}, {2, "Disconnecting"}, {3, "Connecting"},   {4, "Connecting"},
