@@ -164,6 +164,21 @@ struct PriceRow {
     double open = 0, high = 0, low = 0, close = 0, volume = 0, openInterest = 0, split = 0, distribution = 0;
 };
 
+// Where a price file keeps each value; a column it lacks reads as empty.
+struct PriceColumns {
+    explicit PriceColumns(const FeedTable& table)
+        : close(table.Column("Close")),
+          open(table.Column("Open")),
+          high(table.Column("High")),
+          low(table.Column("Low")),
+          volume(table.Column("Volume")),
+          interest(table.Column("OpenInterest")),
+          ratio(table.Column("Split")),
+          distribution(table.Column("Distribution")) {}
+
+    std::optional<std::size_t> close, open, high, low, volume, interest, ratio, distribution;
+};
+
 struct BreadthRow {
     year_month_day date;
     double value = 0;
@@ -208,6 +223,39 @@ struct HeadlineRow {
     }
     if (!cell.empty() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
     return fmt::format("{:02}:{:02}:{:02}", parts[0], parts[1], parts[2]);
+}
+
+// One row of a price file: a row without a close is passed over, one with a value that is no finite number or is
+// negative is bad.
+[[nodiscard]] Verdict ReadPriceRow(const FeedTable::Row& row, const PriceColumns& columns, PriceRow& out,
+                                   std::string& why) {
+    const std::string_view closeCell = row.Cell(columns.close);
+    if (closeCell.empty() || platform::EqualsIgnoringCase(closeCell, "null")) return Verdict::Skip;
+    const std::array cells = {ReadNumber(closeCell),
+                              ReadNumber(row.Cell(columns.open)),
+                              ReadNumber(row.Cell(columns.high)),
+                              ReadNumber(row.Cell(columns.low)),
+                              ReadNumber(row.Cell(columns.volume)),
+                              ReadNumber(row.Cell(columns.interest)),
+                              ReadNumber(row.Cell(columns.ratio)),
+                              ReadNumber(row.Cell(columns.distribution))};
+    if (std::ranges::any_of(cells, &NumberCell::bad) || !cells[0].value) {
+        why = "a value is not a finite number";
+        return Verdict::Bad;
+    }
+    out.close = *cells[0].value;
+    out.open = cells[1].value.value_or(0);
+    out.high = cells[2].value.value_or(out.close);
+    out.low = cells[3].value.value_or(out.close);
+    out.volume = cells[4].value.value_or(0);
+    out.openInterest = cells[5].value.value_or(0);
+    out.split = cells[6].value.value_or(0);
+    out.distribution = cells[7].value.value_or(0);
+    if (out.volume < 0 || out.openInterest < 0 || out.split < 0 || out.distribution < 0) {
+        why = "a volume, split or distribution is negative";
+        return Verdict::Bad;
+    }
+    return Verdict::Take;
 }
 
 class Conversation {
@@ -414,36 +462,11 @@ bool Conversation::AnswerPrices(const RequestRecord& request, platform::ByteSpan
         (void)sink_.Send(Event::PriceSymbolUnknown, buffer);
         return true;
     }
-    const FeedTable& table = *file->table;
-    const auto close = table.Column("Close"), open = table.Column("Open"), high = table.Column("High"),
-               low = table.Column("Low"), volume = table.Column("Volume"), interest = table.Column("OpenInterest"),
-               ratio = table.Column("Split"), distribution = table.Column("Distribution");
+    const PriceColumns columns(*file->table);
     clamped_ = false;
     const auto read = ReadDatedRows<PriceRow>(
         *file, {}, [&](const FeedTable::Row& row, year_month_day, PriceRow& out, std::string& why) {
-            const std::string_view closeCell = row.Cell(close);
-            if (closeCell.empty() || platform::EqualsIgnoringCase(closeCell, "null")) return Verdict::Skip;
-            const std::array cells = {ReadNumber(closeCell),        ReadNumber(row.Cell(open)),
-                                      ReadNumber(row.Cell(high)),   ReadNumber(row.Cell(low)),
-                                      ReadNumber(row.Cell(volume)), ReadNumber(row.Cell(interest)),
-                                      ReadNumber(row.Cell(ratio)),  ReadNumber(row.Cell(distribution))};
-            if (std::ranges::any_of(cells, &NumberCell::bad) || !cells[0].value) {
-                why = "a value is not a finite number";
-                return Verdict::Bad;
-            }
-            out.close = *cells[0].value;
-            out.open = cells[1].value.value_or(0);
-            out.high = cells[2].value.value_or(out.close);
-            out.low = cells[3].value.value_or(out.close);
-            out.volume = cells[4].value.value_or(0);
-            out.openInterest = cells[5].value.value_or(0);
-            out.split = cells[6].value.value_or(0);
-            out.distribution = cells[7].value.value_or(0);
-            if (out.volume < 0 || out.openInterest < 0 || out.split < 0 || out.distribution < 0) {
-                why = "a volume, split or distribution is negative";
-                return Verdict::Bad;
-            }
-            return Verdict::Take;
+            return ReadPriceRow(row, columns, out, why);
         });
     Report(request.serviceSymbol, read.problem);
     const bool fund = request.kind == 'M';

@@ -122,6 +122,8 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, bool openBrowser)
 
 // The child windows go first: they hold the download log and the headline store, which are members.
 CMainFrame::~CMainFrame() {
+    disconnect(mdi_, nullptr, this, nullptr);
+    browser_ = nullptr;
     if (logWindow_ != nullptr) {
         disconnect(logWindow_, nullptr, this, nullptr);
         log_.Attach({});
@@ -390,6 +392,8 @@ void CMainFrame::ShowBrowser() {
     browserWindow_->setWindowIcon(shared::ProgramIcon("heraldo"));
     // The one news browser stays open until the program ends.
     browserWindow_->setWindowFlags(browserWindow_->windowFlags() & ~Qt::WindowCloseButtonHint);
+    browserWindow_->installEventFilter(this);
+    FollowShowCommand(browserWindow_);
     connect(browser_, &CNewsBrowser::EnterPressed, this, &CMainFrame::OnEnter);
     connect(browser_, &CNewsBrowser::TickersDoubleClicked, this, [this] {
         if (!download_->IsRunning()) actions_.headlines->trigger();
@@ -415,6 +419,7 @@ void CMainFrame::ShowLog() {
     logWindow_ = mdi_->addSubWindow(view);
     logWindow_->setAttribute(Qt::WA_DeleteOnClose);
     logWindow_->setWindowTitle(QStringLiteral("Download Log"));
+    FollowShowCommand(logWindow_);
     connect(logWindow_, &QObject::destroyed, this, [this] {
         log_.Attach({});
         logWindow_ = nullptr;
@@ -423,6 +428,23 @@ void CMainFrame::ShowLog() {
         logWindow_->showMaximized();
     else
         logWindow_->show();
+}
+
+// New child windows open as the user left the last one: maximised or not.
+void CMainFrame::FollowShowCommand(QMdiSubWindow* window) {
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (now & Qt::WindowMinimized) return;
+        settings_.childShowCommand = (now & Qt::WindowMaximized) ? 3 : 1;
+    });
+}
+
+// The one news browser stays open until the program ends, whatever asks it to close.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browserWindow_ && event->type() == QEvent::Close && !closing_) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ReloadTickers() {
@@ -487,6 +509,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (browser_ != nullptr) browser_->SaveLayout(settings_);
+    closing_ = true;
     if (!settings_.Save(*std::make_unique<platform::IniFile>(SettingsFile())))
         statusBar()->showMessage(QStringLiteral("The settings could not be saved."));
     database_.Close();

@@ -72,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Host;
@@ -83,6 +84,7 @@ private:
     void FillChooser();
 
     void ShowBrowser();
+    void FollowShowCommand(QMdiSubWindow* window);
     void ShowLog();
     void ReloadTickers();
 
@@ -125,6 +127,7 @@ private:
     QElapsedTimer online_;
     FindDialog* find_ = nullptr;
     bool closeAfterDownload_ = false;
+    bool closing_ = false;
     bool findContinues_ = false;  // Find Next goes on from the item after the last match
 };
 

@@ -87,7 +87,9 @@ SetupDialog::SetupDialog(QWidget* parent)
     networkRow->addWidget(network_, 1);
     networkRow->addWidget(networkSetup);
     form->addRow(QStringLiteral("Service:"), serviceRow);
-    form->addRow(QStringLiteral("&Network:"), networkRow);
+    auto* networkLabel = new QLabel(QStringLiteral("&Network:"), this);
+    networkLabel->setBuddy(network_);
+    form->addRow(networkLabel, networkRow);
     form->addRow(QStringLiteral("&Retries:"), retries_);
     form->addRow(QStringLiteral("&Timeout (seconds):"), timeout_);
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +102,8 @@ void SetupDialog::FillNetworks() {
     const platform::IniFile file = Communications();
     network_->clear();
     int chosen = -1;
-    for (const std::string_view name : platform::Split(file.GetString(kNewsService, "networks"), ',')) {
+    const std::string networks = file.GetString(kNewsService, "networks");
+    for (const std::string_view name : platform::Split(networks, ',')) {
         const std::string key(platform::Trim(name));
         const std::string shown = file.GetString(service::kNetworksSection, key, key);
         if (key.empty() || shown.empty()) continue;
@@ -275,6 +278,8 @@ PurgeDialog::PurgeDialog(QWidget* parent, marketdb::BusinessDay day)
       date_(new shared::CFmtDateEdit(this)),
       compact_(new QCheckBox(QStringLiteral("&Compact Database"), this)) {
     setWindowTitle(QStringLiteral("Purge Headlines"));
+    // Wide enough for its title.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     date_->SetDate(day);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Older than:"), date_);

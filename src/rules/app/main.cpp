@@ -31,5 +31,12 @@ int main(int argc, char** argv) {
              return std::make_unique<rules::app::CMainFrame>(rules::app::DocumentToOpen(line),
                                                              line.mode == rules::app::RunMode::Execute);
          },
+         .takeArguments =
+             [](QMainWindow& window, const platform::Arguments& arguments) {
+                 const rules::app::CommandLine line = rules::app::ParseCommandLine(arguments);
+                 if (line.document.empty()) return;
+                 static_cast<rules::app::CMainFrame&>(window).TakeCommandLine(
+                     line.document, line.mode == rules::app::RunMode::Execute);
+             },
          .prepareHome = firststart::PrepareHome});
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -33,6 +34,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "reports/db/report_day.h"
+#include "reports/viewer/engine/report_tickers.h"
 #include "rules/app/code_font.h"
 #include "rules/app/command_line.h"
 #include "rules/app/report_model.h"
@@ -58,7 +60,6 @@ constexpr std::string_view kQuickLaunchProgram = "winruv32";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
-constexpr std::size_t kMostChartedTickers = 12;
 constexpr int kMinimumNumberWidth = 90;
 
 QString Caption() {
@@ -83,6 +84,25 @@ QString EditorTextOfCode(std::string_view code) {
 }
 
 namespace {}  // namespace
+
+// A report's list, which says what to do while it has no rows.
+class ReportList : public QTreeView {
+public:
+    explicit ReportList(QString hint) : hint_(std::move(hint)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTreeView::paintEvent(event);
+        if (model() == nullptr || model()->rowCount() > 0) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(24, 32, -24, -24),
+                         Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap, hint_);
+    }
+
+private:
+    QString hint_;
+};
 
 struct CMainFrame::Actions {
     QAction* newDoc;
@@ -197,6 +217,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
             QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
     });
     connect(reportTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
+    connect(testTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
     // Report tabs move by dragging; the Rule Library stays first.
     reportTabs_->setMovable(true);
     connect(reportTabs_->tabBar(), &QTabBar::tabMoved, this, [this](int from, int to) {
@@ -242,6 +263,15 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::TakeCommandLine(const platform::Path& document, bool run) {
+    if (busy_ || !MaySetAside()) return;
+    OpenDocument(document);
+    if (!run || document_.GetPath() != document) return;
+    dateBox_->SetDate(reports::db::DefaultReportDate());
+    RunReports(std::nullopt);
+    if (!cancel_) (void)Save();
+}
 
 void CMainFrame::BuildActions() {
     Actions& a = *actions_;
@@ -477,7 +507,10 @@ void CMainFrame::SyncCode() {
 
 void CMainFrame::CompileMessage(const rules::CompileMessage& message) {
     QMessageBox box(message.kind == CompileMessage::Kind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    Caption(), ToQString(message.text), QMessageBox::Ok, this);
+                    Caption(),
+                    message.line > 0 ? QStringLiteral("Line %1: %2").arg(message.line).arg(ToQString(message.text))
+                                     : ToQString(message.text),
+                    QMessageBox::Ok, this);
     box.exec();
     if (document_.IsCodeHidden() || message.line <= 0) return;
     reportTabs_->setCurrentIndex(0);
@@ -499,6 +532,93 @@ void CMainFrame::DetachViews() {
     }
 }
 
+QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
+    const QString hint =
+        tab.kind == TabKind::Summary
+            ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
+            : QStringLiteral(
+                  "No ticker passed %1 on the report date. New Column adds a column of a field or a "
+                  "function; Run All runs the reports.")
+                  .arg(ToQString(tab.title));
+    auto* list = new ReportList(hint);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* model = new ReportModel(list);
+    model->SetReport(&tab.report);
+    list->setModel(model);
+    QHeaderView* header = list->header();
+    header->setSectionsMovable(tab.kind == TabKind::Report);
+    header->setFirstSectionMovable(false);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
+        header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        Report* report = CurrentReport();
+        if (report == nullptr) return;
+        const std::optional<SortKey>& key = report->Primary();
+        const bool descending = key && key->column == static_cast<std::size_t>(column) ? !key->descending : column != 0;
+        SortBy(column, descending, false);
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this, list](int column, int, int width) {
+        Report* report = CurrentReport();
+        if (report == nullptr || CurrentList() != list || static_cast<std::size_t>(column) >= report->Columns().size())
+            return;
+        ReportColumn changed = report->Columns()[static_cast<std::size_t>(column)];
+        if (changed.width == width) return;
+        changed.width = width;
+        report->SetColumn(static_cast<std::size_t>(column), changed);
+        document_.SetModified();
+        UpdateCommands();
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this, header, model](int, int from, int to) {
+        // The report keeps its own order: the header's move is undone and the report's columns moved.
+        header->blockSignals(true);
+        header->moveSection(to, from);
+        header->blockSignals(false);
+        if (Report* report = model->GetReport(); report != nullptr && from > 0 && to > 0) {
+            report->MoveColumn(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+            document_.SetModified();
+            model->Refresh();
+            for (std::size_t c = 0; c < report->Columns().size(); ++c) {
+                header->resizeSection(static_cast<int>(c), report->Columns()[c].width);
+            }
+        }
+        UpdateCommands();
+    });
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        lastHeaderColumn_ = header->logicalIndexAt(at);
+        QMenu menu;
+        Actions& a = *actions_;
+        menu.addActions({a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown});
+        menu.addSeparator();
+        if (CurrentReportTab() >= 0 &&
+            document_.Tabs()[static_cast<std::size_t>(CurrentReportTab())].kind == TabKind::Report) {
+            menu.addActions({a.insertColumn, a.newColumn, a.deleteColumn, a.renameColumn});
+            menu.addSeparator();
+        }
+        menu.addAction(a.columnProperties);
+        UpdateCommands();
+        menu.exec(header->mapToGlobal(at));
+    });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        QMenu menu;
+        Actions& a = *actions_;
+        menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
+        menu.addSeparator();
+        menu.addActions({a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
+        UpdateCommands();
+        menu.exec(list->viewport()->mapToGlobal(at));
+    });
+    connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
+    return list;
+}
+
 void CMainFrame::ShowDocument() {
     DetachViews();
     reportTabs_->blockSignals(true);
@@ -509,89 +629,7 @@ void CMainFrame::ShowDocument() {
     }
     if (!document_.IsCodeHidden()) reportTabs_->addTab(code_, QStringLiteral("Rule Library"));
     code_->setVisible(!document_.IsCodeHidden());
-    for (std::size_t i = 0; i < document_.Tabs().size(); ++i) {
-        ReportTab& tab = document_.Tabs()[i];
-        auto* list = new QTreeView;
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setAlternatingRowColors(true);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        auto* model = new ReportModel(list);
-        model->SetReport(&tab.report);
-        list->setModel(model);
-        QHeaderView* header = list->header();
-        header->setSectionsMovable(tab.kind == TabKind::Report);
-        header->setFirstSectionMovable(false);
-        header->setStretchLastSection(false);
-        header->setContextMenuPolicy(Qt::CustomContextMenu);
-        for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
-            header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
-        }
-        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-            Report* report = CurrentReport();
-            if (report == nullptr) return;
-            const std::optional<SortKey>& key = report->Primary();
-            const bool descending =
-                key && key->column == static_cast<std::size_t>(column) ? !key->descending : column != 0;
-            SortBy(column, descending, false);
-        });
-        connect(header, &QHeaderView::sectionResized, this, [this, list](int column, int, int width) {
-            Report* report = CurrentReport();
-            if (report == nullptr || CurrentList() != list ||
-                static_cast<std::size_t>(column) >= report->Columns().size())
-                return;
-            ReportColumn changed = report->Columns()[static_cast<std::size_t>(column)];
-            if (changed.width == width) return;
-            changed.width = width;
-            report->SetColumn(static_cast<std::size_t>(column), changed);
-            document_.SetModified();
-            UpdateCommands();
-        });
-        connect(header, &QHeaderView::sectionMoved, this, [this, header, model](int, int from, int to) {
-            // The report keeps its own order: the header's move is undone and the report's columns moved.
-            header->blockSignals(true);
-            header->moveSection(to, from);
-            header->blockSignals(false);
-            if (Report* report = model->GetReport(); report != nullptr && from > 0 && to > 0) {
-                report->MoveColumn(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
-                document_.SetModified();
-                model->Refresh();
-                for (std::size_t c = 0; c < report->Columns().size(); ++c) {
-                    header->resizeSection(static_cast<int>(c), report->Columns()[c].width);
-                }
-            }
-            UpdateCommands();
-        });
-        connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
-            lastHeaderColumn_ = header->logicalIndexAt(at);
-            QMenu menu;
-            Actions& a = *actions_;
-            menu.addActions({a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown});
-            menu.addSeparator();
-            if (CurrentReportTab() >= 0 &&
-                document_.Tabs()[static_cast<std::size_t>(CurrentReportTab())].kind == TabKind::Report) {
-                menu.addActions({a.insertColumn, a.newColumn, a.deleteColumn, a.renameColumn});
-                menu.addSeparator();
-            }
-            menu.addAction(a.columnProperties);
-            UpdateCommands();
-            menu.exec(header->mapToGlobal(at));
-        });
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
-            QMenu menu;
-            Actions& a = *actions_;
-            menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
-            menu.addSeparator();
-            menu.addActions(
-                {a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
-            UpdateCommands();
-            menu.exec(list->viewport()->mapToGlobal(at));
-        });
-        connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
-        reportTabs_->addTab(list, ToQString(tab.title));
-    }
+    for (ReportTab& tab : document_.Tabs()) reportTabs_->addTab(MakeReportList(tab), ToQString(tab.title));
     reportTabs_->blockSignals(false);
     UpdateCommands();
 }
@@ -599,8 +637,9 @@ void CMainFrame::ShowDocument() {
 int CMainFrame::CurrentReportTab() const {
     const int index = reportTabs_->currentIndex();
     if (index < 0) return -1;
-    const int offset = document_.IsCodeHidden() ? 0 : 1;
-    return index - offset;
+    // While a document is being replaced its tabs may not be shown yet: a tab it does not have is no report.
+    const int tab = index - (document_.IsCodeHidden() ? 0 : 1);
+    return tab >= 0 && static_cast<std::size_t>(tab) < document_.Tabs().size() ? tab : -1;
 }
 
 QTreeView* CMainFrame::CurrentList() const {
@@ -671,6 +710,17 @@ void CMainFrame::UpdateCommands() {
         a.primaryDown->setChecked(is(r.Primary(), true));
         a.secondaryUp->setChecked(is(r.Secondary(), false));
         a.secondaryDown->setChecked(is(r.Secondary(), true));
+    }
+    if (!busy_) {
+        if (isList) {
+            linePane_->setText(QStringLiteral("Items: %1").arg(CurrentReport()->Rows().size()));
+        } else if (reportTabs_->currentWidget() == code_) {
+            const QTextCursor cursor = code_->textCursor();
+            linePane_->setText(
+                QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+        } else {
+            linePane_->clear();
+        }
     }
     code_->setReadOnly(busy_);
     dateBox_->setEnabled(!busy_);
@@ -759,6 +809,9 @@ bool CMainFrame::Save() {
 }
 
 bool CMainFrame::SaveAs() {
+    // Code that does not compile cannot be saved: that is said before a name is asked for.
+    if (!document_.IsCodeHidden()) SyncCode();
+    if (!Compile()) return false;
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), ToQString(document_.Title()),
                                                 QStringLiteral("Rulewright Files (*.rws)"));
     if (file.isEmpty()) return false;
@@ -1049,16 +1102,9 @@ void CMainFrame::ChartTicker() {
     if (report == nullptr || list == nullptr) return;
     QModelIndexList rows = list->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::string tickers;
-    std::size_t taken = 0;
-    for (const QModelIndex& row : rows) {
-        if (taken == kMostChartedTickers) break;
-        const std::string& symbol = report->Rows()[static_cast<std::size_t>(row.row())].symbol;
-        if (symbol.empty()) continue;
-        if (!tickers.empty()) tickers += ';';
-        tickers += symbol;
-        ++taken;
-    }
+    std::vector<std::string> symbols;
+    for (const QModelIndex& row : rows) symbols.push_back(report->Rows()[static_cast<std::size_t>(row.row())].symbol);
+    const std::string tickers = reports::viewer::ChartTickerText(symbols);
     if (tickers.empty()) return;
     if (!shared::StartOrActivateThenPost(kChartProgram, platform::QORMSG_SHOWTICKER, tickers)) {
         shared::ReportNotStarted(*this, kChartProgram);
@@ -1078,12 +1124,14 @@ void CMainFrame::ChartList() {
     const int selected = static_cast<int>(list->selectionModel()->selectedRows().size());
     const std::optional<ChartListChoice> choice = AskChartList(this, selected < 2);
     if (!choice) return;
-    std::vector<std::string> tickers;
+    std::vector<std::string> symbols;
     for (std::size_t row = 0; row < report->Rows().size(); ++row) {
-        const bool taken = choice->all || list->selectionModel()->isRowSelected(static_cast<int>(row), {});
-        const std::string& symbol = report->Rows()[row].symbol;
-        if (taken && !symbol.empty() && std::ranges::find(tickers, symbol) == tickers.end()) tickers.push_back(symbol);
+        if (choice->all || list->selectionModel()->isRowSelected(static_cast<int>(row), {})) {
+            symbols.push_back(report->Rows()[row].symbol);
+        }
     }
+    const reports::viewer::ListTickers taken = reports::viewer::TakeListTickers(symbols, 0);
+    const std::vector<std::string>& tickers = taken.tickers;
     if (!marketdb::WriteTickerList(choice->name, tickers)) {
         QMessageBox::warning(this, Caption(),
                              QStringLiteral("The list, %1, could not be written.").arg(ToQString(choice->name)));
@@ -1094,7 +1142,7 @@ void CMainFrame::ChartList() {
         shared::ReportNotStarted(*this, kChartProgram);
         return;
     }
-    platform::PostQORMessage(platform::QORMSG_SHOWTICKER, tickers.front());
+    platform::PostQORMessage(platform::QORMSG_SHOWTICKER, taken.first);
 }
 
 void CMainFrame::Print(bool preview) {

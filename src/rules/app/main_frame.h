@@ -40,6 +40,9 @@ public:
     explicit CMainFrame(std::optional<platform::Path> document, bool runAtStart);
     ~CMainFrame() override;
 
+    // A second start with a document opens it here, once the open one may be set aside; with /e it runs and saves.
+    void TakeCommandLine(const platform::Path& document, bool run);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,6 +54,8 @@ private:
     // The report views show the document's reports; they let go of them before the reports change place.
     void DetachViews();
     void ShowDocument();
+    // A report's list with its header's sorting, moving and menus.
+    [[nodiscard]] QTreeView* MakeReportList(ReportTab& tab);
     void UpdateCommands();
     [[nodiscard]] bool Compile();
     [[nodiscard]] bool SaveTo(const platform::Path& path);
@@ -88,7 +93,8 @@ private:
     void BeginProgress(int total);
     void EndProgress();
     [[nodiscard]] RunHooks ProgressHooks();
-    [[nodiscard]] int CurrentReportTab() const;  // the document's tab index, -1 for the code
+    // The document's index of the report shown; -1 for the code or none.
+    [[nodiscard]] int CurrentReportTab() const;
     [[nodiscard]] QTreeView* CurrentList() const;
     [[nodiscard]] Report* CurrentReport() const;
     [[nodiscard]] marketdb::BusinessDay ReportDate() const;

@@ -30,6 +30,7 @@
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/print_dialogs.h"
 
 namespace tickvane::rules::app {
 
@@ -285,7 +286,11 @@ std::optional<PrintChoices> EditPrintChoices(QWidget* parent, const PrintChoices
         layout->addWidget(w);
     }
     layout->addWidget(new QLabel(QStringLiteral("Backtest reports are always printed\nas single reports")));
-    layout->addWidget(shared::OkCancelButtons(dialog));
+    QDialogButtonBox* buttons = shared::OkCancelButtons(dialog);
+    // The paper and margins are the printer's: the setup opens over this dialog, which stays open.
+    QPushButton* paper = buttons->addButton(QStringLiteral("&Setup >>"), QDialogButtonBox::ActionRole);
+    QObject::connect(paper, &QPushButton::clicked, &dialog, [&dialog] { shared::ShowPageSetup(&dialog); });
+    layout->addWidget(buttons);
     shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return PrintChoices{

@@ -253,6 +253,25 @@ TEST_F(NewsDownloadTest, ExhaustedRetriesSayWhy) {
     EXPECT_THAT(home_.Log(), HasSubstr("failed on every attempt"));
 }
 
+// Enter or a double click during a download asks for another one; the running download's requests stay as they are.
+TEST_F(NewsDownloadTest, ADownloadAskedForWhileOneRunsIsIgnored) {
+    std::vector<std::string> asked;
+    NewsDownload* running = nullptr;
+    NewsDownload download(database_, log_, host_, [&] {
+        return std::make_unique<ScriptedConnection>(
+            std::vector<ScriptedConnection::Conversation>{[&](const service::ServiceConnection::EventCallback& send) {
+                running->DownloadArticles();
+                running->DownloadHeadlines({.fromList = false, .tickers = "MSFT"});
+                return AnswerIbm(asked, true)(send);
+            }});
+    });
+    running = &download;
+    download.DownloadHeadlines({.fromList = false, .tickers = "IBM"});
+    EXPECT_THAT(asked, ElementsAre("IBM"));
+    EXPECT_EQ(download.Mode(), DownloadMode::Headlines);
+    EXPECT_EQ(download.RequestsAnswered(), 1);
+}
+
 TEST_F(NewsDownloadTest, AnArticleReplyNamingAnotherPlaceIsRefused) {
     Today("NEWS");
     Tag("IBM");

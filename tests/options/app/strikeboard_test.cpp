@@ -156,7 +156,8 @@ TEST_F(Strikeboard, TheFirstStartAsksForTheOptionDataPathOnce) {
     });
     frame->AskForOptionPathOnce();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }));
-    QTest::qWait(20);
+    // The choice is stored once the dialog has returned, which a loaded machine may take a while to reach.
+    EXPECT_TRUE(QTest::qWaitFor([] { return marketdb::OptionDataPathSetting() == "SCRIVEX/"; }));
     EXPECT_EQ(marketdb::OptionDataPathSetting(), "SCRIVEX/");
     EXPECT_TRUE(OptionPathAsked());
 

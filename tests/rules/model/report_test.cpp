@@ -87,5 +87,45 @@ TEST(Report, ExportByExtensionAndAFailedExportLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(home / "missing"));
 }
 
+TEST(Report, ColumnsMoveWithTheirCellsAndTheirSort) {
+    Report report;
+    for (const char* name : {"A", "B", "C", "D"}) report.AddColumn(Number(name));
+    report.AddRow({.symbol = "X", .cells = {1.0F, 2.0F, 3.0F, 4.0F}});
+    report.SetSort(SortKey{2, true}, SortKey{4, false});
+    const auto names = [&] {
+        std::string all;
+        for (const ReportColumn& column : report.Columns()) all += column.name.front();
+        return all;
+    };
+    const auto cells = [&] {
+        std::string all;
+        for (std::size_t c = 0; c < report.Columns().size(); ++c) all += report.CellText(0, c) + " ";
+        return all;
+    };
+    // Three inserted after column 2 stand at 3, 4 and 5 in their order, empty.
+    report.InsertColumn(3, Number("P"));
+    report.InsertColumn(4, Number("Q"));
+    report.InsertColumn(5, Number("R"));
+    EXPECT_EQ(names(), "SABPQRCD");
+    EXPECT_EQ(cells(), "X 1.00 2.00    3.00 4.00 ");
+    EXPECT_EQ(report.Primary(), (SortKey{2, true}));
+    EXPECT_EQ(report.Secondary(), (SortKey{7, false}));
+    // Column 2 dragged to the end: the last, with its cells and its sort.
+    report.MoveColumn(2, 7);
+    EXPECT_EQ(names(), "SAPQRCDB");
+    EXPECT_EQ(cells(), "X 1.00    3.00 4.00 2.00 ");
+    EXPECT_EQ(report.Primary(), (SortKey{7, true}));
+    EXPECT_EQ(report.Secondary(), (SortKey{6, false}));
+    // Removing the primary column drops the sort, the secondary with it.
+    report.RemoveColumn(7);
+    EXPECT_EQ(names(), "SAPQRCD");
+    EXPECT_FALSE(report.Primary());
+    EXPECT_FALSE(report.Secondary());
+    // The Symbol column stays first.
+    report.MoveColumn(0, 3);
+    report.RemoveColumn(0);
+    EXPECT_EQ(names(), "SAPQRCD");
+}
+
 }  // namespace
 }  // namespace tickvane::rules
