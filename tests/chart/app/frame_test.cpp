@@ -1078,6 +1078,25 @@ TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
 }
 
 // A quote server on loopback that the program's quote service is set up for.
+// Answers each message box that comes up with OK and keeps its text.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->accept();
+            }
+        });
+        timer_.start(50);
+    }
+
+    std::vector<QString> texts;
+
+private:
+    QTimer timer_;
+};
+
 class RealtimeFrameTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -1154,19 +1173,11 @@ TEST_F(RealtimeFrameTest, ChartTickerOpensARealtimeChartThatFollowsTheFeed) {
 }
 
 TEST_F(RealtimeFrameTest, AnUnknownSymbolSaysSoOnceAndLeavesNoChart) {
-    std::vector<QString> boxes;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text());
-            box->accept();
-        }
-    });
-    closer.start(50);
+    MessageBoxes boxes;
     frame->RequestCharts("ZZZ", true, ChartType::Realtime);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.empty(); }, 10000));
     QTest::qWait(300);
-    EXPECT_EQ(boxes, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(frame->GetChartCount(), 0);
 }
@@ -1436,18 +1447,10 @@ TEST_F(RealtimeFrameTest, RefreshDataConnectsAServiceThatWentDownAndClosesTheCha
     // Down for good: the user is told, and the chart closes.
     server.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
-    std::vector<QString> boxes;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text());
-            box->accept();
-        }
-    });
-    closer.start(50);
+    MessageBoxes boxes;
     refresh->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }, 10000));
-    EXPECT_EQ(boxes, std::vector<QString>{kUnableToConnect});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{kUnableToConnect});
 }
 
 TEST_F(RealtimeFrameTest, AChangeOfTheDatabaseLeavesRealtimeChartsAlone) {
