@@ -1425,6 +1425,16 @@ TEST_F(RealtimeFrameTest, TagOnARealtimeChartTagsItsSymbolAndTellsTheOtherProgra
     EXPECT_EQ(changed.front(), "PICKS");
 }
 
+TEST_F(RealtimeFrameTest, ARealtimeListOnTheClipboardChartsItsTickersLive) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    auto* copied = new QMimeData;
+    copied->setData(QString::fromUtf8(kTickerFormats[3].first.data()), "orcl");
+    QApplication::clipboard()->setMimeData(copied);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_EQ(Chart()->ChartName(), "ORCL");
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
 TEST_F(RealtimeFrameTest, RefreshDataConnectsAServiceThatWentDownAndClosesTheChartWhenItCannot) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
     frame->RequestCharts("ORCL", true, ChartType::Realtime);
