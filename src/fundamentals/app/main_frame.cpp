@@ -121,11 +121,23 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, QWidget* parent) : QMa
     CreateActions();
     CreateMenus();
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, &CMainFrame::OnQORMessage);
+    // Once a command is done the keys go back to the report list, so that typing a ticker finds it there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != list_ && (now == nullptr || now->window() == this)) {
+            QTimer::singleShot(0, this, &CMainFrame::ReturnFocusToList);
+        }
+    });
     WriteStrategyLine();
     LoadReport();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ReturnFocusToList() {
+    if (!isActiveWindow() || pages_->currentWidget() != list_ || list_->hasFocus()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() == this) list_->setFocus(Qt::OtherFocusReason);
+}
 
 void CMainFrame::CreateActions() {
     Actions& a = actions_;
@@ -282,6 +294,7 @@ void CMainFrame::LoadReport() {
                                   strategy_)));
     }
     pages_->setCurrentWidget(shown_.empty() ? static_cast<QWidget*>(emptyText_) : list_);
+    QTimer::singleShot(0, this, &CMainFrame::ReturnFocusToList);
     WriteStrategyLine();
     UpdateCommands();
     QApplication::restoreOverrideCursor();

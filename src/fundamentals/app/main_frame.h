@@ -68,6 +68,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void UpdateCommands();
+    void ReturnFocusToList();
     void ReadStrategy();
     void WriteStrategyLine();
     [[nodiscard]] int FindReportItem(std::string_view ticker) const;

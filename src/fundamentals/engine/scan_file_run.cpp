@@ -191,6 +191,40 @@ bool Run::AddTickers() {
     return true;
 }
 
+// The master record of a ticker whose values may be stored: an active stock. Others are logged as the
+// preferences ask.
+std::optional<marketdb::SymDesc> AcceptedRecord(marketdb::MasterList& master, const std::string& ticker,
+                                                bool logInactive) {
+    auto record = master.FindTicker(ticker);
+    if (!record) return std::nullopt;
+    if (record->type != ClassType::Stock) {
+        platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - is not a stock - ignored", ticker);
+        return std::nullopt;
+    }
+    if (!record->active) {
+        if (logInactive) {
+            platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - not active - ignored", ticker);
+        }
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool HasSelectedCode(const ScanTicker& scan, const std::map<std::string, std::int16_t>& codes) {
+    return std::ranges::any_of(
+        scan.values, [&](const ScanValue& value) { return codes.contains(value.code.substr(0, kComparedScanCode)); });
+}
+
+// The values of one ticker for the fields the user selected.
+void AppendValues(std::vector<FundDesc>& values, const ScanTicker& scan, const std::string& ticker,
+                  const std::map<std::string, std::int16_t>& codes, BusinessDay date) {
+    for (const ScanValue& value : scan.values) {
+        const auto field = codes.find(value.code.substr(0, kComparedScanCode));
+        if (value.code.empty() || field == codes.end()) continue;
+        values.push_back({ticker, 'P', field->second, date, ScanValueNumber(value.value)});
+    }
+}
+
 bool Run::Store() {
     progress_.SetTitle("Verifying and storing data...");
     const bool logInactive = ReadPreferences(ini_).logInactive;
@@ -214,44 +248,20 @@ bool Run::Store() {
     };
     for (const Candidate& candidate : candidates_) {
         progress_.SetLine1(candidate.ticker);
-        const auto record = master.FindTicker(candidate.ticker);
-        if (!record) continue;
-        if (record->type != ClassType::Stock) {
-            platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - is not a stock - ignored",
-                                 candidate.ticker);
-            continue;
-        }
-        if (!record->active) {
-            if (logInactive) {
-                platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - not active - ignored",
-                                     candidate.ticker);
-            }
-            continue;
-        }
-        const bool first = outcome_.accepted.empty();
-        if (!taken.insert(record->ticker).second) continue;
-        if (job_.import && first) {
-            const bool known = std::ranges::any_of(candidate.scan->values, [&](const ScanValue& value) {
-                return codes.contains(value.code.substr(0, kComparedScanCode));
-            });
-            if (!known) {
-                return Fail(
-                    "None of the fields in your Scan File are in your Selected Fields List.   Use the "
-                    "Fundamental Fields function from the main menu and enter or import your fields.  Press "
-                    "F1 for help.");
-            }
+        const auto record = AcceptedRecord(master, candidate.ticker, logInactive);
+        if (!record || !taken.insert(record->ticker).second) continue;
+        if (job_.import && outcome_.accepted.empty() && !HasSelectedCode(*candidate.scan, codes)) {
+            return Fail(
+                "None of the fields in your Scan File are in your Selected Fields List.   Use the "
+                "Fundamental Fields function from the main menu and enter or import your fields.  Press "
+                "F1 for help.");
         }
         outcome_.accepted.push_back(record->ticker);
-        if (job_.import && !data) {
-            data = OpenOrCreate<FundData>(kFundDataName);
-            if (!data) return Fail("Unable to open your Fundamental Data File!");
-        }
         if (job_.import) {
-            for (const ScanValue& value : candidate.scan->values) {
-                const auto field = codes.find(value.code.substr(0, kComparedScanCode));
-                if (value.code.empty() || field == codes.end()) continue;
-                pending.push_back({record->ticker, 'P', field->second, outcome_.date, ScanValueNumber(value.value)});
+            if (!data && !(data = OpenOrCreate<FundData>(kFundDataName))) {
+                return Fail("Unable to open your Fundamental Data File!");
             }
+            AppendValues(pending, *candidate.scan, record->ticker, codes, outcome_.date);
             if (++pendingTickers == kTickersPerWrite && !flush()) return false;
         }
         if (Canceled()) {
