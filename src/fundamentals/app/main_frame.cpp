@@ -467,7 +467,8 @@ void CMainFrame::ProcessScanFile() {
         progress.Open();
         SetTaskRunning(&progress);
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        (void)RunScanFile(job, progress);
+        ScanFileDialogs questions(&progress);
+        (void)RunScanFile(job, progress, questions);
         QApplication::restoreOverrideCursor();
         SetTaskRunning(nullptr);
     }

@@ -40,8 +40,12 @@ struct Candidate {
 
 class Run {
 public:
-    Run(const ScanFileJob& job, platform::Progress& progress)
-        : job_(job), progress_(progress), ini_(SettingsPath()), name_(job.file.filename().string()) {}
+    Run(const ScanFileJob& job, platform::Progress& progress, ScanFileQuestions& questions)
+        : job_(job),
+          progress_(progress),
+          questions_(questions),
+          ini_(SettingsPath()),
+          name_(job.file.filename().string()) {}
 
     ScanFileOutcome Go();
 
@@ -61,6 +65,7 @@ private:
     bool ReadFile();
     void Convert();
     bool Check();
+    bool Decide(MissingTickers missing, bool exchange);
     bool AddTickers();
     bool Store();
     bool WriteScanOrderList();
@@ -70,11 +75,13 @@ private:
 
     const ScanFileJob& job_;
     platform::Progress& progress_;
+    ScanFileQuestions& questions_;
     platform::IniFile ini_;
     std::string name_;
     ScanFile file_;
     std::vector<Candidate> candidates_;
     bool addTickers_ = false;
+    marketdb::BusinessDay startDate_ = marketdb::kNoDate;
     ScanFileOutcome outcome_;
 };
 
@@ -129,42 +136,43 @@ bool Run::Check() {
         if (Canceled()) return false;
     }
     if (!file_.hasHeader || (missing == 0 && found == 0)) return Fail(InvalidFileText(job_.file));
-    addTickers_ = job_.addTickers;
     if (missing == 0) return true;
-    const int all = missing + found;
-    bool go = false;
-    if (found > 0 && !(addTickers_ && exchange)) {
-        go = progress_.Ask(fmt::format("{} out of {} ticker(s) were found in your Scan File.  Go on without the "
-                                       "others?",
-                                       missing, all),
-                           true);
-        addTickers_ = false;
-    } else if (found > 0) {
-        addTickers_ = progress_.Ask(
-            fmt::format("{} out of {} ticker(s) were found in your Scan File.  Add them to your Master Ticker List?",
-                        missing, all),
-            false);
-        go = true;
-    } else if (!addTickers_) {
-        return Fail("There are no tickers in your Scan File which are in your Master Ticker List!  Unable to proceed.");
-    } else if (!exchange) {
-        Fail(
-            fmt::format("All {} ticker(s) your Scan File are missing from your Master Ticker List, and the file "
-                        "names no exchange to add them with.",
-                        missing));
+    return Decide({MissingTickersCase::SomeMissing, missing, missing + found}, exchange);
+}
+
+// Missing tickers: the user goes on without them, adds them from a first date, or stops the run.
+bool Run::Decide(MissingTickers missing, bool exchange) {
+    const bool someFound = missing.all > missing.missing;
+    if (!someFound && !job_.addTickers) {
+        Fail("There are no tickers in your Scan File which are in your Master Ticker List!  Unable to proceed.");
         outcome_.canceled = true;
         return false;
-    } else {
-        go = addTickers_ = progress_.Ask(
-            fmt::format("All {} ticker(s) in your Scan File are missing from your Master Ticker List.  Add them?",
-                        missing),
-            false);
     }
-    if (!go) {
+    if (!job_.addTickers) {
+        missing.kind = MissingTickersCase::SomeMissing;
+    } else if (!exchange) {
+        missing.kind = someFound ? MissingTickersCase::SomeMissingNoExchange : MissingTickersCase::AllMissingNoExchange;
+    } else {
+        missing.kind = someFound ? MissingTickersCase::SomeMissingCanAdd : MissingTickersCase::AllMissingCanAdd;
+    }
+    MissingTickersAnswer answer = questions_.AskMissingTickers(missing);
+    if (missing.kind == MissingTickersCase::AllMissingNoExchange) answer = MissingTickersAnswer::Cancel;
+    const bool mayAdd =
+        missing.kind == MissingTickersCase::SomeMissingCanAdd || missing.kind == MissingTickersCase::AllMissingCanAdd;
+    if (answer == MissingTickersAnswer::Add && mayAdd) {
+        if (const auto first = questions_.AskStartDate()) {
+            startDate_ = *first;
+            addTickers_ = true;
+            return true;
+        }
+        answer = MissingTickersAnswer::Cancel;
+    }
+    if (answer == MissingTickersAnswer::Cancel || !someFound) {
         outcome_.canceled = true;
         outcome_.ok = false;
+        return false;
     }
-    return go;
+    return true;  // on with the found tickers, adding none
 }
 
 bool Run::AddTickers() {
@@ -177,7 +185,7 @@ bool Run::AddTickers() {
                                 marketdb::MasterTableDirectory());
         if (ticker.isBad()) continue;
         ticker.SetDescription(candidate.scan->description);
-        const bool dated = ticker.SetFirstDate(job_.startDate) && ticker.SetLastDate(job_.startDate - 1);
+        const bool dated = ticker.SetFirstDate(startDate_) && ticker.SetLastDate(startDate_ - 1);
         ticker.SetMarket(candidate.market);
         ticker.SetActive(true);
         if (dated && ticker.Close() && TickerExists(candidate.ticker)) {
@@ -430,8 +438,19 @@ double ScanValueNumber(std::string_view text) {
     return value;
 }
 
-ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress) {
-    return Run(job, progress).Go();
+std::string MissingTickersCount(const MissingTickers& missing) {
+    switch (missing.kind) {
+        case MissingTickersCase::AllMissingCanAdd:
+            return fmt::format("All {} ticker(s) in your Scan File", missing.missing);
+        case MissingTickersCase::AllMissingNoExchange:
+            return fmt::format("All {} ticker(s) your Scan File", missing.missing);
+        default:
+            return fmt::format("{} out of {} ticker(s) were found in your Scan File", missing.missing, missing.all);
+    }
+}
+
+ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress, ScanFileQuestions& questions) {
+    return Run(job, progress, questions).Go();
 }
 
 }  // namespace tickvane::fundamentals
