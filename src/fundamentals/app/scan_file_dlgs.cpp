@@ -213,12 +213,19 @@ MissingTickersAnswer ScanFileDialogs::AskMissingTickers(const MissingTickers& mi
     QDialog dialog(parent_);
     dialog.setWindowTitle(QStringLiteral("Tickers not found in Scan File"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* count = new QLabel(ToQString(MissingTickersCount(missing)), &dialog);
-    QFont bold = count->font();
-    bold.setBold(true);
-    count->setFont(bold);
-    layout->addWidget(count);
-    auto* note = new QLabel(ToQString(MissingTickersNote(missing.kind)), &dialog);
+    const bool all = missing.kind == MissingTickersCase::AllMissingCanAdd ||
+                     missing.kind == MissingTickersCase::AllMissingNoExchange;
+    if (!all) {
+        // The count stands out; the note says what it means.
+        auto* count = new QLabel(ToQString(MissingTickersCount(missing)), &dialog);
+        QFont bold = count->font();
+        bold.setBold(true);
+        count->setFont(bold);
+        layout->addWidget(count);
+    }
+    const std::string text =
+        all ? MissingTickersCount(missing) + ' ' + MissingTickersNote(missing.kind) : MissingTickersNote(missing.kind);
+    auto* note = new QLabel(ToQString(text), &dialog);
     note->setWordWrap(true);
     layout->addWidget(note);
     QRadioButton* add = nullptr;
