@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -227,6 +228,10 @@ void CMainFrame::CreateMenus() {
     contextMenu_->addAction(a.chartTickers);
     contextMenu_->addSeparator();
     contextMenu_->addActions({a.locate, a.remove, a.buildList, a.chartList});
+    // Shift+F10 opens it from the keyboard, as the menu key does.
+    auto* keyboardMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(keyboardMenu, &QShortcut::activated, this,
+            [this] { ShowContextMenu(centralWidget()->mapToGlobal(QPoint(5, 5))); });
 }
 
 void CMainFrame::UpdateCommands() {
@@ -383,10 +388,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
-    if (!task_.isNull()) return;
-    const QPoint place =
-        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : centralWidget()->mapToGlobal(QPoint(5, 5));
-    contextMenu_->exec(place);
+    ShowContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                : centralWidget()->mapToGlobal(QPoint(5, 5)));
+}
+
+void CMainFrame::ShowContextMenu(QPoint place) {
+    if (task_.isNull()) contextMenu_->exec(place);
 }
 
 void CMainFrame::OnQORMessage(const platform::QORMessage& message) {

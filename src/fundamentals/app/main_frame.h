@@ -69,6 +69,7 @@ private:
     void CreateMenus();
     void UpdateCommands();
     void ReturnFocusToList();
+    void ShowContextMenu(QPoint place);
     void ReadStrategy();
     void WriteStrategyLine();
     [[nodiscard]] int FindReportItem(std::string_view ticker) const;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F(MainFrame, ShowsTheReportWithoutRemovedTickersAndSelectsWhatAnotherProgra
     EXPECT_FALSE(frame.SelectTickers("XYZ"));
 }
 
-TEST_F(MainFrame, TheKeysGoBackToTheReportListOnceACommandIsDone) {
+TEST_F(MainFrame, TheKeysGoBackToTheReportListAndOpenItsMenu) {
     CMainFrame frame(messages_);
     frame.show();
     QApplication::setActiveWindow(&frame);
@@ -60,6 +61,17 @@ TEST_F(MainFrame, TheKeysGoBackToTheReportListOnceACommandIsDone) {
     list->clearFocus();
     ASSERT_FALSE(list->hasFocus());
     EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+
+    // Shift+F10 opens the context menu from the keyboard.
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            opened = true;
+            menu->close();
+        }
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainFrame, ReloadsOnlyForAllDataOrItsOwnListChanging) {
