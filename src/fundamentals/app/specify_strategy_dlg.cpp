@@ -430,7 +430,7 @@ void CSpecifyStrategyDlg::PrintStrategy() {
     const std::string text = StrategyText(summary, settings, opened);
     QApplication::restoreOverrideCursor();
     if (!opened) return ErrorBox(this, "Unable to open your Fundamental Criteria File!");
-    if (!WritePrintout(kStrategyPrintout, text)) return;
+    if (!WritePrintout(kStrategyPrintout, text)) return ErrorBox(this, PrintoutNotWrittenText(kStrategyPrintout));
     if (!PrintTextFile(kStrategyPrintout, "Strategy Settings")) {
         ErrorBox(this, "The message viewer evlog32, which prints the strategy, could not be started.");
     }
