@@ -25,6 +25,7 @@
 #include "marketdb/lists/list_name.h"
 #include "marketdb/tasks/months_back.h"
 #include "platform/home.h"
+#include "rules/app/builder_text.h"
 #include "rules/model/backtest_engine.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
@@ -82,10 +83,7 @@ std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Rules"));
     auto* list = new QListWidget;
-    NameCursor cursor;
-    for (const std::string* name = rules.RVMFindFirstRule(cursor); name; name = rules.RVMFindNextRule(cursor)) {
-        list->addItem(ToQString(*name));
-    }
+    list->addItems(NamesOf(rules, RuleNameKind::Rules));
     if (list->count() == 0) {
         delete list;
         Warn(parent, QStringLiteral("No rules to create report with"));
@@ -111,18 +109,13 @@ std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, boo
     items->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     const auto fill = [&](int category) {
         items->clear();
-        NameCursor cursor;
-        const auto strip = [](const std::string& name) { return ToQString(name.substr(1, name.size() - 2)); };
-        if (category == 0) {
-            for (auto* f = rules.RVMFindFirstField(cursor); f; f = rules.RVMFindNextField(cursor))
-                items->addItem(strip(f->name));
-        } else if (category == 1) {
-            for (auto* f = rules.RVMFindFirstFundField(cursor); f; f = rules.RVMFindNextFundField(cursor)) {
-                items->addItem(strip(f->name));
-            }
+        if (category == 2) {
+            items->addItems(NamesOf(rules, RuleNameKind::UserDefFunctions));
         } else {
-            for (auto* n = rules.RVMFindFirstUsrDef(cursor); n; n = rules.RVMFindNextUsrDef(cursor)) {
-                items->addItem(ToQString(*n));
+            // Fields are listed without their brackets.
+            for (const QString& field :
+                 NamesOf(rules, category == 0 ? RuleNameKind::IndicatorFields : RuleNameKind::FundamentalFields)) {
+                items->addItem(field.mid(1, field.size() - 2));
             }
         }
         if (items->count() > 0) items->setCurrentRow(0);
@@ -418,10 +411,7 @@ QWidget* ExitPage(TestPages& p, const BackTestDefinition& t, const RuleEngine& r
     p.exitAfter = Spin(1, 400, t.exitAfterPeriods);
     p.exitRuleName = new QComboBox;
     p.exitRuleName->addItem(QString());
-    NameCursor cursor;
-    for (const std::string* n = rules.RVMFindFirstRule(cursor); n; n = rules.RVMFindNextRule(cursor)) {
-        p.exitRuleName->addItem(ToQString(*n));
-    }
+    p.exitRuleName->addItems(NamesOf(rules, RuleNameKind::Rules));
     p.exitRuleName->setCurrentIndex(std::max(0, p.exitRuleName->findText(ToQString(t.exitRule))));
     p.includeOpen = new QCheckBox(QStringLiteral("&Include open positions held at least "));
     p.openDays = Spin(1, 400, t.openMinDays);

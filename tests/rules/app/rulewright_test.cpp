@@ -114,13 +114,10 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
 }
 
 TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
-    const auto keyword = [](const char* name) {
-        for (const BuilderKeyword& k : BuilderKeywords()) {
-            if (k.keyword == QLatin1String(name)) return k.pasted.isEmpty() ? k.keyword : k.pasted;
-        }
-        return QString();
-    };
-    QString text = keyword("if");
+    MarketTickers tickers;
+    const RuleEngine rules(tickers);
+    const platform::IniText routines;
+    QString text = PasteOfItem(rules, routines, BuilderCategory::KeyWords, QStringLiteral("if")).text;
     EXPECT_EQ(text, QStringLiteral("\u00ABrule\u00BB if \u00ABboolean\u00BB.\r\n"));
     EXPECT_FALSE(IsBuiltTextComplete(text));
     text.replace(QStringLiteral("\u00ABrule\u00BB"), QStringLiteral("Up"));
@@ -128,7 +125,37 @@ TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
     text.replace(QStringLiteral("\u00ABboolean\u00BB"), QStringLiteral("[Close] > 10"));
     EXPECT_TRUE(IsBuiltTextComplete(text));
     EXPECT_FALSE(IsBuiltTextComplete(QString()));
-    EXPECT_EQ(keyword("."), QStringLiteral("."));
+}
+
+TEST(BuilderText, AnItemPastesItsTextAndNamesWhatItReturns) {
+    MarketTickers tickers;
+    RuleEngine rules(tickers);
+    ASSERT_TRUE(rules.RVMCompile("Up if [Close] > 10.\r\nHalf is [Close] / 2.", {}));
+    const platform::IniText routines(
+        "[Two Days Up]\r\nUp1 if [Close] > Ago([Close], 1).\r\nUp2 if Up1 and Ago(Up1, 1).\r\n");
+    struct Case {
+        BuilderCategory category;
+        const char* item;
+        const char* pasted;
+        const char* returns;
+    };
+    const Case cases[] = {
+        {BuilderCategory::KeyWords, ".", ".", ""},
+        {BuilderCategory::KeyWords, ">", "\u00ABnumber\u00BB > \u00ABnumber\u00BB", "\u00ABboolean\u00BB"},
+        {BuilderCategory::IndicatorFields, "[Close]", "[Close]", "\u00ABnumber\u00BB"},
+        {BuilderCategory::BuiltinFunctions, "Ago", "Ago(\u00ABvalue\u00BB, \u00ABbars\u00BB)", "\u00ABnumber\u00BB"},
+        {BuilderCategory::PrebuiltRoutines, "Two Days Up",
+         "Up1 if [Close] > Ago([Close], 1).\r\nUp2 if Up1 and Ago(Up1, 1).\r\n", ""},
+        {BuilderCategory::UserRules, "Up", "Up", ""},
+    };
+    for (const Case& c : cases) {
+        const BuilderPaste paste = PasteOfItem(rules, routines, c.category, QString::fromUtf8(c.item));
+        EXPECT_EQ(paste.text, QString::fromUtf8(c.pasted)) << c.item;
+        EXPECT_EQ(paste.returns, QString::fromUtf8(c.returns)) << c.item;
+    }
+    EXPECT_EQ(BuilderItems(rules, routines, BuilderCategory::PrebuiltRoutines), QStringList{"Two Days Up"});
+    EXPECT_EQ(BuilderItems(rules, routines, BuilderCategory::UserDefFunctions), QStringList{"Half"});
+    EXPECT_TRUE(BuilderItems(rules, routines, BuilderCategory::BuiltinFunctions).contains(QStringLiteral("Ago")));
 }
 
 TEST(BuilderText, AClickSelectsThePartUnderIt) {
