@@ -61,7 +61,6 @@ constexpr std::string_view kQuickLaunchProgram = "winruv32";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
-constexpr int kMinimumNumberWidth = 90;
 
 QString Caption() {
     return QApplication::applicationDisplayName();
@@ -1063,31 +1062,19 @@ void CMainFrame::AddColumns(bool afterCurrent) {
         QMessageBox::warning(this, Caption(), QStringLiteral("Max Columns Reached"));
         return;
     }
-    std::size_t position = afterCurrent && lastHeaderColumn_ >= 0 ? static_cast<std::size_t>(lastHeaderColumn_) + 1
-                                                                  : report->Columns().size();
+    const std::vector<ColumnItem> items = PickFields(this, rules_, false);
+    if (items.empty()) return;
+    const std::size_t position = afterCurrent && lastHeaderColumn_ >= 0
+                                     ? static_cast<std::size_t>(lastHeaderColumn_) + 1
+                                     : report->Columns().size();
     const QFontMetrics metrics(font());
-    for (const PickedItem& item : PickFields(this, rules_, false)) {
-        const bool duplicate = std::ranges::any_of(
-            report->Columns(), [&](const ReportColumn& c) { return c.code == item.code && c.name == item.name; });
-        if (duplicate) {
-            QMessageBox::warning(this, Caption(), QStringLiteral("Duplicate column names not allowed"));
-            continue;
-        }
-        if (report->Columns().size() >= kMostColumns) {
-            QMessageBox::warning(this, Caption(), QStringLiteral("Too many columns"));
-            break;
-        }
-        const bool text = (item.code & 0x0F) == kShowText;
-        const int width =
-            std::max(metrics.horizontalAdvance(ToQString(item.name)) + 15,
-                     std::max(kMinimumNumberWidth, metrics.horizontalAdvance(QStringLiteral("00000000.00")) + 15));
-        report->InsertColumn(position++, {.code = item.code,
-                                          .name = item.name,
-                                          .alignment = text ? 0 : 1,
-                                          .width = width,
-                                          .format = static_cast<std::uint8_t>(text ? 0x12 : 2)});
-        document_.SetModified();
-    }
+    const std::size_t before = report->Columns().size();
+    const ColumnsRefused refused = InsertItemColumns(
+        *report, position, items, [&](std::string_view text) { return metrics.horizontalAdvance(ToQString(text)); });
+    if (refused.duplicate) QMessageBox::warning(this, Caption(), QStringLiteral("Duplicate column names not allowed"));
+    if (refused.tooMany) QMessageBox::warning(this, Caption(), QStringLiteral("Too many columns"));
+    if (report->Columns().size() == before) return;
+    document_.SetModified();
     const int index = reportTabs_->currentIndex();
     ShowDocument();
     reportTabs_->setCurrentIndex(index);
@@ -1096,7 +1083,7 @@ void CMainFrame::AddColumns(bool afterCurrent) {
 void CMainFrame::RenameColumn() {
     Report* report = CurrentReport();
     if (report == nullptr || lastHeaderColumn_ <= 0 || !Compile()) return;
-    const std::vector<PickedItem> picked = PickFields(this, rules_, true);
+    const std::vector<ColumnItem> picked = PickFields(this, rules_, true);
     if (picked.empty()) return;
     const auto position = static_cast<std::size_t>(lastHeaderColumn_);
     ReportColumn column = report->Columns()[position];

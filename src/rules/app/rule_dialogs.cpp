@@ -99,7 +99,7 @@ std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules) {
     return ToStdString(list->currentItem()->text());
 }
 
-std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single) {
+std::vector<ColumnItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Fields"));
     auto* categories = new QListWidget;
@@ -132,7 +132,7 @@ std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, boo
     dialog.resize(480, 360);
     shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
-    std::vector<PickedItem> picked;
+    std::vector<ColumnItem> picked;
     const bool fields = categories->currentRow() < 2;
     for (int row = 0; row < items->count(); ++row) {
         if (!items->item(row)->isSelected()) continue;

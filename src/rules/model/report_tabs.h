@@ -28,8 +28,6 @@ inline constexpr char kSummaryTitle[] = "Summary";
 inline constexpr char kCodeTabTitle[] = "Rule Library";
 // What a Summary cell holds for a ticker that passed the column's report.
 inline constexpr char kPassed[] = "Passed";
-// The columns a report or the Summary may have, the Symbol column included.
-inline constexpr std::size_t kMostColumns = 127;
 
 // A new rule report: its Symbol column, sorted by it.
 [[nodiscard]] ReportTab NewReportTab(std::string title);
