@@ -1312,8 +1312,10 @@ void CMainFrame::SetTestMode(bool test) {
 void CMainFrame::NewBackTest() {
     const int tab = CurrentReportTab();
     if (tab < 0 || !Compile()) return;
-    BackTestDefinition test = document_.NewTestFor(document_.Tabs()[static_cast<std::size_t>(tab)].title, ReportDate());
-    if (!EditBackTest(this, test, true, rules_, ReportDate())) return;
+    // A test's range ends on the default report date, whatever date the reports were run for.
+    const marketdb::BusinessDay lastDay = reports::db::DefaultReportDate();
+    BackTestDefinition test = document_.NewTestFor(document_.Tabs()[static_cast<std::size_t>(tab)].title, lastDay);
+    if (!EditBackTest(this, test, true, rules_, lastDay)) return;
     document_.AddTest(test);
     ShowTest(*document_.FindTestByRule(test.entryRule));
 }
@@ -1356,7 +1358,7 @@ void CMainFrame::EditTest() {
     const BackTestDefinition* stored = document_.FindTestByRule(currentTest_->entryRule);
     if (stored == nullptr) return;
     BackTestDefinition test = *stored;
-    if (!EditBackTest(this, test, false, rules_, ReportDate())) return;
+    if (!EditBackTest(this, test, false, rules_, reports::db::DefaultReportDate())) return;
     document_.ReplaceTest(test);
     currentTest_ = test;
     UpdateCommands();
@@ -1367,7 +1369,7 @@ void CMainFrame::RunTest() {
     const BackTestDefinition* stored = document_.FindTestByRule(currentTest_->entryRule);
     if (stored == nullptr || !Compile()) return;
     BackTestDefinition test = *stored;
-    if (!EditBackTest(this, test, false, rules_, ReportDate())) return;
+    if (!EditBackTest(this, test, false, rules_, reports::db::DefaultReportDate())) return;
     document_.ReplaceTest(test);
     BeginProgress(1);
     const RunHooks hooks = ProgressHooks();

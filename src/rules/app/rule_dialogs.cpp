@@ -437,17 +437,6 @@ QWidget* ExitPage(TestPages& p, const BackTestDefinition& t, const RuleEngine& r
     return page;
 }
 
-// Why the exit page cannot be left; nothing when it can.
-std::optional<QString> ExitProblem(const TestPages& p) {
-    const bool any = p.trailing->isChecked() || p.capital->isChecked() || p.profit->isChecked() ||
-                     p.exitRule->isChecked() || p.includeOpen->isChecked();
-    if (!p.evaluate->isChecked() && !any) return QStringLiteral("You must set an exit strategy.");
-    if (p.exitRule->isChecked() && p.exitRuleName->currentText().isEmpty()) {
-        return QStringLiteral("No exit rule was specified");
-    }
-    return std::nullopt;
-}
-
 void ReadPages(const TestPages& p, BackTestDefinition& t, bool withName) {
     if (withName) t.testName = ToStdString(p.name->text());
     t.index = ToStdString(p.index->text());
@@ -476,11 +465,79 @@ void ReadPages(const TestPages& p, BackTestDefinition& t, bool withName) {
 
 }  // namespace
 
+namespace {
+
+// A new test's pages, one after another: Next leaves the name page only with a name it accepts, Finish ends.
+void LayOutWizard(QDialog& dialog, TestPages& pages, const BackTestDefinition& test, const RuleEngine& rules,
+                  marketdb::BusinessDay reportDate, const std::function<bool()>& nameAccepted,
+                  const std::function<void()>& finish) {
+    dialog.setWindowTitle(QStringLiteral("New Backtest"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel;
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    auto* stack = new QStackedWidget;
+    stack->addWidget(NamePage(pages, test));
+    stack->addWidget(EntryPage(pages, test));
+    stack->addWidget(RangePage(pages, test, reportDate));
+    stack->addWidget(ExitPage(pages, test, rules));
+    layout->addWidget(stack);
+    auto* back = new QPushButton(QStringLiteral("< &Back"));
+    auto* next = new QPushButton(QStringLiteral("&Next >"));
+    auto* done = new QPushButton(QStringLiteral("&Finish"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : {back, next, done, cancel}) row->addWidget(button);
+    layout->addLayout(row);
+    QObject::connect(done, &QPushButton::clicked, &dialog, finish);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
+    const auto show = [=, &pages](int index) {
+        stack->setCurrentIndex(index);
+        heading->setText(QString::fromLatin1(kTitles[index]));
+        if (index == 2) pages.rangeShown();
+        back->setEnabled(index > 0);
+        next->setEnabled(index < 3);
+        done->setEnabled(index == 3);
+        (index < 3 ? next : done)->setDefault(true);
+    };
+    QObject::connect(back, &QPushButton::clicked, &dialog, [=] { show(stack->currentIndex() - 1); });
+    QObject::connect(next, &QPushButton::clicked, &dialog, [=] {
+        if (stack->currentIndex() == 0 && !nameAccepted()) return;
+        show(stack->currentIndex() + 1);
+    });
+    show(0);
+}
+
+// A stored test's pages as tabs, the Exit page in front.
+void LayOutSheet(QDialog& dialog, TestPages& pages, const BackTestDefinition& test, const RuleEngine& rules,
+                 marketdb::BusinessDay reportDate, const std::function<void()>& finish) {
+    dialog.setWindowTitle(QStringLiteral("Properties for %1").arg(ToQString(test.testName)));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(EntryPage(pages, test), QStringLiteral("Entry"));
+    tabs->addTab(RangePage(pages, test, reportDate), QStringLiteral("Range"));
+    tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
+    tabs->setCurrentIndex(2);
+    QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&pages](int index) {
+        if (index == 1) pages.rangeShown();
+    });
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
+
+}  // namespace
+
 bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const RuleEngine& rules,
                   marketdb::BusinessDay reportDate) {
     QDialog dialog(parent);
     TestPages pages;
-    auto* layout = new QVBoxLayout(&dialog);
     // The name page is left only with a name that can name a new result file.
     const auto nameAccepted = [&] {
         const std::string name = ToStdString(pages.name->text());
@@ -497,66 +554,18 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
     };
     const auto finish = [&] {
         if (isNew && !nameAccepted()) return;
-        if (const std::optional<QString> problem = ExitProblem(pages)) {
-            Warn(&dialog, *problem);
+        BackTestDefinition chosen = test;
+        ReadPages(pages, chosen, isNew);
+        if (const std::optional<std::string> problem = ExitStrategyProblem(chosen)) {
+            Warn(&dialog, ToQString(*problem));
             return;
         }
         dialog.accept();
     };
     if (isNew) {
-        dialog.setWindowTitle(QStringLiteral("New Backtest"));
-        auto* stack = new QStackedWidget;
-        stack->addWidget(NamePage(pages, test));
-        stack->addWidget(EntryPage(pages, test));
-        stack->addWidget(RangePage(pages, test, reportDate));
-        stack->addWidget(ExitPage(pages, test, rules));
-        layout->addWidget(stack);
-        auto* back = new QPushButton(QStringLiteral("< &Back"));
-        auto* next = new QPushButton(QStringLiteral("&Next >"));
-        auto* done = new QPushButton(QStringLiteral("&Finish"));
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        for (QPushButton* button : {back, next, done, cancel}) row->addWidget(button);
-        layout->addLayout(row);
-        QObject::connect(done, &QPushButton::clicked, &dialog, finish);
-        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        auto* heading = new QLabel;
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        layout->insertWidget(0, heading);
-        static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
-        const auto show = [=, &pages](int index) {
-            stack->setCurrentIndex(index);
-            heading->setText(QString::fromLatin1(kTitles[index]));
-            if (index == 2) pages.rangeShown();
-            back->setEnabled(index > 0);
-            next->setEnabled(index < 3);
-            done->setEnabled(index == 3);
-            (index < 3 ? next : done)->setDefault(true);
-        };
-        QObject::connect(back, &QPushButton::clicked, &dialog, [=] { show(stack->currentIndex() - 1); });
-        QObject::connect(next, &QPushButton::clicked, &dialog, [&, show, stack] {
-            if (stack->currentIndex() == 0 && !nameAccepted()) return;
-            show(stack->currentIndex() + 1);
-        });
-        show(0);
+        LayOutWizard(dialog, pages, test, rules, reportDate, nameAccepted, finish);
     } else {
-        dialog.setWindowTitle(QStringLiteral("Properties for %1").arg(ToQString(test.testName)));
-        auto* tabs = new QTabWidget;
-        tabs->addTab(EntryPage(pages, test), QStringLiteral("Entry"));
-        tabs->addTab(RangePage(pages, test, reportDate), QStringLiteral("Range"));
-        tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
-        tabs->setCurrentIndex(2);
-        QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&pages](int index) {
-            if (index == 1) pages.rangeShown();
-        });
-        layout->addWidget(tabs);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        layout->addWidget(buttons);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        LayOutSheet(dialog, pages, test, rules, reportDate, finish);
     }
     shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
