@@ -52,6 +52,16 @@ RecordStore::RecordStore(const StoreLayout& layout, std::unique_ptr<marketdb::TB
 
 RecordStore::~RecordStore() = default;
 
+RecordStore::Held::Held(marketdb::TBtree& index, platform::File& data, platform::LockKind kind)
+    : scope_(index, kind), data_(data, kind) {}
+
+RecordStore::Held::~Held() = default;
+
+std::unique_ptr<RecordStore::Held> RecordStore::Hold() {
+    const auto kind = data_.IsWritable() ? platform::LockKind::Exclusive : platform::LockKind::Shared;
+    return std::unique_ptr<Held>(new Held(*index_, data_, kind));
+}
+
 bool RecordStore::Insert(marketdb::KeyView key, platform::ByteView record) {
     if (record.size() != layout_.recordSize) return false;
     const auto size = data_.Size();

@@ -53,6 +53,23 @@ public:
     [[nodiscard]] std::optional<Record> Next();
     void Rewind() { cursor_.clear(); }
 
+    // Makes a run of operations one, for as long as the result lives: the index's upper levels are read once and
+    // no operation takes locks of its own, and others wait until it ends. The store must outlive it.
+    class Held {
+    public:
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held();
+
+    private:
+        friend class RecordStore;
+        Held(marketdb::TBtree& index, platform::File& data, platform::LockKind kind);
+
+        marketdb::TBtree::Scope scope_;
+        platform::FileLock data_;
+    };
+    [[nodiscard]] std::unique_ptr<Held> Hold();
+
     // The key of the record that Next gave last.
     [[nodiscard]] const marketdb::Key& CursorKey() const { return cursor_; }
     [[nodiscard]] int KeyLength() const { return layout_.keyLength; }

@@ -22,6 +22,7 @@
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
 #include "platform/token_list.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
@@ -67,6 +68,7 @@ public:
         layout->addWidget(sourceA_);
         layout->addWidget(sourceB_);
         layout->addWidget(shared::OkCancelButtons(*this));
+        shared::FitCaption(*this);
     }
     void accept() override {
         if (!sourceA_->isChecked() && !sourceB_->isChecked()) {

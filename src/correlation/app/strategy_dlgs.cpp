@@ -14,6 +14,7 @@
 
 #include "correlation/app/boxes.h"
 #include "correlation/app/parameters_dlg.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
@@ -30,12 +31,6 @@ struct Step {
     std::function<bool(RunSetup&, QWidget*)> open;
 };
 
-// Wide enough for the caption to show whole in the title bar.
-void FitCaption(QDialog& dialog) {
-    constexpr int kTitleBarExtra = 280;  // the program's name beside it, and the buttons
-    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarExtra);
-}
-
 bool OpenFinal(Strategy strategy, RunSetup& setup, QWidget* parent) {
     CStrategyDlg dialog(strategy, setup, parent);
     return dialog.CanOpen() && dialog.exec() == QDialog::Accepted;
@@ -43,7 +38,7 @@ bool OpenFinal(Strategy strategy, RunSetup& setup, QWidget* parent) {
 
 // A dialog of buttons, each opening the next dialog of the chain.
 void Chain(QDialog& dialog, RunSetup& setup, const QString& explanation, const std::vector<Step>& steps) {
-    FitCaption(dialog);
+    shared::FitCaption(dialog);
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QLabel(explanation);
     text->setWordWrap(true);
@@ -100,7 +95,7 @@ CStrategyDlg::CStrategyDlg(Strategy strategy, RunSetup& setup, QWidget* parent)
     : QDialog(parent), strategy_(strategy), setup_(setup) {
     const StrategyForm& form = FormOf(strategy);
     setWindowTitle(ToQString(form.caption));
-    FitCaption(*this);
+    shared::FitCaption(*this);
     auto* fields = new QGridLayout;
     if (form.input == StrategyInputKind::Choice) {
         choices_ = new QComboBox;

@@ -1,9 +1,7 @@
 #include "correlation/engine/correlation_run.h"
 
 #include <chrono>
-#include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 
 #include <fmt/printf.h>
@@ -27,14 +25,45 @@ constexpr int kErrorHelp = 170;
 constexpr int kIndexHelp = 173;
 constexpr auto kResultShownEvery = std::chrono::milliseconds(100);
 
+// A number for each symbol of a run, the same for a symbol in any case, as the pair index compares them.
+class SymbolNumbers {
+public:
+    std::uint32_t Of(std::string_view symbol) {
+        const auto next = static_cast<std::uint32_t>(numbers_.size());
+        return numbers_.try_emplace(platform::ToUpper(symbol), next).first->second;
+    }
+    [[nodiscard]] std::size_t Count() const { return numbers_.size(); }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+};
+
+// A source's tickers with their numbers.
+struct NumberedTickers {
+    const std::vector<SymDesc>* tickers = nullptr;
+    std::vector<std::uint32_t> numbers;
+};
+
+NumberedTickers Numbered(const SourceTickers& source, SymbolNumbers& numbers) {
+    NumberedTickers numbered{.tickers = &source.tickers, .numbers = {}};
+    numbered.numbers.reserve(source.tickers.size());
+    for (const SymDesc& record : source.tickers) numbered.numbers.push_back(numbers.Of(record.ticker));
+    return numbered;
+}
+
+std::uint64_t PairNumber(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(a) << 32U) | b;
+}
+
 // Each ticker's series, built once for the run, its faults logged once.
 class SeriesCache {
 public:
     explicit SeriesCache(const CorrelationParams& params) : params_(params) {}
 
-    // Nothing when the ticker cannot serve the range or the series cannot be built.
-    const ChangeSeries* Get(const SymDesc& record, SeriesMode mode, platform::Progress& progress) {
-        Entry& entry = entries_[platform::ToUpper(record.ticker)];
+    // Nothing when the ticker cannot serve the range or the series cannot be built. `number` is the symbol's.
+    const ChangeSeries* Get(const SymDesc& record, std::uint32_t number, SeriesMode mode,
+                            platform::Progress& progress) {
+        Entry& entry = EntryOf(number);
         std::optional<ChangeSeries>& series = mode == SeriesMode::Raw ? entry.raw : entry.relative;
         bool& built = mode == SeriesMode::Raw ? entry.rawBuilt : entry.relativeBuilt;
         if (built) return series ? &*series : nullptr;
@@ -59,9 +88,9 @@ public:
     }
 
     // Whether the ticker's dates serve the range, checked once.
-    bool DatesServe(const SymDesc& record, platform::Progress& progress) {
-        (void)Get(record, SeriesMode::Raw, progress);
-        const Entry& entry = entries_[platform::ToUpper(record.ticker)];
+    bool DatesServe(const SymDesc& record, std::uint32_t number, platform::Progress& progress) {
+        (void)Get(record, number, SeriesMode::Raw, progress);
+        const Entry& entry = EntryOf(number);
         return entry.checked && entry.lastDate.has_value();
     }
 
@@ -76,8 +105,13 @@ private:
         std::optional<ChangeSeries> relative;
     };
 
+    Entry& EntryOf(std::uint32_t number) {
+        if (number >= entries_.size()) entries_.resize(number + 1);
+        return entries_[number];
+    }
+
     const CorrelationParams& params_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::vector<Entry> entries_;
 };
 
 class Run {
@@ -150,81 +184,89 @@ private:
     void Traverse(bool components) {
         const SourceTickers outer = CollectSource(components ? setup_.sourceA : setup_.sourceB, progress_);
         Absorb(outer);
+        const NumberedTickers outerNumbers = Numbered(outer, numbers_);
         std::optional<SourceTickers> inner;
+        NumberedTickers innerNumbers;
         const std::string parentLists = setup_.sourceA.kind == TaskKind::Lists ? setup_.sourceA.listNames : "";
         std::int64_t done = 0;
-        for (const SymDesc& outerTicker : outer.tickers) {
+        for (std::size_t o = 0; o < outer.tickers.size(); ++o) {
+            const SymDesc& outerTicker = outer.tickers[o];
+            const std::uint32_t outerNumber = outerNumbers.numbers[o];
             progress_.SetPosition(done++, static_cast<std::int64_t>(outer.tickers.size()));
             if (error_ || canceled_) break;
             outerProduced_ = true;
-            if (!PrepareOuter(outerTicker)) {
+            if (!PrepareOuter(outerTicker, outerNumber)) {
                 skipped_ = true;
                 continue;
             }
-            if (components) {
-                inner = ComponentTickers(setup_.sourceB, outerTicker.ticker, parentLists, progress_);
+            if (components || !inner) {
+                inner = components ? ComponentTickers(setup_.sourceB, outerTicker.ticker, parentLists, progress_)
+                                   : CollectSource(setup_.sourceA, progress_);
                 Absorb(*inner);
-            } else if (!inner) {
-                inner = CollectSource(setup_.sourceA, progress_);
-                Absorb(*inner);
+                innerNumbers = Numbered(*inner, numbers_);
             }
             innerRan_ = true;
             if (error_ || canceled_) break;
             progress_.SetLine3(outerTicker.ticker);
-            for (const SymDesc& innerTicker : inner->tickers) {
+            for (std::size_t i = 0; i < inner->tickers.size(); ++i) {
                 if (progress_.Canceled()) {
                     canceled_ = true;
                     break;
                 }
-                PairStep(outerTicker, innerTicker, components);
+                PairStep({outerTicker, outerNumber}, {inner->tickers[i], innerNumbers.numbers[i]}, components);
             }
         }
         progress_.SetPosition(done, static_cast<std::int64_t>(outer.tickers.size()));
     }
 
     // The outer ticker's series, built before its pairs.
-    bool PrepareOuter(const SymDesc& outer) {
-        if (!cache_.DatesServe(outer, progress_)) return false;
-        if (cache_.Get(outer, SeriesMode::Raw, progress_) == nullptr) return false;
-        return !params_.removeIndex || cache_.Get(outer, SeriesMode::IndexRelative, progress_) != nullptr;
+    bool PrepareOuter(const SymDesc& outer, std::uint32_t number) {
+        if (!cache_.DatesServe(outer, number, progress_)) return false;
+        if (cache_.Get(outer, number, SeriesMode::Raw, progress_) == nullptr) return false;
+        return !params_.removeIndex || cache_.Get(outer, number, SeriesMode::IndexRelative, progress_) != nullptr;
     }
 
-    void PairStep(const SymDesc& outer, const SymDesc& inner, bool components) {
-        if (platform::EqualsIgnoringCase(inner.ticker, outer.ticker)) return;
+    struct Side {
+        const SymDesc& record;
+        std::uint32_t number;
+    };
+
+    void PairStep(Side outer, Side inner, bool components) {
+        if (inner.number == outer.number) return;
         innerProduced_ = true;
-        const std::string& a = components ? outer.ticker : inner.ticker;
-        const std::string& b = components ? inner.ticker : outer.ticker;
-        const std::string key = PairKey(a, b);
-        if (stored_.contains(key)) return;
-        if (const auto reverse = stored_.find(PairKey(b, a)); reverse != stored_.end()) {
-            Store(a, key, reverse->second);
+        const Side& a = components ? outer : inner;
+        const Side& b = components ? inner : outer;
+        const std::uint64_t pair = PairNumber(a.number, b.number);
+        if (stored_.contains(pair)) return;
+        if (const auto reverse = stored_.find(PairNumber(b.number, a.number)); reverse != stored_.end()) {
+            Store(a, b, pair, reverse->second);
             return;
         }
-        const SeriesMode mode = ModeForPair(params_, inner.type, outer.type);
-        const ChangeSeries* innerSeries = cache_.Get(inner, mode, progress_);
+        const SeriesMode mode = ModeForPair(params_, inner.record.type, outer.record.type);
+        const ChangeSeries* innerSeries = cache_.Get(inner.record, inner.number, mode, progress_);
         if (innerSeries == nullptr) {
             skipped_ = true;
             return;
         }
-        const ChangeSeries* outerSeries = cache_.Get(outer, mode, progress_);
+        const ChangeSeries* outerSeries = cache_.Get(outer.record, outer.number, mode, progress_);
         if (outerSeries == nullptr) return;
         const std::int16_t result = CorrelateSeries(*innerSeries, *outerSeries);
         if (result == kNoResult) return;
         ShowResult(result);
-        Store(a, key, result);
+        Store(a, b, pair, result);
     }
 
-    void Store(const std::string& a, const std::string& key, std::int16_t correlation) {
+    void Store(const Side& a, const Side& b, std::uint64_t pair, std::int16_t correlation) {
         if (writeFailed_) return;
-        const std::string upper = platform::ToUpper(a);
-        if (!marked_.contains(upper)) {
-            const std::string marker = MarkerKey(a);
+        if (a.number >= marked_.size()) marked_.resize(numbers_.Count());
+        if (!marked_[a.number]) {
+            const std::string marker = MarkerKey(a.record.ticker);
             pairs_.Add(marker, 0);
             if (!report_->AddTicker(SplitKey(marker).first)) writeFailed_ = true;
-            marked_.insert(upper);
+            marked_[a.number] = true;
         }
-        pairs_.Add(key, correlation);
-        stored_.emplace(key, correlation);
+        pairs_.Add(PairKey(a.record.ticker, b.record.ticker), correlation);
+        stored_.emplace(pair, correlation);
     }
 
     void ShowResult(std::int16_t result) {
@@ -240,8 +282,9 @@ private:
     SeriesCache cache_;
     std::unique_ptr<PairTable> report_;  // its ticker table is written as the run goes; its pairs wait in pairs_
     ReportPairs pairs_;
-    std::unordered_map<std::string, std::int16_t> stored_;
-    std::set<std::string> marked_;
+    SymbolNumbers numbers_;
+    std::unordered_map<std::uint64_t, std::int16_t> stored_;  // by PairNumber
+    std::vector<bool> marked_;                                // by symbol number: the marker is held
     std::chrono::steady_clock::time_point shown_;
     bool skipped_ = false;
     bool error_ = false;

@@ -42,7 +42,10 @@ private:
 void ReportPairs::Add(std::string_view key, std::int16_t correlation) {
     // The pair table keeps a key's first 17 characters.
     const std::string_view stored = key.substr(0, kPairRecordSize - 5);
-    groups_[platform::ToUpper(SplitKey(stored).first)].push_back({std::string(stored), correlation});
+    std::string_view first = stored.substr(0, std::min(stored.size(), kSymbolWidth));
+    while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
+    while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
+    groups_[platform::ToUpper(first)].push_back({std::string(stored), correlation});
 }
 
 bool ReportPairs::TakeInKeyOrder(std::string_view symbol, PairTable& table, std::vector<Record>& records) {

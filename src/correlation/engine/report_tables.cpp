@@ -77,9 +77,7 @@ std::unique_ptr<PairTable> PairTable::Create(ReportFiles which) {
     const platform::Path directory = ReportDirectory();
     (void)platform::MakeDirectory(directory);
     for (const std::string_view name : {PairName(which), TickName(which)}) {
-        const marketdb::TablePair pair = marketdb::TablePair::OfData(ReportTablePath(name));
-        (void)platform::QOR_Delete(pair.data);
-        (void)platform::QOR_Delete(pair.index);
+        (void)marketdb::DeleteTablePair(marketdb::TablePair::OfData(ReportTablePath(name)));
     }
     table->pairs_ = std::make_unique<DBASE>(PairName(which), platform::OpenMode::Create, directory);
     table->ticks_ = std::make_unique<DBASE>(TickName(which), platform::OpenMode::Create, directory);
@@ -174,10 +172,7 @@ bool DeleteReportFiles() {
     const platform::QuietLibErrors quiet;
     bool gone = true;
     for (const std::string_view name : {kReportName, kReportTicks, kScratchName, kScratchTicks}) {
-        const marketdb::TablePair pair = marketdb::TablePair::OfData(ReportTablePath(name));
-        for (const platform::Path& path : {pair.data, pair.index}) {
-            if (platform::QOR_Access(path) && !platform::QOR_Delete(path)) gone = false;
-        }
+        if (!marketdb::DeleteTablePair(marketdb::TablePair::OfData(ReportTablePath(name)))) gone = false;
     }
     return gone;
 }
@@ -187,9 +182,7 @@ bool ReplaceReportByScratch() {
     const auto scratch = marketdb::TablePair::OfData(ReportTablePath(kScratchName));
     const auto report = marketdb::TablePair::OfData(ReportTablePath(kReportName));
     if (!marketdb::ReplaceTablePair(scratch, report)) return false;
-    const auto ticks = marketdb::TablePair::OfData(ReportTablePath(kScratchTicks));
-    (void)platform::QOR_Delete(ticks.data);
-    (void)platform::QOR_Delete(ticks.index);
+    (void)marketdb::DeleteTablePair(marketdb::TablePair::OfData(ReportTablePath(kScratchTicks)));
     return true;
 }
 

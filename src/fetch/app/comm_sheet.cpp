@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -168,6 +169,9 @@ void CCommSheet::BuildButtons(QWidget* central) {
         }
     });
     connect(exit_, &QPushButton::clicked, this, &QMainWindow::close);
+    // Escape closes the sheet as a dialog's would; a run first asks to be canceled.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QMainWindow::close);
 }
 
 // Automatic runs start once the window shows, so that the person sees them.

@@ -97,6 +97,9 @@ CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::c
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    // Wide enough for its caption.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 QOR Data Retrieval")) * 5 /
+                    4);
     layout->addLayout(grid);
     layout->addWidget(buttons);
     timer_ = new QTimer(this);

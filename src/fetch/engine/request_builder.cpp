@@ -106,7 +106,8 @@ int RequestBuilder::FromTickers(std::string_view tickers) {
         const platform::QuietLibErrors quiet;
         master_ = std::make_unique<marketdb::MasterList>(platform::OpenMode::Read);
     }
-    if (master_->isBad()) return 0;
+    masterFailed_ = master_->isBad();
+    if (masterFailed_) return 0;
     const std::vector<std::string> symbols = platform::qortok(tickers);
     int count = 0;
     std::int64_t done = 0;
@@ -129,7 +130,8 @@ int RequestBuilder::Build(const std::function<bool(const SymDesc&)>& filter) {
         const platform::QuietLibErrors quiet;
         master_ = std::make_unique<marketdb::MasterList>(platform::OpenMode::Read);
     }
-    if (master_->isBad()) return 0;
+    masterFailed_ = master_->isBad();
+    if (masterFailed_) return 0;
     const std::vector<SymDesc> records = master_->AllTickers();
     int count = 0;
     std::int64_t done = 0;
@@ -186,7 +188,8 @@ int RequestBuilder::AddMarketRequests(const SymDesc& record) {
     int count = 0;
     if (const auto index = master_->FindTicker(market->GetName0()))
         count += AddTickerRequests(*index, option::kIndices);
-    // Source 'D': the market's breadth comes from outside; otherwise it is computed from its stocks.
+    // We read source 'D' as "the breadth comes from outside", so only such a market asks for it; the others are
+    // computed from their stocks after the update.
     if (!market->GetSourceFlag()) return count;
     bool added = false;
     for (int statistic = 0; statistic < kStatisticCount; ++statistic) {

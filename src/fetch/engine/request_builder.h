@@ -51,6 +51,9 @@ public:
     // ';'-separated; a ticker that is not in the master table is logged.
     [[nodiscard]] int FromTickers(std::string_view tickers);
 
+    // The master table could not be opened, or is damaged: nothing could be built.
+    [[nodiscard]] bool MasterTableFailed() const { return masterFailed_; }
+
     // Whether the store has requests of these kinds, which the service's events ask.
     [[nodiscard]] bool HasTodayRequests() const { return hasToday_; }
     [[nodiscard]] bool HasHistoryRequests() const { return hasHistory_; }
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<marketdb::OptionSeries> options_;
     std::unique_ptr<fundamentals::FundData> fundData_;
     bool optionsOpened_ = false;
+    bool masterFailed_ = false;
     bool hasToday_ = false;
     bool hasHistory_ = false;
     bool hasOptionLists_ = false;

@@ -120,7 +120,7 @@ void ResponseApplier::Process(const service::RecordStore::Record& response) {
     const std::string symbol = kind == kOptionListEntry
                                    ? platform::LoadText(response, response::kListBase, response::kListBaseWidth)
                                    : ResponseSymbol(response);
-    if (!MoveToRequest(symbol, RequestKindOf(kind), kind)) {
+    if (!MoveToRequest(symbol, RequestKindOf(kind))) {
         platform::LogStringMessage("%s: no request made for this ticker", ResponseSymbol(response));
         return;
     }
@@ -166,13 +166,11 @@ void ResponseApplier::Process(const service::RecordStore::Record& response) {
     }
 }
 
-bool ResponseApplier::MoveToRequest(const std::string& symbol, char kind, std::uint8_t responseKind) {
+bool ResponseApplier::MoveToRequest(const std::string& symbol, char kind) {
     const char keyCharacter = service::RequestKeyCharacter(kind);
     if (request_ && request_->serviceSymbol == symbol && service::RequestKeyCharacter(request_->kind) == keyCharacter) {
         return true;
     }
-    // An option list is answered by whatever it brought: the next list begins.
-    if (request_ && responseKind == kOptionListEntry) request_->flags |= service::kAnsweredFlag;
     WriteBackRequest();
     const auto found = requests_.Find(service::RequestKey(symbol, kind));
     if (!found) return false;
@@ -448,6 +446,8 @@ void ResponseApplier::WriteUnderlyingRecord(BusinessDay day) {
 }
 
 void ResponseApplier::ApplyOptionListEntry(platform::ByteView response) {
+    // A list is answered by what it brought, whatever its entries are.
+    request_->flags |= service::kAnsweredFlag;
     const auto monthCode = static_cast<char>(platform::Load<std::uint8_t>(response, response::kListMonthCode));
     const auto strikeCode = static_cast<char>(platform::Load<std::uint8_t>(response, response::kListStrikeCode));
     if (std::isdigit(static_cast<unsigned char>(monthCode)) != 0 ||

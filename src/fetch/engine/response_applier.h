@@ -50,7 +50,7 @@ public:
 
 private:
     void Process(const service::RecordStore::Record& response);
-    [[nodiscard]] bool MoveToRequest(const std::string& symbol, char kind, std::uint8_t responseKind);
+    [[nodiscard]] bool MoveToRequest(const std::string& symbol, char kind);
     void WriteBackRequest();
     [[nodiscard]] bool OpenTickerOf(std::uint8_t kind);
     void FinishTicker();

@@ -46,15 +46,18 @@ bool ResponseStore::Add(platform::ByteView record) {
     }
     std::vector<std::byte> bytes(record.begin(), record.begin() + ResponseRecord::kSize);
     bool stored = false;
-    if (const auto old = store_->Find(*key)) {
-        if (kind == static_cast<std::uint8_t>(ResponseKind::Distribution)) {
+    if (kind == static_cast<std::uint8_t>(ResponseKind::Distribution)) {
+        if (const auto old = store_->Find(*key)) {
             const float sum = platform::Load<float>(*old, response::kDistributionAmount) +
                               platform::Load<float>(bytes, response::kDistributionAmount);
             platform::Store<float>(bytes, response::kDistributionAmount, sum);
+            stored = store_->Update(*key, bytes);
+        } else {
+            stored = store_->Insert(*key, bytes);
         }
-        stored = store_->Update(*key, bytes);
     } else {
-        stored = store_->Insert(*key, bytes);
+        // Most keys are new; a taken one is replaced.
+        stored = store_->Insert(*key, bytes) || store_->Update(*key, bytes);
     }
     if (stored) ++count_;
     return stored;

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] bool Add(platform::ByteView record);
     [[nodiscard]] std::int64_t Count() const { return count_; }
 
+    // A run of operations as one (see service::RecordStore::Hold).
+    [[nodiscard]] std::unique_ptr<service::RecordStore::Held> Hold() { return store_->Hold(); }
+
     // In key order: by service symbol, kind, day and field.
     [[nodiscard]] std::optional<service::RecordStore::Record> Next() { return store_->Next(); }
 

@@ -1,6 +1,7 @@
 #include "fetch/engine/update_session.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,7 @@ namespace {
 constexpr std::string_view kNoRequests = "\rCommunications Complete. No Requests made\r";
 constexpr std::string_view kLogCopyName = "qorlog.txt";
 constexpr std::string_view kBalsheetName = "balsheet.ini";
+constexpr int kMasterTableFailed = -2;
 constexpr std::uint32_t kTodayOrHistory = service::kTodayFlag | service::kHistoryFlag;
 
 platform::IniText ReadIni(const platform::Path& path) {
@@ -71,6 +73,7 @@ struct UpdateSession::Pass {
     bool reportMissing = true;
     bool canceledWhileProcessing = false;
     bool optionStoreEmptied = false;
+    bool optionListsInPart = false;  // a conversation broke off: bases are replaced one by one
     std::string failure;
 };
 
@@ -137,6 +140,9 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
         logCopySize_ = 0;
     }
 
+    // The options manager changes no option while their download replaces the store.
+    std::optional<marketdb::OptionStoreLock> optionWriter;
+    if (kind == Kind::OptionLists) optionWriter.emplace();
     // One program at a time writes the request store and downloads.
     progress_.SetLine1("Waiting for the other download to end...");
     const service::RequestStoreLock turn([this] { return !progress_.Canceled() && !cancel_; });
@@ -145,6 +151,8 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     bool sessionStarted = false;
     if (!turn) {
         pass.failure = std::string(service::kRequestStoreBusy);
+    } else if (optionWriter && !*optionWriter) {
+        pass.failure = "The options manager is changing options; download the active options when it is done.";
     } else if (!connection_->StartSession(
                    [this](std::string_view text) {
                        Print(text);
@@ -155,7 +163,10 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     } else {
         sessionStarted = true;
         pass.requests = BuildRequests(options, kind);
-        if (pass.requests < 0) {
+        if (pass.requests == kMasterTableFailed) {
+            pass.failure = "The master table could not be read, so no request was made.";
+            pass.requests = 0;
+        } else if (pass.requests < 0) {
             pass.failure = "The request store qorreq could not be made in the home.";
             pass.requests = 0;
         } else if (pass.requests >= 1 && !cancel_) {
@@ -209,6 +220,8 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
     settings.range.reloadFrom = CalendarOrNone(options.from);
     settings.range.reloadTo = CalendarOrNone(options.to);
     const std::string service = ini.Get(service::kConfigSection, "service").value_or("");
+    // The building is one run of operations on the store.
+    const auto held = store->Hold();
     RequestBuilder builder(
         *store, settings, service::ServiceTables::Load(service),
         [this](RequestRecord& record, const service::TranslationRequest& request) {
@@ -224,6 +237,7 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
         count = builder.FromTickers(options.selectedTickers);
     }
     if (cancel_) count = 0;
+    if (builder.MasterTableFailed()) count = kMasterTableFailed;
     hasToday_ = builder.HasTodayRequests();
     hasHistory_ = builder.HasHistoryRequests();
     hasOptionLists_ = builder.HasOptionListRequests();
@@ -271,6 +285,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
     responses_ = ResponseStore::Recreate(platform::GetProjectPath());
     if (requests_ && responses_) {
         reconnect_ = false;
+        // The conversation is one run of operations on each store.
+        const auto heldRequests = requests_->Hold();
+        const auto heldResponses = responses_->Hold();
         completed = connection_->StartServiceConversation();
     } else {
         platform::LogStringMessage("The request and response stores could not be opened in the home.");
@@ -289,17 +306,9 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
             pass.reportMissing = false;
         }
         if (!cancel_) {
-            if (kind == Kind::OptionLists && !pass.optionStoreEmptied) {
-                // The lists received make the store anew, so that it holds only what is offered now.
-                const platform::QuietLibErrors quiet;
-                const marketdb::OptionStoreLock writer;
-                const marketdb::OptionSeries emptied(marketdb::OptionSeriesMode::CreateEmpty);
-                pass.optionStoreEmptied = emptied.Status() == 0;
-                if (!writer || !pass.optionStoreEmptied) {
-                    platform::LogStringMessage("The option store could not be made anew; the lists were not stored.");
-                    requests_.reset();
-                    return true;
-                }
+            if (kind == Kind::OptionLists && !PrepareOptionStore(pass, completed)) {
+                requests_.reset();
+                return true;
             }
             SetPhase(Phase::Processing);
             auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
@@ -311,7 +320,11 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
                 settings.optionDirectory = marketdb::OptionDataPath();
                 ResponseApplier applier(*requests_, *responses, settings, progress_,
                                         [this] { return cancel_ || progress_.Canceled(); });
-                pass.processed += applier.Apply();
+                {
+                    const auto heldRequests = requests_->Hold();
+                    const auto heldResponses = responses->Hold();
+                    pass.processed += applier.Apply();
+                }
                 pass.dataReceived = true;
                 if (cancel_ || progress_.Canceled()) {
                     cancel_ = true;
@@ -327,10 +340,44 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
     return true;
 }
 
+// The lists received make the store anew, so that it holds only what is offered now. After a conversation that broke
+// off, only the bases received are replaced: the others keep their options rather than lose them all.
+bool UpdateSession::PrepareOptionStore(Pass& pass, bool completed) {
+    const platform::QuietLibErrors quiet;
+    if (pass.optionStoreEmptied) return true;
+    if (completed && !pass.optionListsInPart) {
+        const marketdb::OptionSeries emptied(marketdb::OptionSeriesMode::CreateEmpty);
+        pass.optionStoreEmptied = emptied.Status() == 0;
+        if (!pass.optionStoreEmptied) {
+            platform::LogStringMessage("The option store could not be made anew; the lists were not stored.");
+        }
+        return pass.optionStoreEmptied;
+    }
+    pass.optionListsInPart = true;
+    auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
+    marketdb::OptionSeries series(marketdb::OptionSeriesMode::ReadWrite);
+    if (!responses || series.Status() != 0) {
+        platform::LogStringMessage("The option store could not be opened; the lists were not stored.");
+        return false;
+    }
+    std::set<std::string> bases;
+    while (const auto record = responses->Next()) {
+        if (ResponseKindOf(*record) != static_cast<std::uint8_t>(service::ResponseKind::OptionListEntry)) continue;
+        bases.insert(platform::LoadText(*record, response::kListBase, response::kListBaseWidth));
+    }
+    for (const std::string& base : bases) (void)series.DelAllSeries(base);
+    platform::LogStringMessage(
+        "The option lists came only in part: the bases received (%d) have their new options, "
+        "the others keep theirs.",
+        static_cast<int>(bases.size()));
+    return true;
+}
+
 void UpdateSession::ReportMissingData() {
     auto store =
         service::RecordStore::Open(platform::GetProjectPath(), service::kRequestStore, service::StoreOpening::ReadOnly);
     if (!store) return;
+    const auto held = store->Hold();
     while (const auto bytes = store->Next()) {
         if (progress_.Canceled()) break;
         const RequestRecord request = RequestRecord::Load(*bytes);

@@ -76,6 +76,7 @@ private:
     [[nodiscard]] int BuildRequests(const OptionBlock& options, Kind kind);
     void Converse(Pass& pass, Kind kind);
     [[nodiscard]] bool ConnectOnce(Pass& pass, Kind kind, bool& completed);
+    [[nodiscard]] bool PrepareOptionStore(Pass& pass, bool completed);
     void ReportMissingData();
     [[nodiscard]] int HandOut(platform::ByteSpan buffer, std::uint32_t mask);
     [[nodiscard]] int MarkRequest(platform::ByteView buffer, char kind, std::uint32_t flags);

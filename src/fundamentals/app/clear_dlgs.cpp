@@ -61,6 +61,7 @@ CClearFundamentalsDlg::CClearFundamentalsDlg(const std::string& tickers, QWidget
     inSource->addWidget(picker_);
     layout->addWidget(source);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

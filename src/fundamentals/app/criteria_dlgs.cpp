@@ -170,6 +170,7 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
         static_cast<QLabel*>(listForm->labelForField(list_))->setText(QStringLiteral("&List for ranked fields:"));
     ShowLines();
     lines_->setCurrentRow(0);
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -402,6 +403,7 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
     setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(rank_, &QCheckBox::toggled, this, &CSetCriteriaDlg::EnableControls);
     EnableControls();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +61,16 @@ QAction* Command(QObject* parent, const QString& text, const QString& prompt, co
     return action;
 }
 
+// The report list's font from [Collist]: a face the desktop lacks, or none, keeps the desktop's own.
+QFont ListFont(const platform::IniFile& settings, QFont font) {
+    const std::string face = settings.GetString("Collist", "fontface");
+    if (!face.empty() && QFontDatabase::hasFamily(ToQString(face))) font.setFamily(ToQString(face));
+    const int size = settings.GetInt("Collist", "fontsize", 0);
+    if (size > 0) font.setPointSize(size);
+    font.setBold(settings.GetInt("Collist", "fontbold", 0) != 0);
+    return font;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(shared::MessageReceiver& messages, QWidget* parent) : QMainWindow(parent) {
@@ -81,6 +92,7 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, QWidget* parent) : QMa
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->SetHeaderText(QStringLiteral("TICKER\tOVERALL FUNDAMENTAL RATING"));
     const platform::IniFile settings(SettingsPath());
+    list_->setFont(ListFont(settings, list_->font()));
     const int width = settings.GetInt("Collist", "width", 0);
     const int average = list_->fontMetrics().averageCharWidth();
     const std::array columns{
@@ -296,8 +308,9 @@ bool CMainFrame::SelectTickers(std::string_view text) {
     std::ranges::sort(rows);
     list_->SelectRows(rows);
     if (!rows.empty()) {
-        list_->SetCurrentRow(rows.back());
-        list_->scrollTo(list_->model()->index(rows.back(), 0), QAbstractItemView::PositionAtTop);
+        const QModelIndex last = list_->model()->index(rows.back(), 0);
+        list_->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        list_->scrollTo(last, QAbstractItemView::PositionAtTop);
     }
     return !rows.empty();
 }

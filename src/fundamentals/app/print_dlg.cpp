@@ -36,6 +36,7 @@ CPrintFundamentalsDlg::CPrintFundamentalsDlg(const std::string& tickers, const s
     inSource->addWidget(picker_);
     layout->addWidget(source);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

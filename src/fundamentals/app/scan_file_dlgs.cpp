@@ -127,6 +127,7 @@ CProcessScanFileDlg::CProcessScanFileDlg(const ScanFileJob& job, QWidget* parent
     layout->addWidget(shared::OkCancelButtons(*this));
     connect(reportList_, &QCheckBox::toggled, this, &CProcessScanFileDlg::EnableReportList);
     EnableReportList();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -202,6 +203,7 @@ CImportScanFieldsDlg::CImportScanFieldsDlg(QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(clear_);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

@@ -89,6 +89,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
     buttons->addButton(resetHints_, QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -137,6 +138,7 @@ CDataSourceDlg::CDataSourceDlg(const std::string& fieldSet, const std::string& s
     inGroup->addWidget(other_);
     layout->addWidget(group);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -196,6 +198,7 @@ CReportCodeDlg::CReportCodeDlg(const std::string& fieldSet, const std::vector<Cr
     inFrom->addWidget(field_);
     layout->addWidget(from);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

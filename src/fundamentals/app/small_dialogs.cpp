@@ -77,6 +77,7 @@ CInputDlg::CInputDlg(const QString& title, const QString& prompt, const QString&
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -126,6 +127,7 @@ CChartListDlg::CChartListDlg(const std::string& strategy, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &CChartListDlg::DeleteList);
     connect(lists_, &QListWidget::itemDoubleClicked, this, &CChartListDlg::accept);
     layout->addWidget(buttons);
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
     if (!hasLists_) ErrorBox(parent, "No Report Lists were found!");
 }
@@ -174,6 +176,7 @@ CAddTickersDlg::CAddTickersDlg(QWidget* parent)
     layout->addRow(QStringLiteral("First &date of new tickers:"), date_);
     layout->addRow(shared::OkCancelButtons(*this));
     date_->setFocus();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -226,6 +229,7 @@ CBuildListDlg::CBuildListDlg(const std::string& strategy, int selectedItems, QWi
     layout->addWidget(group);
     layout->addWidget(chart_);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -269,6 +273,7 @@ CListNeededDlg::CListNeededDlg(const std::string& proposal, const std::string& d
     layout->addWidget(label);
     layout->addWidget(lists_);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -290,6 +295,7 @@ CRemoveTickersDlg::CRemoveTickersDlg(const std::string& tickers, QWidget* parent
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(shared::OkCancelButtons(*this));
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -310,6 +316,7 @@ bool ShowHint(QWidget* parent, const QString& caption, const QStringList& lines)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &hint);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &hint, &QDialog::accept);
     layout->addWidget(buttons);
+    FitTitle(hint);
     shared::CentreOnOwner(hint, parent);
     hint.exec();
     return never->isChecked();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,7 +49,9 @@ QListWidget* FieldList(QWidget* parent) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     list->setFont(fixed);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(50, QLatin1Char('M'))));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(48, QLatin1Char('M'))) +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     list->setMinimumHeight(QFontMetrics(fixed).height() * 16);
     return list;
 }
@@ -176,6 +179,7 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     source_->setVisible(!service_.starts_with('I'));
     ShowLists();
     ShowStrategy();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -519,6 +523,7 @@ CSaveStrategyDlg::CSaveStrategyDlg(const std::string& displayName, char source, 
     layout->addRow(QStringLiteral("&Description:"), descriptionEdit_);
     layout->addRow(shared::OkCancelButtons(*this));
     nameEdit_->setFocus();
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -608,6 +613,7 @@ CStrategiesDlg::CStrategiesDlg(const std::string& displayName, char source, QWid
     } else {
         lines_->setCurrentRow(0);
     }
+    FitTitle(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

@@ -90,8 +90,14 @@ FundData::FundData(platform::OpenMode mode, std::string_view name)
     }
 }
 
+int FundData::IndexTag() {
+    // A search sets the cursor itself, so the index is opened, and walked to its start, only once.
+    if (tag_ < 0) tag_ = OpenIndex(kFundIndex);
+    return tag_;
+}
+
 bool FundData::Seek(std::string_view ticker, char source, std::int16_t field) {
-    const int tag = OpenIndex(kFundIndex);
+    const int tag = IndexTag();
     if (tag < 0) return false;
     const std::string key(ticker.substr(0, kFundTickerWidth - 1));
     return DbSearch(tag, MakeKey(tag, KeyBuilder().String(key).Char(source).Int16(field)), true);
@@ -174,7 +180,8 @@ CritData::CritData(platform::OpenMode mode, std::string_view name)
 }
 
 bool CritData::Seek(std::int16_t field, char source) {
-    const int tag = OpenIndex(kCritIndex);
+    if (tag_ < 0) tag_ = OpenIndex(kCritIndex);
+    const int tag = tag_;
     if (tag < 0) return false;
     return DbSearch(tag, MakeKey(tag, KeyBuilder().Int16(field).Char(source)), true);
 }

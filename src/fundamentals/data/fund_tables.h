@@ -46,7 +46,10 @@ public:
     [[nodiscard]] bool DeleteRanksForTicker(std::string_view ticker, char source);
 
 private:
+    [[nodiscard]] int IndexTag();
     [[nodiscard]] bool Seek(std::string_view ticker, char source, std::int16_t field);
+
+    int tag_ = -1;
 };
 
 // Criteria by field and source; adding replaces.
@@ -59,6 +62,8 @@ public:
 
 private:
     [[nodiscard]] bool Seek(std::int16_t field, char source);
+
+    int tag_ = -1;
 };
 
 // Opens a table to write, creating it when it is not there.

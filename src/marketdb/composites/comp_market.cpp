@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
 #include "platform/errors.h"
@@ -127,7 +128,9 @@ bool CompMarket::ComputeMarket(std::string_view symbol) {
         MasterList master(OpenMode::Read);
         if (master.isBad()) return false;
         for (SymDesc& record : master.AllTickers()) {
-            if (record.type == ClassType::Stock && record.active && record.market == market.GetMarket()) {
+            // A record without a market code has the one its symbol suggests, as its ticker does.
+            const bool ofMarket = DefaultMarketCode(record.ticker, record.market) == market.GetMarket();
+            if (record.type == ClassType::Stock && record.active && ofMarket) {
                 stocks.push_back(std::move(record));
             }
         }

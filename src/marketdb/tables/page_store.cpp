@@ -269,12 +269,22 @@ bool PageStore::ReadHeader() {
 }
 
 bool PageStore::WriteChangedPages() {
+    // Pages that follow one another go out in one write.
+    std::vector<std::byte> run;
+    std::uint32_t first = 0;
+    const auto flush = [&] {
+        if (run.empty()) return true;
+        const bool written = platform::QOR_Write(file_, static_cast<std::int64_t>(first) * kPageSize, run);
+        if (!written) Fail(fmt::format("page {} could not be written", first));
+        run.clear();
+        return written;
+    };
     for (const auto& [number, page] : changed_) {
-        if (!platform::QOR_Write(file_, static_cast<std::int64_t>(number) * kPageSize, page)) {
-            Fail(fmt::format("page {} could not be written", number));
-            return false;
-        }
+        if (!run.empty() && number != first + run.size() / kPageSize && !flush()) return false;
+        if (run.empty()) first = number;
+        run.insert(run.end(), page.begin(), page.end());
     }
+    if (!flush()) return false;
     changed_.clear();
     return true;
 }
@@ -370,12 +380,12 @@ bool PageStore::WritePage(std::uint32_t number, const PageBytes& page) {
         return false;
     }
     const auto offset = static_cast<std::int64_t>(number) * kPageSize;
-    if (std::ranges::find(pagesSaved_, number) == pagesSaved_.end()) {
+    if (!pagesSaved_.contains(number)) {
         if (!SaveBefore(kIndexFile, file_, offset, kPageSize)) {
             Fail("its journal could not be written");
             return false;
         }
-        pagesSaved_.push_back(number);
+        pagesSaved_.insert(number);
     }
     changed_[number] = page;
     for (CachedPage& cached : cache_) {
@@ -439,13 +449,25 @@ std::optional<std::size_t> PageStore::ReadData(std::int64_t offset, platform::By
 }
 
 bool PageStore::WriteChangedData() {
-    for (const auto& [offset, bytes] : dataChanged_) {
-        if (!platform::QOR_Write(data_, offset, bytes)) {
+    // Records added one after another go out in one write.
+    std::vector<std::byte> run;
+    std::int64_t first = 0;
+    const auto flush = [&] {
+        if (run.empty()) return true;
+        const bool written = platform::QOR_Write(data_, first, run);
+        if (!written) {
             dataSize_.reset();
             Fail("its data file could not be written");
-            return false;
         }
+        run.clear();
+        return written;
+    };
+    for (const auto& [offset, bytes] : dataChanged_) {
+        if (!run.empty() && offset != first + static_cast<std::int64_t>(run.size()) && !flush()) return false;
+        if (run.empty()) first = offset;
+        run.insert(run.end(), bytes.begin(), bytes.end());
     }
+    if (!flush()) return false;
     dataChanged_.clear();
     return true;
 }

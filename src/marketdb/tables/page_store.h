@@ -129,7 +129,7 @@ private:
     PageBytes headerPage_{};
     std::int64_t indexSize_ = 0;
     std::array<std::optional<std::int64_t>, 2> sizeSaved_;
-    std::vector<std::uint32_t> pagesSaved_;
+    std::set<std::uint32_t> pagesSaved_;
     // The pages that the operation changed, as they are to be written when it ends.
     std::map<std::uint32_t, PageBytes> changed_;
     // What the operation wrote to the data file, by offset; no two overlap.

@@ -55,6 +55,14 @@ TablePair TablePair::OfData(const platform::Path& data) {
     return {data, index};
 }
 
+bool DeleteTablePair(const TablePair& pair) {
+    bool gone = true;
+    for (const platform::Path& path : {pair.data, pair.index, WithSuffix(pair.index, kJournalSuffix)}) {
+        if (platform::QOR_Access(path) && !platform::QOR_Delete(path)) gone = false;
+    }
+    return gone;
+}
+
 bool ReplaceTablePair(const TablePair& scratch, const TablePair& target) {
     if (scratch.data.parent_path() != target.data.parent_path() ||
         scratch.index.parent_path() != target.data.parent_path() ||

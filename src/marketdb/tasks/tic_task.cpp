@@ -226,15 +226,24 @@ bool CTictask::TraverseGroupList(std::string_view name) {
 bool CTictask::DoMasterList() {
     progress_->SetLine1(kSearchingMaster);
     if (!OpenMasterList()) return false;
-    std::vector<std::string> symbols;
-    for (const SymDesc& record : master_->AllTickers()) {
-        if (ClassMatches(task_, record.type, record.active)) symbols.push_back(record.ticker);
+    // The walk yields the records themselves, so none is looked up again.
+    std::vector<SymDesc> records;
+    for (SymDesc& record : master_->AllTickers()) {
+        if (ClassMatches(task_, record.type, record.active)) records.push_back(std::move(record));
     }
     if (master_->isBad()) {
         Fail(kMasterNotOpened);
         return false;
     }
-    return VisitSymbols(symbols, true);
+    std::int64_t done = 0;
+    for (const SymDesc& record : records) {
+        progress_->SetPosition(done++, static_cast<std::int64_t>(records.size()));
+        if (Ended()) return false;
+        if (!visitedSymbols_.insert(platform::ToUpper(record.ticker)).second) continue;
+        if (!OpenTicker(record)) return false;
+    }
+    progress_->SetPosition(done, static_cast<std::int64_t>(records.size()));
+    return !Ended();
 }
 
 bool CTictask::VisitSymbols(const std::vector<std::string>& symbols, bool filterByClass) {

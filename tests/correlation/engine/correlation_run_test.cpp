@@ -7,6 +7,7 @@
 #include "correlation/engine/report_reader.h"
 #include "correlation/engine/report_tables.h"
 #include "platform/ini_file.h"
+#include "platform/text.h"
 #include "run_fixture.h"
 
 namespace tickvane::correlation::test {
@@ -34,6 +35,18 @@ bool Exists(std::string_view name) {
     return std::filesystem::exists(ReportTablePath(name));
 }
 
+// Every file of the report directory that belongs to one of the tables, journals included.
+Lines FilesOf(std::initializer_list<std::string_view> tables) {
+    Lines files;
+    for (const auto& entry : std::filesystem::directory_iterator(ReportDirectory())) {
+        const std::string name = platform::ToUpper(entry.path().filename().string());
+        for (const std::string_view table : tables) {
+            if (name.starts_with(std::string(table) + ".")) files.push_back(entry.path().filename().string());
+        }
+    }
+    return files;
+}
+
 using CorrelationRun = MarchMarket;
 
 TEST_F(CorrelationRun, ATickerAgainstTheMasterListsItsPartnersInDescendingOrder) {
@@ -44,8 +57,7 @@ TEST_F(CorrelationRun, ATickerAgainstTheMasterListsItsPartnersInDescendingOrder)
               (Lines{" -999  CCC       CCC test ticker", "  800  DDD       DDD test ticker", " 1000  BBB       Beta"}));
     EXPECT_EQ(RecordsOf("PLREPORT"), 4);
     EXPECT_EQ(std::filesystem::file_size(ParamFilePath()), 3776U);
-    EXPECT_FALSE(Exists("PSCRATCH"));
-    EXPECT_FALSE(Exists("PSTICKS"));
+    EXPECT_EQ(FilesOf({"PSCRATCH", "PSTICKS"}), Lines{});
     EXPECT_TRUE(Exists("PLTICKS"));
 }
 
@@ -94,7 +106,7 @@ TEST_F(CorrelationRun, ACancelLeavesNoReportFiles) {
     RecordingProgress progress;
     progress.cancelAfter = 3;
     EXPECT_EQ(RunCorrelation(Setup("AAA"), progress).result, RunResult::Canceled);
-    for (const char* name : {"PLREPORT", "PLTICKS", "PSCRATCH", "PSTICKS"}) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_EQ(FilesOf({"PLREPORT", "PLTICKS", "PSCRATCH", "PSTICKS"}), Lines{});
     EXPECT_TRUE(std::filesystem::exists(ParamFilePath()));
 }
 

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fetch_home.h"
 #include "platform/ini_file.h"
 #include "service/settings/service_settings.h"
 #include "support/child_process.h"
+#include "support/update/fetch_home.h"
 
 namespace tickvane::test {
 namespace {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "fetch/engine/option_files.h"
-#include "fetch_home.h"
 #include "fundamentals/data/fund_tables.h"
 #include "marketdb/options/option_bases.h"
 #include "marketdb/options/option_series.h"
 #include "marketdb/tickers/ticker.h"
 #include "platform/messages.h"
 #include "support/fundamentals/value_strategy.h"
+#include "support/update/fetch_home.h"
 
 namespace tickvane::test {
 namespace {
@@ -89,6 +89,33 @@ TEST_F(OptionsTest, TheDownloadKeepsOnlyCurrentOptionsAndTheUpdateWritesTheirDay
     // A second run of the same day overwrites each option's record.
     ASSERT_TRUE(fetch.Reload(FetchHome::Day(12), FetchHome::Day(12)).succeeded) << fetch.connectionLog;
     EXPECT_EQ(std::filesystem::file_size(folder / "AAA0112.od"), 2 * fetch::OptionPriceRecord::kSize);
+}
+
+TEST_F(OptionsTest, ADownloadThatBreaksOffReplacesOnlyTheBasesReceived) {
+    fetch.market.Stock("BBB", FetchHome::Day(2), {9, 9, 9, 9, 9, 9});
+    {
+        marketdb::Ticker bbb("BBB", platform::OpenMode::ReadWrite);
+        bbb.SetOptions(true);
+        ASSERT_TRUE(bbb.Close());
+    }
+    ASSERT_EQ(marketdb::SetBaseByUnderlying("BBB", "BBB", "CB", 0), marketdb::BaseStatus::Stored);
+    WriteFile(fetch.home / "feed/options/BBB.csv", "Symbol,Expiry,Strike\nBBBAJ,2024-01-19,150\n");
+    {
+        marketdb::OptionSeries series(marketdb::OptionSeriesMode::ReadWrite);
+        const marketdb::BusinessDay expiry = marketdb::ctbday(marketdb::dmy_to_j(16, 2, 2024));
+        ASSERT_TRUE(series.AddToSeries({"AAA", 'B', 'J', "24", expiry, 150, 1}));
+        ASSERT_TRUE(series.AddToSeries({"BBB", 'B', 'J', "24", expiry, 150, 1}));
+    }
+    fetch.SetConfig("retries", "1");
+    fetch.ServeFeed().FailOnce("/options/BBB.csv");
+    const fetch::PassOutcome download = fetch.DownloadOptions();
+    EXPECT_FALSE(download.succeeded);
+    marketdb::OptionSeries series(marketdb::OptionSeriesMode::Read);
+    std::vector<std::string> symbols;
+    for (const marketdb::OptionDesc& option : series.All()) symbols.push_back(option.SymbolWithYear());
+    // AAA's lists came and replace its options; BBB's did not, and it keeps its own.
+    EXPECT_THAT(symbols, ElementsAre("AAAAJ24", "AAAMJ24", "BBBBJ24"));
+    EXPECT_THAT(fetch.Log(), HasSubstr("came only in part: the bases received (1)"));
 }
 
 TEST(Fundamentals, SlashFStoresTheSelectedFieldsAndRanksThem) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fetch_home.h"
 #include "marketdb/tickers/market.h"
 #include "platform/messages.h"
+#include "support/update/fetch_home.h"
 
 namespace tickvane::test {
 namespace {

@@ -130,14 +130,7 @@ TEST_F(Ranking, ARangeTakesValuesOutOfTheRankAndAnOldRatingGoes) {
     WriteSettings();
     StoreValues();
     ASSERT_TRUE(Rank());
-    {
-        CritData criteria(platform::OpenMode::ReadWrite);
-        CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
-        pe.hasUpper = true;
-        pe.upper = 15;
-        pe.upperComparison = kLessOrEqual;
-        ASSERT_TRUE(criteria.AddCritera(pe));
-    }
+    test::LimitPEToFifteen();
     ASSERT_TRUE(Rank());
     EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 90}, {"BBB", 70}}));
     EXPECT_EQ(test::ReadFile(ReportFilePath("VALUE")).size(), 28U);

@@ -61,12 +61,7 @@ protected:
 
     static std::map<std::string, int> Ratings() { return test::StoredRatings(); }
 
-    std::vector<std::string> Members(const std::string& list) {
-        marketdb::UserList opened(list, platform::OpenMode::Read);
-        std::vector<std::string> members;
-        for (const auto& node : opened.Children(list)) members.push_back(node.symbol);
-        return members;
-    }
+    static std::vector<std::string> Members(const std::string& list) { return test::ListMembers(list); }
 
     test::TestHome home_;
     test::MarketBuilder market_;

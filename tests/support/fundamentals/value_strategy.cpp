@@ -4,6 +4,7 @@
 
 #include "fundamentals/data/balsheet_settings.h"
 #include "fundamentals/data/fund_tables.h"
+#include "marketdb/lists/user_list.h"
 #include "support/test_home.h"
 
 namespace tickvane::test {
@@ -34,6 +35,22 @@ StrategyName=VALUE
         !criteria.AddCritera({kROE, 'P', true, kDescending, RankSource::Master, 40})) {
         throw std::runtime_error("FUNDCRIT could not be written");
     }
+}
+
+void LimitPEToFifteen() {
+    CritData criteria(platform::OpenMode::ReadWrite);
+    CritDesc pe{kPE, 'P', true, kAscending, RankSource::Master, 60};
+    pe.hasUpper = true;
+    pe.upper = 15;
+    pe.upperComparison = kLessOrEqual;
+    if (criteria.isBad() || !criteria.AddCritera(pe)) throw std::runtime_error("FUNDCRIT could not be written");
+}
+
+std::vector<std::string> ListMembers(const std::string& list) {
+    marketdb::UserList opened(list, platform::OpenMode::Read);
+    std::vector<std::string> members;
+    for (const auto& node : opened.Children(list)) members.push_back(node.symbol);
+    return members;
 }
 
 std::map<std::string, int> StoredRatings() {

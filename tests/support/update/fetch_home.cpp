@@ -1,4 +1,4 @@
-#include "fetch_home.h"
+#include "support/update/fetch_home.h"
 
 #include <sys/stat.h>
 

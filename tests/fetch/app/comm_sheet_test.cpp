@@ -1,0 +1,77 @@
+#include "fetch/app/comm_sheet.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "marketdb/options/option_bases.h"
+#include "marketdb/tickers/ticker.h"
+#include "support/update/fetch_home.h"
+
+namespace tickvane::fetch {
+namespace {
+
+using test::FetchHome;
+using testing::HasSubstr;
+
+QPushButton* Button(QWidget& sheet, const QString& text) {
+    for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+class SheetTest : public testing::Test {
+protected:
+    SheetTest() {
+        fetch.market.Stock("AAA", FetchHome::Day(2), {9, 9.2, 9.4, 9.5, 9.6, 10});
+        fetch.WritePrices("AAA",
+                          "2024-01-10,10,11,9,10.5,1000,,\n2024-01-11,10,11,9,11,1000,,\n"
+                          "2024-01-12,10,11,9,11.5,1000,,\n");
+    }
+    FetchHome fetch;
+};
+
+TEST_F(SheetTest, SlashCRunsOnceTheWindowShowsAndLeavesItOpen) {
+    CCommSheet sheet({.switches = ParseSwitches({"/c"})});
+    EXPECT_FALSE(sheet.LastOutcome());  // nothing runs before the window shows
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.LastOutcome().has_value() && !sheet.IsBusy(); }, 20000));
+    EXPECT_TRUE(sheet.LastOutcome()->succeeded) << sheet.LastOutcome()->failure;
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), 2);  // the connection log
+    EXPECT_EQ(fetch.Bars("AAA", FetchHome::Day(12), FetchHome::Day(12)).front().close, 11.5F);
+    EXPECT_FALSE(Button(sheet, "Cancel Comm")->isEnabled());
+    EXPECT_TRUE(Button(sheet, "Start Update")->isEnabled());
+}
+
+TEST_F(SheetTest, AFirstStartOpensSetupOptionsAndStartsNothing) {
+    CCommSheet sheet({.switches = {}, .firstRun = true});
+    sheet.show();
+    QTest::qWait(200);
+    EXPECT_FALSE(sheet.LastOutcome());
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), 1);
+}
+
+TEST_F(SheetTest, SlashODownloadsTheOptionsAndEnds) {
+    {
+        marketdb::Ticker aaa("AAA", platform::OpenMode::ReadWrite);
+        aaa.SetOptions(true);
+        ASSERT_TRUE(aaa.Close());
+    }
+    ASSERT_EQ(marketdb::SetBaseByUnderlying("AAA", "AAA", "CB", 0), marketdb::BaseStatus::Stored);
+    test::WriteFile(fetch.home / "feed/options/AAA.csv", "Symbol,Expiry,Strike\nAAAAJ,2024-01-19,150\n");
+    CCommSheet sheet({.switches = ParseSwitches({"/o", "/c"})});
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 20000));
+    ASSERT_TRUE(sheet.LastOutcome());
+    EXPECT_TRUE(sheet.LastOutcome()->succeeded) << sheet.LastOutcome()->failure;
+    EXPECT_EQ(sheet.LastOutcome()->requests, 1);
+}
+
+}  // namespace
+}  // namespace tickvane::fetch
