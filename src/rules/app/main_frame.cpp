@@ -186,6 +186,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     positions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     positions_->setSortingEnabled(false);
     positions_->header()->setStretchLastSection(false);
+    positions_->header()->setSectionsClickable(true);
     positionsModel_ = new ReportModel(positions_);
     positions_->setModel(positionsModel_);
     testTabs_->addTab(testSummary_, QStringLiteral("Summary"));
@@ -269,7 +270,11 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     QTimer::singleShot(0, this, [this] { UpdateCommands(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The views outlive the document and the positions they show: they let go of them first.
+    DetachViews();
+    positionsModel_->SetReport(nullptr);
+}
 
 void CMainFrame::TakeCommandLine(const platform::Path& document, bool run) {
     if (busy_ || !MaySetAside()) return;
@@ -619,6 +624,8 @@ QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
     model->SetReport(&tab.report);
     list->setModel(model);
     QHeaderView* header = list->header();
+    // A click on a title sorts by its column; a tree view's header takes no clicks unless told to.
+    header->setSectionsClickable(true);
     header->setSectionsMovable(tab.kind == TabKind::Report);
     header->setFirstSectionMovable(false);
     header->setStretchLastSection(false);
