@@ -693,12 +693,16 @@ void CMainFrame::ConnectReportHeader(QTreeView* list, ReportModel* model) {
 void CMainFrame::ConnectReportList(QTreeView* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        UpdateCommands();
         QMenu menu;
         Actions& a = *actions_;
         menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
         menu.addSeparator();
-        menu.addActions({a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
-        UpdateCommands();
+        menu.addAction(a.newBackTest);
+        // The report's own menu offers its test without the view's check mark.
+        QAction* viewTest = menu.addAction(QStringLiteral("&View Backtest"), a.testView, &QAction::trigger);
+        viewTest->setEnabled(a.testView->isEnabled());
+        menu.addActions({a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
         menu.exec(list->viewport()->mapToGlobal(at));
     });
     connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
