@@ -135,12 +135,15 @@ TEST_F(Imports, AFileOfDayFirstDatesIsRefusedForItsDateOrder) {
     EXPECT_THAT(log, HasSubstr("lines were refused, most for a date that is not month/day/year (MM/DD/YY)."));
 }
 
+// Writes '+' for each mark of a bad line and '-' for each clearing.
+struct MarkedProgress : platform::QuietProgress, ErrorMark {
+    void MarkError() override { marks += '+'; }
+    void ClearMark() override { marks += '-'; }
+    std::string marks;
+};
+
 TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
-    struct MarkedProgress : platform::QuietProgress, ErrorMark {
-        void MarkError() override { marks += '+'; }
-        void ClearMark() override { marks += '-'; }
-        std::string marks;
-    } progress;
+    MarkedProgress progress;
     home_.Source("in/AAA.csv", std::string(kHeading) +
                                    "2014-12-26,1,2,1,2,100\n"
                                    "bad\nbad\n"
@@ -155,11 +158,7 @@ TEST_F(Imports, BadLinesMarkTheProgressUntilAGoodLineOrTheEndOfTheFile) {
 
 // Many files are read at once; what they give and log, and how they mark the progress, is in their order.
 TEST_F(Imports, FilesReadTogetherAreTakenInTheirOrder) {
-    struct MarkedProgress : platform::QuietProgress, ErrorMark {
-        void MarkError() override { marks += '+'; }
-        void ClearMark() override { marks += '-'; }
-        std::string marks;
-    } progress;
+    MarkedProgress progress;
     constexpr int kFiles = 40;
     constexpr int kEmpty = 20;  // logged where it stands
     for (int i = 0; i < kFiles; ++i) {
