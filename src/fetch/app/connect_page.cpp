@@ -19,7 +19,6 @@
 #include "marketdb/tickers/sym_desc.h"
 #include "platform/file.h"
 #include "platform/log.h"
-#include "platform/token_list.h"
 #include "service/settings/service_settings.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_time_edit.h"
@@ -264,7 +263,7 @@ void CConnectPage::Save(OptionBlock& block) {
     }
     if (block.Has(option::kPrintReports)) block.flags |= option::kGenerateReports;
     block.listName = ToStdString(listName_->currentText()).substr(0, marketdb::kLongestListName);
-    block.selectedTickers = platform::qortokcheck(ToStdString(tickers_->text()), marketdb::kMaxSymbolLength);
+    block.selectedTickers = CheckTypedTickers(ToStdString(tickers_->text()));
     if (!SaveListName(block.listName)) platform::LogStringMessage("qorcom.ini could not be written.");
     const platform::IniText settings = Settings();
     const std::string service = settings.Get(service::kConfigSection, "service").value_or("");

@@ -188,7 +188,7 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     // What was applied is announced and recomputed, also after a cancel during processing.
     if (kind == Kind::Update && pass.dataReceived && pass.processed >= 1 &&
         (!cancel_ || pass.canceledWhileProcessing)) {
-        (void)RunAfterUpdate(options, {.recomputeOnly = cancel_}, progress_);
+        (void)RunAfterUpdate(options, {.recomputeOnly = cancel_, .programRunning = view_.programRunning}, progress_);
         if (pass.requests >= 1) platform::PostQORMessage(platform::QORMSG_DATACHANGED);
     }
     requests_.reset();

@@ -34,6 +34,7 @@ struct SessionView {
     std::function<void(bool online)> online;           // the run clock and "ONLINE" / "OFFLINE"
     std::function<void(bool shown)> cursor;            // the connection log's cursor
     std::function<void(Phase phase)> phase;            // the run moved on: Cancel asks by phase
+    std::function<void(bool running)> programRunning;  // a report or printing program started and is awaited
 };
 
 struct PassOutcome {

@@ -133,6 +133,7 @@ TEST(Update, ARetryAfterAFailureCompletesEveryTickerAndRunsTheReportsOnce) {
     }
     EXPECT_THAT(fetch.Log(), Not(HasSubstr("Incomplete")));
     EXPECT_EQ(fetch.RunsOf("gazette"), "X\n");
+    EXPECT_EQ(fetch.programWaits, "()");  // the window takes no input while gazette runs
     // An open chart hears that the data changed.
     bool heard = false;
     while (const auto delivery = chart.Receive()) {
