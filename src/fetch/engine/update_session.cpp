@@ -130,7 +130,10 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     const platform::IniText settings = ReadIni(service::SettingsPath());
     pass.run = ReadRunSettings(settings);
     descriptor_ = ReadFundamentalsDescriptor(ReadIni(platform::InHome(kBalsheetName)));
-    const platform::LogTap tap([this](std::string_view text) { Print(std::string(text) + "\r"); });
+    // The run's own messages go to the connection log; qorlog.txt copies only what the data service says.
+    const platform::LogTap tap([this](std::string_view text) {
+        if (view_.print) view_.print(std::string(text) + "\r");
+    });
 
     if (pass.run.logging) {
         const platform::Path copy = platform::InHome(kLogCopyName);
