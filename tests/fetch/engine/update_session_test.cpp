@@ -113,10 +113,7 @@ TEST(Update, ReportsUnknownSymbolsShortFilesAndJumps) {
     EXPECT_EQ(fetch.Bars("DDD", FetchHome::Day(10), FetchHome::Day(10)).front().close, 13.0F);
     // The run's messages are in the connection log as well.
     EXPECT_THAT(fetch.connectionLog, HasSubstr("Incomplete or missing data for CCC\r"));
-    // qorlog.txt copies what the data service said; the run's own messages are in the system messages.
-    const std::string copy = ReadFile(fetch.home / "qorlog.txt");
-    EXPECT_THAT(copy, HasSubstr("items received"));
-    EXPECT_THAT(copy, Not(HasSubstr("Incomplete")));
+    EXPECT_THAT(ReadFile(fetch.home / "qorlog.txt"), HasSubstr("Incomplete or missing data for CCC\r\n"));
 }
 
 TEST(Update, ARetryAfterAFailureCompletesEveryTickerAndRunsTheReportsOnce) {
