@@ -44,5 +44,10 @@ TEST(X11Display, ADisplayThatIsNotThereDoesNotOpen) {
     EXPECT_FALSE(X11DisplayOpens());
 }
 
+// Only an X display is asked; on the tests' offscreen platform windows keep the size the platform gives them.
+TEST(X11Display, AnotherPlatformCountsAsPlacingWindows) {
+    EXPECT_TRUE(WindowManagerRuns());
+}
+
 }  // namespace
 }  // namespace tickvane::shared
