@@ -106,43 +106,11 @@ public:
 
 CReportDlg::CReportDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pairloom Report"));
-    descriptions_ = std::make_unique<Descriptions>();
-    if (descriptions_->isBad()) {
-        ErrorBox(parent, "Unable to open Master Ticker List.");
-        return;
-    }
-    reader_ = ReportReader::Open();
-    if (!reader_) {
-        ErrorBox(parent, "Pairloom Report is empty.");
-        return;
-    }
-    tickers_ = FixedList();
-    lines_ = FixedList();
-    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (!OpenReport(parent)) return;
+    MakeLists();
     auto* header = new QLabel(QStringLiteral(" corr. Source B  description"));
     header->setFont(FixedFont());
     caption_ = new QLabel;
-    const int letter = lines_->fontMetrics().horizontalAdvance(QLatin1Char('X'));
-    tickers_->setFixedWidth(letter * 12);
-    lines_->setMinimumWidth(letter * 56);
-    lines_->setMinimumHeight(letter * 30);
-    for (const std::string& ticker : reader_->Tickers()) tickers_->addItem(ToQString(ticker));
-
-    sort_ = new QPushButton(QStringLiteral("Sort In Ascending Order"));
-    chart_ = new QPushButton(QStringLiteral("&Chart..."));
-    auto* manager = new QPushButton(QStringLiteral("&Data Manager"));
-    auto* settings = new QPushButton(QStringLiteral("&View Settings..."));
-    auto* print = new QPushButton(QStringLiteral("&Print..."));
-    auto* close = new QPushButton(QStringLiteral("Close"));
-    sort_->setToolTip(QStringLiteral("Switches between descending and ascending order"));
-    chart_->setToolTip(QStringLiteral("Charts the Source A ticker and the selected Source B tickers"));
-    manager->setToolTip(QStringLiteral("Shows the selected Source B tickers in the ticker manager"));
-    close->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {sort_, chart_, manager, settings, print}) buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(close);
-
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Source A")));
     left->addWidget(tickers_);
@@ -153,20 +121,62 @@ CReportDlg::CReportDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtons());
+    tickers_->setCurrentRow(0);
+    tickers_->setFocus();
+}
 
+bool CReportDlg::OpenReport(QWidget* parent) {
+    descriptions_ = std::make_unique<Descriptions>();
+    if (descriptions_->isBad()) {
+        ErrorBox(parent, "Unable to open Master Ticker List.");
+        return false;
+    }
+    reader_ = ReportReader::Open();
+    if (!reader_) {
+        ErrorBox(parent, "Pairloom Report is empty.");
+        return false;
+    }
+    return true;
+}
+
+void CReportDlg::MakeLists() {
+    tickers_ = FixedList();
+    lines_ = FixedList();
+    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const int letter = lines_->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    tickers_->setFixedWidth(letter * 12);
+    lines_->setMinimumWidth(letter * 56);
+    lines_->setMinimumHeight(letter * 30);
+    for (const std::string& ticker : reader_->Tickers()) tickers_->addItem(ToQString(ticker));
     connect(tickers_, &QListWidget::currentRowChanged, this, &CReportDlg::ShowTicker);
     connect(lines_, &QListWidget::itemSelectionChanged, this,
             [this] { chart_->setEnabled(!lines_->selectedItems().isEmpty()); });
     connect(lines_, &QListWidget::itemDoubleClicked, this, &CReportDlg::Chart);
+}
+
+QVBoxLayout* CReportDlg::MakeButtons() {
+    sort_ = new QPushButton(QStringLiteral("Sort In Ascending Order"));
+    chart_ = new QPushButton(QStringLiteral("&Chart..."));
+    auto* manager = new QPushButton(QStringLiteral("&Data Manager"));
+    auto* settings = new QPushButton(QStringLiteral("&View Settings..."));
+    auto* print = new QPushButton(QStringLiteral("&Print..."));
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    sort_->setToolTip(QStringLiteral("Switches between descending and ascending order"));
+    chart_->setToolTip(QStringLiteral("Charts the Source A ticker and the selected Source B tickers"));
+    manager->setToolTip(QStringLiteral("Shows the selected Source B tickers in the ticker manager"));
+    close->setDefault(true);
     connect(sort_, &QPushButton::clicked, this, &CReportDlg::SwitchOrder);
     connect(chart_, &QPushButton::clicked, this, &CReportDlg::Chart);
     connect(manager, &QPushButton::clicked, this, &CReportDlg::ShowInTickerManager);
     connect(settings, &QPushButton::clicked, this, &CReportDlg::ViewSettings);
     connect(print, &QPushButton::clicked, this, &CReportDlg::Print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    tickers_->setCurrentRow(0);
-    tickers_->setFocus();
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {sort_, chart_, manager, settings, print}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    return buttons;
 }
 
 CReportDlg::~CReportDlg() = default;

@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -31,6 +32,12 @@ public:
     [[nodiscard]] bool CanOpen() const { return reader_.has_value(); }
 
 private:
+    // False, and said, when the master table or the report cannot be read.
+    [[nodiscard]] bool OpenReport(QWidget* parent);
+    // The Source A tickers and the lines of the chosen one.
+    void MakeLists();
+    // The command buttons, in their column.
+    [[nodiscard]] QVBoxLayout* MakeButtons();
     void ShowTicker();
     void SwitchOrder();
     void Chart();
