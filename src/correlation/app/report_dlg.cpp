@@ -277,51 +277,11 @@ void CReportDlg::Print() {
 CPrintReportDlg::CPrintReportDlg(ReportReader& reader, const std::string& selected, QWidget* parent)
     : QDialog(parent), reader_(reader) {
     setWindowTitle(QStringLiteral("Print Pairloom Correlations"));
-    byTyped_ = new QRadioButton(QStringLiteral("&Ticker(s):"));
-    bySelection_ = new QRadioButton(QStringLiteral("&Selected Ticker(s):"));
-    all_ = new QRadioButton(QStringLiteral("&All Tickers"));
-    typed_ = new QLineEdit(ToQString(selected));
-    typed_->setMaxLength(kLongestTickerText);
-    list_ = FixedList();
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (const std::string& ticker : reader.Tickers()) {
-        list_->addItem(ToQString(ticker));
-        if (ticker == selected) list_->item(list_->count() - 1)->setSelected(true);
-    }
-    byTyped_->setChecked(true);
-    auto* tickers = new QGroupBox(QStringLiteral("Source A tickers"));
-    auto* tickerLayout = new QGridLayout(tickers);
-    tickerLayout->addWidget(byTyped_, 0, 0);
-    tickerLayout->addWidget(typed_, 0, 1);
-    tickerLayout->addWidget(bySelection_, 1, 0, Qt::AlignTop);
-    tickerLayout->addWidget(list_, 1, 1);
-    tickerLayout->addWidget(all_, 2, 0);
-
-    allRange_ = new QRadioButton(QStringLiteral("All &Correlations"));
-    above_ = new QRadioButton(QStringLiteral("Correlations >= "));
-    below_ = new QRadioButton(QStringLiteral("Correlations <="));
-    tails_ = new QRadioButton(QStringLiteral("Correlations <= or >="));
-    aboveValue_ = CorrelationEdit(500);
-    belowValue_ = CorrelationEdit(-500);
-    lowTail_ = CorrelationEdit(-500);
-    highTail_ = CorrelationEdit(500);
-    above_->setChecked(true);
-    auto* range = new QGroupBox(QStringLiteral("Range"));
-    auto* rangeLayout = new QGridLayout(range);
-    rangeLayout->addWidget(allRange_, 0, 0);
-    rangeLayout->addWidget(above_, 1, 0);
-    rangeLayout->addWidget(aboveValue_, 1, 1);
-    rangeLayout->addWidget(below_, 2, 0);
-    rangeLayout->addWidget(belowValue_, 2, 1);
-    rangeLayout->addWidget(tails_, 3, 0);
-    rangeLayout->addWidget(lowTail_, 3, 1);
-    rangeLayout->addWidget(highTail_, 3, 2);
     settings_ = new QCheckBox(QStringLiteral("Print S&ettings"));
     settings_->setChecked(true);
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tickers);
-    layout->addWidget(range);
+    layout->addWidget(MakeTickers(selected));
+    layout->addWidget(MakeRange());
     layout->addWidget(settings_);
     layout->addWidget(shared::OkCancelButtons(*this));
 
@@ -338,6 +298,52 @@ CPrintReportDlg::CPrintReportDlg(ReportReader& reader, const std::string& select
     choose(lowTail_, tails_);
     choose(highTail_, tails_);
     typed_->setFocus();
+}
+
+QGroupBox* CPrintReportDlg::MakeTickers(const std::string& selected) {
+    byTyped_ = new QRadioButton(QStringLiteral("&Ticker(s):"));
+    bySelection_ = new QRadioButton(QStringLiteral("&Selected Ticker(s):"));
+    all_ = new QRadioButton(QStringLiteral("&All Tickers"));
+    typed_ = new QLineEdit(ToQString(selected));
+    typed_->setMaxLength(kLongestTickerText);
+    list_ = FixedList();
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const std::string& ticker : reader_.Tickers()) {
+        list_->addItem(ToQString(ticker));
+        if (ticker == selected) list_->item(list_->count() - 1)->setSelected(true);
+    }
+    byTyped_->setChecked(true);
+    auto* tickers = new QGroupBox(QStringLiteral("Source A tickers"));
+    auto* layout = new QGridLayout(tickers);
+    layout->addWidget(byTyped_, 0, 0);
+    layout->addWidget(typed_, 0, 1);
+    layout->addWidget(bySelection_, 1, 0, Qt::AlignTop);
+    layout->addWidget(list_, 1, 1);
+    layout->addWidget(all_, 2, 0);
+    return tickers;
+}
+
+QGroupBox* CPrintReportDlg::MakeRange() {
+    allRange_ = new QRadioButton(QStringLiteral("All &Correlations"));
+    above_ = new QRadioButton(QStringLiteral("Correlations >= "));
+    below_ = new QRadioButton(QStringLiteral("Correlations <="));
+    tails_ = new QRadioButton(QStringLiteral("Correlations <= or >="));
+    aboveValue_ = CorrelationEdit(500);
+    belowValue_ = CorrelationEdit(-500);
+    lowTail_ = CorrelationEdit(-500);
+    highTail_ = CorrelationEdit(500);
+    above_->setChecked(true);
+    auto* range = new QGroupBox(QStringLiteral("Range"));
+    auto* layout = new QGridLayout(range);
+    layout->addWidget(allRange_, 0, 0);
+    layout->addWidget(above_, 1, 0);
+    layout->addWidget(aboveValue_, 1, 1);
+    layout->addWidget(below_, 2, 0);
+    layout->addWidget(belowValue_, 2, 1);
+    layout->addWidget(tails_, 3, 0);
+    layout->addWidget(lowTail_, 3, 1);
+    layout->addWidget(highTail_, 3, 2);
+    return range;
 }
 
 void CPrintReportDlg::accept() {

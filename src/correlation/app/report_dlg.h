@@ -9,6 +9,7 @@
 #include "correlation/engine/report_reader.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -67,6 +68,11 @@ public:
     void accept() override;
 
 private:
+    // Which Source A tickers are printed, `selected` chosen.
+    QGroupBox* MakeTickers(const std::string& selected);
+    // Which of their correlations are printed.
+    QGroupBox* MakeRange();
+
     ReportReader& reader_;
     PrintRequest request_;
     QLineEdit* typed_ = nullptr;
