@@ -77,6 +77,23 @@ void ShowATickersHeadlines(benchmark::State& state, const char* ticker) {
 BENCHMARK_CAPTURE(ShowATickersHeadlines, OneOf500, "T250")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowATickersHeadlines, TenThousand, "ARTS")->Unit(benchmark::kMillisecond);
 
+// The same after the program went idle, which closes the store: the table is opened again first.
+void ShowATickersHeadlinesAfterIdle(benchmark::State& state, const char* ticker) {
+    NewsHome& home = Home();
+    CHeadlineListBox list(home.database);
+    list.resize(1200, 800);
+    list.show();
+    QImage target(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        home.database.CloseIfIdle();
+        list.LoadTicker(ticker);
+        QPainter painter(&target);
+        list.viewport()->render(&painter);
+    }
+    state.counters["headlines"] = list.Count();
+}
+BENCHMARK_CAPTURE(ShowATickersHeadlinesAfterIdle, OneOf500, "T250")->Unit(benchmark::kMillisecond);
+
 // Find with Search Article Files through 10,000 articles, none of which holds the text.
 void FindThroughTenThousandArticles(benchmark::State& state) {
     NewsHome& home = Home();

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
                                .summary = "Draws historical charts of tickers with their indicators.",
                                .usage = "  TICKER[;TICKER...]   opens a chart of each ticker, at most 12",
                                .placement = chart::MainWindowPlacement(),
-                               .help = {.topics = "&Index"},
+                               .help = {.topics = "&Index", .usingHelp = "&Using Help"},
                                .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
                                    program = std::make_unique<chart::ChartProgram>();
                                    program->Load();

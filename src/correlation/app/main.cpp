@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
                                .placement = shared::PlacementSetting{"PAIRLOOM.INI", "Pairloom", "WINDOW",
                                                                      shared::PlacementForm::ShowLeftRightTopBottom},
                                .help = {.topics = "&Index",
+                                        .usingHelp = "&Using Help",
                                         .support = "&Tech Support...",
                                         .about = "&About QOR Pairloom...",
                                         .supportFirst = true},

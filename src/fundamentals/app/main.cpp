@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
          .placement = shared::PlacementSetting{std::string(fundamentals::kSettingsFileName), "Settings", "WINDOW",
                                                shared::PlacementForm::ShowLeftRightTopBottom},
          .help = {.topics = "&Index",
+                  .usingHelp = "&Using Help",
                   .support = "&Tech Support...",
                   .about = "&About Fundamentals for Tickvane...",
                   .supportFirst = true},

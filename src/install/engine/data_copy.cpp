@@ -1,6 +1,9 @@
 #include "install/engine/data_copy.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,6 +54,7 @@ bool LetsSequenceGoOn(int result) {
 struct DataCopier::Pair {
     platform::Path source;
     platform::Path destination;
+    std::vector<std::string> names;  // the files to take, once the pair is sized
 };
 
 // A destination directory: the names it holds, found without regard to case, and those this run gave it.
@@ -101,6 +105,16 @@ bool DataCopier::CheckDiskSpace(const platform::Path& path, std::uint64_t bytes)
     return false;
 }
 
+bool DataCopier::MakeDestination(const platform::Path& directory) {
+    std::error_code error;
+    if (std::filesystem::is_directory(directory, error)) return true;
+    std::filesystem::create_directories(directory, error);
+    if (std::filesystem::is_directory(directory)) return true;
+    log_.WriteAlways(
+        fmt::sprintf("Error %u in CreateDirectory - %s", error ? error.value() : ENOTDIR, directory.string()));
+    return false;
+}
+
 int DataCopier::CopyOneFile(const platform::Path& from, const platform::Path& to, bool move) {
     if (platform::IsSameFile(from, to)) return 0;
     return CopyOrMove(from, to, move);
@@ -117,7 +131,8 @@ int DataCopier::CopyOrMove(const platform::Path& from, const platform::Path& to,
 
 int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
                           const std::vector<std::string>& names, bool move, std::int64_t& done, std::int64_t total) {
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const std::string key = platform::ToLower(name);
         if (target.given.contains(key)) {
             log_.WriteAlways(fmt::sprintf("%s was left in %s: a file of that name came from an earlier directory", name,
@@ -131,7 +146,9 @@ int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& so
         if (result != 0) return result;
         target.given.insert(key);
         progress.SetPosition(++done, total);
-        if (done < total && progress.Canceled()) {
+        // Cancel is looked at between the files of one directory: a press during its last file is answered after
+        // the first file of the next.
+        if (i + 1 < names.size() && progress.Canceled()) {
             progress.ResetCancel();
             if (progress.Ask(kCancelQuestion, false)) return kCopyCanceled;
         }
@@ -139,17 +156,12 @@ int DataCopier::CopyFiles(platform::Progress& progress, const platform::Path& so
     return 0;
 }
 
-int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sources, std::string_view destinations,
-                                    bool move) {
+std::vector<DataCopier::Pair> DataCopier::PairDirectories(std::string_view sources,
+                                                          const std::vector<std::string>& destinations, bool& missing) {
     const std::vector<std::string> sourceTexts = SplitPathList(sources);
-    const std::vector<std::string> destinationTexts = SplitPathList(destinations);
-    if (destinationTexts.empty()) return 0;
-    const std::unique_ptr<platform::Progress> progress = frontend_.OpenProgress("Converting " + std::string(label));
-
-    bool missing = false;
     std::vector<Pair> pairs;
     for (std::size_t i = 0; i < sourceTexts.size(); ++i) {
-        const std::string& destinationText = destinationTexts[i < destinationTexts.size() ? i : 0];
+        const std::string& destinationText = destinations[i < destinations.size() ? i : 0];
         const std::optional<platform::Path> source = drives_.Resolve(sourceTexts[i]);
         const std::optional<platform::Path> destination = drives_.Resolve(destinationText);
         if (!source || !destination) {
@@ -159,20 +171,19 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
             continue;
         }
         if (platform::IsSameFile(*source, *destination)) continue;
-        pairs.push_back({*source, *destination});
+        pairs.push_back({.source = *source, .destination = *destination, .names = {}});
     }
+    return pairs;
+}
 
-    // Sizing: the space is checked before anything is copied.
-    Totals totals;
-    std::vector<std::vector<std::string>> names(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const platform::DirectoryListing listing = platform::ListDirectory(pairs[i].source);
+int DataCopier::SizePairs(std::vector<Pair>& pairs, bool move, Totals& totals, bool& missing) {
+    for (Pair& pair : pairs) {
+        const platform::DirectoryListing listing = platform::ListDirectory(pair.source);
         if (listing.error != 0) {
-            log_.WriteAlways(
-                listing.error == kNotFound
-                    ? fmt::sprintf("Error %u (file specification could not be matched) - %s", listing.error,
-                                   pairs[i].source.string())
-                    : fmt::sprintf("Error %u in _findfirst - %s", listing.error, pairs[i].source.string()));
+            log_.WriteAlways(listing.error == kNotFound
+                                 ? fmt::sprintf("Error %u (file specification could not be matched) - %s",
+                                                listing.error, pair.source.string())
+                                 : fmt::sprintf("Error %u in _findfirst - %s", listing.error, pair.source.string()));
             missing = true;
             continue;
         }
@@ -180,34 +191,44 @@ int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sou
         for (const platform::DirectoryEntry& entry : listing.entries) {
             if (!IsDataFile(entry)) continue;
             if (entry.readOnly) {
-                log_.WriteAlways("Skipped the read-only file " + (pairs[i].source / entry.name).string());
+                log_.WriteAlways("Skipped the read-only file " + (pair.source / entry.name).string());
                 continue;
             }
-            names[i].push_back(entry.name);
+            pair.names.push_back(entry.name);
             bytes += static_cast<std::uint64_t>(entry.size);
         }
-        totals.files += static_cast<std::int64_t>(names[i].size());
+        totals.files += static_cast<std::int64_t>(pair.names.size());
         totals.bytes += bytes;
-        if (!platform::MakeDirectory(pairs[i].destination)) {
-            log_.WriteAlways(
-                fmt::sprintf("Error %u in CreateDirectory - %s", kNotFound, pairs[i].destination.string()));
-            return kCopySourceMissing;
-        }
-        if (move && platform::IsSameFileSystem(pairs[i].source, pairs[i].destination)) continue;
-        if (!CheckDiskSpace(pairs[i].destination, bytes) || !CheckDiskSpace(pairs[i].destination, totals.bytes)) {
+        if (!MakeDestination(pair.destination)) return kCopySourceMissing;
+        if (move && platform::IsSameFileSystem(pair.source, pair.destination)) continue;
+        if (!CheckDiskSpace(pair.destination, bytes) || !CheckDiskSpace(pair.destination, totals.bytes)) {
             return kCopyNoSpace;
         }
     }
+    return 0;
+}
+
+int DataCopier::CopyDataDirectories(std::string_view label, std::string_view sources, std::string_view destinations,
+                                    bool move) {
+    const std::vector<std::string> destinationTexts = SplitPathList(destinations);
+    if (destinationTexts.empty()) return 0;
+    const std::unique_ptr<platform::Progress> progress = frontend_.OpenProgress("Converting " + std::string(label));
+
+    bool missing = false;
+    std::vector<Pair> pairs = PairDirectories(sources, destinationTexts, missing);
+    // Sizing: the space is checked before anything is copied.
+    Totals totals;
+    if (const int result = SizePairs(pairs, move, totals, missing); result != 0) return result;
 
     progress->SetPosition(0, std::max<std::int64_t>(totals.files, 1));  // nothing to copy shows 0 %
     std::int64_t done = 0;
     // The names each destination got in this run: the first source to give one wins.
     std::vector<Target> targets;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
+    for (const Pair& pair : pairs) {
         auto target = std::ranges::find_if(
-            targets, [&](const Target& item) { return platform::IsSameFile(item.directory, pairs[i].destination); });
-        if (target == targets.end()) target = targets.emplace(targets.end(), pairs[i].destination);
-        const int result = CopyFiles(*progress, pairs[i].source, *target, names[i], move, done, totals.files);
+            targets, [&](const Target& item) { return platform::IsSameFile(item.directory, pair.destination); });
+        if (target == targets.end()) target = targets.emplace(targets.end(), pair.destination);
+        const int result = CopyFiles(*progress, pair.source, *target, pair.names, move, done, totals.files);
         if (result != 0) return result;
     }
     return missing ? kCopySourceMissing : 0;
@@ -230,7 +251,7 @@ int DataCopier::CopyMatchingFiles(std::string_view label, const platform::Path& 
         names.push_back(entry.name);
         bytes += static_cast<std::uint64_t>(entry.size);
     }
-    if (!platform::MakeDirectory(destination)) return kCopySourceMissing;
+    if (!MakeDestination(destination)) return kCopySourceMissing;
     if (platform::IsSameFile(source, destination)) return 0;
     if (!(move && platform::IsSameFileSystem(source, destination)) && !CheckDiskSpace(destination, bytes)) {
         return kCopyNoSpace;
@@ -293,15 +314,25 @@ void DataCopier::RunDirectoryKind(const ConverterState& state, DataKind kind, pl
 void DataCopier::ConvertDosLists(const ConverterState& state, DataKind kind, std::string_view line, Status& status,
                                  int& errors) {
     const std::uint32_t bit = BitOf(kind);
-    // A moved kind has taken its lists along.
+    // A moved kind has taken its lists along; what a move that stopped half way left behind is still in the source.
     const bool moved = (state.copySet & bit) == 0 && (state.moveSet & bit) != 0;
     const std::string& where = moved ? state.destinations[kind] : state.sources[kind];
     status = log_.Write(status, std::string(line) + where + " ");
     if (status != kStatusOk) return;
-    bool converted = true;
-    for (const platform::Path& directory : ResolveList(where)) {
+    std::vector<platform::Path> directories = ResolveList(where);
+    if (moved) {
+        for (platform::Path& source : ResolveList(state.sources[kind])) {
+            const bool known = std::ranges::any_of(
+                directories, [&](const platform::Path& directory) { return platform::IsSameFile(directory, source); });
+            if (!known) directories.push_back(std::move(source));
+        }
+    }
+    // Directories that were named but cannot be reached hold lists that were not converted.
+    bool converted = !directories.empty() || SplitPathList(where).empty();
+    for (const platform::Path& directory : directories) {
         converted = marketdb::ConvertGroupListFromDosRUV(directory) && converted;
     }
+    if (!converted) log_.WriteAlways(fmt::sprintf("The DOS lists in %s could not be converted", where));
     if (converted) {
         status = log_.Write(kStatusOk, kSucceeded);
     } else {

@@ -52,9 +52,18 @@ private:
     };
 
     [[nodiscard]] std::vector<platform::Path> ResolveList(std::string_view list) const;
+    // The source directories, each with its destination; a pair that is one directory is left out, and one that
+    // cannot be reached sets `missing`.
+    [[nodiscard]] std::vector<Pair> PairDirectories(std::string_view sources,
+                                                    const std::vector<std::string>& destinations, bool& missing);
+    // Lists the files each pair takes, adds them up in `totals` and checks the space; 0 or the result that ends the
+    // copy.
+    [[nodiscard]] int SizePairs(std::vector<Pair>& pairs, bool move, Totals& totals, bool& missing);
     [[nodiscard]] int CopyFiles(platform::Progress& progress, const platform::Path& source, Target& target,
                                 const std::vector<std::string>& names, bool move, std::int64_t& done,
                                 std::int64_t total);
+    // Makes a destination directory with its parents; false, with the system's error in the log, when it cannot.
+    [[nodiscard]] bool MakeDestination(const platform::Path& directory);
     [[nodiscard]] int CopyOneFile(const platform::Path& from, const platform::Path& to, bool move);
     [[nodiscard]] int CopyOrMove(const platform::Path& from, const platform::Path& to, bool move);
     void RunDirectoryKind(const ConverterState& state, DataKind kind, platform::IniFile& profile, Status& status,

@@ -175,8 +175,13 @@ Detection SetupRun::Detect(Status& status) {
         case SetupMode::Fresh: {
             status = log_.Write(status, "Command Line Parameter = I");
             const platform::Path profile = platform::ResolveName(home_, platform::GetProfileName());
-            if (platform::QOR_Access(profile) && platform::QOR_Delete(profile)) {
-                status = log_.Write(status, "Deleting current QOR32.ini");
+            if (platform::QOR_Access(profile)) {
+                if (platform::QOR_Delete(profile)) {
+                    status = log_.Write(status, "Deleting current QOR32.ini");
+                } else {
+                    // The run goes on with the profile as it is, which is not the fresh start asked for.
+                    Failed("Unable to delete " + profile.string());
+                }
             }
             break;
         }

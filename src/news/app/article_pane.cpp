@@ -106,6 +106,12 @@ void CArticleView::Print() {
     (void)shared::PrintWithDialog(this, "News article", pages);
 }
 
+void CArticleView::PrintPreview() {
+    if (!CanPrint()) return;
+    ArticlePages pages(*shown_, article_);
+    shared::PreviewWithDialog(this, "News article", pages);
+}
+
 void CArticleView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit EnterPressed();

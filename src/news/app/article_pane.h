@@ -35,6 +35,7 @@ public:
     bool FindText(const QString& text, bool matchCase = false);
 
     void Print();
+    void PrintPreview();
 
 signals:
     void CaptionChanged(const QString& caption);

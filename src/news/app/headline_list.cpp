@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "marketdb/calendar/date_text.h"
+#include "news/app/headline_images.h"
 #include "news/engine/article_text.h"
 #include "news/engine/news_markers.h"
 #include "shared/printing/qt_text.h"
@@ -20,6 +21,7 @@ namespace {
 using shared::ToQString;
 
 constexpr int kTagColumn = 0;
+constexpr std::size_t kColumnCount = 5;
 const QColor kUnread{0, 0, 255};
 const QString kEmptyText = QStringLiteral("No headlines for this ticker.\n\nPress Enter to download them.");
 
@@ -28,10 +30,7 @@ const QString kEmptyText = QStringLiteral("No headlines for this ticker.\n\nPres
 CHeadlineListBox::CHeadlineListBox(HeadlineDatabase& database, QWidget* parent)
     : CColumnListBox(parent), database_(database) {
     SetHeaderText(QStringLiteral("Tag\t \tDate       \tTime       \tHeadline"));
-    const shared::tagColumnInfo centred{.alignment = shared::ColumnAlignment::Centred};
-    const shared::tagColumnInfo left{};
-    const std::vector<shared::tagColumnInfo> columns = {centred, centred, left, left, left};
-    SetColumns(columns);
+    SetColumns(Columns({}));
     SetHeaderButtons(true);
     SetCellSource([this](int row, int column) { return Cell(row, column); });
     connect(this, &CColumnListBox::HeaderClicked, this,
@@ -40,20 +39,37 @@ CHeadlineListBox::CHeadlineListBox(HeadlineDatabase& database, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowCaret(); });
 }
 
+// The pictures of the tag and article columns stand in the middle, whatever widths were kept; without a kept width
+// their columns leave half a picture's room beside it, or fit the header.
+std::vector<shared::tagColumnInfo> CHeadlineListBox::Columns(const std::vector<int>& widths) const {
+    const QStringList headers = QStringLiteral("Tag\t ").split(QLatin1Char('\t'));
+    std::vector<shared::tagColumnInfo> columns(kColumnCount);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i < widths.size() && widths[i] > 0) columns[i].width = widths[i];
+        if (i > 1) continue;
+        columns[i].alignment = shared::ColumnAlignment::Centred;
+        if (columns[i].width > 0) continue;
+        const int picture = ImageOf(HeadlineImage::Article).deviceIndependentSize().toSize().width();
+        const int header = fontMetrics().horizontalAdvance(headers[static_cast<qsizetype>(i)] + QLatin1Char('X'));
+        columns[i].width = std::max(picture * 3 / 2, header);
+    }
+    return columns;
+}
+
 void CHeadlineListBox::SetWidths(const std::vector<int>& widths) {
-    if (!widths.empty()) SetColumnWidths(widths);
+    if (!widths.empty()) SetColumns(Columns(widths));
 }
 
 shared::ColumnCell CHeadlineListBox::Cell(int row, int column) const {
     const HeadlineRecord& record = At(row);
     const std::optional<QColor> colour = record.Has(kReadFlag) ? std::nullopt : std::optional<QColor>(kUnread);
     switch (column) {
-        case 0:
+        case kTagColumn:
             if (record.HasArticle()) return {};
-            return {record.IsTagged() ? QStringLiteral("\u2612") : QStringLiteral("\u2610"), colour};
+            return {{}, {}, ImageOf(record.IsTagged() ? HeadlineImage::Tagged : HeadlineImage::Untagged)};
         case 1:
-            if (record.HasArticle()) return {QStringLiteral("\u25A4"), colour};
-            if (record.Has(kUnavailableFlag)) return {QStringLiteral("\u2717"), QColor(Qt::red)};
+            if (record.HasArticle()) return {{}, {}, ImageOf(HeadlineImage::Article)};
+            if (record.Has(kUnavailableFlag)) return {{}, {}, ImageOf(HeadlineImage::Unavailable)};
             return {};
         case 2:
             return {ToQString(marketdb::jdate2str(record.date)), colour};
@@ -209,6 +225,8 @@ bool CHeadlineListBox::Find(const QString& text, bool down, bool matchCase, bool
     const std::string needle = shared::ToStdString(text);
     if (fromNext) row += down ? 1 : -1;
     stopFind_ = false;
+    // A search through article files pumps events between blocks.
+    const HeadlineDatabase::Hold hold(database_);
     HeadlineStore* store = database_.Store();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool found = false;
@@ -248,10 +266,8 @@ void CHeadlineListBox::keyPressEvent(QKeyEvent* event) {
 void CHeadlineListBox::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const int row = RowAt(point);
-    if (event->button() == Qt::LeftButton && row >= 0 &&
-        header()->logicalIndexAt(point.x() + horizontalOffset()) == kTagColumn) {
-        ToggleTag(row);
-    }
+    // Only a click on the check box itself tags; the rest of the cell selects, as any other.
+    if (event->button() == Qt::LeftButton && row >= 0 && ImageRectAt(row, kTagColumn).contains(point)) ToggleTag(row);
     CColumnListBox::mousePressEvent(event);
 }
 

@@ -64,6 +64,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    [[nodiscard]] std::vector<shared::tagColumnInfo> Columns(const std::vector<int>& widths) const;
     [[nodiscard]] shared::ColumnCell Cell(int row, int column) const;
     void Sort();
     void ShowCaret();

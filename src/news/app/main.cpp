@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
          .singleWindow = true,
          .placement = shared::PlacementSetting{std::string(news::kSettingsFile), "Settings", "Window",
                                                shared::PlacementForm::ShowLeftTopRightBottom},
+         .help = {.topics = "&Index", .usingHelp = "&Using Help", .about = "&About News..."},
          .makeMainWindow = [](shared::ProgramContext& context) -> std::unique_ptr<QMainWindow> {
              return std::make_unique<news::CMainFrame>(context.messages, context.arguments.empty());
          },

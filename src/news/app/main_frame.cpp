@@ -1,11 +1,13 @@
 #include "news/app/main_frame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -32,6 +34,7 @@
 #include "shared/controls/ticker_list_box.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/message_receiver.h"
+#include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
 
@@ -109,13 +112,20 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, bool openBrowser)
     CreateActions();
     CreateToolBar();
     CreateStatusBar();
+    CreateMenus();
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, [this](const platform::QORMessage& message) {
         if (platform::IsMessageMine(message)) return;
         if (message.kind == platform::QORMSG_DATACHANGED || message.kind == platform::QORMSG_LISTCHANGED ||
             message.kind == platform::QORMSG_RELOADTICKERS)
             ReloadTickers();
     });
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        ShowMenus();
+        UpdateCommands();
+    });
+    // Closing the store whenever the program goes idle writes its header, so other programs see the headlines.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { database_.CloseIfIdle(); });
     if (openBrowser) ShowBrowser();
     UpdateCommands();
 }
@@ -137,25 +147,35 @@ void CMainFrame::RunFirstSetup() {
 }
 
 void CMainFrame::CreateActions() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    CreateFileActions();
+    CreateEditActions();
+    CreateViewActions();
+    CreateDownloadActions();
+    // Shortcuts work whichever child window is active, as long as the command is enabled.
+    for (QAction* action : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!action->shortcuts().isEmpty()) addAction(action);
+    ConnectFileAndEditActions();
+    ConnectViewAndDownloadActions();
+}
+
+void CMainFrame::CreateFileActions() {
     actions_.newsPath = Command(this, QStringLiteral("&Set News Path..."), QStringLiteral("Set news data path"));
     actions_.compact = Command(this, QStringLiteral("&Compact Database"), QStringLiteral("Compact the news database"));
     actions_.print = Command(this, QStringLiteral("&Print..."), QStringLiteral("Print the article"), "print");
     actions_.print->setShortcut(QKeySequence::Print);
+    actions_.printPreview =
+        Command(this, QStringLiteral("Print Pre&view"), QStringLiteral("Show the printed article on screen"));
+    actions_.printSetup =
+        Command(this, QStringLiteral("P&rint Setup..."), QStringLiteral("Choose the paper and the page margins"));
     actions_.quickLaunch = Command(this, QStringLiteral("&Quick Launch Menu"),
                                    QStringLiteral("Start or Show the QOR Quick Launch Menu"), "winruv32");
     actions_.exit = Command(this, QStringLiteral("E&xit"), QStringLiteral("Closes the news program"));
     actions_.exit->setShortcut(QKeySequence::Quit);
-    file->addAction(actions_.newsPath);
-    file->addAction(actions_.compact);
-    file->addSeparator();
-    file->addAction(actions_.print);
-    file->addSeparator();
-    file->addAction(actions_.quickLaunch);
-    file->addSeparator();
-    file->addAction(actions_.exit);
+    actions_.about =
+        Command(this, QStringLiteral("&About News..."), QStringLiteral("Shows the program's version"), "heraldo");
+}
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+void CMainFrame::CreateEditActions() {
     actions_.copy = Command(this, QStringLiteral("&Copy"), QStringLiteral("Copy the selected text"), "copy");
     actions_.copy->setShortcuts({QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)});
     actions_.copyToNotes =
@@ -179,19 +199,9 @@ void CMainFrame::CreateActions() {
         Command(this, QStringLiteral("&Delete Ticker..."), QStringLiteral("Delete a ticker from the User List"));
     actions_.chartTickers =
         Command(this, QStringLiteral("Chart &Tickers"), QStringLiteral("Chart Tickers"), "plotwise");
-    for (QAction* action : {actions_.copy, actions_.copyToNotes, actions_.postToCharts}) edit->addAction(action);
-    edit->addSeparator();
-    edit->addAction(actions_.find);
-    edit->addAction(actions_.findNext);
-    edit->addSeparator();
-    edit->addAction(actions_.deleteHeadlines);
-    edit->addAction(actions_.purge);
-    edit->addSeparator();
-    edit->addAction(actions_.insertTicker);
-    edit->addAction(actions_.deleteTicker);
-    edit->addAction(actions_.chartTickers);
+}
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+void CMainFrame::CreateViewActions() {
     actions_.browser = Command(this, QStringLiteral("News &Browser"), QStringLiteral("View the news browser window"));
     actions_.log = Command(this, QStringLiteral("&Download Log"), QStringLiteral("View the download log"));
     actions_.nextArticle =
@@ -206,14 +216,16 @@ void CMainFrame::CreateActions() {
     actions_.previousUnread =
         Command(this, QStringLiteral("Pre&v Unread Article"), QStringLiteral("View the previous unread article"));
     actions_.previousUnread->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus);
-    view->addAction(actions_.browser);
-    view->addAction(actions_.log);
-    view->addSeparator();
-    for (QAction* action :
-         {actions_.nextArticle, actions_.previousArticle, actions_.nextUnread, actions_.previousUnread})
-        view->addAction(action);
+    actions_.statusBar = Command(this, QStringLiteral("&Status Bar"), QStringLiteral("Show or hide the status bar"));
+    actions_.statusBar->setCheckable(true);
+    actions_.statusBar->setChecked(true);
+    actions_.cascade = Command(this, QStringLiteral("&Cascade"), QStringLiteral("Arrange windows so they overlap"));
+    actions_.tile = Command(this, QStringLiteral("&Tile"), QStringLiteral("Arrange windows as non-overlapping tiles"));
+    actions_.arrange = Command(this, QStringLiteral("&Arrange Icons"),
+                               QStringLiteral("Line up the minimised windows along the bottom"));
+}
 
-    QMenu* download = menuBar()->addMenu(QStringLiteral("&Download"));
+void CMainFrame::CreateDownloadActions() {
     actions_.headlines = Command(this, QStringLiteral("News &Headlines..."),
                                  QStringLiteral("Download news headlines for the selected tickers"), "news-headlines");
     actions_.articles =
@@ -221,27 +233,28 @@ void CMainFrame::CreateActions() {
                 QStringLiteral("Download news article text for the selected headlines"), "news-articles");
     actions_.cancel = Command(this, QStringLiteral("&Cancel"), QStringLiteral("Stop download"), "news-cancel");
     actions_.cancel->setShortcut(Qt::Key_Escape);
+    // The menu bar's own Cancel while no child window is open.
+    actions_.cancelNow = Command(this, QStringLiteral("&Cancel!"), QStringLiteral("Stop download"));
     actions_.setup = Command(this, QStringLiteral("&Setup..."), QStringLiteral("Download Setup"));
     actions_.chartPosting =
         Command(this, QStringLiteral("&Chart Posting..."), QStringLiteral("Set Chart posting options"));
-    for (QAction* action : {actions_.headlines, actions_.articles, actions_.cancel}) download->addAction(action);
-    download->addSeparator();
-    download->addAction(actions_.setup);
-    download->addAction(actions_.chartPosting);
+}
 
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    window->addAction(QStringLiteral("&Cascade"), mdi_, &QMdiArea::cascadeSubWindows);
-    window->addAction(QStringLiteral("&Tile"), mdi_, &QMdiArea::tileSubWindows);
-
+void CMainFrame::ConnectFileAndEditActions() {
     connect(actions_.newsPath, &QAction::triggered, this, &CMainFrame::SetNewsPath);
     connect(actions_.compact, &QAction::triggered, this, &CMainFrame::Compact);
     connect(actions_.print, &QAction::triggered, this, [this] {
         if (browser_ != nullptr) browser_->Article().Print();
     });
+    connect(actions_.printPreview, &QAction::triggered, this, [this] {
+        if (browser_ != nullptr) browser_->Article().PrintPreview();
+    });
+    connect(actions_.printSetup, &QAction::triggered, this, [this] { shared::ShowPageSetup(this); });
     connect(actions_.quickLaunch, &QAction::triggered, this, [this] {
         if (!shared::StartOrActivate(kMainProgram)) shared::ReportNotStarted(*this, kMainProgram);
     });
     connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
+    connect(actions_.about, &QAction::triggered, this, [this] { shared::CVerAbout(this).exec(); });
     connect(actions_.copy, &QAction::triggered, this, [this] {
         if (browser_ != nullptr) browser_->Article().copy();
     });
@@ -259,6 +272,9 @@ void CMainFrame::CreateActions() {
     connect(actions_.insertTicker, &QAction::triggered, this, &CMainFrame::InsertTicker);
     connect(actions_.deleteTicker, &QAction::triggered, this, &CMainFrame::DeleteTicker);
     connect(actions_.chartTickers, &QAction::triggered, this, &CMainFrame::ChartTickers);
+}
+
+void CMainFrame::ConnectViewAndDownloadActions() {
     connect(actions_.browser, &QAction::triggered, this, &CMainFrame::ShowBrowser);
     connect(actions_.log, &QAction::triggered, this, &CMainFrame::ShowLog);
     const auto step = [this](bool forward, bool unread) {
@@ -268,18 +284,95 @@ void CMainFrame::CreateActions() {
     connect(actions_.previousArticle, &QAction::triggered, this, [step] { step(false, false); });
     connect(actions_.nextUnread, &QAction::triggered, this, [step] { step(true, true); });
     connect(actions_.previousUnread, &QAction::triggered, this, [step] { step(false, true); });
+    connect(actions_.statusBar, &QAction::toggled, this, [this](bool shown) { statusBar()->setVisible(shown); });
+    connect(actions_.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    connect(actions_.tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(actions_.arrange, &QAction::triggered, this, &CMainFrame::ArrangeIcons);
     connect(actions_.headlines, &QAction::triggered, this, [this] {
         if (browser_ == nullptr) return;
         std::string tickers;
         const std::vector<std::string> selected = browser_->Tickers().SelectedTickers();
         for (std::size_t i = 0; i < selected.size() && i < kMostDownloaded; ++i)
             tickers += (tickers.empty() ? "" : ";") + selected[i];
+        if (selected.size() > kMostDownloaded)
+            QMessageBox::information(this, kCaption, LimitText(kMostDownloaded, selected[kMostDownloaded - 1]));
         DownloadHeadlines(tickers);
     });
     connect(actions_.articles, &QAction::triggered, this, [this] { DownloadArticles(); });
     connect(actions_.cancel, &QAction::triggered, this, &CMainFrame::CancelDownload);
+    connect(actions_.cancelNow, &QAction::triggered, this, &CMainFrame::CancelDownload);
     connect(actions_.setup, &QAction::triggered, this, &CMainFrame::Setup);
     connect(actions_.chartPosting, &QAction::triggered, this, &CMainFrame::ChartPosting);
+}
+
+// Each kind of child window brings its own menus, and the bar shows those of the active one; a menu that two kinds
+// share is one menu object for each, over the same commands. Help, which the program's shell adds, stays.
+void CMainFrame::CreateMenus() {
+    const auto menu = [this](const QString& title, std::initializer_list<QAction*> items) {
+        auto* made = new QMenu(title, this);
+        for (QAction* item : items) {
+            if (item == nullptr)
+                made->addSeparator();
+            else
+                made->addAction(item);
+        }
+        return made->menuAction();
+    };
+    const Actions& a = actions_;
+    QAction* toolbar = findChild<shared::CToolBarEx*>()->toggleViewAction();
+    toolbar->setText(QStringLiteral("&Toolbar"));
+    const auto view = [&](std::initializer_list<QAction*> more) {
+        auto* made = new QMenu(QStringLiteral("&View"), this);
+        made->addActions({a.browser, a.log});
+        made->addSeparator();
+        made->addActions({toolbar, a.statusBar});
+        if (more.size() > 0) made->addSeparator();
+        for (QAction* item : more) made->addAction(item);
+        return made->menuAction();
+    };
+    const auto window = [&] { return menu(QStringLiteral("&Window"), {a.cascade, a.tile, a.arrange}); };
+    menus_[static_cast<std::size_t>(ChildKind::None)] = {
+        menu(QStringLiteral("&File"),
+             {a.newsPath, a.compact, nullptr, a.printSetup, nullptr, a.quickLaunch, nullptr, a.exit}),
+        view({}), menu(QStringLiteral("&Download"), {a.headlines, a.articles, nullptr, a.setup, a.chartPosting}),
+        a.cancelNow};
+    menus_[static_cast<std::size_t>(ChildKind::Browser)] = {
+        menu(QStringLiteral("&File"), {a.newsPath, a.compact, nullptr, a.print, a.printPreview, a.printSetup, nullptr,
+                                       a.quickLaunch, nullptr, a.exit}),
+        menu(QStringLiteral("&Edit"),
+             {a.copy, a.copyToNotes, a.postToCharts, nullptr, a.find, a.findNext, nullptr, a.deleteHeadlines, a.purge,
+              nullptr, a.insertTicker, a.deleteTicker, a.chartTickers}),
+        view({a.nextArticle, a.previousArticle, a.nextUnread, a.previousUnread}),
+        menu(QStringLiteral("&Download"), {a.headlines, a.articles, a.cancel, nullptr, a.setup, a.chartPosting}),
+        window()};
+    menus_[static_cast<std::size_t>(ChildKind::Log)] = {
+        menu(QStringLiteral("&File"), {a.quickLaunch, nullptr, a.exit}), view({}),
+        menu(QStringLiteral("&Download"), {a.headlines, a.articles, a.cancel, nullptr, a.setup, a.chartPosting}),
+        window()};
+    for (const std::vector<QAction*>& set : menus_) menuBar()->addActions(QList<QAction*>(set.begin(), set.end()));
+    ShowMenus();
+}
+
+CMainFrame::ChildKind CMainFrame::ActiveChild() const {
+    const QMdiSubWindow* current = mdi_->currentSubWindow();
+    if (current == nullptr) return ChildKind::None;
+    return current == browserWindow_ ? ChildKind::Browser : ChildKind::Log;
+}
+
+void CMainFrame::ShowMenus() {
+    const ChildKind active = ActiveChild();
+    for (std::size_t kind = 0; kind < menus_.size(); ++kind)
+        for (QAction* top : menus_[kind]) top->setVisible(kind == static_cast<std::size_t>(active));
+}
+
+// Minimised child windows in a row along the bottom of the window area.
+void CMainFrame::ArrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (!window->isMinimized()) continue;
+        window->move(x, mdi_->viewport()->height() - window->height());
+        x += window->width();
+    }
 }
 
 void CMainFrame::CreateToolBar() {
@@ -308,10 +401,7 @@ void CMainFrame::CreateToolBar() {
     toolbar->addAction(actions_.quickLaunch);
     toolbar->addSeparator();
     toolbar->addAction(actions_.print);
-    QAction* about =
-        Command(this, QStringLiteral("About News"), QStringLiteral("Shows the program's version"), "heraldo");
-    connect(about, &QAction::triggered, this, [this] { shared::CVerAbout(this).exec(); });
-    toolbar->addAction(about);
+    toolbar->addAction(actions_.about);
     addToolBar(toolbar);
 }
 
@@ -358,7 +448,8 @@ void CMainFrame::TickClock() {
 
 void CMainFrame::UpdateCommands() {
     const bool running = download_->IsRunning();
-    const bool haveBrowser = browser_ != nullptr;
+    // The panes' commands are the active news browser's; with the log in front they have no one to serve them.
+    const bool haveBrowser = browser_ != nullptr && ActiveChild() == ChildKind::Browser;
     CHeadlineListBox* headlines = haveBrowser ? &browser_->Headlines() : nullptr;
     const bool anyHeadline = headlines != nullptr && headlines->Count() > 0;
     const bool selectedHeadline = headlines != nullptr && !headlines->SelectedRows().empty();
@@ -366,9 +457,11 @@ void CMainFrame::UpdateCommands() {
     for (QAction* action : {actions_.newsPath, actions_.compact, actions_.purge, actions_.setup, actions_.chartPosting})
         action->setEnabled(!running);
     actions_.cancel->setEnabled(running);
+    actions_.cancelNow->setEnabled(running);
     actions_.headlines->setEnabled(!running && selectedTickers > 0);
     actions_.articles->setEnabled(!running && anyHeadline);
     actions_.print->setEnabled(haveBrowser && browser_->Article().CanPrint());
+    actions_.printPreview->setEnabled(actions_.print->isEnabled());
     actions_.copy->setEnabled(haveBrowser && browser_->Article().textCursor().hasSelection());
     actions_.copyToNotes->setEnabled(selectedHeadline);
     actions_.deleteHeadlines->setEnabled(selectedHeadline && !running);
@@ -624,6 +717,7 @@ void CMainFrame::ChartTickers() {
 void CMainFrame::CopyToNotes() {
     if (browser_ == nullptr) return;
     const std::vector<HeadlineRecord> selected = browser_->Headlines().CollectSelected(0);
+    const HeadlineDatabase::Hold hold(database_);  // the gauge pumps events
     HeadlineStore* store = database_.Store();
     if (selected.empty() || store == nullptr) return;
     const platform::Path notes = platform::FirstLocalPath(platform::GetNotePaths());

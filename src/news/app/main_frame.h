@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "news/engine/download_log.h"
 #include "news/engine/headline_store.h"
@@ -42,6 +44,8 @@ public:
         QAction* newsPath = nullptr;
         QAction* compact = nullptr;
         QAction* print = nullptr;
+        QAction* printPreview = nullptr;
+        QAction* printSetup = nullptr;
         QAction* quickLaunch = nullptr;
         QAction* exit = nullptr;
         QAction* copy = nullptr;
@@ -57,6 +61,7 @@ public:
         QAction* headlines = nullptr;
         QAction* articles = nullptr;
         QAction* cancel = nullptr;
+        QAction* cancelNow = nullptr;
         QAction* setup = nullptr;
         QAction* chartPosting = nullptr;
         QAction* browser = nullptr;
@@ -65,10 +70,16 @@ public:
         QAction* previousArticle = nullptr;
         QAction* nextUnread = nullptr;
         QAction* previousUnread = nullptr;
+        QAction* statusBar = nullptr;
+        QAction* cascade = nullptr;
+        QAction* tile = nullptr;
+        QAction* arrange = nullptr;
+        QAction* about = nullptr;
     };
     [[nodiscard]] const Actions& Commands() const { return actions_; }
     [[nodiscard]] CNewsBrowser* Browser() const { return browser_; }
     [[nodiscard]] NewsDownload& Download() { return *download_; }
+    [[nodiscard]] HeadlineDatabase& Database() { return database_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,7 +88,20 @@ protected:
 private:
     class Host;
 
+    // Which kind of child window is active, and so which menus show.
+    enum class ChildKind { None, Browser, Log };
+    [[nodiscard]] ChildKind ActiveChild() const;
+
     void CreateActions();
+    void CreateFileActions();
+    void CreateEditActions();
+    void CreateViewActions();
+    void CreateDownloadActions();
+    void ConnectFileAndEditActions();
+    void ConnectViewAndDownloadActions();
+    void CreateMenus();
+    void ShowMenus();
+    void ArrangeIcons();
     void CreateToolBar();
     void CreateStatusBar();
     void UpdateCommands();
@@ -116,6 +140,7 @@ private:
     std::unique_ptr<Host> host_;
     std::unique_ptr<NewsDownload> download_;
     Actions actions_;
+    std::array<std::vector<QAction*>, 3> menus_;  // the menu bar's entries for each ChildKind
     QMdiArea* mdi_;
     QMdiSubWindow* browserWindow_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;

@@ -24,10 +24,12 @@
 #include "service/settings/service_settings.h"
 #include "service/ui/service_setup_dialog.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::news {
 
@@ -35,6 +37,14 @@ namespace {
 
 using shared::ToQString;
 using shared::ToStdString;
+
+// OK, Cancel and Help, which shows the program's help page.
+QDialogButtonBox* ButtonsWithHelp(QDialog& dialog) {
+    QDialogButtonBox* buttons = shared::OkCancelButtons(dialog, QDialogButtonBox::Help);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                     [&dialog] { shared::ShowHelpPage(&dialog, kProgramName); });
+    return buttons;
+}
 
 constexpr std::string_view kConfig = "config";
 constexpr int kMostRetries = 10;
@@ -63,6 +73,7 @@ SetupDialog::SetupDialog(QWidget* parent)
       retries_(new shared::CFmtNumberEdit(this)),
       timeout_(new shared::CFmtNumberEdit(this)) {
     setWindowTitle(QStringLiteral("Setup"));
+    shared::FitCaption(*this);
     const platform::IniFile file = Communications();
     service_->setText(ServiceName(file));
     current_ = file.GetString(kNewsService, "network");
@@ -94,7 +105,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     form->addRow(QStringLiteral("&Timeout (seconds):"), timeout_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(shared::OkCancelButtons(*this));
+    layout->addWidget(ButtonsWithHelp(*this));
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -143,6 +154,7 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
       history_(new QRadioButton(QStringLiteral("&Reload history"), this)),
       before_(new shared::CFmtDateEdit(this)) {
     setWindowTitle(QStringLiteral("Download Headlines"));
+    shared::FitCaption(*this);
     const platform::IniFile file = Communications();
     auto* service = new QLabel(ServiceName(file), this);
     const std::string networkKey = file.GetString(kNewsService, "network");
@@ -169,7 +181,7 @@ DownloadHeadlinesDialog::DownloadHeadlinesDialog(QWidget* parent, const std::str
     names->addRow(QStringLiteral("Service:"), service);
     names->addRow(QStringLiteral("Network:"), network);
 
-    auto* buttons = shared::OkCancelButtons(*this);
+    auto* buttons = ButtonsWithHelp(*this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start Update"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
@@ -218,6 +230,7 @@ void DownloadHeadlinesDialog::accept() {
 
 NewsPathDialog::NewsPathDialog(QWidget* parent) : QDialog(parent), path_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("News Data Path"));
+    shared::FitCaption(*this);
     path_->setText(ToQString(NewsPathText(platform::GetNewsPaths())));
     path_->setMaxLength(238);
     path_->setMinimumWidth(path_->fontMetrics().averageCharWidth() * 50);
@@ -239,7 +252,7 @@ NewsPathDialog::NewsPathDialog(QWidget* parent) : QDialog(parent), path_(new QLi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Directories of the news data, separated by ';':"), this));
     layout->addLayout(row);
-    layout->addWidget(shared::OkCancelButtons(*this));
+    layout->addWidget(ButtonsWithHelp(*this));
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -278,15 +291,14 @@ PurgeDialog::PurgeDialog(QWidget* parent, marketdb::BusinessDay day)
       date_(new shared::CFmtDateEdit(this)),
       compact_(new QCheckBox(QStringLiteral("&Compact Database"), this)) {
     setWindowTitle(QStringLiteral("Purge Headlines"));
-    // Wide enough for its title.
-    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    shared::FitCaption(*this);
     date_->SetDate(day);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Older than:"), date_);
     form->addRow(compact_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(shared::OkCancelButtons(*this));
+    layout->addWidget(ButtonsWithHelp(*this));
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -301,6 +313,7 @@ bool PurgeDialog::Compact() const {
 ChartPostingDialog::ChartPostingDialog(QWidget* parent, ChartPosting posting)
     : QDialog(parent), choices_(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("Automatic Posting to Charts"));
+    shared::FitCaption(*this);
     auto* group = new QGroupBox(QStringLiteral("&Post when:"), this);
     auto* groupLayout = new QVBoxLayout(group);
     const QString texts[] = {QStringLiteral("Downloading Headlines"), QStringLiteral("Downloading Articles"),
@@ -324,11 +337,12 @@ ChartPosting ChartPostingDialog::Posting() const {
 InsertTickerDialog::InsertTickerDialog(QWidget* parent, const std::string& listName)
     : QDialog(parent), tickers_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Insert Ticker Into List"));
+    shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(QStringLiteral("Insert the following tickers under %1:").arg(ToQString(listName)), this));
     layout->addWidget(tickers_);
-    layout->addWidget(shared::OkCancelButtons(*this));
+    layout->addWidget(ButtonsWithHelp(*this));
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -367,6 +381,7 @@ FindDialog::FindDialog(QWidget* parent, const FindRequest& start)
       matchCase_(new QCheckBox(QStringLiteral("Match &Case"), this)),
       articles_(new QCheckBox(QStringLiteral("&Search Article Files"), this)) {
     setWindowTitle(QStringLiteral("Find"));
+    shared::FitCaption(*this);
     auto* down = new QRadioButton(QStringLiteral("&Down"), this);
     matchCase_->setChecked(start.matchCase);
     articles_->setChecked(start.articles);
@@ -375,6 +390,8 @@ FindDialog::FindDialog(QWidget* parent, const FindRequest& start)
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(findNext, &QPushButton::clicked, this, &FindDialog::FindNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kProgramName); });
 
     auto* what = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Fi&nd What:"), this);
@@ -397,6 +414,7 @@ FindDialog::FindDialog(QWidget* parent, const FindRequest& start)
     auto* right = new QVBoxLayout;
     right->addWidget(findNext);
     right->addWidget(cancel);
+    right->addWidget(help);
     right->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);

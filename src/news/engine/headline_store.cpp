@@ -188,4 +188,8 @@ void HeadlineDatabase::Close() {
     store_.reset();
 }
 
+void HeadlineDatabase::CloseIfIdle() {
+    if (holds_ == 0) store_.reset();
+}
+
 }  // namespace tickvane::news

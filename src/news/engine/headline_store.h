@@ -81,10 +81,24 @@ private:
 };
 
 // The one headline store of a program, in the first news directory, opened at its first use. Whoever compacts,
-// purges or moves the store closes it here first, so that no other object holds the table open.
+// purges or moves the store closes it here first, so that no other object holds the table open. A program closes it
+// whenever it goes idle, so that the table's header is written and other programs see the headlines; work that pumps
+// events while it uses the store holds it open meanwhile.
 class HeadlineDatabase {
 public:
     using DirectorySource = std::function<platform::Path()>;
+
+    // While a Hold lives, CloseIfIdle leaves the store open. Close still closes it.
+    class [[nodiscard]] Hold {
+    public:
+        explicit Hold(HeadlineDatabase& database) : database_(&database) { ++database_->holds_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { --database_->holds_; }
+
+    private:
+        HeadlineDatabase* database_;
+    };
 
     // The first news directory of the profile, unless `directory` says otherwise.
     explicit HeadlineDatabase(DirectorySource directory = {});
@@ -93,11 +107,15 @@ public:
     // Null when the table cannot be opened; the next call tries again.
     [[nodiscard]] HeadlineStore* Store();
     void Close();
+    // Closes the store unless something holds it.
+    void CloseIfIdle();
+    [[nodiscard]] bool IsOpen() const { return store_ != nullptr; }
     [[nodiscard]] platform::Path Directory() const;
 
 private:
     DirectorySource directory_;
     std::unique_ptr<HeadlineStore> store_;
+    int holds_ = 0;
 };
 
 }  // namespace tickvane::news

@@ -164,6 +164,8 @@ void NewsDownload::DownloadArticles(const std::vector<HeadlineRecord>& headlines
 
 void NewsDownload::Run(const std::function<std::optional<int>()>& build) {
     const ServiceSwitch service;
+    // The replies go to one store for the whole download; the pumps between them are no idle time.
+    const HeadlineDatabase::Hold hold(headlines_);
     const CommunicationSettings settings = CommunicationSettings::Read();
     if (settings.logging && !log_.OpenFile(platform::InHome(kNewsLog)))
         platform::LogStringMessage("%s could not be made.", platform::InHome(kNewsLog).string());
@@ -292,24 +294,13 @@ void NewsDownload::WriteSummary() {
 }
 
 int NewsDownload::OnEvent(Event event, platform::ByteSpan buffer) {
-    const bool headlines = mode_ == DownloadMode::Headlines;
     const int code = static_cast<int>(event);
+    if (const std::optional<int> answer = OnRequestEvent(code, buffer)) return *answer;
+    const bool headlines = mode_ == DownloadMode::Headlines;
     switch (code) {
-        case static_cast<int>(Event::RewindRequests):
-            headlines ? headlineRequests_.Rewind() : articleRequests_.Rewind();
-            return 1;
         case static_cast<int>(Event::PriceSymbolUnknown):
             if (headlines) (void)MarkSymbolUnknown(buffer);
             return 1;
-        case static_cast<int>(Event::StopRequests):
-            stopRequests_ = true;
-            return 0;
-        case static_cast<int>(Event::FindPriceRequest): {
-            const auto request = headlineRequests_.Find(Field(buffer, 0, service::RequestRecord::kSymbolWidth));
-            if (!request || buffer.size() < service::RequestRecord::kSize) return 0;
-            request->Store(buffer.first(service::RequestRecord::kSize));
-            return 1;
-        }
         case static_cast<int>(Event::DisconnectNow):
             if (connected_ && connection_ != nullptr) {
                 connection_->Disconnect(1);
@@ -335,6 +326,30 @@ int NewsDownload::OnEvent(Event event, platform::ByteSpan buffer) {
         case static_cast<int>(Event::Status):
             if (!buffer.empty()) host_.Status(platform::LoadText(buffer, 0, buffer.size()));
             return 1;
+        case static_cast<int>(Event::ArticleUnavailable):
+            if (!headlines) (void)MarkArticleUnavailable(buffer);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// The driver walking the requests of the running kind; nothing for any other event.
+std::optional<int> NewsDownload::OnRequestEvent(int code, platform::ByteSpan buffer) {
+    const bool headlines = mode_ == DownloadMode::Headlines;
+    switch (code) {
+        case static_cast<int>(Event::RewindRequests):
+            headlines ? headlineRequests_.Rewind() : articleRequests_.Rewind();
+            return 1;
+        case static_cast<int>(Event::StopRequests):
+            stopRequests_ = true;
+            return 0;
+        case static_cast<int>(Event::FindPriceRequest): {
+            const auto request = headlineRequests_.Find(Field(buffer, 0, service::RequestRecord::kSymbolWidth));
+            if (!request || buffer.size() < service::RequestRecord::kSize) return 0;
+            request->Store(buffer.first(service::RequestRecord::kSize));
+            return 1;
+        }
         case static_cast<int>(Event::NextArticleRequest):
             return headlines ? 0 : HandOut(kAnyDay, buffer);
         case kNextTodayArticle:
@@ -347,11 +362,8 @@ int NewsDownload::OnEvent(Event event, platform::ByteSpan buffer) {
             return headlines ? HandOut(kTodayFlag, buffer) : 0;
         case kNextOlderHeadline:
             return headlines ? HandOut(kHistoryFlag, buffer) : 0;
-        case static_cast<int>(Event::ArticleUnavailable):
-            if (!headlines) (void)MarkArticleUnavailable(buffer);
-            return 1;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 

@@ -110,6 +110,7 @@ private:
     [[nodiscard]] bool BuildPump();
 
     int OnEvent(service::Event event, platform::ByteSpan buffer);
+    [[nodiscard]] std::optional<int> OnRequestEvent(int code, platform::ByteSpan buffer);
     int StoreHeadline(platform::ByteView reply);
     int StoreArticle(platform::ByteView reply);
     int MarkArticleUnavailable(platform::ByteView reply);

@@ -35,6 +35,7 @@ BusinessDay DefaultPurgeDay(BusinessDay today) {
 
 UpkeepResult PurgeHeadlines(HeadlineDatabase& database, CalendarDay cutoff, platform::Progress& progress) {
     database.Close();
+    const HeadlineDatabase::Hold hold(database);  // the gauge pumps events
     HeadlineStore* store = database.Store();
     if (store == nullptr) return UpkeepResult::Failed;
     std::vector<HeadlineRecord> old;

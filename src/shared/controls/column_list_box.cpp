@@ -31,6 +31,15 @@ Qt::Alignment ToQt(ColumnAlignment alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// An image in the cell's text area, placed as the column aligns its text and centred from top to bottom.
+QRect ImageRect(const QRect& area, const QPixmap& image, ColumnAlignment alignment) {
+    const QSize size = image.deviceIndependentSize().toSize();
+    int left = area.left();
+    if (alignment == ColumnAlignment::Centred) left += (area.width() - size.width()) / 2;
+    if (alignment == ColumnAlignment::Right) left = area.right() + 1 - size.width();
+    return {QPoint(left, area.top() + (area.height() - size.height()) / 2), size};
+}
+
 }  // namespace
 
 // The rows and header labels as Qt's views ask for them; every text comes from the owner's source when asked.
@@ -101,10 +110,15 @@ public:
         const QPalette::ColorGroup group =
             option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
         if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-        if (cell.text.isEmpty()) return;
         const tagColumnInfo& layout = box_.LayoutOf(index.column());
         QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         if (layout.alignment == ColumnAlignment::Left) text.setLeft(text.left() + layout.indent);
+        if (!cell.image.isNull()) {
+            const QRect image = ImageRect(text, cell.image, layout.alignment);
+            painter->drawPixmap(image, cell.image);
+            text.setLeft(image.right() + 1 + kTextMargin);
+        }
+        if (cell.text.isEmpty()) return;
         QColor colour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
         if (cell.colour && !selected) colour = *cell.colour;
         painter->setPen(colour);
@@ -113,9 +127,11 @@ public:
 
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics& metrics = option.fontMetrics;
-        const QString text = box_.model_->Cell(index.row(), index.column()).text;
+        const ColumnCell cell = box_.model_->Cell(index.row(), index.column());
         const int indent = box_.LayoutOf(index.column()).indent;
-        return {metrics.horizontalAdvance(text) + 2 * kTextMargin + indent, metrics.height() + 2};
+        const QSize image = cell.image.isNull() ? QSize() : cell.image.deviceIndependentSize().toSize();
+        return {metrics.horizontalAdvance(cell.text) + 2 * kTextMargin + indent + image.width(),
+                std::max(metrics.height(), image.height()) + 2};
     }
 
 private:
@@ -242,6 +258,15 @@ bool CColumnListBox::SetHeaderButtons(bool on) {
     headerButtons_ = on;
     header()->setSectionsClickable(on);
     return previous;
+}
+
+QRect CColumnListBox::ImageRectAt(int row, int column) const {
+    const QPixmap image = model_->Cell(row, column).image;
+    if (image.isNull()) return {};
+    const tagColumnInfo& layout = LayoutOf(column);
+    QRect area = visualRect(model()->index(row, column)).adjusted(kTextMargin, 0, -kTextMargin, 0);
+    if (layout.alignment == ColumnAlignment::Left) area.setLeft(area.left() + layout.indent);
+    return ImageRect(area, image, layout.alignment);
 }
 
 int CColumnListBox::RowAt(QPoint point) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QTreeView>
 #include <functional>
@@ -25,10 +26,12 @@ struct tagColumnInfo {
     friend bool operator==(const tagColumnInfo&, const tagColumnInfo&) = default;
 };
 
-// What a row shows in one column. Without a colour the text takes the palette's.
+// What a row shows in one column. Without a colour the text takes the palette's. An image is placed by the
+// column's alignment, before the text when both are given.
 struct ColumnCell {
     QString text;
     std::optional<QColor> colour;
+    QPixmap image;
 };
 
 // A list of rows shown in columns under a header. The list holds no texts: its owner says how many rows there are
@@ -77,6 +80,8 @@ public:
 
     // The row under a point of the viewport, or -1.
     [[nodiscard]] int RowAt(QPoint point) const;
+    // Where a cell's image is painted in the viewport; empty when the cell has none.
+    [[nodiscard]] QRect ImageRectAt(int row, int column) const;
     [[nodiscard]] int CurrentRow() const;
     void SetCurrentRow(int row);
     // Selected rows in ascending order.

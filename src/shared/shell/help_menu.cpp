@@ -18,6 +18,7 @@ namespace tickvane::shared {
 namespace {
 
 constexpr std::string_view kMainProgram = "winruv32";
+constexpr std::string_view kUsingHelp = "using-help";
 
 QString HelpResource(std::string_view program) {
     return QStringLiteral(":/help/%1.html").arg(ToQString(program));
@@ -56,6 +57,11 @@ QMenu* AddHelpMenu(QMainWindow& window, std::string_view program, const HelpCapt
     topics->setStatusTip(QStringLiteral("Shows how to use this program"));
     QObject::connect(topics, &QAction::triggered, &window,
                      [&window, name = std::string(program)] { ShowHelpPage(&window, name); });
+    if (!captions.usingHelp.empty()) {
+        QAction* usingHelp = menu->addAction(ToQString(captions.usingHelp));
+        usingHelp->setStatusTip(QStringLiteral("Display instructions about how to use help"));
+        QObject::connect(usingHelp, &QAction::triggered, &window, [&window] { ShowHelpPage(&window, kUsingHelp); });
+    }
     menu->addSeparator();
     auto* support = new QAction(ToQString(captions.support), menu);
     support->setStatusTip(QStringLiteral("Shows how to reach technical support"));

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "shared/controls/modeless_dlg_util.h"
@@ -99,6 +100,16 @@ PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource
     dialog.setWindowTitle(QStringLiteral("Print %1").arg(ToQString(title)));
     if (dialog.exec() != QDialog::Accepted) return {.result = PrintResult::Canceled};
     return RunWithBox(parent, title, [&](platform::Progress& progress) { return job.Run(printer, pages, progress); });
+}
+
+void PreviewWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {
+    QPrintPreviewDialog preview(&ProgramPrinter(), parent);
+    // A page that can be read at once: most of the program's window.
+    if (parent != nullptr) preview.resize(parent->window()->size() * 4 / 5);
+    PrintJob job{std::string(title)};
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&job, &pages](QPrinter* printer) { (void)job.PaintPreview(*printer, pages); });
+    preview.exec();
 }
 
 }  // namespace tickvane::shared

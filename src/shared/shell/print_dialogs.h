@@ -33,4 +33,7 @@ void ShowPageSetup(QWidget* parent, PageSetupScope scope = PageSetupScope::Paper
 // and a failure is shown in a box. Cancelled by the user, in either dialog or the box, gives PrintResult::Canceled.
 [[nodiscard]] PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages);
 
+// Shows the job's pages on the program's printer in a print preview, from which the user may print them.
+void PreviewWithDialog(QWidget* parent, std::string_view title, PageSource& pages);
+
 }  // namespace tickvane::shared

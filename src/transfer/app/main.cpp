@@ -32,21 +32,22 @@ int RunUnattended(const platform::Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return shared::RunProgram(argc, argv,
-                              {.name = "ferrex",
-                               .title = "QOR Ferrex",
-                               .summary = "Imports price files into the market database and exports them.",
-                               .usage = "  i RUNFILE   imports as the run file says\n"
-                                        "  e RUNFILE   exports as the run file says\n"
-                                        "  l FILE      writes the symbols of the database to FILE\n"
-                                        "With no arguments the window opens.",
-                               .singleWindow = true,
-                               .placement = shared::PlacementSetting{"ferrex.ini", "PVK", "WINDOW"},
-                               .help = {.topics = "&Index", .support = "&Tech Support...", .supportFirst = true},
-                               .isUnattended = IsUnattended,
-                               .runUnattended = RunUnattended,
-                               .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
-                                   return std::make_unique<transfer::CMainFrame>();
-                               },
-                               .prepareHome = firststart::PrepareHome});
+    return shared::RunProgram(
+        argc, argv,
+        {.name = "ferrex",
+         .title = "QOR Ferrex",
+         .summary = "Imports price files into the market database and exports them.",
+         .usage = "  i RUNFILE   imports as the run file says\n"
+                  "  e RUNFILE   exports as the run file says\n"
+                  "  l FILE      writes the symbols of the database to FILE\n"
+                  "With no arguments the window opens.",
+         .singleWindow = true,
+         .placement = shared::PlacementSetting{"ferrex.ini", "PVK", "WINDOW"},
+         .help = {.topics = "&Index", .usingHelp = "&Using Help", .support = "&Tech Support...", .supportFirst = true},
+         .isUnattended = IsUnattended,
+         .runUnattended = RunUnattended,
+         .makeMainWindow = [](shared::ProgramContext&) -> std::unique_ptr<QMainWindow> {
+             return std::make_unique<transfer::CMainFrame>();
+         },
+         .prepareHome = firststart::PrepareHome});
 }

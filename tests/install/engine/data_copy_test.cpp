@@ -94,6 +94,18 @@ TEST_F(DataCopyTest, AConfirmedCancelMovesNothingMore) {
     EXPECT_THAT(Names(Old("T")), ElementsAre("b.dta", "c.dta"));
 }
 
+// Cancel is looked at between the files of one directory, so one pressed during the last file of a directory is
+// answered only after the first file of the next.
+TEST_F(DataCopyTest, ACancelDuringTheLastFileOfADirectoryIsAnsweredInTheNext) {
+    for (const char* name : {"a1.dta", "a2.dta"}) WriteFile(Old("A") / name, name);
+    for (const char* name : {"b1.dta", "b2.dta"}) WriteFile(Old("B") / name, name);
+    frontend.cancelAfter = 1;  // the first look finds nothing; the next one finds Cancel pressed
+    EXPECT_EQ(copier.CopyDataDirectories("Ticker Data", "C:\\A;C:\\B", "TDATA", true), kCopyCanceled);
+    EXPECT_THAT(Names(home / "TDATA"), ElementsAre("a1.dta", "a2.dta", "b1.dta"));
+    EXPECT_THAT(Names(Old("B")), ElementsAre("b2.dta"));
+    EXPECT_THAT(frontend.questions, ElementsAre("Are you sure you want to Cancel?"));
+}
+
 TEST_F(DataCopyTest, AFullDiskIsReportedAsSuchAndLeavesBothSides) {
     WriteFile(Old("T/ibm.dta"), "new");
     WriteFile(home / "TDATA/ibm.dta", "earlier");
@@ -108,14 +120,25 @@ TEST_F(DataCopyTest, AFullDiskIsReportedAsSuchAndLeavesBothSides) {
     EXPECT_THAT(Log(), HasSubstr("Error " + std::to_string(ENOSPC) + " in CopyFile - " + Old("T/ibm.dta").string()));
 }
 
-TEST_F(DataCopyTest, AMissingSourceIsAnErrorAndAnEmptyOneIsNot) {
+TEST_F(DataCopyTest, AMissingSourceOrADestinationThatCannotBeMadeIsAnErrorAndAnEmptySourceIsNot) {
     std::filesystem::create_directories(Old("EMPTY"));
+    WriteFile(Old("W/a.prf"), "a");
+    WriteFile(home / "FILE", "not a directory");
     EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("EMPTY").string(), "NOTES", false), 0);
     EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("GONE").string(), "NOTES", false), kCopySourceMissing);
     EXPECT_EQ(copier.CopyDataDirectories("Notes", "Q:\\UNMAPPED", "NOTES", false), kCopySourceMissing);
     EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("EMPTY"), home.GetPath(), "*.PRF", false), 0);
     EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("GONE"), home.GetPath(), "*.PRF", false),
               kCopySourceMissing);
+    // Each says why in the log.
+    EXPECT_EQ(copier.CopyDataDirectories("Notes", Old("W").string(), "FILE/NOTES", false), kCopySourceMissing);
+    EXPECT_EQ(copier.CopyMatchingFiles("Preference Data", Old("W"), home / "FILE/PRF", "*.PRF", false),
+              kCopySourceMissing);
+    const std::string text = Log();
+    for (const char* directory : {"FILE/NOTES", "FILE/PRF"}) {
+        EXPECT_THAT(text, HasSubstr("Error " + std::to_string(ENOTDIR) + " in CreateDirectory - " +
+                                    (home / directory).string()));
+    }
 }
 
 TEST_F(DataCopyTest, ThePatternCopyTakesReadOnlyFilesToo) {

@@ -1,5 +1,7 @@
 #include "install/engine/setup_run.h"
 
+#include <cerrno>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
 
@@ -121,6 +123,17 @@ TEST_F(SetupRunTest, AFreshInstallDeletesTheProfileAndRestoresTheDefaultPaths) {
     EXPECT_THAT(lines, Contains("Deleting current QOR32.ini"));
     EXPECT_EQ(Profile("PATHS", "EquityPath"), "TDATA/");
     EXPECT_EQ(Profile("WINRUV32", "MARKET"), "OEX;SPX;OCEXCH;DJIA");
+}
+
+TEST_F(SetupRunTest, AFreshInstallThatCannotDeleteTheProfileSaysSo) {
+    WriteFile(home / "qor32.ini", "[PATHS]\nEquityPath=/srv/elsewhere/\n");
+    platform::SetFileFaultHook([](platform::FileOperation operation, const platform::Path& path) {
+        return operation == platform::FileOperation::Delete && path.filename() == "qor32.ini" ? EACCES : 0;
+    });
+    EXPECT_NE(Run(SetupMode::Fresh), 0);
+    platform::SetFileFaultHook({});
+    EXPECT_THAT(LogLines(), Contains(StartsWith("Unable to delete ")));
+    EXPECT_THAT(LogLines(), Not(Contains("Deleting current QOR32.ini")));
 }
 
 TEST_F(SetupRunTest, AnUpgradeKeepsEditedCriteriaAndTheMarketListAndLeavesTheMaster) {
@@ -319,12 +332,19 @@ TEST_F(DosTest, ListsAreConvertedFromWhereTheMovedTickerDataNowLies) {
     {
         TestHome earlier;
         tickvane::test::MarketBuilder market;
-        market.Stock("IBM", marketdb::BusinessDay(9000), {10, 11}).List("MINE", {{"MINE", "IBM"}});
+        market.Stock("IBM", marketdb::BusinessDay(9000), {10, 11})
+            .List("MINE", {{"MINE", "IBM"}})
+            .List("STUCK", {{"STUCK", "IBM"}});
         for (const auto& [name, bytes] : StoredFiles(earlier.GetPath())) {
             if (platform::EndsWithIgnoringCase(name, ".lis")) WriteFile(Old("RUV/TKR") / name, bytes);
         }
     }
-    ASSERT_FALSE(StoredFiles(Old("RUV/TKR")).empty());
+    // A read-only list is not moved with the ticker data: it stays behind, and is converted from there.
+    const std::map<std::string, std::string> earlierLists = StoredFiles(Old("RUV/TKR"));
+    const auto stuck = std::ranges::find_if(
+        earlierLists, [](const auto& file) { return platform::EqualsIgnoringCase(file.first, "STUCK.lis"); });
+    ASSERT_NE(stuck, earlierLists.end());
+    std::filesystem::permissions(Old("RUV/TKR") / stuck->first, std::filesystem::perms::owner_read);
     frontend.wizard = [](ConverterState& state) {
         ApplyPageChoice(state, kTickerBit, false, true, DataKind::Ticker, state.sources[DataKind::Ticker],
                         state.destinations[DataKind::Ticker]);
@@ -333,13 +353,43 @@ TEST_F(DosTest, ListsAreConvertedFromWhereTheMovedTickerDataNowLies) {
     };
     EXPECT_EQ(Run(SetupMode::Normal), 0);
     EXPECT_THAT(LogLines(), Contains("Converting DOS lists using Ticker path TDATA "));
-    EXPECT_THAT(StoredFiles(Old("RUV/TKR")), IsEmpty());
-    bool converted = false;
+    EXPECT_EQ(StoredFiles(Old("RUV/TKR")).size(), 1U);
+    std::vector<std::string> lists;
     for (const auto& [name, bytes] : StoredFiles(home.GetPath())) {
-        converted = converted || platform::EqualsIgnoringCase(name, "MINE.lis");
+        if (platform::EndsWithIgnoringCase(name, ".lis")) lists.push_back(platform::ToUpper(name));
     }
-    EXPECT_TRUE(converted);
+    EXPECT_THAT(lists, Contains("MINE.LIS"));
+    EXPECT_THAT(lists, Contains("STUCK.LIS"));
     EXPECT_THAT(frontend.messages, ElementsAre(kCompleted));
+}
+
+TEST_F(DosTest, ListsOnADriveThatIsNotThereAreNotReportedAsConverted) {
+    std::string parameters(185, '\0');
+    parameters.replace(35, 7, "D:\\TKR\\");
+    WriteFile(Old("RUV/qorparms.idx"), parameters);
+    frontend.wizard = [](ConverterState& state) {
+        ApplyPageChoice(state, kListsBit, true, false);
+        return true;
+    };
+    EXPECT_NE(Run(SetupMode::Normal), 0);
+    const std::vector<std::string> lines = LogLines();
+    const auto converting = std::ranges::find(lines, "Converting DOS lists using Ticker path D:\\TKR ");
+    ASSERT_NE(converting, lines.end());
+    EXPECT_THAT(std::vector(converting, lines.end()), Not(Contains("...successfully!")));
+    EXPECT_THAT(frontend.messages, ElementsAre(StartsWith("Conversion was incomplete.")));
+}
+
+TEST_F(DosTest, AnUpgradeLooksOnlyForThe32BitVersions) {
+    frontend.wizard = [](ConverterState&) { return true; };
+    EXPECT_EQ(Run(SetupMode::Upgrade), 0);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[1], "Command Line Parameter = U");
+    EXPECT_EQ(lines[2], "Initializing WinRuv32 Data Paths");
+    EXPECT_THAT(frontend.wizardVersions, IsEmpty());
+    EXPECT_THAT(frontend.messages, IsEmpty());
+    EXPECT_THAT(frontend.captions, Not(Contains("Rebuilding the Master Table")));
+    EXPECT_EQ(Profile("PATHS", "MarketPath"), "MDATA/");
 }
 
 TEST_F(DosTest, AnUnreadableParameterFileMakesItAFirstInstallation) {

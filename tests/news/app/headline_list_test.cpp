@@ -82,5 +82,23 @@ TEST_F(HeadlineListTest, DeletingEveryHeadlineLeavesAnEmptyListWithNothingShown)
     EXPECT_FALSE(shown.has_value());
 }
 
+// Row 0 has its article, row 3 ("early") has none: its tag column shows the check box, and only a click on it tags.
+TEST_F(HeadlineListTest, AClickTagsOnlyOnTheCheckBoxAndAStoredArticleShowsNoBox) {
+    list_.SetWidths({60, 30, 90, 90, 300});
+    list_.show();
+    ASSERT_EQ(list_.At(3).headline, "early");
+    EXPECT_TRUE(list_.ImageRectAt(0, 0).isEmpty());
+    EXPECT_FALSE(list_.ImageRectAt(0, 1).isEmpty());
+    EXPECT_TRUE(list_.ImageRectAt(3, 1).isEmpty());
+    const QRect box = list_.ImageRectAt(3, 0);
+    ASSERT_FALSE(box.isEmpty());
+    const QRect cell = list_.visualRect(list_.model()->index(3, 0));
+    EXPECT_TRUE(cell.contains(box));
+    QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 2, cell.center().y()));
+    EXPECT_FALSE(list_.At(3).IsTagged());
+    QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(list_.At(3).IsTagged());
+}
+
 }  // namespace
 }  // namespace tickvane::news

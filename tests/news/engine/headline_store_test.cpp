@@ -108,6 +108,21 @@ TEST_F(HeadlineStoreTest, AMissingTableIsMadeAndAHeadlineThatArrivesTwiceIsStore
     EXPECT_EQ(store->Find(first)->record.flags, kTaggedFlag);  // the stored one keeps its flags
 }
 
+// Another program reads the table through its own store: it sees what was added once the idle close wrote the header.
+TEST_F(HeadlineStoreTest, AnIdleCloseWaitsForEveryHoldAndLetsOtherReadersSeeTheHeadlines) {
+    {
+        const HeadlineDatabase::Hold hold(database_);
+        ASSERT_EQ(database_.Store()->Add(Headline("IBM", friday_, 0, "Rises")), HeadlineStore::Added::New);
+        database_.CloseIfIdle();
+        EXPECT_TRUE(database_.IsOpen());
+    }
+    database_.CloseIfIdle();
+    EXPECT_FALSE(database_.IsOpen());
+    const std::unique_ptr<HeadlineStore> reader = HeadlineStore::Open(News());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Count(), 1);
+}
+
 TEST_F(HeadlineStoreTest, ATickersHeadlinesComeOldestFirstAndAloneInKeyOrder) {
     HeadlineStore& store = *database_.Store();
     for (const HeadlineRecord& r : {Headline("IBMX", friday_, 0, "other"), Headline("IBM", saturday_, 10, "late"),

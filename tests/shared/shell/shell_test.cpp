@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,8 @@ TEST(HelpMenu, OffersTheSuitesCaptionsOrTheProgramsOwn) {
         {{}, {"&Help Topics", "", about, "&Technical Support..."}},
         {{.topics = "&Index", .support = "&Tech Support...", .about = "&About Reports...", .supportFirst = true},
          {"&Index", "", "&Tech Support...", "&About Reports..."}},
+        {{.topics = "&Index", .usingHelp = "&Using Help"},
+         {"&Index", "&Using Help", "", about, "&Technical Support..."}},
     };
     for (const Case& c : cases) {
         QMainWindow main;
@@ -164,6 +167,20 @@ TEST(HelpMenu, OffersTheSuitesCaptionsOrTheProgramsOwn) {
         for (const QAction* action : AddHelpMenu(main, "kittest", c.captions)->actions()) captions << action->text();
         EXPECT_EQ(captions, c.shown);
     }
+}
+
+TEST(HelpMenu, UsingHelpShowsThePageOnHelpItself) {
+    QMainWindow main;
+    QAction* usingHelp = AddHelpMenu(main, "kittest", {.usingHelp = "&Using Help"})->actions().at(1);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* help = QApplication::activeModalWidget()) {
+            if (const auto* browser = help->findChild<QTextBrowser*>()) shown = browser->toPlainText();
+            help->close();
+        }
+    });
+    usingHelp->trigger();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Using Help"))) << shown.toStdString();
 }
 
 TEST(HelpMenu, TheHelpWindowLeavesTheProgramsNameToQt) {

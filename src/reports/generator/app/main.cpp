@@ -26,8 +26,11 @@ int main(int argc, char** argv) {
                   "  DATE [END | LETTERS]  makes the reports of the letters: S G L M daily, s g m weekly",
          .listens = false,
          .singleWindow = false,
-         .help =
-             {.topics = "&Index", .support = "&Tech Support...", .about = "&About Reports...", .supportFirst = true},
+         .help = {.topics = "&Index",
+                  .usingHelp = "&Using Help",
+                  .support = "&Tech Support...",
+                  .about = "&About Reports...",
+                  .supportFirst = true},
          .isUnattended = reports::generator::IsGeneratorCommand,
          .runUnattended = reports::generator::RunGeneratorCommand,
          .makeMainWindow = MakeMainWindow,
