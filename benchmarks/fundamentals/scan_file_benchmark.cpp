@@ -53,6 +53,13 @@ std::string ScanText() {
     return text;
 }
 
+// Every ticker of the file is in the master table, so nothing is asked.
+class NoQuestions : public ScanFileQuestions {
+public:
+    MissingTickersAnswer AskMissingTickers(const MissingTickers&) override { return MissingTickersAnswer::Cancel; }
+    std::optional<marketdb::BusinessDay> AskStartDate() override { return std::nullopt; }
+};
+
 void ImportAndRankAScanFile(benchmark::State& state) {
     const test::TestHome home;
     {
@@ -66,11 +73,12 @@ void ImportAndRankAScanFile(benchmark::State& state) {
     job.rank = state.range(0) != 0;
     test::WriteFile(job.file, ScanText());
     platform::QuietProgress progress;
+    NoQuestions questions;
     for (auto _ : state) {
         state.PauseTiming();
         (void)DeleteDbaseFiles(kFundDataName);
         state.ResumeTiming();
-        const ScanFileOutcome outcome = RunScanFile(job, progress);
+        const ScanFileOutcome outcome = RunScanFile(job, progress, questions);
         if (!outcome.ok || outcome.accepted.size() != kTickers) state.SkipWithError("the run failed");
     }
 }

@@ -411,8 +411,9 @@ void CMainFrame::RefreshAllCharts() {
 }
 
 void CMainFrame::ReloadAllCharts() {
+    // The database's charts read their tickers again; a realtime chart's bars come from the quote service.
     for (ChartWindow* chart : Charts())
-        if (!chart->ChartName().empty()) (void)chart->View().Reload(program_.Period());
+        if (IsDatabaseChart(*chart)) (void)chart->View().Reload(program_.Period());
     UpdateCommands();
 }
 

@@ -50,6 +50,10 @@ inline constexpr std::array<std::pair<std::string_view, ChartType>, 4> kTickerFo
 inline constexpr std::string_view kReconnectQuestion = "A failure to reconnect has occurred.\nRetry?";
 // The connection's status pane: "Disconnecting", "Connecting", "Connected" or "Disconnected".
 [[nodiscard]] std::string_view ConnectionStateText(int status);
+// A chart of a ticker in the database, which a change of the data reloads; realtime charts take their bars live.
+[[nodiscard]] inline bool IsDatabaseChart(ChartWindow& chart) {
+    return chart.View().Kind() == ChartType::Historical && !chart.ChartName().empty();
+}
 
 // Viewers that other libraries provide; nothing happens while one is unset.
 using TickerViewer = std::function<void(QWidget* parent, const std::string& symbol)>;

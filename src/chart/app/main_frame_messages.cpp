@@ -82,7 +82,7 @@ void CMainFrame::OnDataChanged(const std::string& text) {
     const auto reload = [this, text] {
         if (text.empty()) {
             for (ChartWindow* chart : Charts())
-                if (!chart->ChartName().empty() && chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
+                if (IsDatabaseChart(*chart) && chart->View().Reload(program_.Period())) chart->View().ShowLastBar();
         }
         // Each chart of a named ticker comes forward in turn, ending on its new last bar.
         for (const std::string& ticker : TickerList(text)) {

@@ -1,5 +1,6 @@
 #include "chart/app/realtime_frame.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -87,8 +88,13 @@ bool RealtimeChartWindow::ShowTicker(std::string_view symbol, ChartPeriod /*peri
 }
 
 bool RealtimeChartWindow::Reload(ChartPeriod /*period*/) {
-    RefreshTicker();
-    return plot_->HasData();
+    if (plot_->RefreshData()) return plot_->HasData();
+    // The service cannot be reached: the user was told, and the chart closes.
+    if (parentWidget() != nullptr)
+        parentWidget()->close();
+    else
+        close();
+    return false;
 }
 
 void RealtimeChartWindow::RefreshTicker() {
@@ -138,14 +144,18 @@ void RealtimeChartWindow::RefreshLayout() {
 }
 
 void RealtimeChartWindow::ToggleZoom() {
-    const QPoint under = plot_->mapFromGlobal(QCursor::pos());
-    plot_->ZoomAt(plot_->rect().contains(under) ? under : plot_->rect().center());
-    plot_->update();
+    // Only the pane under the mouse zooms; with the mouse elsewhere nothing happens.
+    plot_->ZoomAt(plot_->mapFromGlobal(QCursor::pos()));
 }
 
 void RealtimeChartWindow::CopyToClipboard() {
-    if (!plot_->HasData()) return;
-    QGuiApplication::clipboard()->setImage(plot_->Render(plot_->size()));
+    // What the window shows, bars or not; a picture that cannot be made is only beeped at.
+    const QImage image = plot_->Render(plot_->size());
+    if (image.isNull()) {
+        QApplication::beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(image);
 }
 
 void RealtimeChartWindow::ShowStatus(std::string_view text) {

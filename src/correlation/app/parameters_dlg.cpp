@@ -55,17 +55,37 @@ constexpr int kLongestTickerText = 900;
 
 CParametersDlg::CParametersDlg(RunSetup& setup, bool loadSettings, QWidget* parent) : QDialog(parent), setup_(setup) {
     setWindowTitle(QStringLiteral("Pairloom  Parameters"));
-    if (loadSettings) {
-        marketdb::InitialzeTaskStructure(setup_.sourceA);
-        marketdb::InitialzeTaskStructure(setup_.sourceB);
-        setup_.sourceA.kind = TaskKind::Master;
-        setup_.sourceB.kind = TaskKind::Master;
-        if (!LoadSettings(setup_)) DefaultParams(setup_.params);
-    }
+    if (loadSettings) LoadSetup();
     auto* sources = new QHBoxLayout;
     sources->addWidget(MakeSource(a_, QStringLiteral("Source A")));
     sources->addWidget(MakeSource(b_, QStringLiteral("Source B")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sources);
+    layout->addWidget(MakePeriod());
+    layout->addWidget(shared::OkCancelButtons(*this));
 
+    for (const std::string& symbol : marketdb::LoadSymbolsForDialog(marketdb::ClassType::Index)) {
+        index_->addItem(ToQString(symbol));
+    }
+    if (index_->count() == 0) {
+        canOpen_ = false;
+        ErrorBox(parent, kNoIndices);
+        return;
+    }
+    ShowChoice(ChoiceFromSetup(setup_));
+    connect(removeIndex_, &QCheckBox::toggled, index_, &QWidget::setEnabled);
+    connect(components_, &QCheckBox::toggled, this, &CParametersDlg::LimitToComponents);
+}
+
+void CParametersDlg::LoadSetup() {
+    marketdb::InitialzeTaskStructure(setup_.sourceA);
+    marketdb::InitialzeTaskStructure(setup_.sourceB);
+    setup_.sourceA.kind = TaskKind::Master;
+    setup_.sourceB.kind = TaskKind::Master;
+    if (!LoadSettings(setup_)) DefaultParams(setup_.params);
+}
+
+QGroupBox* CParametersDlg::MakePeriod() {
     components_ = new QCheckBox(QStringLiteral("&Limit Source B to components of Source A"));
     weekly_ = new QCheckBox(QStringLiteral("Use &weekly data"));
     first_ = new shared::CFmtDateEdit;
@@ -87,21 +107,10 @@ CParametersDlg::CParametersDlg(RunSetup& setup, bool loadSettings, QWidget* pare
     periodLayout->addWidget(weekly_);
     periodLayout->addLayout(dates);
     periodLayout->addLayout(index);
+    return period;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(sources);
-    layout->addWidget(period);
-    layout->addWidget(shared::OkCancelButtons(*this));
-
-    for (const std::string& symbol : marketdb::LoadSymbolsForDialog(marketdb::ClassType::Index)) {
-        index_->addItem(ToQString(symbol));
-    }
-    if (index_->count() == 0) {
-        canOpen_ = false;
-        ErrorBox(parent, kNoIndices);
-        return;
-    }
-    const ParameterChoice choice = ChoiceFromSetup(setup_);
+void CParametersDlg::ShowChoice(const ParameterChoice& choice) {
     Show(a_, choice.sourceA);
     Show(b_, choice.sourceB);
     components_->setChecked(choice.components);
@@ -112,8 +121,6 @@ CParametersDlg::CParametersDlg(RunSetup& setup, bool loadSettings, QWidget* pare
     index_->setCurrentText(ToQString(choice.index));
     index_->setEnabled(choice.removeIndex);
     LimitToComponents(choice.components);
-    connect(removeIndex_, &QCheckBox::toggled, index_, &QWidget::setEnabled);
-    connect(components_, &QCheckBox::toggled, this, &CParametersDlg::LimitToComponents);
 }
 
 QGroupBox* CParametersDlg::MakeSource(SourcePanel& panel, const QString& title) {

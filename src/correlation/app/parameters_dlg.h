@@ -46,7 +46,12 @@ private:
         std::array<QCheckBox*, kTypeCount> typeBoxes{};
     };
 
+    // The record's defaults and what the settings file holds.
+    void LoadSetup();
     QGroupBox* MakeSource(SourcePanel& panel, const QString& title);
+    // The period's dates and the market index.
+    QGroupBox* MakePeriod();
+    void ShowChoice(const ParameterChoice& choice);
     void FillLists(QComboBox& box);
     void Show(SourcePanel& panel, const SourceChoice& choice);
     [[nodiscard]] SourceChoice Read(const SourcePanel& panel) const;

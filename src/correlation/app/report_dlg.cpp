@@ -106,43 +106,11 @@ public:
 
 CReportDlg::CReportDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pairloom Report"));
-    descriptions_ = std::make_unique<Descriptions>();
-    if (descriptions_->isBad()) {
-        ErrorBox(parent, "Unable to open Master Ticker List.");
-        return;
-    }
-    reader_ = ReportReader::Open();
-    if (!reader_) {
-        ErrorBox(parent, "Pairloom Report is empty.");
-        return;
-    }
-    tickers_ = FixedList();
-    lines_ = FixedList();
-    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (!OpenReport(parent)) return;
+    MakeLists();
     auto* header = new QLabel(QStringLiteral(" corr. Source B  description"));
     header->setFont(FixedFont());
     caption_ = new QLabel;
-    const int letter = lines_->fontMetrics().horizontalAdvance(QLatin1Char('X'));
-    tickers_->setFixedWidth(letter * 12);
-    lines_->setMinimumWidth(letter * 56);
-    lines_->setMinimumHeight(letter * 30);
-    for (const std::string& ticker : reader_->Tickers()) tickers_->addItem(ToQString(ticker));
-
-    sort_ = new QPushButton(QStringLiteral("Sort In Ascending Order"));
-    chart_ = new QPushButton(QStringLiteral("&Chart..."));
-    auto* manager = new QPushButton(QStringLiteral("&Data Manager"));
-    auto* settings = new QPushButton(QStringLiteral("&View Settings..."));
-    auto* print = new QPushButton(QStringLiteral("&Print..."));
-    auto* close = new QPushButton(QStringLiteral("Close"));
-    sort_->setToolTip(QStringLiteral("Switches between descending and ascending order"));
-    chart_->setToolTip(QStringLiteral("Charts the Source A ticker and the selected Source B tickers"));
-    manager->setToolTip(QStringLiteral("Shows the selected Source B tickers in the ticker manager"));
-    close->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {sort_, chart_, manager, settings, print}) buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(close);
-
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Source A")));
     left->addWidget(tickers_);
@@ -153,20 +121,62 @@ CReportDlg::CReportDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtons());
+    tickers_->setCurrentRow(0);
+    tickers_->setFocus();
+}
 
+bool CReportDlg::OpenReport(QWidget* parent) {
+    descriptions_ = std::make_unique<Descriptions>();
+    if (descriptions_->isBad()) {
+        ErrorBox(parent, "Unable to open Master Ticker List.");
+        return false;
+    }
+    reader_ = ReportReader::Open();
+    if (!reader_) {
+        ErrorBox(parent, "Pairloom Report is empty.");
+        return false;
+    }
+    return true;
+}
+
+void CReportDlg::MakeLists() {
+    tickers_ = FixedList();
+    lines_ = FixedList();
+    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const int letter = lines_->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    tickers_->setFixedWidth(letter * 12);
+    lines_->setMinimumWidth(letter * 56);
+    lines_->setMinimumHeight(letter * 30);
+    for (const std::string& ticker : reader_->Tickers()) tickers_->addItem(ToQString(ticker));
     connect(tickers_, &QListWidget::currentRowChanged, this, &CReportDlg::ShowTicker);
     connect(lines_, &QListWidget::itemSelectionChanged, this,
             [this] { chart_->setEnabled(!lines_->selectedItems().isEmpty()); });
     connect(lines_, &QListWidget::itemDoubleClicked, this, &CReportDlg::Chart);
+}
+
+QVBoxLayout* CReportDlg::MakeButtons() {
+    sort_ = new QPushButton(QStringLiteral("Sort In Ascending Order"));
+    chart_ = new QPushButton(QStringLiteral("&Chart..."));
+    auto* manager = new QPushButton(QStringLiteral("&Data Manager"));
+    auto* settings = new QPushButton(QStringLiteral("&View Settings..."));
+    auto* print = new QPushButton(QStringLiteral("&Print..."));
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    sort_->setToolTip(QStringLiteral("Switches between descending and ascending order"));
+    chart_->setToolTip(QStringLiteral("Charts the Source A ticker and the selected Source B tickers"));
+    manager->setToolTip(QStringLiteral("Shows the selected Source B tickers in the ticker manager"));
+    close->setDefault(true);
     connect(sort_, &QPushButton::clicked, this, &CReportDlg::SwitchOrder);
     connect(chart_, &QPushButton::clicked, this, &CReportDlg::Chart);
     connect(manager, &QPushButton::clicked, this, &CReportDlg::ShowInTickerManager);
     connect(settings, &QPushButton::clicked, this, &CReportDlg::ViewSettings);
     connect(print, &QPushButton::clicked, this, &CReportDlg::Print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    tickers_->setCurrentRow(0);
-    tickers_->setFocus();
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {sort_, chart_, manager, settings, print}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    return buttons;
 }
 
 CReportDlg::~CReportDlg() = default;
@@ -267,51 +277,11 @@ void CReportDlg::Print() {
 CPrintReportDlg::CPrintReportDlg(ReportReader& reader, const std::string& selected, QWidget* parent)
     : QDialog(parent), reader_(reader) {
     setWindowTitle(QStringLiteral("Print Pairloom Correlations"));
-    byTyped_ = new QRadioButton(QStringLiteral("&Ticker(s):"));
-    bySelection_ = new QRadioButton(QStringLiteral("&Selected Ticker(s):"));
-    all_ = new QRadioButton(QStringLiteral("&All Tickers"));
-    typed_ = new QLineEdit(ToQString(selected));
-    typed_->setMaxLength(kLongestTickerText);
-    list_ = FixedList();
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (const std::string& ticker : reader.Tickers()) {
-        list_->addItem(ToQString(ticker));
-        if (ticker == selected) list_->item(list_->count() - 1)->setSelected(true);
-    }
-    byTyped_->setChecked(true);
-    auto* tickers = new QGroupBox(QStringLiteral("Source A tickers"));
-    auto* tickerLayout = new QGridLayout(tickers);
-    tickerLayout->addWidget(byTyped_, 0, 0);
-    tickerLayout->addWidget(typed_, 0, 1);
-    tickerLayout->addWidget(bySelection_, 1, 0, Qt::AlignTop);
-    tickerLayout->addWidget(list_, 1, 1);
-    tickerLayout->addWidget(all_, 2, 0);
-
-    allRange_ = new QRadioButton(QStringLiteral("All &Correlations"));
-    above_ = new QRadioButton(QStringLiteral("Correlations >= "));
-    below_ = new QRadioButton(QStringLiteral("Correlations <="));
-    tails_ = new QRadioButton(QStringLiteral("Correlations <= or >="));
-    aboveValue_ = CorrelationEdit(500);
-    belowValue_ = CorrelationEdit(-500);
-    lowTail_ = CorrelationEdit(-500);
-    highTail_ = CorrelationEdit(500);
-    above_->setChecked(true);
-    auto* range = new QGroupBox(QStringLiteral("Range"));
-    auto* rangeLayout = new QGridLayout(range);
-    rangeLayout->addWidget(allRange_, 0, 0);
-    rangeLayout->addWidget(above_, 1, 0);
-    rangeLayout->addWidget(aboveValue_, 1, 1);
-    rangeLayout->addWidget(below_, 2, 0);
-    rangeLayout->addWidget(belowValue_, 2, 1);
-    rangeLayout->addWidget(tails_, 3, 0);
-    rangeLayout->addWidget(lowTail_, 3, 1);
-    rangeLayout->addWidget(highTail_, 3, 2);
     settings_ = new QCheckBox(QStringLiteral("Print S&ettings"));
     settings_->setChecked(true);
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tickers);
-    layout->addWidget(range);
+    layout->addWidget(MakeTickers(selected));
+    layout->addWidget(MakeRange());
     layout->addWidget(settings_);
     layout->addWidget(shared::OkCancelButtons(*this));
 
@@ -328,6 +298,52 @@ CPrintReportDlg::CPrintReportDlg(ReportReader& reader, const std::string& select
     choose(lowTail_, tails_);
     choose(highTail_, tails_);
     typed_->setFocus();
+}
+
+QGroupBox* CPrintReportDlg::MakeTickers(const std::string& selected) {
+    byTyped_ = new QRadioButton(QStringLiteral("&Ticker(s):"));
+    bySelection_ = new QRadioButton(QStringLiteral("&Selected Ticker(s):"));
+    all_ = new QRadioButton(QStringLiteral("&All Tickers"));
+    typed_ = new QLineEdit(ToQString(selected));
+    typed_->setMaxLength(kLongestTickerText);
+    list_ = FixedList();
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const std::string& ticker : reader_.Tickers()) {
+        list_->addItem(ToQString(ticker));
+        if (ticker == selected) list_->item(list_->count() - 1)->setSelected(true);
+    }
+    byTyped_->setChecked(true);
+    auto* tickers = new QGroupBox(QStringLiteral("Source A tickers"));
+    auto* layout = new QGridLayout(tickers);
+    layout->addWidget(byTyped_, 0, 0);
+    layout->addWidget(typed_, 0, 1);
+    layout->addWidget(bySelection_, 1, 0, Qt::AlignTop);
+    layout->addWidget(list_, 1, 1);
+    layout->addWidget(all_, 2, 0);
+    return tickers;
+}
+
+QGroupBox* CPrintReportDlg::MakeRange() {
+    allRange_ = new QRadioButton(QStringLiteral("All &Correlations"));
+    above_ = new QRadioButton(QStringLiteral("Correlations >= "));
+    below_ = new QRadioButton(QStringLiteral("Correlations <="));
+    tails_ = new QRadioButton(QStringLiteral("Correlations <= or >="));
+    aboveValue_ = CorrelationEdit(500);
+    belowValue_ = CorrelationEdit(-500);
+    lowTail_ = CorrelationEdit(-500);
+    highTail_ = CorrelationEdit(500);
+    above_->setChecked(true);
+    auto* range = new QGroupBox(QStringLiteral("Range"));
+    auto* layout = new QGridLayout(range);
+    layout->addWidget(allRange_, 0, 0);
+    layout->addWidget(above_, 1, 0);
+    layout->addWidget(aboveValue_, 1, 1);
+    layout->addWidget(below_, 2, 0);
+    layout->addWidget(belowValue_, 2, 1);
+    layout->addWidget(tails_, 3, 0);
+    layout->addWidget(lowTail_, 3, 1);
+    layout->addWidget(highTail_, 3, 2);
+    return range;
 }
 
 void CPrintReportDlg::accept() {

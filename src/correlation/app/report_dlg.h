@@ -9,9 +9,11 @@
 #include "correlation/engine/report_reader.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -31,6 +33,12 @@ public:
     [[nodiscard]] bool CanOpen() const { return reader_.has_value(); }
 
 private:
+    // False, and said, when the master table or the report cannot be read.
+    [[nodiscard]] bool OpenReport(QWidget* parent);
+    // The Source A tickers and the lines of the chosen one.
+    void MakeLists();
+    // The command buttons, in their column.
+    [[nodiscard]] QVBoxLayout* MakeButtons();
     void ShowTicker();
     void SwitchOrder();
     void Chart();
@@ -60,6 +68,11 @@ public:
     void accept() override;
 
 private:
+    // Which Source A tickers are printed, `selected` chosen.
+    QGroupBox* MakeTickers(const std::string& selected);
+    // Which of their correlations are printed.
+    QGroupBox* MakeRange();
+
     ReportReader& reader_;
     PrintRequest request_;
     QLineEdit* typed_ = nullptr;

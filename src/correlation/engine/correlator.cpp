@@ -50,6 +50,97 @@ private:
     std::vector<marketdb::tagPriceData> bars_;
 };
 
+// Where a series starts: the day after the first base try with a close (and an index close, when relative to an
+// index), the level there and the last closes met.
+struct SeriesStart {
+    BusinessDay day;
+    double baseValue = 0;
+    float lastClose = 0;
+    float lastIndexClose = 0;
+};
+
+// Tries the days from `base` on; nothing, and logged, when none of them has the closes it needs. `index` is null
+// for a series of the ticker alone.
+std::optional<SeriesStart> FindStart(const Closes& closes, const Closes* index, BusinessDay base, int step,
+                                     const std::string& symbol, const CorrelationParams& params) {
+    SeriesStart start{.day = base};
+    bool tickerMissing = true;
+    bool indexMissing = true;
+    bool found = false;
+    for (int tries = 0; tries < kBaseTries && !found; ++tries, start.day += step) {
+        const float close = closes.At(start.day);
+        const float indexClose = index != nullptr ? index->At(start.day) : 0.0F;
+        start.baseValue = index == nullptr ? close : indexClose > 0 ? close / indexClose : 1.0;
+        start.lastClose = close;
+        if (index != nullptr) start.lastIndexClose = indexClose;
+        if (close > 0) tickerMissing = false;
+        if (indexClose > 0) indexMissing = false;
+        found = close > 0 && (index == nullptr || indexClose > 0);
+    }
+    if (found) return start;
+    const std::string first = marketdb::bdate2str(base);
+    if (tickerMissing) Log(fmt::sprintf("Pairloom - Cannot correlate %s. Need data for %s.", symbol, first));
+    if (index != nullptr && indexMissing) {
+        Log(fmt::sprintf("Pairloom - Error for RS Ticker %s. Need data for %s.", params.indexTicker->GetSymbol(),
+                         first));
+    }
+    return std::nullopt;
+}
+
+// The changes of a series, and how many of its periods had no close and took the last one instead.
+struct Changes {
+    ChangeSeries series;
+    int zeroPeriods = 0;
+};
+
+// The period changes of the level, the close (or the close relative to the index's) over the base value, from the
+// start to `end`. Daily series skip holidays.
+Changes ChangesFrom(const Closes& closes, const Closes* index, SeriesStart start, BusinessDay end,
+                    const CorrelationParams& params) {
+    Changes changes;
+    const int step = StepOf(params);
+    double previous = 100.0;
+    for (BusinessDay day = start.day; day <= end; day += step) {
+        if (!params.weekly && IsHoliday(day)) continue;
+        float close = closes.At(day);
+        if (close <= 0) {
+            ++changes.zeroPeriods;
+            close = start.lastClose;
+        }
+        double level = 1.0;
+        float indexClose = 0;
+        if (index == nullptr) {
+            if (start.baseValue != 0) level = close / start.baseValue * 100.0;
+        } else {
+            indexClose = index->At(day);
+            if (indexClose <= 0) indexClose = start.lastIndexClose;
+            if (indexClose != 0 && start.baseValue != 0) level = (close / indexClose) / start.baseValue * 100.0;
+        }
+        double change = previous != 0 ? (level - previous) / previous * 100.0 : 0.0;
+        change += kChangeOffset;
+        if (close > 0) start.lastClose = close;
+        if (index != nullptr && indexClose > 0) start.lastIndexClose = indexClose;
+        previous = level;
+        changes.series.days.push_back(day);
+        changes.series.changes.push_back(static_cast<float>(change));
+    }
+    return changes;
+}
+
+// False, and logged, when more than half of the periods had no close; a series with some is warned of.
+bool HasEnoughCloses(const Changes& changes, const std::string& symbol) {
+    const auto count = static_cast<int>(changes.series.changes.size());
+    if (count == 0 || static_cast<double>(changes.zeroPeriods) / count > 0.5) {
+        Log(fmt::sprintf("Pairloom - %s - Too many days have zero closing prices.", symbol));
+        return false;
+    }
+    if (changes.zeroPeriods > 0) {
+        Log(fmt::sprintf("Pairloom - Warning for Ticker %s. Analysis may be misleading.", symbol));
+        Log(fmt::sprintf("Pairloom - %s - has zero(es) for closing prices", symbol));
+    }
+    return true;
+}
+
 }  // namespace
 
 BusinessDay BaseDay(const CorrelationParams& params) {
@@ -91,75 +182,15 @@ std::optional<ChangeSeries> BuildChangeSeries(marketdb::Ticker& ticker, const Co
     const Closes closes(ticker, base, readTo, step);
     std::optional<Closes> index;
     if (relative) index.emplace(*params.indexTicker, base, readTo, step);
+    const Closes* indexCloses = index ? &*index : nullptr;
 
-    double baseValue = 0;
-    float lastClose = 0;
-    float lastIndexClose = 0;
-    bool tickerMissing = true;
-    bool indexMissing = true;
-    BusinessDay day = base;
-    bool found = false;
-    for (int tries = 0; tries < kBaseTries && !found; ++tries, day += step) {
-        const float close = closes.At(day);
-        const float indexClose = relative ? index->At(day) : 0.0F;
-        baseValue = !relative ? close : indexClose > 0 ? close / indexClose : 1.0;
-        lastClose = close;
-        if (relative) lastIndexClose = indexClose;
-        if (close > 0) tickerMissing = false;
-        if (indexClose > 0) indexMissing = false;
-        found = close > 0 && (!relative || indexClose > 0);
-    }
-    if (!found) {
-        const std::string first = marketdb::bdate2str(base);
-        if (tickerMissing) {
-            Log(fmt::sprintf("Pairloom - Cannot correlate %s. Need data for %s.", ticker.GetSymbol(), first));
-        }
-        if (relative && indexMissing) {
-            Log(fmt::sprintf("Pairloom - Error for RS Ticker %s. Need data for %s.", params.indexTicker->GetSymbol(),
-                             first));
-        }
-        return std::nullopt;
-    }
-
-    ChangeSeries series;
-    int zeroPeriods = 0;
-    double previous = 100.0;
-    for (; day <= end; day += step) {
-        if (!params.weekly && IsHoliday(day)) continue;
-        float close = closes.At(day);
-        if (close <= 0) {
-            ++zeroPeriods;
-            close = lastClose;
-        }
-        double level = 1.0;
-        float indexClose = 0;
-        if (!relative) {
-            if (baseValue != 0) level = close / baseValue * 100.0;
-        } else {
-            indexClose = index->At(day);
-            if (indexClose <= 0) indexClose = lastIndexClose;
-            if (indexClose != 0 && baseValue != 0) level = (close / indexClose) / baseValue * 100.0;
-        }
-        double change = previous != 0 ? (level - previous) / previous * 100.0 : 0.0;
-        change += kChangeOffset;
-        if (close > 0) lastClose = close;
-        if (relative && indexClose > 0) lastIndexClose = indexClose;
-        previous = level;
-        series.days.push_back(day);
-        series.changes.push_back(static_cast<float>(change));
-    }
-    if (progress.Canceled()) return std::nullopt;
-    const auto count = static_cast<int>(series.changes.size());
-    if (count == 0 || static_cast<double>(zeroPeriods) / count > 0.5) {
-        Log(fmt::sprintf("Pairloom - %s - Too many days have zero closing prices.", ticker.GetSymbol()));
-        return std::nullopt;
-    }
-    if (zeroPeriods > 0) {
-        Log(fmt::sprintf("Pairloom - Warning for Ticker %s. Analysis may be misleading.", ticker.GetSymbol()));
-        Log(fmt::sprintf("Pairloom - %s - has zero(es) for closing prices", ticker.GetSymbol()));
-    }
-    series.ranks = RankSeries(series.changes);
-    return series;
+    const std::string symbol = ticker.GetSymbol();
+    const auto start = FindStart(closes, indexCloses, base, step, symbol, params);
+    if (!start) return std::nullopt;
+    Changes changes = ChangesFrom(closes, indexCloses, *start, end, params);
+    if (progress.Canceled() || !HasEnoughCloses(changes, symbol)) return std::nullopt;
+    changes.series.ranks = RankSeries(changes.series.changes);
+    return std::move(changes.series);
 }
 
 std::vector<std::int16_t> RankSeries(std::span<const float> values) {

@@ -72,6 +72,67 @@ bool ReportPairs::TakeInKeyOrder(std::string_view symbol, PairTable& table, std:
     return true;
 }
 
+namespace {
+
+// Offers the ticker's pairs, markers aside, to the lists of its best correlations of each sign.
+void OfferPairs(std::vector<ReportPairs::Record>& records, KeptList& positives, KeptList& negatives,
+                platform::Progress& progress) {
+    for (ReportPairs::Record& record : records) {
+        KeyWords words = SplitKey(record.key);
+        if (IsMarker(words)) continue;
+        progress.SetLine2(words.second);
+        (record.correlation >= 0 ? positives : negatives).Offer({std::move(words.second), record.correlation});
+    }
+}
+
+// Writes the ticker's marker and its kept pairs to the scratch table: the positive ones best first, then the
+// negative ones from the weakest to the best. Empties both lists; false when a pair cannot be written.
+bool StoreKept(PairTable& scratch, const std::string& symbol, KeptList& positives, KeptList& negatives) {
+    const DBASE::Scope scope(scratch.Pairs(), platform::LockKind::Exclusive);
+    bool stored = scratch.AddNewPair(MarkerKey(symbol), 0);
+    for (const Entry& entry : positives.Entries())
+        stored = stored && scratch.AddNewPair(PairKey(symbol, entry.symbol), entry.correlation);
+    const auto& kept = negatives.Entries();
+    for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
+        stored = stored && scratch.AddNewPair(PairKey(symbol, entry->symbol), entry->correlation);
+    }
+    positives.Clear();
+    negatives.Clear();
+    return stored;
+}
+
+// Walks the report's tickers in order and keeps each one's best pairs in the scratch table, until the walk ends,
+// a cancel or a failure.
+void KeepBestPairs(PairTable& report, PairTable& scratch, ReportPairs& pairs, int maxTickers,
+                   platform::Progress& progress, SortOutcome& outcome) {
+    DBASE& ticks = *report.Ticks();
+    KeptList positives(maxTickers, true);
+    KeptList negatives(maxTickers, false);
+    std::vector<ReportPairs::Record> records;
+    for (bool ticker = ticks.DbFirst(report.TickTag()); ticker; ticker = ticks.DbNext(report.TickTag())) {
+        if (progress.Canceled()) {
+            outcome.canceled = true;
+            return;
+        }
+        if (ticks.DbGetRecordNumber() < 0) continue;
+        const std::string symbol = report.CurrentTicker();
+        progress.SetLine1(symbol);
+        if (!pairs.TakeInKeyOrder(symbol, report, records)) {
+            outcome.failed = true;
+            return;
+        }
+        if (records.empty()) continue;
+        OfferPairs(records, positives, negatives, progress);
+        if (!StoreKept(scratch, symbol, positives, negatives)) {
+            outcome.failed = true;
+            return;
+        }
+        outcome.written = true;
+    }
+}
+
+}  // namespace
+
 SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& progress) {
     SortOutcome outcome;
     progress.SetTitle(kSortTitle);
@@ -85,48 +146,9 @@ SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& p
         outcome.failed = true;
         return outcome;
     }
-    DBASE& ticks = *report->Ticks();
-    KeptList positives(maxTickers, true);
-    KeptList negatives(maxTickers, false);
-    std::vector<ReportPairs::Record> records;
-    for (bool ticker = ticks.DbFirst(report->TickTag()); ticker; ticker = ticks.DbNext(report->TickTag())) {
-        if (progress.Canceled()) {
-            outcome.canceled = true;
-            break;
-        }
-        if (ticks.DbGetRecordNumber() < 0) continue;
-        const std::string symbol = report->CurrentTicker();
-        progress.SetLine1(symbol);
-        if (!pairs.TakeInKeyOrder(symbol, *report, records)) {
-            outcome.failed = true;
-            break;
-        }
-        const bool read = !records.empty();
-        for (ReportPairs::Record& record : records) {
-            KeyWords words = SplitKey(record.key);
-            if (IsMarker(words)) continue;
-            progress.SetLine2(words.second);
-            (record.correlation >= 0 ? positives : negatives).Offer({std::move(words.second), record.correlation});
-        }
-        if (!read) continue;
-        const DBASE::Scope scope(scratch->Pairs(), platform::LockKind::Exclusive);
-        bool stored = scratch->AddNewPair(MarkerKey(symbol), 0);
-        for (const Entry& entry : positives.Entries())
-            stored = stored && scratch->AddNewPair(PairKey(symbol, entry.symbol), entry.correlation);
-        const auto& kept = negatives.Entries();
-        for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
-            stored = stored && scratch->AddNewPair(PairKey(symbol, entry->symbol), entry->correlation);
-        }
-        positives.Clear();
-        negatives.Clear();
-        if (!stored) {
-            outcome.failed = true;
-            break;
-        }
-        outcome.written = true;
-    }
+    KeepBestPairs(*report, *scratch, pairs, maxTickers, progress, outcome);
     progress.SetLine2("");
-    const bool readWhole = !report->Pairs().isBad() && !ticks.isBad();
+    const bool readWhole = !report->Pairs().isBad() && !report->Ticks()->isBad();
     report.reset();
     scratch.reset();
     if (!readWhole) outcome.failed = true;

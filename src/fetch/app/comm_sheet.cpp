@@ -128,7 +128,9 @@ CCommSheet::CCommSheet(SheetStart start, Clock clock) : start_(start), clock_(st
                                         SessionView{.print = [this](std::string_view text) { Print(text); },
                                                     .online = [this](bool online) { SetOnline(online); },
                                                     .cursor = [this](bool shown) { log_->SetCursorShown(shown); },
-                                                    .phase = [this](Phase phase) { ShowPhase(phase); }},
+                                                    .phase = [this](Phase phase) { ShowPhase(phase); },
+                                                    // Another program works on the database meanwhile.
+                                                    .programRunning = [this](bool running) { setEnabled(!running); }},
                                         clock_);
     if (start_.firstRun) tabs_->setCurrentIndex(kSetupPage);
 }

@@ -19,7 +19,6 @@
 #include "marketdb/tickers/sym_desc.h"
 #include "platform/file.h"
 #include "platform/log.h"
-#include "platform/token_list.h"
 #include "service/settings/service_settings.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_time_edit.h"
@@ -62,6 +61,25 @@ platform::IniText Settings() {
 }  // namespace
 
 CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
+    QVBoxLayout* checkColumn = BuildChecks();
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(BuildSource());
+    rightColumn->addWidget(BuildRange());
+    rightColumn->addWidget(BuildWhen());
+    rightColumn->addWidget(BuildService());
+    rightColumn->addStretch();
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(saveSetup_);
+    rightColumn->addLayout(saveRow);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(checkColumn);
+    layout->addLayout(rightColumn, 1);
+    ConnectControls();
+}
+
+QVBoxLayout* CConnectPage::BuildChecks() {
     auto* checkColumn = new QVBoxLayout;
     const auto addGroup = [&](const char* title, const auto& texts) {
         auto* group = new QGroupBox(tr(title));
@@ -78,6 +96,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
     addGroup("After the update", kAfter);
     checkColumn->addStretch();
 
+    return checkColumn;
+}
+
+QGroupBox* CConnectPage::BuildSource() {
     auto* source = new QGroupBox(tr("&Source"));
     auto* sourceLayout = new QGridLayout(source);
     masterList_ = new QRadioButton(tr("Master list"));
@@ -97,6 +119,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
     auto* sources = new QButtonGroup(this);
     for (QRadioButton* button : {masterList_, userList_, selectedTickers_}) sources->addButton(button);
 
+    return source;
+}
+
+QGroupBox* CConnectPage::BuildRange() {
     auto* range = new QGroupBox(tr("&Range"));
     auto* rangeLayout = new QGridLayout(range);
     fromLastUpdate_ = new QRadioButton(tr("From last update"));
@@ -113,6 +139,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
     ranges->addButton(fromLastUpdate_);
     ranges->addButton(reloadHistory_);
 
+    return range;
+}
+
+QGroupBox* CConnectPage::BuildWhen() {
     auto* when = new QGroupBox(tr("&When"));
     auto* whenLayout = new QGridLayout(when);
     immediately_ = new QRadioButton(tr("Immediately"));
@@ -126,6 +156,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
     whens->addButton(immediately_);
     whens->addButton(at_);
 
+    return when;
+}
+
+QGroupBox* CConnectPage::BuildService() {
     auto* service = new QGroupBox(tr("Data service"));
     auto* serviceLayout = new QGridLayout(service);
     serviceName_ = new QLabel;
@@ -141,21 +175,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
     serviceLayout->addWidget(network_, 1, 1);
     serviceLayout->setColumnStretch(1, 1);
 
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(source);
-    rightColumn->addWidget(range);
-    rightColumn->addWidget(when);
-    rightColumn->addWidget(service);
-    rightColumn->addStretch();
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    saveRow->addWidget(saveSetup_);
-    rightColumn->addLayout(saveRow);
+    return service;
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(checkColumn);
-    layout->addLayout(rightColumn, 1);
-
+void CConnectPage::ConnectControls() {
     connect(fromLastUpdate_, &QRadioButton::clicked, this, &CConnectPage::OnFromLastUpdate);
     connect(reloadHistory_, &QRadioButton::clicked, this, &CConnectPage::OnReloadHistory);
     for (QRadioButton* button : {masterList_, userList_, selectedTickers_}) {
@@ -264,7 +287,7 @@ void CConnectPage::Save(OptionBlock& block) {
     }
     if (block.Has(option::kPrintReports)) block.flags |= option::kGenerateReports;
     block.listName = ToStdString(listName_->currentText()).substr(0, marketdb::kLongestListName);
-    block.selectedTickers = platform::qortokcheck(ToStdString(tickers_->text()), marketdb::kMaxSymbolLength);
+    block.selectedTickers = CheckTypedTickers(ToStdString(tickers_->text()));
     if (!SaveListName(block.listName)) platform::LogStringMessage("qorcom.ini could not be written.");
     const platform::IniText settings = Settings();
     const std::string service = settings.Get(service::kConfigSection, "service").value_or("");

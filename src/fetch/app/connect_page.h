@@ -7,6 +7,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The page's parts, from left to right and top to bottom.
+    [[nodiscard]] QVBoxLayout* BuildChecks();
+    [[nodiscard]] QGroupBox* BuildSource();
+    [[nodiscard]] QGroupBox* BuildRange();
+    [[nodiscard]] QGroupBox* BuildWhen();
+    [[nodiscard]] QGroupBox* BuildService();
+    void ConnectControls();
     struct Check {
         UpdateOptionFlags bit;
         QCheckBox* box;

@@ -1,6 +1,8 @@
 #include <QMainWindow>
 #include <QThread>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fetch/app/comm_sheet.h"
@@ -41,10 +43,16 @@ bool IsUnattended(const platform::Arguments& arguments) {
     return fetch::ParseSwitches(arguments).autoStart && !shared::HasDisplay();
 }
 
-// A timed run without a window waits once for its time, runs, and ends.
-void WaitForTimedStart(const fetch::OptionBlock& options) {
-    const auto start = fetch::NextTimedStart(fetch::SystemClock(), options.startTime, std::nullopt);
-    while (fetch::TimeLeft(fetch::SystemClock(), start).count() > 0) QThread::sleep(1);
+// A timed run without a window updates each day at its time, as the window's does, until it is stopped. A failed
+// pass waits for the next day too.
+[[noreturn]] void RunTimedUpdates(fetch::UpdateSession& session, const fetch::OptionBlock& options) {
+    std::optional<std::chrono::local_seconds> lastStart;
+    while (true) {
+        const auto start = fetch::NextTimedStart(fetch::SystemClock(), options.startTime, lastStart);
+        while (fetch::TimeLeft(fetch::SystemClock(), start).count() > 0) QThread::sleep(1);
+        lastStart = fetch::SystemClock();
+        (void)session.RunUpdatePass(options);
+    }
 }
 
 int RunUnattended(const platform::Arguments& arguments) {
@@ -58,7 +66,7 @@ int RunUnattended(const platform::Arguments& arguments) {
     platform::QuietProgress progress;
     fetch::UpdateSession session(progress, {}, fetch::SystemClock);
     if (switches.activeOptions) return session.RunOptionsDownload(options).succeeded ? 0 : kFailed;
-    if (switches.timed) WaitForTimedStart(options);
+    if (switches.timed) RunTimedUpdates(session, options);
     return session.RunUpdatePass(options).succeeded ? 0 : kFailed;
 }
 
@@ -70,11 +78,12 @@ int main(int argc, char** argv) {
         {.name = "fetchline",
          .title = "QOR Data Retrieval",
          .summary = "Updates the market database from the data service.",
-         .usage = "  /c   updates at once (without a display: updates and ends, with an exit status)\n"
-                  "  /t   updates each day at the time set on Data Retrieval Options\n"
-                  "  /f   asks for the fundamentals too\n"
-                  "  /o   downloads the active options and ends\n"
-                  "With no arguments the window opens.",
+         .usage =
+             "  /c   updates at once (without a display: updates and ends, with an exit status)\n"
+             "  /t   updates each day at the time set on Data Retrieval Options (without a display: until stopped)\n"
+             "  /f   asks for the fundamentals too\n"
+             "  /o   downloads the active options and ends\n"
+             "With no arguments the window opens.",
          .singleWindow = true,
          .isUnattended = IsUnattended,
          .runUnattended = RunUnattended,

@@ -38,6 +38,12 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
 }  // namespace
 
 CSetupPage::CSetupPage(QWidget* parent) : QWidget(parent) {
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+}
+
+void CSetupPage::CreateControls() {
     services_ = new QListWidget;
     networks_ = new QListWidget;
     serviceSetup_ = new QPushButton(tr("Setup..."));
@@ -61,7 +67,9 @@ CSetupPage::CSetupPage(QWidget* parent) : QWidget(parent) {
     timeout_ = new QSpinBox;
     timeout_->setRange(1, kMostTimeout);
     for (QSpinBox* box : {retries_, timeout_}) box->setAlignment(Qt::AlignRight);
+}
 
+void CSetupPage::LayOutControls() {
     auto* lists = new QGridLayout;
     lists->addWidget(BuddyLabel(tr("&Service:"), services_), 0, 0);
     lists->addWidget(BuddyLabel(tr("&Network:"), networks_), 0, 1);
@@ -108,7 +116,9 @@ CSetupPage::CSetupPage(QWidget* parent) : QWidget(parent) {
     layout->addLayout(lists, 1);
     layout->addLayout(login);
     layout->addLayout(bottom);
+}
 
+void CSetupPage::ConnectControls() {
     connect(services_, &QListWidget::currentRowChanged, this, [this] {
         if (!loading_) OnServiceChanged();
     });

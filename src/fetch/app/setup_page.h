@@ -30,6 +30,9 @@ public:
     bool Save();
 
 private:
+    void CreateControls();
+    void LayOutControls();
+    void ConnectControls();
     void FillNetworks();
     void LoadNetworkFields();
     void OnServiceChanged();

@@ -43,16 +43,26 @@ bool RunAfterUpdate(const OptionBlock& options, const AfterUpdateScope& scope, p
         succeeded = markets.ComputeAllMarkets() && succeeded;
     }
     if (scope.recomputeOnly) return succeeded;
+    const auto awaited = [&scope](const std::function<bool()>& step) {
+        if (scope.programRunning) scope.programRunning(true);
+        const bool done = step();
+        if (scope.programRunning) scope.programRunning(false);
+        return done;
+    };
     if (options.Has(option::kGenerateReports)) {
-        succeeded = marketdb::GenerateReports(options.Has(option::kPrintReports), "Unable to start report generation",
-                                              progress) &&
+        succeeded = awaited([&] {
+                        return marketdb::GenerateReports(options.Has(option::kPrintReports),
+                                                         "Unable to start report generation", progress);
+                    }) &&
                     succeeded;
     }
     if (options.Has(option::kPrintMessages) || options.Has(option::kEraseMessages)) {
-        succeeded =
-            marketdb::PrintOrEraseMessages(options.Has(option::kPrintMessages), options.Has(option::kEraseMessages),
-                                           "Unable to print reports", progress) &&
-            succeeded;
+        succeeded = awaited([&] {
+                        return marketdb::PrintOrEraseMessages(options.Has(option::kPrintMessages),
+                                                              options.Has(option::kEraseMessages),
+                                                              "Unable to print reports", progress);
+                    }) &&
+                    succeeded;
     }
     return succeeded;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "fetch/engine/update_options.h"
 #include "platform/progress.h"
 
@@ -10,6 +12,9 @@ namespace tickvane::fetch {
 struct AfterUpdateScope {
     // After a canceled processing only what was applied is recomputed: no reports, no messages printed.
     bool recomputeOnly = false;
+    // Told before the report generator or the message printer starts and after it ended: the window takes no input
+    // while another program works on the database.
+    std::function<void(bool running)> programRunning;
 };
 
 // False, with log lines, when a step failed; the later steps run all the same.

@@ -269,6 +269,21 @@ void ResponseApplier::ApplySplit(CalendarDay day, float ratio) {
     }
 }
 
+// A fund's price row carries its distribution, in thousandths, where a stock's carries open interest; a fund has one
+// price for the day.
+void ResponseApplier::TakeFundDistribution(marketdb::DayUpdate& update, BusinessDay business, std::int64_t amount) {
+    const std::int64_t stored = business <= ticker_->GetLastDate() ? ticker_->Prices()[business].volume : 0;
+    if ((settings_.flags & update_option::kDistributions) != 0 && amount > 0) {
+        update.distribution = amount;
+        if (amount != stored) {
+            platform::LogStringMessage("%-8s %s: $%.2f dividend distribution", ticker_->GetSymbol(),
+                                       RecordDateText(update.date), static_cast<double>(amount) / kThousandths);
+            distributionsRecorded_ = true;
+        }
+    }
+    update.open = update.high = update.low = update.close;
+}
+
 void ResponseApplier::ApplyPrice(CalendarDay day, platform::ByteView response) {
     MarkDay(day);
     const BusinessDay business = marketdb::ctbday(day);
@@ -289,17 +304,7 @@ void ResponseApplier::ApplyPrice(CalendarDay day, platform::ByteView response) {
     const std::int64_t field47 = platform::Load<std::int32_t>(response, response::kOpenInterest);
     update.previousOpenInterest = platform::Load<std::int32_t>(response, response::kPreviousOpenInterest);
     if (fund) {
-        const std::int64_t amount = field47;
-        const std::int64_t stored = business <= ticker_->GetLastDate() ? ticker_->Prices()[business].volume : 0;
-        if ((settings_.flags & update_option::kDistributions) != 0 && amount > 0) {
-            update.distribution = amount;
-            if (amount != stored) {
-                platform::LogStringMessage("%-8s %s: $%.2f dividend distribution", ticker_->GetSymbol(),
-                                           RecordDateText(day), static_cast<double>(amount) / kThousandths);
-                distributionsRecorded_ = true;
-            }
-        }
-        update.open = update.high = update.low = update.close;
+        TakeFundDistribution(update, business, field47);
     } else {
         // The service sends volumes divided by the symbol's number; 64 bits hold them until they are stored.
         update.volume = std::int64_t{platform::Load<std::int32_t>(response, response::kVolume)} * number;

@@ -59,6 +59,7 @@ private:
 
     void ApplySplit(marketdb::CalendarDay day, float ratio);
     void ApplyPrice(marketdb::CalendarDay day, platform::ByteView response);
+    void TakeFundDistribution(marketdb::DayUpdate& update, marketdb::BusinessDay business, std::int64_t amount);
     void CheckBar(marketdb::BusinessDay day, const marketdb::tagPriceData& bar, const marketdb::tagPriceData& previous);
     void ApplyStatistic(marketdb::CalendarDay day, platform::ByteView response);
     void ApplyDistribution(marketdb::CalendarDay day, float amount);

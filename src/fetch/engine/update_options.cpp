@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "marketdb/tickers/sym_desc.h"
+#include "platform/token_list.h"
 #include "service/settings/service_settings.h"
 
 namespace tickvane::fetch {
@@ -54,6 +56,17 @@ OptionBlock LoadUpdateOptions(const platform::IniText& settings, const StartSwit
     block.immediate = !switches.timed;
     block.listName = settings.Get(kConfigSection, "list").value_or("").substr(0, 8);
     return block;
+}
+
+std::string CheckTypedTickers(std::string_view typed) {
+    std::string checked;
+    bool first = true;
+    for (const std::string& ticker : platform::qortok(typed)) {
+        if (!first) checked += ';';
+        checked += ticker.substr(0, marketdb::kMaxSymbolLength);
+        first = false;
+    }
+    return checked;
 }
 
 std::string StoredUpdateFlags(UpdateOptionFlags flags) {

@@ -72,6 +72,10 @@ struct StartSwitches {
 
 // Save Setup on the options page: the options ([config] update) and the time of a timed update ([config] when).
 [[nodiscard]] bool SaveUpdateSetup(const OptionBlock& block);
+// The typed tickers as the options page keeps them: blanks trimmed and each cut to a ticker's length, so that a
+// ticker typed too long is still asked for by its first characters rather than dropped without a word.
+[[nodiscard]] std::string CheckTypedTickers(std::string_view typed);
+
 // Every save of the options page keeps the user list's name ([config] list).
 [[nodiscard]] bool SaveListName(std::string_view name);
 

@@ -127,19 +127,47 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     options_ = options;
     busy_ = true;
     Pass pass;
-    const platform::IniText settings = ReadIni(service::SettingsPath());
-    pass.run = ReadRunSettings(settings);
+    pass.run = ReadRunSettings(ReadIni(service::SettingsPath()));
     descriptor_ = ReadFundamentalsDescriptor(ReadIni(platform::InHome(kBalsheetName)));
+    // The run's own messages go to the connection log and its copy, as the data service's text does.
     const platform::LogTap tap([this](std::string_view text) { Print(std::string(text) + "\r"); });
+    if (pass.run.logging) OpenLogCopy();
 
-    if (pass.run.logging) {
-        const platform::Path copy = platform::InHome(kLogCopyName);
-        const platform::QuietLibErrors quiet;
-        if (platform::QOR_Access(copy)) (void)platform::QOR_Delete(copy);
-        logCopy_ = platform::QOR_Open(copy, platform::OpenMode::Create);
-        logCopySize_ = 0;
+    TakeTurnAndConverse(pass, kind);
+
+    if (kind == Kind::Update && pass.completed && pass.reportMissing && pass.requests >= 1 && pass.processed >= 1 &&
+        !cancel_) {
+        ReportMissingData();
     }
+    logCopy_ = {};
+    if (!pass.failure.empty()) platform::LogStringMessage("%s", pass.failure);
 
+    // What was applied is announced and recomputed, also after a cancel during processing.
+    if (kind == Kind::Update && pass.dataReceived && pass.processed >= 1 &&
+        (!cancel_ || pass.canceledWhileProcessing)) {
+        (void)RunAfterUpdate(options, {.recomputeOnly = cancel_, .programRunning = view_.programRunning}, progress_);
+        if (pass.requests >= 1) platform::PostQORMessage(platform::QORMSG_DATACHANGED);
+    }
+    requests_.reset();
+    responses_.reset();
+    SetPhase(Phase::Idle);
+    busy_ = false;
+    return {.succeeded = pass.failure.empty() && !cancel_,
+            .canceled = cancel_,
+            .requests = pass.requests,
+            .processed = pass.processed,
+            .failure = pass.failure};
+}
+
+void UpdateSession::OpenLogCopy() {
+    const platform::Path copy = platform::InHome(kLogCopyName);
+    const platform::QuietLibErrors quiet;
+    if (platform::QOR_Access(copy)) (void)platform::QOR_Delete(copy);
+    logCopy_ = platform::QOR_Open(copy, platform::OpenMode::Create);
+    logCopySize_ = 0;
+}
+
+void UpdateSession::TakeTurnAndConverse(Pass& pass, Kind kind) {
     // The options manager changes no option while their download replaces the store.
     std::optional<marketdb::OptionStoreLock> optionWriter;
     if (kind == Kind::OptionLists) optionWriter.emplace();
@@ -162,44 +190,25 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
         pass.failure = "The data service could not be started; see the lines above.";
     } else {
         sessionStarted = true;
-        pass.requests = BuildRequests(options, kind);
-        if (pass.requests == kMasterTableFailed) {
-            pass.failure = "The master table could not be read, so no request was made.";
-            pass.requests = 0;
-        } else if (pass.requests < 0) {
-            pass.failure = "The request store qorreq could not be made in the home.";
-            pass.requests = 0;
-        } else if (pass.requests >= 1 && !cancel_) {
-            Converse(pass, kind);
-        } else if (!cancel_) {
-            Print(kNoRequests);
-        }
+        BuildAndConverse(pass, kind);
     }
     if (sessionStarted) connection_->EndSession();
     connection_.reset();
+}
 
-    if (kind == Kind::Update && pass.completed && pass.reportMissing && pass.requests >= 1 && pass.processed >= 1 &&
-        !cancel_) {
-        ReportMissingData();
+void UpdateSession::BuildAndConverse(Pass& pass, Kind kind) {
+    pass.requests = BuildRequests(options_, kind);
+    if (pass.requests == kMasterTableFailed) {
+        pass.failure = "The master table could not be read, so no request was made.";
+        pass.requests = 0;
+    } else if (pass.requests < 0) {
+        pass.failure = "The request store qorreq could not be made in the home.";
+        pass.requests = 0;
+    } else if (pass.requests >= 1 && !cancel_) {
+        Converse(pass, kind);
+    } else if (!cancel_) {
+        Print(kNoRequests);
     }
-    logCopy_ = {};
-    if (!pass.failure.empty()) platform::LogStringMessage("%s", pass.failure);
-
-    // What was applied is announced and recomputed, also after a cancel during processing.
-    if (kind == Kind::Update && pass.dataReceived && pass.processed >= 1 &&
-        (!cancel_ || pass.canceledWhileProcessing)) {
-        (void)RunAfterUpdate(options, {.recomputeOnly = cancel_}, progress_);
-        if (pass.requests >= 1) platform::PostQORMessage(platform::QORMSG_DATACHANGED);
-    }
-    requests_.reset();
-    responses_.reset();
-    SetPhase(Phase::Idle);
-    busy_ = false;
-    return {.succeeded = pass.failure.empty() && !cancel_,
-            .canceled = cancel_,
-            .requests = pass.requests,
-            .processed = pass.processed,
-            .failure = pass.failure};
 }
 
 int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
@@ -305,39 +314,37 @@ bool UpdateSession::ConnectOnce(Pass& pass, Kind kind, bool& completed) {
             reconnect_ = false;
             pass.reportMissing = false;
         }
-        if (!cancel_) {
-            if (kind == Kind::OptionLists && !PrepareOptionStore(pass, completed)) {
-                requests_.reset();
-                return true;
-            }
-            SetPhase(Phase::Processing);
-            auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
-            if (responses) {
-                ApplySettings settings;
-                settings.flags = options_.flags;
-                settings.today = CalendarDayOf(clock_());
-                settings.fundamentals = descriptor_;
-                settings.optionDirectory = marketdb::OptionDataPath();
-                ResponseApplier applier(*requests_, *responses, settings, progress_,
-                                        [this] { return cancel_ || progress_.Canceled(); });
-                {
-                    const auto heldRequests = requests_->Hold();
-                    const auto heldResponses = responses->Hold();
-                    pass.processed += applier.Apply();
-                }
-                pass.dataReceived = true;
-                if (cancel_ || progress_.Canceled()) {
-                    cancel_ = true;
-                    pass.canceledWhileProcessing = true;
-                }
-            } else {
-                platform::LogStringMessage("The response store qorrsp could not be read.");
-            }
-            SetPhase(Phase::Idle);
-        }
+        if (!cancel_ && (kind != Kind::OptionLists || PrepareOptionStore(pass, completed))) ProcessResponses(pass);
     }
     requests_.reset();
     return true;
+}
+
+void UpdateSession::ProcessResponses(Pass& pass) {
+    SetPhase(Phase::Processing);
+    auto responses = ResponseStore::OpenToRead(platform::GetProjectPath());
+    if (responses) {
+        ApplySettings settings;
+        settings.flags = options_.flags;
+        settings.today = CalendarDayOf(clock_());
+        settings.fundamentals = descriptor_;
+        settings.optionDirectory = marketdb::OptionDataPath();
+        ResponseApplier applier(*requests_, *responses, settings, progress_,
+                                [this] { return cancel_ || progress_.Canceled(); });
+        {
+            const auto heldRequests = requests_->Hold();
+            const auto heldResponses = responses->Hold();
+            pass.processed += applier.Apply();
+        }
+        pass.dataReceived = true;
+        if (cancel_ || progress_.Canceled()) {
+            cancel_ = true;
+            pass.canceledWhileProcessing = true;
+        }
+    } else {
+        platform::LogStringMessage("The response store qorrsp could not be read.");
+    }
+    SetPhase(Phase::Idle);
 }
 
 // The lists received make the store anew, so that it holds only what is offered now. After a conversation that broke

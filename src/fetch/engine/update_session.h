@@ -34,6 +34,7 @@ struct SessionView {
     std::function<void(bool online)> online;           // the run clock and "ONLINE" / "OFFLINE"
     std::function<void(bool shown)> cursor;            // the connection log's cursor
     std::function<void(Phase phase)> phase;            // the run moved on: Cancel asks by phase
+    std::function<void(bool running)> programRunning;  // a report or printing program started and is awaited
 };
 
 struct PassOutcome {
@@ -73,10 +74,16 @@ private:
     struct Pass;
 
     [[nodiscard]] PassOutcome Run(const OptionBlock& options, Kind kind);
+    void OpenLogCopy();
+    // Waits for this program's turn at the request store, starts the session and runs the pass's conversations.
+    void TakeTurnAndConverse(Pass& pass, Kind kind);
+    void BuildAndConverse(Pass& pass, Kind kind);
     [[nodiscard]] int BuildRequests(const OptionBlock& options, Kind kind);
     void Converse(Pass& pass, Kind kind);
     [[nodiscard]] bool ConnectOnce(Pass& pass, Kind kind, bool& completed);
     [[nodiscard]] bool PrepareOptionStore(Pass& pass, bool completed);
+    // Applies the response store to the market database.
+    void ProcessResponses(Pass& pass);
     void ReportMissingData();
     [[nodiscard]] int HandOut(platform::ByteSpan buffer, std::uint32_t mask);
     [[nodiscard]] int MarkRequest(platform::ByteView buffer, char kind, std::uint32_t flags);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -121,11 +122,23 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, QWidget* parent) : QMa
     CreateActions();
     CreateMenus();
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, &CMainFrame::OnQORMessage);
+    // Once a command is done the keys go back to the report list, so that typing a ticker finds it there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != list_ && (now == nullptr || now->window() == this)) {
+            QTimer::singleShot(0, this, &CMainFrame::ReturnFocusToList);
+        }
+    });
     WriteStrategyLine();
     LoadReport();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ReturnFocusToList() {
+    if (!isActiveWindow() || pages_->currentWidget() != list_ || list_->hasFocus()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() == this) list_->setFocus(Qt::OtherFocusReason);
+}
 
 void CMainFrame::CreateActions() {
     Actions& a = actions_;
@@ -215,6 +228,10 @@ void CMainFrame::CreateMenus() {
     contextMenu_->addAction(a.chartTickers);
     contextMenu_->addSeparator();
     contextMenu_->addActions({a.locate, a.remove, a.buildList, a.chartList});
+    // Shift+F10 opens it from the keyboard, as the menu key does.
+    auto* keyboardMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(keyboardMenu, &QShortcut::activated, this,
+            [this] { ShowContextMenu(centralWidget()->mapToGlobal(QPoint(5, 5))); });
 }
 
 void CMainFrame::UpdateCommands() {
@@ -282,6 +299,7 @@ void CMainFrame::LoadReport() {
                                   strategy_)));
     }
     pages_->setCurrentWidget(shown_.empty() ? static_cast<QWidget*>(emptyText_) : list_);
+    QTimer::singleShot(0, this, &CMainFrame::ReturnFocusToList);
     WriteStrategyLine();
     UpdateCommands();
     QApplication::restoreOverrideCursor();
@@ -370,10 +388,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
-    if (!task_.isNull()) return;
-    const QPoint place =
-        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : centralWidget()->mapToGlobal(QPoint(5, 5));
-    contextMenu_->exec(place);
+    ShowContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                : centralWidget()->mapToGlobal(QPoint(5, 5)));
+}
+
+void CMainFrame::ShowContextMenu(QPoint place) {
+    if (task_.isNull()) contextMenu_->exec(place);
 }
 
 void CMainFrame::OnQORMessage(const platform::QORMessage& message) {
@@ -454,7 +474,8 @@ void CMainFrame::ProcessScanFile() {
         progress.Open();
         SetTaskRunning(&progress);
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        (void)RunScanFile(job, progress);
+        ScanFileDialogs questions(&progress);
+        (void)RunScanFile(job, progress, questions);
         QApplication::restoreOverrideCursor();
         SetTaskRunning(nullptr);
     }

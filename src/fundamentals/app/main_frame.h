@@ -68,6 +68,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void UpdateCommands();
+    void ReturnFocusToList();
+    void ShowContextMenu(QPoint place);
     void ReadStrategy();
     void WriteStrategyLine();
     [[nodiscard]] int FindReportItem(std::string_view ticker) const;

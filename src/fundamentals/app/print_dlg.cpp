@@ -70,7 +70,8 @@ void RunFundamentalsPrintout(const PrintChoice& choice, QWidget* parent) {
         canceled = progress.Canceled();
         QApplication::restoreOverrideCursor();
     }
-    if (!WritePrintout(kFundamentalsPrintout, text)) return;
+    if (!WritePrintout(kFundamentalsPrintout, text))
+        return ErrorBox(parent, PrintoutNotWrittenText(kFundamentalsPrintout));
     if (!canceled && !PrintTextFile(kFundamentalsPrintout, "QOR Fundamental Data")) {
         ErrorBox(parent, "The message viewer evlog32, which prints the fundamental data, could not be started.");
     }

@@ -1,11 +1,14 @@
 #include "fundamentals/app/scan_file_dlgs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,20 +178,98 @@ void CProcessScanFileDlg::accept() {
         if (refusal->field != ScanFileJobField::File) (void)SaveFileName(job.file);
         return Refuse(focus, refusal->message);
     }
-    if (job.addTickers) {
-        // Tickers that the run adds need a first date, asked before the run starts.
-        CAddTickersDlg date(this);
-        if (date.exec() != QDialog::Accepted) {
-            addTickers_->setFocus();
-            return;
-        }
-        job.startDate = date.StartDate();
-    }
     platform::IniFile settings(SettingsPath());
     if (!SaveScanFileJob(settings, job))
         return Refuse(file_->Edit(), "Unable to save the scan-file settings in balsheet.ini.");
     job_ = job;
     QDialog::accept();
+}
+
+namespace {
+
+// What the user can do about the missing tickers, beyond the count.
+std::string MissingTickersNote(MissingTickersCase kind) {
+    switch (kind) {
+        case MissingTickersCase::SomeMissing:
+            return "The others are not in your Master Ticker List.  Choose OK to go on with the tickers that were "
+                   "found.";
+        case MissingTickersCase::SomeMissingNoExchange:
+            return "The others are not in your Master Ticker List, and your Scan File has no exchange field, so they "
+                   "cannot be added.  Choose OK to go on with the tickers that were found, without adding any.";
+        case MissingTickersCase::SomeMissingCanAdd:
+            return "The others are not in your Master Ticker List.";
+        case MissingTickersCase::AllMissingNoExchange:
+            return "are missing from your Master Ticker List, and your Scan File has no exchange field to add them "
+                   "with.  Unable to proceed.";
+        case MissingTickersCase::AllMissingCanAdd:
+            return "are missing from your Master Ticker List.  Add them, or cancel the run.";
+    }
+    return {};
+}
+
+}  // namespace
+
+MissingTickersAnswer ScanFileDialogs::AskMissingTickers(const MissingTickers& missing) {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(QStringLiteral("Tickers not found in Scan File"));
+    auto* layout = new QVBoxLayout(&dialog);
+    const bool all = missing.kind == MissingTickersCase::AllMissingCanAdd ||
+                     missing.kind == MissingTickersCase::AllMissingNoExchange;
+    if (!all) {
+        // The count stands out; the note says what it means.
+        auto* count = new QLabel(ToQString(MissingTickersCount(missing)), &dialog);
+        QFont bold = count->font();
+        bold.setBold(true);
+        count->setFont(bold);
+        layout->addWidget(count);
+    }
+    const std::string text =
+        all ? MissingTickersCount(missing) + ' ' + MissingTickersNote(missing.kind) : MissingTickersNote(missing.kind);
+    auto* note = new QLabel(ToQString(text), &dialog);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    QRadioButton* add = nullptr;
+    if (missing.kind == MissingTickersCase::SomeMissingCanAdd) {
+        add = new QRadioButton(QStringLiteral("&Add them to your Master Ticker List"), &dialog);
+        auto* skip = new QRadioButton(QStringLiteral("&Do not add them"), &dialog);
+        skip->setChecked(true);
+        layout->addWidget(add);
+        layout->addWidget(skip);
+    }
+    auto* buttons = new QDialogButtonBox(&dialog);
+    if (missing.kind == MissingTickersCase::AllMissingNoExchange) {
+        buttons->addButton(QDialogButtonBox::Ok);
+    } else if (missing.kind == MissingTickersCase::AllMissingCanAdd) {
+        buttons->addButton(QStringLiteral("Add &Symbols"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QDialogButtonBox::Cancel);
+    } else {
+        buttons->addButton(QDialogButtonBox::Ok);
+        buttons->addButton(QDialogButtonBox::Cancel);
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 60);
+    FitTitle(dialog);
+    shared::CentreOnOwner(dialog, parent_);
+    QApplication::beep();
+    if (dialog.exec() != QDialog::Accepted) return MissingTickersAnswer::Cancel;
+    switch (missing.kind) {
+        case MissingTickersCase::SomeMissingCanAdd:
+            return add->isChecked() ? MissingTickersAnswer::Add : MissingTickersAnswer::GoOn;
+        case MissingTickersCase::AllMissingCanAdd:
+            return MissingTickersAnswer::Add;
+        case MissingTickersCase::AllMissingNoExchange:
+            return MissingTickersAnswer::Cancel;
+        default:
+            return MissingTickersAnswer::GoOn;
+    }
+}
+
+std::optional<marketdb::BusinessDay> ScanFileDialogs::AskStartDate() {
+    CAddTickersDlg date(parent_);
+    if (date.exec() != QDialog::Accepted) return std::nullopt;
+    return date.StartDate();
 }
 
 CImportScanFieldsDlg::CImportScanFieldsDlg(QWidget* parent)

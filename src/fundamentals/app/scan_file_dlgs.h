@@ -59,6 +59,18 @@ private:
     shared::CFmtNumberEdit* limit_;
 };
 
+// The questions of a scan-file run that need a dialog of their own: missing tickers, and the first date of those
+// added.
+class ScanFileDialogs : public ScanFileQuestions {
+public:
+    explicit ScanFileDialogs(QWidget* parent) : parent_(parent) {}
+    MissingTickersAnswer AskMissingTickers(const MissingTickers& missing) override;
+    std::optional<marketdb::BusinessDay> AskStartDate() override;
+
+private:
+    QWidget* parent_;
+};
+
 // The scan file whose fields become the selected fields.
 class CImportScanFieldsDlg : public QDialog {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -56,11 +58,47 @@ QListWidget* FieldList(QWidget* parent) {
     return list;
 }
 
-QToolButton* MoveButton(QWidget* parent, const QString& text, const QString& tip) {
+enum class Toward { Selected, Available };
+
+// One or two arrow heads pointing the way the fields go, in `colour`.
+QPixmap ArrowPicture(Toward toward, int heads, const QColor& colour, qreal ratio) {
+    constexpr int kWidth = 28;
+    constexpr int kHeight = 16;
+    constexpr qreal kHead = 9;
+    QPixmap picture(QSize(kWidth, kHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const qreal span = kHead * heads;
+    const qreal left = (kWidth - span) / 2;
+    for (int head = 0; head < heads; ++head) {
+        const qreal from = left + kHead * head;
+        const qreal back = toward == Toward::Selected ? from : from + kHead;
+        const qreal tip = toward == Toward::Selected ? from + kHead : from;
+        const QPointF points[] = {{back, 2}, {tip, kHeight / 2.0}, {back, kHeight - 2.0}};
+        painter.drawPolygon(points, 3);
+    }
+    return picture;
+}
+
+// The move buttons show pictures: dark while they can move something, greyed while they cannot.
+QToolButton* MoveButton(QWidget* parent, Toward toward, int heads, const QString& text, const QString& tip) {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    const QPalette& palette = button->palette();
+    const qreal ratio = button->devicePixelRatioF();
+    QIcon icon;
+    icon.addPixmap(ArrowPicture(toward, heads, palette.color(QPalette::Active, QPalette::ButtonText), ratio),
+                   QIcon::Normal);
+    icon.addPixmap(ArrowPicture(toward, heads, palette.color(QPalette::Disabled, QPalette::ButtonText), ratio),
+                   QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(28, 16));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setText(text);  // read by screen readers
     button->setToolTip(tip);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
     return button;
 }
 
@@ -94,10 +132,14 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
       descriptionText_(new QLabel(this)),
       available_(FieldList(this)),
       selected_(FieldList(this)),
-      select_(MoveButton(this, QStringLiteral(">"), QStringLiteral("Select the highlighted fields"))),
-      selectAll_(MoveButton(this, QStringLiteral(">>"), QStringLiteral("Select every field"))),
-      deselect_(MoveButton(this, QStringLiteral("<"), QStringLiteral("Take the highlighted fields back"))),
-      deselectAll_(MoveButton(this, QStringLiteral("<<"), QStringLiteral("Take every selected field back"))),
+      select_(MoveButton(this, Toward::Selected, 1, QStringLiteral("Select"),
+                         QStringLiteral("Select the highlighted fields"))),
+      selectAll_(
+          MoveButton(this, Toward::Selected, 2, QStringLiteral("Select all"), QStringLiteral("Select every field"))),
+      deselect_(MoveButton(this, Toward::Available, 1, QStringLiteral("Take back"),
+                           QStringLiteral("Take the highlighted fields back"))),
+      deselectAll_(MoveButton(this, Toward::Available, 2, QStringLiteral("Take all back"),
+                              QStringLiteral("Take every selected field back"))),
       criteria_(new QPushButton(QStringLiteral("S&et Criteria for Selected Fields..."), this)),
       save_(new QPushButton(QStringLiteral("&Save..."), this)),
       choose_(new QPushButton(QStringLiteral("Se&lect..."), this)),
@@ -388,7 +430,7 @@ void CSpecifyStrategyDlg::PrintStrategy() {
     const std::string text = StrategyText(summary, settings, opened);
     QApplication::restoreOverrideCursor();
     if (!opened) return ErrorBox(this, "Unable to open your Fundamental Criteria File!");
-    if (!WritePrintout(kStrategyPrintout, text)) return;
+    if (!WritePrintout(kStrategyPrintout, text)) return ErrorBox(this, PrintoutNotWrittenText(kStrategyPrintout));
     if (!PrintTextFile(kStrategyPrintout, "Strategy Settings")) {
         ErrorBox(this, "The message viewer evlog32, which prints the strategy, could not be started.");
     }
@@ -594,7 +636,11 @@ CStrategiesDlg::CStrategiesDlg(const std::string& displayName, char source, QWid
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lines_->setFont(fixed);
     lines_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(72, QLatin1Char('M'))));
-    for (const StoredStrategy& stored : ListStrategies(source)) {
+    const StrategyListing listing = ListStrategies(source);
+    for (const SkippedStrategy& skipped : listing.skipped) {
+        ErrorBox(parent, StrategyProblemText(skipped.name, skipped.problem));
+    }
+    for (const StoredStrategy& stored : listing.strategies) {
         const std::string line = stored.description.empty()
                                      ? fmt::format("{:<7}  -", stored.name)
                                      : fmt::format("{:<7}  - {}", stored.name, stored.description);
@@ -626,7 +672,7 @@ void CStrategiesDlg::accept() {
     if (item == nullptr) return;
     const std::string name = ToStdString(item->data(Qt::UserRole).toString());
     const auto strategy = LoadStrategy(source_, name);
-    if (!strategy) return Refuse(lines_, fmt::format("Unable to open your Strategy Data File {}!", name));
+    if (!strategy) return Refuse(lines_, StrategyProblemText(name, StrategyFileProblem(source_, name)));
     if (strategy->usesList) {
         platform::IniFile settings(SettingsPath());
         std::string list = strategy->rankList;

@@ -271,14 +271,44 @@ bool ComputeRank::ProceedWithRank(BusinessDay date) {
     return StoreResults(date);
 }
 
+// Writes a ticker's values whose rank changed; a ticker no longer ranked, or a field no longer ranked, loses its rank.
+bool ComputeRank::StoreTickerRanks(TickerValues& values, const TickerValues& stored,
+                                   const std::set<std::int16_t>& rankedFields, bool ranked) {
+    for (auto& [field, desc] : values) {
+        if (field == kRatingField) continue;
+        if (!ranked || !rankedFields.contains(field)) desc.rank = kNoRank;
+        const auto old = stored.find(field);
+        if (old != stored.end() && old->second == desc) continue;
+        if (!data_->AddFundamentals(desc)) return false;
+    }
+    return true;
+}
+
+// Stores a ranked ticker's rating and puts it in the report; a ticker without one loses an old rating.
+bool ComputeRank::StoreTickerRating(const std::string& ticker, TickerValues& values, const TickerValues& stored,
+                                    bool ranked, BusinessDay date) {
+    const std::optional<int> rating = ranked ? RateTicker(ticker) : std::nullopt;
+    if (ranked && !rating && preferences_.logNA) {
+        platform::LogMessage(platform::Show::No, "Fundamentals - Ticker %s - not rated: a ranked field is N/A", ticker);
+    }
+    if (rating) {
+        FundDesc desc{
+            ticker, Source(), kRatingField, date, static_cast<double>(*rating), static_cast<std::int16_t>(*rating)};
+        if (!data_->AddFundamentals(desc)) return false;
+        report_.push_back({ticker, *rating});
+        values[kRatingField] = desc;
+    } else if (stored.contains(kRatingField)) {
+        if (!data_->DeleteRanksForTicker(ticker, Source())) return false;
+        values.erase(kRatingField);
+    }
+    return true;
+}
+
 bool ComputeRank::StoreResults(BusinessDay date) {
     progress_.SetLine1("Storing Fundamental Ratings");
     report_.clear();
-    const std::set<std::int16_t> rankedFields = [&] {
-        std::set<std::int16_t> fields;
-        for (const CritDesc& criteria : ranked_) fields.insert(criteria.field);
-        return fields;
-    }();
+    std::set<std::int16_t> rankedFields;
+    for (const CritDesc& criteria : ranked_) rankedFields.insert(criteria.field);
     // Changes go to the table as one operation; only what differs from the stored record is written.
     marketdb::TBtree::Scope batch(*data_, platform::LockKind::Exclusive);
     if (!batch) {
@@ -290,35 +320,11 @@ bool ComputeRank::StoreResults(BusinessDay date) {
         if (!ranked && !activeStocks_.contains(ticker) && preferences_.logInactive) {
             platform::LogMessage(platform::Show::No, "Fundamentals - Ticker %s - inactive - not ranked", ticker);
         }
-        TickerValues& stored = stored_[ticker];
-        for (auto& [field, desc] : tickerValues) {
-            if (field == kRatingField) continue;
-            if (!ranked || !rankedFields.contains(field)) desc.rank = kNoRank;
-            const auto old = stored.find(field);
-            if (old != stored.end() && old->second == desc) continue;
-            if (!data_->AddFundamentals(desc)) {
-                Fail("Unable to write to your Fundamental Data File!");
-                return false;
-            }
-        }
-        const std::optional<int> rating = ranked ? RateTicker(ticker) : std::nullopt;
-        if (ranked && !rating && preferences_.logNA) {
-            platform::LogMessage(platform::Show::No, "Fundamentals - Ticker %s - not rated: a ranked field is N/A",
-                                 ticker);
-        }
-        const bool hadRating = stored.contains(kRatingField);
-        if (rating) {
-            FundDesc desc{
-                ticker, Source(), kRatingField, date, static_cast<double>(*rating), static_cast<std::int16_t>(*rating)};
-            if (!data_->AddFundamentals(desc)) {
-                Fail("Unable to write to your Fundamental Data File!");
-                return false;
-            }
-            report_.push_back({ticker, *rating});
-            tickerValues[kRatingField] = desc;
-        } else if (hadRating) {
-            if (!data_->DeleteRanksForTicker(ticker, Source())) return false;
-            tickerValues.erase(kRatingField);
+        const TickerValues& stored = stored_[ticker];
+        if (!StoreTickerRanks(tickerValues, stored, rankedFields, ranked) ||
+            !StoreTickerRating(ticker, tickerValues, stored, ranked, date)) {
+            Fail("Unable to write to your Fundamental Data File!");
+            return false;
         }
         if (progress_.Canceled()) {
             canceled_ = true;

@@ -61,6 +61,10 @@ private:
     void RankField(const CritDesc& criteria, const std::vector<std::string>& set);
     [[nodiscard]] std::optional<int> RateTicker(const std::string& ticker) const;
     [[nodiscard]] bool StoreResults(BusinessDay date);
+    [[nodiscard]] bool StoreTickerRanks(TickerValues& values, const TickerValues& stored,
+                                        const std::set<std::int16_t>& rankedFields, bool ranked);
+    [[nodiscard]] bool StoreTickerRating(const std::string& ticker, TickerValues& values, const TickerValues& stored,
+                                         bool ranked, BusinessDay date);
     [[nodiscard]] bool WriteReportFile(BusinessDay date) const;
     [[nodiscard]] bool WriteReportList();
     [[nodiscard]] bool WriteUserReportCodes();

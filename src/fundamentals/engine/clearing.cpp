@@ -115,57 +115,56 @@ bool ClearFundamentals(const ClearChoices& choices, std::span<const std::string>
     return ok;
 }
 
-CompactOutcome CompactFundamentals(platform::Progress& progress) {
-    progress.SetTitle("Compacting Fundamental Database");
-    const platform::IniFile ini(SettingsPath());
-    const std::string fieldsType = ini.GetString("SelectedFields", "fieldstype", "MARKETGUIDE");
-    const char source = SourceLetter(fieldsType);
-    const int numFields = ini.GetInt("SelectedFields", "NumFields", 0);
-    if (numFields == 0) {
-        if (!progress.Ask("You have no Selected Fundamental Fields.\n ALL fundamental data will be cleared.\nDo you "
-                          "wish to continue compacting?",
-                          false)) {
-            return CompactOutcome::Refused;
-        }
-        if (!DeleteDbaseFiles(kFundDataName) || FundData(platform::OpenMode::Create).isBad()) {
-            progress.Message("Unable to open your Fundamental Data File!");
-            return CompactOutcome::Failed;
-        }
-        return CompactOutcome::ClearedAll;
+namespace {
+
+// With no field selected every value goes, once the user agrees.
+CompactOutcome ClearAllFundamentals(platform::Progress& progress) {
+    if (!progress.Ask("You have no Selected Fundamental Fields.\n ALL fundamental data will be cleared.\nDo you "
+                      "wish to continue compacting?",
+                      false)) {
+        return CompactOutcome::Refused;
     }
-    FieldMarks selected;
-    FieldMarks ranked;
+    if (!DeleteDbaseFiles(kFundDataName) || FundData(platform::OpenMode::Create).isBad()) {
+        progress.Message("Unable to open your Fundamental Data File!");
+        return CompactOutcome::Failed;
+    }
+    return CompactOutcome::ClearedAll;
+}
+
+// The fields whose values stay: every field of the set for a set without a selection of its own, else the
+// selected ones.
+FieldMarks KeptFieldMarks(const platform::IniFile& ini, const std::string& fieldsType) {
+    std::vector<std::int16_t> fields;
     if (SourceLetter(fieldsType) == 'M') {
-        for (const auto& [field, name] : ReadFieldSet(ini, fieldsType).fields) {
-            if (Marked(FieldMarks().set(), field)) selected.set(static_cast<std::size_t>(field));
-        }
+        for (const auto& [field, name] : ReadFieldSet(ini, fieldsType).fields) fields.push_back(field);
     } else {
-        for (std::int16_t field : ReadSelectedFields(ini).fields) {
-            if (Marked(FieldMarks().set(), field)) selected.set(static_cast<std::size_t>(field));
-        }
+        fields = ReadSelectedFields(ini).fields;
     }
-    bool keepRating = false;
-    const bool haveCriteria = FundamentalFilesExist(kFundCritName);
-    if (haveCriteria) {
-        CritData criteria(platform::OpenMode::Read);
-        if (criteria.isBad()) {
-            progress.Message("Unable to open your Criterea File!");
-            return CompactOutcome::Failed;
-        }
-        for (std::size_t field = 0; field < selected.size(); ++field) {
-            if (!selected.test(field)) continue;
-            const auto found = criteria.FindCritera(static_cast<std::int16_t>(field), source);
-            if (!found || !found->ranked) continue;
-            ranked.set(field);
-            if (found->weight > 0) keepRating = true;
-        }
+    FieldMarks marks;
+    for (std::int16_t field : fields) {
+        if (Marked(FieldMarks().set(), field)) marks.set(static_cast<std::size_t>(field));
     }
-    if (!FundamentalFilesExist(kFundDataName)) {
-        progress.Message("You have no fundamental data.  No database to compact or clear!");
-        return CompactOutcome::Unchanged;
+    return marks;
+}
+
+// Marks the kept fields that are ranked, and whether a weighted one keeps the rating; false when the criteria
+// cannot be read.
+bool MarkRankedFields(KeptFields& kept) {
+    CritData criteria(platform::OpenMode::Read);
+    if (criteria.isBad()) return false;
+    for (std::size_t field = 0; field < kept.selected.size(); ++field) {
+        if (!kept.selected.test(field)) continue;
+        const auto found = criteria.FindCritera(static_cast<std::int16_t>(field), kept.source);
+        if (!found || !found->ranked) continue;
+        kept.ranked.set(field);
+        if (found->weight > 0) kept.rating = true;
     }
+    return true;
+}
+
+// Builds the compacted pair beside FUNDDATA and swaps it in; FUNDDATA stays as it was unless the swap succeeded.
+CompactOutcome CompactInto(const KeptFields& kept, platform::Progress& progress) {
     const platform::Path scratchPath = FundamentalsDirectory() / kScratchName;
-    const KeptFields kept{source, selected, ranked, keepRating, haveCriteria};
     const CompactOutcome built = BuildCompacted(kept, scratchPath.string(), progress);
     if (built != CompactOutcome::Compacted) {
         (void)DeleteDbaseFiles(scratchPath.string());
@@ -179,6 +178,26 @@ CompactOutcome CompactFundamentals(platform::Progress& progress) {
         return CompactOutcome::Failed;
     }
     return CompactOutcome::Compacted;
+}
+
+}  // namespace
+
+CompactOutcome CompactFundamentals(platform::Progress& progress) {
+    progress.SetTitle("Compacting Fundamental Database");
+    const platform::IniFile ini(SettingsPath());
+    const std::string fieldsType = ini.GetString("SelectedFields", "fieldstype", "MARKETGUIDE");
+    if (ini.GetInt("SelectedFields", "NumFields", 0) == 0) return ClearAllFundamentals(progress);
+    KeptFields kept{
+        SourceLetter(fieldsType), KeptFieldMarks(ini, fieldsType), {}, false, FundamentalFilesExist(kFundCritName)};
+    if (kept.haveCriteria && !MarkRankedFields(kept)) {
+        progress.Message("Unable to open your Criterea File!");
+        return CompactOutcome::Failed;
+    }
+    if (!FundamentalFilesExist(kFundDataName)) {
+        progress.Message("You have no fundamental data.  No database to compact or clear!");
+        return CompactOutcome::Unchanged;
+    }
+    return CompactInto(kept, progress);
 }
 
 std::optional<std::vector<std::string>> ScanFileStocks(const platform::Path& file, platform::Progress& progress) {

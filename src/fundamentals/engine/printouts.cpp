@@ -228,6 +228,10 @@ bool WritePrintout(std::string_view fileName, std::string_view text) {
     return platform::ReplaceFile(platform::GetProjectPath() / fileName, text);
 }
 
+std::string PrintoutNotWrittenText(std::string_view fileName) {
+    return fmt::format("Unable to create {}!  Nothing was printed.", (platform::GetProjectPath() / fileName).string());
+}
+
 bool PrintTextFile(std::string_view fileName, std::string_view title) {
     const platform::Path path = platform::GetProjectPath() / fileName;
     return platform::ExecApplication("evlog32", {"/p", path.string(), std::string(title)});

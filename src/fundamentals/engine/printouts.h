@@ -40,6 +40,9 @@ struct StrategySummary {
 // Writes the text to the file in the home, replacing it whole. False when it could not be written.
 [[nodiscard]] bool WritePrintout(std::string_view fileName, std::string_view text);
 
+// What the user is told when the file could not be written.
+[[nodiscard]] std::string PrintoutNotWrittenText(std::string_view fileName);
+
 // Hands the file to the message viewer to print, under a title. False when the viewer could not be started.
 [[nodiscard]] bool PrintTextFile(std::string_view fileName, std::string_view title);
 

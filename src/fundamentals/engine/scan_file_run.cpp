@@ -40,8 +40,12 @@ struct Candidate {
 
 class Run {
 public:
-    Run(const ScanFileJob& job, platform::Progress& progress)
-        : job_(job), progress_(progress), ini_(SettingsPath()), name_(job.file.filename().string()) {}
+    Run(const ScanFileJob& job, platform::Progress& progress, ScanFileQuestions& questions)
+        : job_(job),
+          progress_(progress),
+          questions_(questions),
+          ini_(SettingsPath()),
+          name_(job.file.filename().string()) {}
 
     ScanFileOutcome Go();
 
@@ -61,6 +65,7 @@ private:
     bool ReadFile();
     void Convert();
     bool Check();
+    bool Decide(MissingTickers missing, bool exchange);
     bool AddTickers();
     bool Store();
     bool WriteScanOrderList();
@@ -70,11 +75,13 @@ private:
 
     const ScanFileJob& job_;
     platform::Progress& progress_;
+    ScanFileQuestions& questions_;
     platform::IniFile ini_;
     std::string name_;
     ScanFile file_;
     std::vector<Candidate> candidates_;
     bool addTickers_ = false;
+    marketdb::BusinessDay startDate_ = marketdb::kNoDate;
     ScanFileOutcome outcome_;
 };
 
@@ -129,42 +136,43 @@ bool Run::Check() {
         if (Canceled()) return false;
     }
     if (!file_.hasHeader || (missing == 0 && found == 0)) return Fail(InvalidFileText(job_.file));
-    addTickers_ = job_.addTickers;
     if (missing == 0) return true;
-    const int all = missing + found;
-    bool go = false;
-    if (found > 0 && !(addTickers_ && exchange)) {
-        go = progress_.Ask(fmt::format("{} out of {} ticker(s) were found in your Scan File.  Go on without the "
-                                       "others?",
-                                       missing, all),
-                           true);
-        addTickers_ = false;
-    } else if (found > 0) {
-        addTickers_ = progress_.Ask(
-            fmt::format("{} out of {} ticker(s) were found in your Scan File.  Add them to your Master Ticker List?",
-                        missing, all),
-            false);
-        go = true;
-    } else if (!addTickers_) {
-        return Fail("There are no tickers in your Scan File which are in your Master Ticker List!  Unable to proceed.");
-    } else if (!exchange) {
-        Fail(
-            fmt::format("All {} ticker(s) your Scan File are missing from your Master Ticker List, and the file "
-                        "names no exchange to add them with.",
-                        missing));
+    return Decide({MissingTickersCase::SomeMissing, missing, missing + found}, exchange);
+}
+
+// Missing tickers: the user goes on without them, adds them from a first date, or stops the run.
+bool Run::Decide(MissingTickers missing, bool exchange) {
+    const bool someFound = missing.all > missing.missing;
+    if (!someFound && !job_.addTickers) {
+        Fail("There are no tickers in your Scan File which are in your Master Ticker List!  Unable to proceed.");
         outcome_.canceled = true;
         return false;
-    } else {
-        go = addTickers_ = progress_.Ask(
-            fmt::format("All {} ticker(s) in your Scan File are missing from your Master Ticker List.  Add them?",
-                        missing),
-            false);
     }
-    if (!go) {
+    if (!job_.addTickers) {
+        missing.kind = MissingTickersCase::SomeMissing;
+    } else if (!exchange) {
+        missing.kind = someFound ? MissingTickersCase::SomeMissingNoExchange : MissingTickersCase::AllMissingNoExchange;
+    } else {
+        missing.kind = someFound ? MissingTickersCase::SomeMissingCanAdd : MissingTickersCase::AllMissingCanAdd;
+    }
+    MissingTickersAnswer answer = questions_.AskMissingTickers(missing);
+    if (missing.kind == MissingTickersCase::AllMissingNoExchange) answer = MissingTickersAnswer::Cancel;
+    const bool mayAdd =
+        missing.kind == MissingTickersCase::SomeMissingCanAdd || missing.kind == MissingTickersCase::AllMissingCanAdd;
+    if (answer == MissingTickersAnswer::Add && mayAdd) {
+        if (const auto first = questions_.AskStartDate()) {
+            startDate_ = *first;
+            addTickers_ = true;
+            return true;
+        }
+        answer = MissingTickersAnswer::Cancel;
+    }
+    if (answer == MissingTickersAnswer::Cancel || !someFound) {
         outcome_.canceled = true;
         outcome_.ok = false;
+        return false;
     }
-    return go;
+    return true;  // on with the found tickers, adding none
 }
 
 bool Run::AddTickers() {
@@ -177,7 +185,7 @@ bool Run::AddTickers() {
                                 marketdb::MasterTableDirectory());
         if (ticker.isBad()) continue;
         ticker.SetDescription(candidate.scan->description);
-        const bool dated = ticker.SetFirstDate(job_.startDate) && ticker.SetLastDate(job_.startDate - 1);
+        const bool dated = ticker.SetFirstDate(startDate_) && ticker.SetLastDate(startDate_ - 1);
         ticker.SetMarket(candidate.market);
         ticker.SetActive(true);
         if (dated && ticker.Close() && TickerExists(candidate.ticker)) {
@@ -189,6 +197,40 @@ bool Run::AddTickers() {
         if (Canceled()) return false;
     }
     return true;
+}
+
+// The master record of a ticker whose values may be stored: an active stock. Others are logged as the
+// preferences ask.
+std::optional<marketdb::SymDesc> AcceptedRecord(marketdb::MasterList& master, const std::string& ticker,
+                                                bool logInactive) {
+    auto record = master.FindTicker(ticker);
+    if (!record) return std::nullopt;
+    if (record->type != ClassType::Stock) {
+        platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - is not a stock - ignored", ticker);
+        return std::nullopt;
+    }
+    if (!record->active) {
+        if (logInactive) {
+            platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - not active - ignored", ticker);
+        }
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool HasSelectedCode(const ScanTicker& scan, const std::map<std::string, std::int16_t>& codes) {
+    return std::ranges::any_of(
+        scan.values, [&](const ScanValue& value) { return codes.contains(value.code.substr(0, kComparedScanCode)); });
+}
+
+// The values of one ticker for the fields the user selected.
+void AppendValues(std::vector<FundDesc>& values, const ScanTicker& scan, const std::string& ticker,
+                  const std::map<std::string, std::int16_t>& codes, BusinessDay date) {
+    for (const ScanValue& value : scan.values) {
+        const auto field = codes.find(value.code.substr(0, kComparedScanCode));
+        if (value.code.empty() || field == codes.end()) continue;
+        values.push_back({ticker, 'P', field->second, date, ScanValueNumber(value.value)});
+    }
 }
 
 bool Run::Store() {
@@ -214,44 +256,20 @@ bool Run::Store() {
     };
     for (const Candidate& candidate : candidates_) {
         progress_.SetLine1(candidate.ticker);
-        const auto record = master.FindTicker(candidate.ticker);
-        if (!record) continue;
-        if (record->type != ClassType::Stock) {
-            platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - is not a stock - ignored",
-                                 candidate.ticker);
-            continue;
-        }
-        if (!record->active) {
-            if (logInactive) {
-                platform::LogMessage(platform::Show::No, "Process Scan File - Ticker %s - not active - ignored",
-                                     candidate.ticker);
-            }
-            continue;
-        }
-        const bool first = outcome_.accepted.empty();
-        if (!taken.insert(record->ticker).second) continue;
-        if (job_.import && first) {
-            const bool known = std::ranges::any_of(candidate.scan->values, [&](const ScanValue& value) {
-                return codes.contains(value.code.substr(0, kComparedScanCode));
-            });
-            if (!known) {
-                return Fail(
-                    "None of the fields in your Scan File are in your Selected Fields List.   Use the "
-                    "Fundamental Fields function from the main menu and enter or import your fields.  Press "
-                    "F1 for help.");
-            }
+        const auto record = AcceptedRecord(master, candidate.ticker, logInactive);
+        if (!record || !taken.insert(record->ticker).second) continue;
+        if (job_.import && outcome_.accepted.empty() && !HasSelectedCode(*candidate.scan, codes)) {
+            return Fail(
+                "None of the fields in your Scan File are in your Selected Fields List.   Use the "
+                "Fundamental Fields function from the main menu and enter or import your fields.  Press "
+                "F1 for help.");
         }
         outcome_.accepted.push_back(record->ticker);
-        if (job_.import && !data) {
-            data = OpenOrCreate<FundData>(kFundDataName);
-            if (!data) return Fail("Unable to open your Fundamental Data File!");
-        }
         if (job_.import) {
-            for (const ScanValue& value : candidate.scan->values) {
-                const auto field = codes.find(value.code.substr(0, kComparedScanCode));
-                if (value.code.empty() || field == codes.end()) continue;
-                pending.push_back({record->ticker, 'P', field->second, outcome_.date, ScanValueNumber(value.value)});
+            if (!data && !(data = OpenOrCreate<FundData>(kFundDataName))) {
+                return Fail("Unable to open your Fundamental Data File!");
             }
+            AppendValues(pending, *candidate.scan, record->ticker, codes, outcome_.date);
             if (++pendingTickers == kTickersPerWrite && !flush()) return false;
         }
         if (Canceled()) {
@@ -420,8 +438,19 @@ double ScanValueNumber(std::string_view text) {
     return value;
 }
 
-ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress) {
-    return Run(job, progress).Go();
+std::string MissingTickersCount(const MissingTickers& missing) {
+    switch (missing.kind) {
+        case MissingTickersCase::AllMissingCanAdd:
+            return fmt::format("All {} ticker(s) in your Scan File", missing.missing);
+        case MissingTickersCase::AllMissingNoExchange:
+            return fmt::format("All {} ticker(s) your Scan File", missing.missing);
+        default:
+            return fmt::format("{} out of {} ticker(s) were found in your Scan File", missing.missing, missing.all);
+    }
+}
+
+ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress, ScanFileQuestions& questions) {
+    return Run(job, progress, questions).Go();
 }
 
 }  // namespace tickvane::fundamentals

@@ -29,8 +29,6 @@ struct ScanFileJob {
     bool clearReportList = true;
     ReportListOrder order = ReportListOrder::ScanFile;
     int limit = 50;
-    // First date of tickers that the run adds.
-    marketdb::BusinessDay startDate;
 };
 
 [[nodiscard]] ScanFileJob ReadScanFileJob(const platform::IniFile& ini);
@@ -44,8 +42,36 @@ struct ScanFileOutcome {
     std::vector<std::string> accepted;
 };
 
+// The scan file names tickers that the master table lacks; what the user may do about it.
+enum class MissingTickersCase {
+    SomeMissing,            // go on with the found ones; adding was not asked for
+    SomeMissingNoExchange,  // adding was asked for, but the file names no exchange to add them with
+    SomeMissingCanAdd,      // add them, or go on without them
+    AllMissingNoExchange,   // nothing to go on with and nothing to add them with: the run stops
+    AllMissingCanAdd,       // add them all, or stop
+};
+struct MissingTickers {
+    MissingTickersCase kind = MissingTickersCase::SomeMissing;
+    int missing = 0;
+    int all = 0;  // missing and found
+};
+enum class MissingTickersAnswer { GoOn, Add, Cancel };
+// The count line of the missing-tickers question, such as "1 out of 2 ticker(s) were found in your Scan File".
+[[nodiscard]] std::string MissingTickersCount(const MissingTickers& missing);
+
+// The questions of a run that need the user; the progress box asks only yes or no.
+class ScanFileQuestions {
+public:
+    virtual ~ScanFileQuestions() = default;
+    // For AllMissingNoExchange the answer is not read: the user is only told.
+    [[nodiscard]] virtual MissingTickersAnswer AskMissingTickers(const MissingTickers& missing) = 0;
+    // The first date of the tickers about to be added; nothing when the user cancels.
+    [[nodiscard]] virtual std::optional<marketdb::BusinessDay> AskStartDate() = 0;
+};
+
 // The whole run: import, add, store, then the ranking and its report list when the job asks for them.
-[[nodiscard]] ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress);
+[[nodiscard]] ScanFileOutcome RunScanFile(const ScanFileJob& job, platform::Progress& progress,
+                                          ScanFileQuestions& questions);
 
 // Field number by scan code: the codes of the selected fields, cut to the nine characters that are compared.
 [[nodiscard]] std::map<std::string, std::int16_t> SelectedScanCodes(const platform::IniFile& ini);

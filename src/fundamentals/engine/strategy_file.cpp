@@ -127,20 +127,45 @@ Strategy CurrentStrategy(const platform::IniFile& ini, std::string_view descript
     return strategy;
 }
 
-std::vector<StoredStrategy> ListStrategies(char source) {
-    std::vector<StoredStrategy> found;
+namespace {
+
+StrategyProblem ProblemOfText(const std::optional<std::string>& text) {
+    if (!text) return StrategyProblem::Unreadable;
+    return DecodeStrategy(*text) ? StrategyProblem::None : StrategyProblem::WrongVersion;
+}
+
+}  // namespace
+
+StrategyProblem StrategyFileProblem(char source, std::string_view name) {
+    if (CheckStrategyName(name) != StrategyNameCheck::Usable) return StrategyProblem::Unreadable;
+    return ProblemOfText(platform::ReadWholeFile(StrategyFilePath(source, name)));
+}
+
+std::string StrategyProblemText(std::string_view name, StrategyProblem problem) {
+    if (problem == StrategyProblem::WrongVersion)
+        return fmt::format("Strategy Data File {} \n Incorrect version!", name);
+    return fmt::format("Unable to open your Strategy Data File {}!", name);
+}
+
+StrategyListing ListStrategies(char source) {
+    StrategyListing listing;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(FundamentalsDirectory(), error)) {
         const std::string file = entry.path().filename().string();
         if (file.size() < 6 || file.front() != source || platform::ToUpper(entry.path().extension().string()) != ".SRT")
             continue;
+        const std::string name = entry.path().stem().string().substr(1);
         const auto text = platform::ReadWholeFile(entry.path());
         const auto strategy = text ? DecodeStrategy(*text) : std::nullopt;
-        if (!strategy) continue;
-        found.push_back({entry.path().stem().string().substr(1), strategy->description});
+        if (strategy) {
+            listing.strategies.push_back({name, strategy->description});
+        } else {
+            listing.skipped.push_back({name, ProblemOfText(text)});
+        }
     }
-    std::ranges::sort(found, {}, &StoredStrategy::name);
-    return found;
+    std::ranges::sort(listing.strategies, {}, &StoredStrategy::name);
+    std::ranges::sort(listing.skipped, {}, &SkippedStrategy::name);
+    return listing;
 }
 
 bool ApplyStrategyCodes(platform::IniFile& ini, const Strategy& strategy, std::string_view fieldSet) {

@@ -40,6 +40,12 @@ enum class StrategyNameCheck { Usable, Empty, TooLong, Unusable };
 [[nodiscard]] bool SaveStrategy(char source, std::string_view name, const Strategy& strategy);
 [[nodiscard]] std::optional<Strategy> LoadStrategy(char source, std::string_view name);
 
+// Why a strategy file cannot be used.
+enum class StrategyProblem { None, Unreadable, WrongVersion };
+[[nodiscard]] StrategyProblem StrategyFileProblem(char source, std::string_view name);
+// The stop box's text for a strategy file that cannot be used; `name` is the strategy's, without the source letter.
+[[nodiscard]] std::string StrategyProblemText(std::string_view name, StrategyProblem problem);
+
 // The current strategy as balsheet.ini and FUNDCRIT hold it. A selected field without criteria is stored unranked.
 [[nodiscard]] Strategy CurrentStrategy(const platform::IniFile& ini, std::string_view description);
 
@@ -48,7 +54,15 @@ struct StoredStrategy {
     std::string name;
     std::string description;
 };
-[[nodiscard]] std::vector<StoredStrategy> ListStrategies(char source);
+struct SkippedStrategy {
+    std::string name;
+    StrategyProblem problem = StrategyProblem::None;
+};
+struct StrategyListing {
+    std::vector<StoredStrategy> strategies;  // by name
+    std::vector<SkippedStrategy> skipped;    // files that could not be read or hold another version, by name
+};
+[[nodiscard]] StrategyListing ListStrategies(char source);
 
 // Makes a loaded strategy's user-report-code settings current. The field set of the codes becomes the current one
 // when they come from the overall rating, so that a later check does not take them for another set's.

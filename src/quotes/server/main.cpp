@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -75,13 +76,20 @@ void StartRelay(QuoteServer& server) {
     }).detach();
 }
 
-}  // namespace
+// What the command line asks for.
+struct Options {
+    QString address;
+    int port = 0;
+    double speed = 1;
+    QString file;                    // "-" to relay standard input
+    std::optional<QString> symbols;  // none when the symbols come from the ticks
+    std::string serverName;
 
-int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tickcast"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TICKCAST_VERSION));
+    [[nodiscard]] bool Relays() const { return file == QStringLiteral("-"); }
+};
 
+// Ends the program on --help and --version; nothing, and said, when an option's value is out of its range.
+std::optional<Options> ParseOptions(const QCoreApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Serves ticks to realtime charts. With FILE, replays its ticks (SYMBOL,YYYY-MM-DD,HH:MM:SS,price[,volume]);"
@@ -104,55 +112,83 @@ int main(int argc, char** argv) {
     parser.addOptions({port, address, speed, symbols, name});
     parser.process(application);
 
+    Options options;
     bool portRead = false;
-    const int portNumber = parser.value(port).toInt(&portRead);
+    options.port = parser.value(port).toInt(&portRead);
     bool speedRead = false;
-    const double factor = parser.value(speed).toDouble(&speedRead);
-    if (!portRead || portNumber < 0 || portNumber > 65535 || !speedRead || factor < 0 ||
+    options.speed = parser.value(speed).toDouble(&speedRead);
+    if (!portRead || options.port < 0 || options.port > 65535 || !speedRead || options.speed < 0 ||
         parser.positionalArguments().size() > 1) {
         std::fprintf(stderr, "tickcast: a port from 0 to 65535, a speed of 0 or more and at most one FILE\n");
-        return kUsageError;
+        return std::nullopt;
     }
-    const QString file = parser.positionalArguments().value(0, QStringLiteral("-"));
-    const bool relay = file == QStringLiteral("-");
+    options.address = parser.value(address);
+    options.file = parser.positionalArguments().value(0, QStringLiteral("-"));
+    if (parser.isSet(symbols)) options.symbols = parser.value(symbols);
+    options.serverName = parser.value(name).toStdString();
+    return options;
+}
 
-    QuoteServer server(parser.value(name).toStdString(), relay && !parser.isSet(symbols));
-    if (parser.isSet(symbols)) {
-        const auto text = ReadWholeFile(parser.value(symbols));
-        if (!text) {
-            std::fprintf(stderr, "tickcast: cannot read %s\n", qPrintable(parser.value(symbols)));
-            return 1;
-        }
-        std::vector<int> refused;
-        for (auto& [symbol, info] : tickvane::quotes::server::ParseSymbolList(*text, &refused))
-            server.AddSymbol(symbol, std::move(info));
-        ReportRefused(parser.value(symbols), refused);
+// False, and said, when the file cannot be read; lines that are no symbol are left out and counted.
+bool AddSymbols(QuoteServer& server, const QString& path) {
+    const auto text = ReadWholeFile(path);
+    if (!text) {
+        std::fprintf(stderr, "tickcast: cannot read %s\n", qPrintable(path));
+        return false;
     }
+    std::vector<int> refused;
+    for (auto& [symbol, info] : tickvane::quotes::server::ParseSymbolList(*text, &refused))
+        server.AddSymbol(symbol, std::move(info));
+    ReportRefused(path, refused);
+    return true;
+}
 
-    std::optional<ReplaySchedule> schedule;
-    if (!relay) {
-        const auto text = ReadWholeFile(file);
-        if (!text) {
-            std::fprintf(stderr, "tickcast: cannot read %s\n", qPrintable(file));
-            return 1;
-        }
-        std::vector<int> refused;
-        auto ticks = tickvane::quotes::server::ReadTickCsv(*text, &refused);
-        ReportRefused(file, refused);
-        if (!parser.isSet(symbols))
-            for (const auto& tick : ticks) server.AddSymbol(tick.symbol, {});
-        schedule.emplace(std::move(ticks), factor);
+// The ticks of the file to replay; nothing, and said, when it cannot be read. Without a symbol list, the server
+// serves the symbols the ticks name.
+std::optional<ReplaySchedule> LoadReplay(QuoteServer& server, const Options& options) {
+    const auto text = ReadWholeFile(options.file);
+    if (!text) {
+        std::fprintf(stderr, "tickcast: cannot read %s\n", qPrintable(options.file));
+        return std::nullopt;
     }
+    std::vector<int> refused;
+    auto ticks = tickvane::quotes::server::ReadTickCsv(*text, &refused);
+    ReportRefused(options.file, refused);
+    if (!options.symbols)
+        for (const auto& tick : ticks) server.AddSymbol(tick.symbol, {});
+    return ReplaySchedule(std::move(ticks), options.speed);
+}
 
-    if (!server.Listen(parser.value(address).toStdString(), portNumber)) {
-        std::fprintf(stderr, "tickcast: cannot listen on %s port %d: %s\n", qPrintable(parser.value(address)),
-                     portNumber, server.ErrorText().c_str());
-        return 1;
+// False, and said, when the address or port cannot be had.
+bool Listen(QuoteServer& server, const Options& options) {
+    if (!server.Listen(options.address.toStdString(), options.port)) {
+        std::fprintf(stderr, "tickcast: cannot listen on %s port %d: %s\n", qPrintable(options.address), options.port,
+                     server.ErrorText().c_str());
+        return false;
     }
     // The port goes to standard output, so that whoever started us with port 0 can find it.
-    std::printf("listening on %s port %d\n", qPrintable(parser.value(address)), server.Port());
+    std::printf("listening on %s port %d\n", qPrintable(options.address), server.Port());
     std::fflush(stdout);
+    return true;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tickcast"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TICKCAST_VERSION));
+    const auto options = ParseOptions(application);
+    if (!options) return kUsageError;
+
+    QuoteServer server(options->serverName, options->Relays() && !options->symbols);
+    if (options->symbols && !AddSymbols(server, *options->symbols)) return 1;
+    std::optional<ReplaySchedule> schedule;
+    if (!options->Relays()) {
+        schedule = LoadReplay(server, *options);
+        if (!schedule) return 1;
+    }
+    if (!Listen(server, *options)) return 1;
     if (schedule)
         StartReplay(server, *schedule);
     else

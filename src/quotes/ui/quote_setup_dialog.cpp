@@ -1,11 +1,12 @@
 #include "quotes/ui/quote_setup_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::quotes::ui {
 
@@ -37,12 +38,9 @@ QuoteSetupDialog::QuoteSetupDialog(QuoteService& service, QWidget* parent)
     form->addRow(tr("&Host:"), host_);
     form->addRow(tr("&Port:"), port_);
     form->addRow(tr("&Connect time-out:"), connectSeconds_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(shared::OkCancelButtons(*this));
 }
 
 ServiceSetup QuoteSetupDialog::Edited() const {

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
                   "  /r   run all reports and save, without a window\n"
                   "  /rp  run all reports, print them and save, without a window\n"
                   "  /p   print the document's reports as they were saved, without a window",
-         .quickLaunch = true,
          .placement =
              shared::PlacementSetting{"rulewright.ini", "Settings", "WindowPos", shared::PlacementForm::TenNumbers},
+         .help = {.support = "&Tech Support...", .supportFirst = true},
          .isUnattended =
              [](const platform::Arguments& arguments) {
                  return rules::app::IsUnattended(rules::app::ParseCommandLine(arguments));

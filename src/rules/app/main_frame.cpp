@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -60,7 +61,6 @@ constexpr std::string_view kQuickLaunchProgram = "winruv32";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
-constexpr int kMinimumNumberWidth = 90;
 
 QString Caption() {
     return QApplication::applicationDisplayName();
@@ -116,8 +116,14 @@ struct CMainFrame::Actions {
     QAction* hide;
     QAction* unhide;
     QAction* exit;
+    QAction* undo;
+    QAction* clear;
+    QAction* cut;
+    QAction* copy;
+    QAction* paste;
     QAction* builder;
     QAction* browser;
+    QAction* statusBar;
     QAction* font;
     QAction* runAll;
     QAction* runSingle;
@@ -180,6 +186,7 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     positions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     positions_->setSortingEnabled(false);
     positions_->header()->setStretchLastSection(false);
+    positions_->header()->setSectionsClickable(true);
     positionsModel_ = new ReportModel(positions_);
     positions_->setModel(positionsModel_);
     testTabs_->addTab(testSummary_, QStringLiteral("Summary"));
@@ -192,7 +199,8 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     testTabs_->hide();
     setCentralWidget(central);
     BuildActions();
-    BuildMenusAndBars();
+    BuildMenus();
+    BuildToolBars();
     linePane_ = new QLabel;
     statusBar()->addPermanentWidget(linePane_);
     const platform::IniFile settings(SettingsFile());
@@ -212,10 +220,10 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
         UpdateCommands();
     });
     connect(code_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        const QTextCursor cursor = code_->textCursor();
-        linePane_->setText(
-            QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+        if (!busy_) ShowLinePane();
     });
+    connect(code_, &QPlainTextEdit::selectionChanged, this, [this] { UpdateCommands(); });
+    connect(code_, &QPlainTextEdit::undoAvailable, this, [this] { UpdateCommands(); });
     connect(reportTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
     connect(testTabs_, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
     // Report tabs move by dragging; the Rule Library stays first.
@@ -262,7 +270,11 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     QTimer::singleShot(0, this, [this] { UpdateCommands(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The views outlive the document and the positions they show: they let go of them first.
+    DetachViews();
+    positionsModel_->SetReport(nullptr);
+}
 
 void CMainFrame::TakeCommandLine(const platform::Path& document, bool run) {
     if (busy_ || !MaySetAside()) return;
@@ -273,24 +285,40 @@ void CMainFrame::TakeCommandLine(const platform::Path& document, bool run) {
     if (!cancel_) (void)Save();
 }
 
+namespace {
+
+// A command with its menu text and the tip that its button and the status bar show.
+template <typename Slot>
+QAction* MakeAction(QMainWindow* window, const char* text, const char* tip, Slot slot, QKeySequence key = {}) {
+    auto* action = new QAction(QString::fromUtf8(text), window);
+    action->setStatusTip(QString::fromUtf8(tip));
+    action->setToolTip(QString::fromUtf8(tip));
+    if (!key.isEmpty()) action->setShortcut(key);
+    QObject::connect(action, &QAction::triggered, window, slot);
+    return action;
+}
+
+}  // namespace
+
 void CMainFrame::BuildActions() {
+    BuildFileActions();
+    BuildCodeActions();
+    BuildReportActions();
+    BuildColumnActions();
+    BuildViewAndTestActions();
+    SetActionIcons();
+}
+
+void CMainFrame::BuildFileActions() {
     Actions& a = *actions_;
-    const auto make = [this](const char* text, const char* tip, auto slot, QKeySequence key = {}) {
-        auto* action = new QAction(QString::fromUtf8(text), this);
-        action->setStatusTip(QString::fromUtf8(tip));
-        action->setToolTip(QString::fromUtf8(tip));
-        if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    a.newDoc = make(
-        "&New", "Create a new rule document",
+    a.newDoc = MakeAction(
+        this, "&New", "Create a new rule document",
         [this] {
             if (MaySetAside()) NewDocument();
         },
         QKeySequence::New);
-    a.open = make(
-        "&Open...", "Open a rule document",
+    a.open = MakeAction(
+        this, "&Open...", "Open a rule document",
         [this] {
             if (!MaySetAside()) return;
             const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {},
@@ -298,20 +326,36 @@ void CMainFrame::BuildActions() {
             if (!file.isEmpty()) OpenDocument(ToStdString(file));
         },
         QKeySequence::Open);
-    a.save = make(
-        "&Save", "Save the rule document", [this] { (void)Save(); }, QKeySequence::Save);
-    a.saveAs = make("Save &As...", "Save the rule document under a new name", [this] { (void)SaveAs(); });
-    a.print = make(
-        "&Print...", "Print the reports", [this] { Print(false); }, QKeySequence::Print);
-    a.preview = make("Print Pre&view", "Show the printed pages", [this] { Print(true); });
-    a.printSetup = make("P&rint Setup...", "Choose how reports print", [this] {
+    a.save = MakeAction(
+        this, "&Save", "Save the rule document", [this] { (void)Save(); }, QKeySequence::Save);
+    a.saveAs = MakeAction(this, "Save &As...", "Save the rule document under a new name", [this] { (void)SaveAs(); });
+    a.print = MakeAction(
+        this, "&Print...", "Print the reports", [this] { Print(false); }, QKeySequence::Print);
+    a.preview = MakeAction(this, "Print Pre&view", "Show the printed pages", [this] { Print(true); });
+    a.printSetup = MakeAction(this, "P&rint Setup...", "Choose how reports print", [this] {
         if (const auto chosen = EditPrintChoices(this, printChoices_)) printChoices_ = *chosen;
     });
-    a.properties = make("&Properties...", "The tickers the reports run over", [this] { EditProperties(); });
-    a.hide = make("&Hide Rule Code...", "Hide the rule code behind a password", [this] { HideCode(); });
-    a.unhide = make("&Unhide Rule Code...", "Show the hidden rule code again", [this] { UnhideCode(); });
-    a.exit = make("E&xit", "Quit the program", [this] { close(); });
-    a.builder = make("&Builder...", "Build rule text from its parts", [this] {
+    a.properties = MakeAction(this, "&Properties...", "The tickers the reports run over", [this] { EditProperties(); });
+    a.hide = MakeAction(this, "&Hide Rule Code...", "Hide the rule code behind a password", [this] { HideCode(); });
+    a.unhide = MakeAction(this, "&Unhide Rule Code...", "Show the hidden rule code again", [this] { UnhideCode(); });
+    a.exit = MakeAction(this, "E&xit", "Quit the program", [this] { close(); });
+}
+
+void CMainFrame::BuildCodeActions() {
+    Actions& a = *actions_;
+    a.undo = MakeAction(this, "&Undo", "Undo the last change to the rule code", [this] { code_->undo(); });
+    a.undo->setShortcuts({QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    a.clear = MakeAction(this, "C&lear", "Erase the selected rule code",
+                         [this] { code_->textCursor().removeSelectedText(); });
+    a.cut = MakeAction(this, "Cu&t", "Cut the selection to the clipboard", [this] { code_->cut(); });
+    a.cut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+    a.copy = MakeAction(this, "&Copy", "Copy the selection to the clipboard", [this] { code_->copy(); });
+    a.copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    a.paste = MakeAction(this, "&Paste", "Insert the clipboard's text", [this] { code_->paste(); });
+    a.paste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    // The editor's own keys do the same while it has the focus; these serve the menu and the Code toolbar.
+    for (QAction* action : {a.undo, a.cut, a.copy, a.paste}) action->setShortcutContext(Qt::WidgetShortcut);
+    a.builder = MakeAction(this, "&Builder...", "Build rule text from its parts", [this] {
         if (document_.IsCodeHidden()) return;
         SyncCode();
         (void)document_.Compile(rules_, {});
@@ -321,45 +365,37 @@ void CMainFrame::BuildActions() {
         code_->textCursor().insertText(*built);
         code_->setFocus();
     });
-    a.browser = make("&Browser...", "Evaluate a rule, field or function for a ticker", [this] {
+    a.browser = MakeAction(this, "&Browser...", "Evaluate a rule, field or function for a ticker", [this] {
         if (!document_.IsCodeHidden()) SyncCode();
         if (!Compile()) return;
         if (browserDate_ == marketdb::kNoDate) browserDate_ = reports::db::DefaultReportDate();
         Browse(this, rules_, browserTicker_, browserDate_);
     });
-    a.font = make("&Font...", "Choose the Rule Library's font", [this] {
+    a.font = MakeAction(this, "&Font...", "Choose the Rule Library's font", [this] {
         bool chosen = false;
         const QFont font = QFontDialog::getFont(&chosen, code_->font(), this);
         if (chosen) code_->setFont(font);
     });
-    a.runAll = make("Run &All", "Run all reports", [this] { RunReports(std::nullopt); });
-    a.runSingle = make("Run &Single", "Run this report", [this] {
+}
+
+void CMainFrame::BuildReportActions() {
+    Actions& a = *actions_;
+    a.runAll = MakeAction(this, "Run &All", "Run all reports", [this] { RunReports(std::nullopt); });
+    a.runSingle = MakeAction(this, "Run &Single", "Run this report", [this] {
         const int tab = CurrentReportTab();
         if (tab >= 0) RunReports(static_cast<std::size_t>(tab));
     });
-    a.cancel = make(
-        "&Cancel", "Stop the run", [this] { cancel_ = true; }, QKeySequence(Qt::Key_Escape));
-    a.summary = make("&Make Summary Report", "Summarize the reports", [this] { MakeSummary(); });
-    a.chartTicker = make("Chart &Ticker", "Chart the selected tickers", [this] { ChartTicker(); });
-    a.chartList = make("Chart &List", "Chart the report's tickers as a list", [this] { ChartList(); });
-    a.insertReport = make("&Insert...", "Insert a report for a rule", [this] { InsertReport(); });
-    a.deleteReport = make("&Delete", "Delete this report", [this] { DeleteReport(); });
-    a.renameReport = make("&Rename...", "Give this report another rule", [this] { RenameReport(); });
-    a.exportReport = make("&Export...", "Export this report to a text file", [this] { Export(); });
-    a.newBackTest = make("&New Backtest...", "Back-test this report's rule", [this] { NewBackTest(); });
-    a.newColumn = make("New &Column...", "Add columns at the end", [this] { AddColumns(false); });
-    a.insertColumn = make("&Insert...", "Insert columns after this one", [this] { AddColumns(true); });
-    a.deleteColumn = make("&Delete", "Delete this column", [this] { DeleteColumn(); });
-    a.renameColumn = make("&Rename...", "Show another item in this column", [this] { RenameColumn(); });
-    a.columnProperties = make("&Properties...", "Width and decimals of this column", [this] { ColumnProperties(); });
-    a.primaryUp = make("Primary Ascending", "Sort by this column", [this] { SortBy(lastHeaderColumn_, false, false); });
-    a.primaryDown =
-        make("Primary Descending", "Sort by this column", [this] { SortBy(lastHeaderColumn_, true, false); });
-    a.secondaryUp =
-        make("Secondary Ascending", "Then by this column", [this] { SortBy(lastHeaderColumn_, false, true); });
-    a.secondaryDown =
-        make("Secondary Descending", "Then by this column", [this] { SortBy(lastHeaderColumn_, true, true); });
-    a.gotoRule = make("&Goto Rule Definition", "Show the rule in the Rule Library", [this] {
+    a.cancel = MakeAction(
+        this, "&Cancel", "Stop the run", [this] { cancel_ = true; }, QKeySequence(Qt::Key_Escape));
+    a.summary = MakeAction(this, "&Make Summary Report", "Summarize the reports", [this] { MakeSummary(); });
+    a.chartTicker = MakeAction(this, "Chart &Ticker", "Chart the selected tickers", [this] { ChartTicker(); });
+    a.chartList = MakeAction(this, "Chart &List", "Chart the report's tickers as a list", [this] { ChartList(); });
+    a.insertReport = MakeAction(this, "&Insert...", "Insert a report for a rule", [this] { InsertReport(); });
+    a.deleteReport = MakeAction(this, "&Delete", "Delete this report", [this] { DeleteReport(); });
+    a.renameReport = MakeAction(this, "&Rename...", "Give this report another rule", [this] { RenameReport(); });
+    a.exportReport = MakeAction(this, "&Export...", "Export this report to a text file", [this] { Export(); });
+    a.newBackTest = MakeAction(this, "&New Backtest...", "Back-test this report's rule", [this] { NewBackTest(); });
+    a.gotoRule = MakeAction(this, "&Goto Rule Definition", "Show the rule in the Rule Library", [this] {
         const int tab = CurrentReportTab();
         if (tab < 0 || !Compile()) return;
         const int line = rules_.RVMSymbolLineNo(document_.Tabs()[static_cast<std::size_t>(tab)].title);
@@ -370,8 +406,38 @@ void CMainFrame::BuildActions() {
         code_->setTextCursor(cursor);
         code_->setFocus();
     });
-    a.reportView = make("&Report View", "Show the reports", [this] { SetTestMode(false); });
-    a.testView = make("&Test View", "Show the back test of this report", [this] {
+    a.quickLaunch = MakeAction(this, "Quick Launch", "Start or show the suite's launcher", [this] {
+        if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
+    });
+}
+
+void CMainFrame::BuildColumnActions() {
+    Actions& a = *actions_;
+    a.newColumn = MakeAction(this, "New &Column...", "Add columns at the end", [this] { AddColumns(false); });
+    a.insertColumn = MakeAction(this, "&Insert...", "Insert columns after this one", [this] { AddColumns(true); });
+    a.deleteColumn = MakeAction(this, "&Delete", "Delete this column", [this] { DeleteColumn(); });
+    a.renameColumn = MakeAction(this, "&Rename...", "Show another item in this column", [this] { RenameColumn(); });
+    a.columnProperties =
+        MakeAction(this, "&Properties...", "Width and decimals of this column", [this] { ColumnProperties(); });
+    a.primaryUp = MakeAction(this, "Primary Ascending", "Sort by this column",
+                             [this] { SortBy(lastHeaderColumn_, false, false); });
+    a.primaryDown = MakeAction(this, "Primary Descending", "Sort by this column",
+                               [this] { SortBy(lastHeaderColumn_, true, false); });
+    a.secondaryUp = MakeAction(this, "Secondary Ascending", "Then by this column",
+                               [this] { SortBy(lastHeaderColumn_, false, true); });
+    a.secondaryDown = MakeAction(this, "Secondary Descending", "Then by this column",
+                                 [this] { SortBy(lastHeaderColumn_, true, true); });
+    for (QAction* action : {a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown}) action->setCheckable(true);
+}
+
+void CMainFrame::BuildViewAndTestActions() {
+    Actions& a = *actions_;
+    a.statusBar = MakeAction(this, "&Status Bar", "Show or hide the status bar",
+                             [this](bool shown) { statusBar()->setVisible(shown); });
+    a.statusBar->setCheckable(true);
+    a.statusBar->setChecked(true);
+    a.reportView = MakeAction(this, "&Report View", "Show the reports", [this] { SetTestMode(false); });
+    a.testView = MakeAction(this, "&Test View", "Show the back test of this report", [this] {
         const int tab = CurrentReportTab();
         if (tab < 0) return;
         if (const BackTestDefinition* test =
@@ -381,12 +447,13 @@ void CMainFrame::BuildActions() {
     });
     a.reportView->setCheckable(true);
     a.testView->setCheckable(true);
-    a.quickLaunch = make("Quick Launch", "Start or show the suite's launcher", [this] {
-        if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
-    });
-    a.editTest = make("&Edit...", "Change the back test", [this] { EditTest(); });
-    a.deleteTest = make("&Delete", "Delete the back test and its results", [this] { DeleteTest(); });
-    a.runTest = make("&Run...", "Run the back test", [this] { RunTest(); });
+    a.editTest = MakeAction(this, "&Edit...", "Change the back test", [this] { EditTest(); });
+    a.deleteTest = MakeAction(this, "&Delete", "Delete the back test and its results", [this] { DeleteTest(); });
+    a.runTest = MakeAction(this, "&Run...", "Run the back test", [this] { RunTest(); });
+}
+
+void CMainFrame::SetActionIcons() {
+    Actions& a = *actions_;
     const auto icon = [this](QAction* action, QStyle::StandardPixmap standard) {
         action->setIcon(style()->standardIcon(standard));
     };
@@ -407,12 +474,16 @@ void CMainFrame::BuildActions() {
     icon(a.chartList, QStyle::SP_DirIcon);
     icon(a.reportView, QStyle::SP_FileDialogListView);
     icon(a.testView, QStyle::SP_FileDialogInfoView);
+    a.undo->setIcon(QIcon(QStringLiteral(":/icons/undo.svg")));
+    a.cut->setIcon(QIcon(QStringLiteral(":/icons/cut.svg")));
+    a.copy->setIcon(QIcon(QStringLiteral(":/icons/copy.svg")));
+    a.paste->setIcon(QIcon(QStringLiteral(":/icons/paste.svg")));
     a.print->setIcon(QIcon(QStringLiteral(":/icons/print.svg")));
     a.chartTicker->setIcon(QIcon(QStringLiteral(":/icons/chart-ticker.svg")));
     a.quickLaunch->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
 }
 
-void CMainFrame::BuildMenusAndBars() {
+void CMainFrame::BuildMenus() {
     Actions& a = *actions_;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addActions({a.newDoc, a.open, a.save, a.saveAs});
@@ -426,12 +497,9 @@ void CMainFrame::BuildMenusAndBars() {
     file->addSeparator();
     file->addAction(a.exit);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Undo"), QKeySequence::Undo, code_, &QPlainTextEdit::undo);
+    edit->addAction(a.undo);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("C&lear"), this, [this] { code_->textCursor().removeSelectedText(); });
-    edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, code_, &QPlainTextEdit::cut);
-    edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, code_, &QPlainTextEdit::copy);
-    edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, code_, &QPlainTextEdit::paste);
+    edit->addActions({a.clear, a.cut, a.copy, a.paste});
     edit->addSeparator();
     edit->addAction(a.builder);
     QMenu* report = menuBar()->addMenu(QStringLiteral("&Report"));
@@ -447,12 +515,15 @@ void CMainFrame::BuildMenusAndBars() {
     testMenu_->addSeparator();
     testMenu_->addAction(a.runTest);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(a.browser);
+    view->addActions({a.statusBar, a.browser});
     view->addSeparator();
     view->addActions({a.reportView, a.testView});
     reportMenus_ = {edit, report};
     testMenu_->menuAction()->setVisible(false);
+}
 
+void CMainFrame::BuildToolBars() {
+    Actions& a = *actions_;
     QToolBar* main = addToolBar(QStringLiteral("Main"));
     main->setObjectName(QStringLiteral("Main"));
     main->addActions({a.reportView, a.testView});
@@ -460,29 +531,13 @@ void CMainFrame::BuildMenusAndBars() {
     main->addActions({a.newDoc, a.open, a.save, a.print, a.properties, a.browser});
     codeBar_ = addToolBar(QStringLiteral("Code"));
     codeBar_->setObjectName(QStringLiteral("Code"));
-    codeBar_->addAction(a.builder);
+    codeBar_->addActions({a.cut, a.copy, a.paste, a.undo, a.builder});
     reportBar_ = addToolBar(QStringLiteral("Report"));
     reportBar_->setObjectName(QStringLiteral("Report"));
     reportBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     reportBar_->addActions({a.insertReport, a.deleteReport, a.gotoRule});
     reportBar_->addSeparator();
-    dateBox_ = new shared::CFmtDateEdit;
-    dateBox_->setMaximumWidth(110);
-    dateBox_->setToolTip(QStringLiteral("The report date"));
-    reportBar_->addWidget(dateBox_);
-    // A step of the arrows moves the report date by a business day.
-    dateSpin_ = new QSpinBox;
-    dateSpin_->setRange(-32767, 32767);
-    dateSpin_->setFixedWidth(20);
-    dateSpin_->setToolTip(QStringLiteral("The business day before or after"));
-    connect(dateSpin_, &QSpinBox::valueChanged, this, [this](int value) {
-        const marketdb::BusinessDay day = dateBox_->GetDate();
-        if (day == marketdb::kNoDate) return;
-        const int moved = std::clamp(day.Number() + (value - spinPosition_), -32767, 32767);
-        dateBox_->SetDate(marketdb::BusinessDay(static_cast<std::int16_t>(moved)));
-        spinPosition_ = value;
-    });
-    reportBar_->addWidget(dateSpin_);
+    AddDateBox(*reportBar_);
     reportBar_->addSeparator();
     reportBar_->addActions({a.runAll, a.runSingle, a.summary});
     reportBar_->addSeparator();
@@ -495,6 +550,26 @@ void CMainFrame::BuildMenusAndBars() {
     testBar_->addSeparator();
     testBar_->addActions({a.chartTicker, a.chartList, a.quickLaunch});
     testBar_->hide();
+}
+
+void CMainFrame::AddDateBox(QToolBar& bar) {
+    dateBox_ = new shared::CFmtDateEdit;
+    dateBox_->setMaximumWidth(110);
+    dateBox_->setToolTip(QStringLiteral("The report date"));
+    bar.addWidget(dateBox_);
+    // A step of the arrows moves the report date by a business day.
+    dateSpin_ = new QSpinBox;
+    dateSpin_->setRange(-32767, 32767);
+    dateSpin_->setFixedWidth(20);
+    dateSpin_->setToolTip(QStringLiteral("The business day before or after"));
+    connect(dateSpin_, &QSpinBox::valueChanged, this, [this](int value) {
+        const marketdb::BusinessDay day = dateBox_->GetDate();
+        if (day == marketdb::kNoDate) return;
+        const int moved = std::clamp(day.Number() + (value - spinPosition_), -32767, 32767);
+        dateBox_->SetDate(marketdb::BusinessDay(static_cast<std::int16_t>(moved)));
+        spinPosition_ = value;
+    });
+    bar.addWidget(dateSpin_);
 }
 
 marketdb::BusinessDay CMainFrame::ReportDate() const {
@@ -549,6 +624,8 @@ QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
     model->SetReport(&tab.report);
     list->setModel(model);
     QHeaderView* header = list->header();
+    // A click on a title sorts by its column; a tree view's header takes no clicks unless told to.
+    header->setSectionsClickable(true);
     header->setSectionsMovable(tab.kind == TabKind::Report);
     header->setFirstSectionMovable(false);
     header->setStretchLastSection(false);
@@ -556,6 +633,13 @@ QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
     for (std::size_t c = 0; c < tab.report.Columns().size(); ++c) {
         header->resizeSection(static_cast<int>(c), tab.report.Columns()[c].width);
     }
+    ConnectReportHeader(list, model);
+    ConnectReportList(list);
+    return list;
+}
+
+void CMainFrame::ConnectReportHeader(QTreeView* list, ReportModel* model) {
+    QHeaderView* header = list->header();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         Report* report = CurrentReport();
         if (report == nullptr) return;
@@ -604,23 +688,33 @@ QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
         UpdateCommands();
         menu.exec(header->mapToGlobal(at));
     });
+}
+
+void CMainFrame::ConnectReportList(QTreeView* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        UpdateCommands();
         QMenu menu;
         Actions& a = *actions_;
         menu.addActions({a.runSingle, a.gotoRule, a.chartTicker, a.chartList});
         menu.addSeparator();
-        menu.addActions({a.newBackTest, a.testView, a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
-        UpdateCommands();
+        menu.addAction(a.newBackTest);
+        // The report's own menu offers its test without the view's check mark.
+        QAction* viewTest = menu.addAction(QStringLiteral("&View Backtest"), a.testView, &QAction::trigger);
+        viewTest->setEnabled(a.testView->isEnabled());
+        menu.addActions({a.insertReport, a.renameReport, a.deleteReport, a.exportReport});
         menu.exec(list->viewport()->mapToGlobal(at));
     });
     connect(list, &QTreeView::doubleClicked, this, [this] { ChartTicker(); });
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
-    return list;
 }
 
 void CMainFrame::ShowDocument() {
     DetachViews();
+    // The Summary's columns are as wide as their titles in the lists' font.
+    document_.SetTextWidth([](std::string_view text) {
+        return QFontMetrics(QApplication::font("QTreeView")).horizontalAdvance(ToQString(text));
+    });
     reportTabs_->blockSignals(true);
     while (reportTabs_->count() > 0) {
         QWidget* page = reportTabs_->widget(0);
@@ -655,6 +749,18 @@ Report* CMainFrame::CurrentReport() const {
 }
 
 void CMainFrame::UpdateCommands() {
+    EnableCommands();
+    CheckSortCommands();
+    if (!busy_) ShowLinePane();
+    code_->setReadOnly(busy_);
+    dateBox_->setEnabled(!busy_);
+    dateSpin_->setEnabled(!busy_);
+    QString title = ToQString(document_.Title());
+    if (document_.IsModified()) title += QStringLiteral(" *");
+    setWindowTitle(title + QStringLiteral(" - ") + Caption());
+}
+
+void CMainFrame::EnableCommands() {
     Actions& a = *actions_;
     const int tab = CurrentReportTab();
     const bool isReport =
@@ -665,12 +771,20 @@ void CMainFrame::UpdateCommands() {
     const QTreeView* list = CurrentList();
     const bool selection = list != nullptr && list->selectionModel()->hasSelection();
     const bool rows = isList && !CurrentReport()->Rows().empty();
+    const bool editing = !testMode_ && !hidden && reportTabs_->currentWidget() == code_;
+    const bool codeSelected = editing && code_->textCursor().hasSelection();
     const BackTestDefinition* test =
         isReport ? document_.FindTestByRule(document_.Tabs()[static_cast<std::size_t>(tab)].title) : nullptr;
     const std::pair<QAction*, bool> states[] = {
         {a.save, document_.IsModified()},
         {a.hide, reports && !hidden},
         {a.unhide, hidden},
+        {a.undo, editing && code_->document()->isUndoAvailable()},
+        {a.clear, codeSelected},
+        {a.cut, codeSelected},
+        {a.copy, codeSelected},
+        {a.paste, editing},
+        {a.builder, !hidden},
         {a.runAll, reports},
         {a.runSingle, isReport},
         {a.summary, reports},
@@ -697,37 +811,35 @@ void CMainFrame::UpdateCommands() {
     for (const auto& [action, enabled] : states) action->setEnabled(enabled && (!busy_ || action == a.cancel));
     a.reportView->setChecked(!testMode_);
     a.testView->setChecked(testMode_);
+}
+
+void CMainFrame::CheckSortCommands() {
+    Actions& a = *actions_;
+    const Report* report = CurrentReport();
+    const bool onColumn = report != nullptr && lastHeaderColumn_ >= 0;
     for (QAction* action : {a.primaryUp, a.primaryDown, a.secondaryUp, a.secondaryDown}) {
-        action->setCheckable(true);
-        action->setEnabled(isList && lastHeaderColumn_ >= 0 && !busy_);
+        action->setEnabled(onColumn && !busy_);
     }
-    if (isList && lastHeaderColumn_ >= 0) {
-        const Report& r = *CurrentReport();
-        const auto is = [&](const std::optional<SortKey>& key, bool descending) {
-            return key && key->column == static_cast<std::size_t>(lastHeaderColumn_) && key->descending == descending;
-        };
-        a.primaryUp->setChecked(is(r.Primary(), false));
-        a.primaryDown->setChecked(is(r.Primary(), true));
-        a.secondaryUp->setChecked(is(r.Secondary(), false));
-        a.secondaryDown->setChecked(is(r.Secondary(), true));
+    if (!onColumn) return;
+    const auto is = [&](const std::optional<SortKey>& key, bool descending) {
+        return key && key->column == static_cast<std::size_t>(lastHeaderColumn_) && key->descending == descending;
+    };
+    a.primaryUp->setChecked(is(report->Primary(), false));
+    a.primaryDown->setChecked(is(report->Primary(), true));
+    a.secondaryUp->setChecked(is(report->Secondary(), false));
+    a.secondaryDown->setChecked(is(report->Secondary(), true));
+}
+
+void CMainFrame::ShowLinePane() {
+    if (const Report* report = CurrentReport()) {
+        linePane_->setText(QStringLiteral("Items: %1").arg(report->Rows().size()));
+    } else if (!testMode_ && reportTabs_->currentWidget() == code_) {
+        const QTextCursor cursor = code_->textCursor();
+        linePane_->setText(
+            QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+    } else {
+        linePane_->clear();
     }
-    if (!busy_) {
-        if (isList) {
-            linePane_->setText(QStringLiteral("Items: %1").arg(CurrentReport()->Rows().size()));
-        } else if (reportTabs_->currentWidget() == code_) {
-            const QTextCursor cursor = code_->textCursor();
-            linePane_->setText(
-                QStringLiteral("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
-        } else {
-            linePane_->clear();
-        }
-    }
-    code_->setReadOnly(busy_);
-    dateBox_->setEnabled(!busy_);
-    dateSpin_->setEnabled(!busy_);
-    QString title = ToQString(document_.Title());
-    if (document_.IsModified()) title += QStringLiteral(" *");
-    setWindowTitle(title + QStringLiteral(" - ") + Caption());
 }
 
 void CMainFrame::RememberFile(const platform::Path& path) {
@@ -961,31 +1073,19 @@ void CMainFrame::AddColumns(bool afterCurrent) {
         QMessageBox::warning(this, Caption(), QStringLiteral("Max Columns Reached"));
         return;
     }
-    std::size_t position = afterCurrent && lastHeaderColumn_ >= 0 ? static_cast<std::size_t>(lastHeaderColumn_) + 1
-                                                                  : report->Columns().size();
+    const std::vector<ColumnItem> items = PickFields(this, rules_, false);
+    if (items.empty()) return;
+    const std::size_t position = afterCurrent && lastHeaderColumn_ >= 0
+                                     ? static_cast<std::size_t>(lastHeaderColumn_) + 1
+                                     : report->Columns().size();
     const QFontMetrics metrics(font());
-    for (const PickedItem& item : PickFields(this, rules_, false)) {
-        const bool duplicate = std::ranges::any_of(
-            report->Columns(), [&](const ReportColumn& c) { return c.code == item.code && c.name == item.name; });
-        if (duplicate) {
-            QMessageBox::warning(this, Caption(), QStringLiteral("Duplicate column names not allowed"));
-            continue;
-        }
-        if (report->Columns().size() >= kMostColumns) {
-            QMessageBox::warning(this, Caption(), QStringLiteral("Too many columns"));
-            break;
-        }
-        const bool text = (item.code & 0x0F) == kShowText;
-        const int width =
-            std::max(metrics.horizontalAdvance(ToQString(item.name)) + 15,
-                     std::max(kMinimumNumberWidth, metrics.horizontalAdvance(QStringLiteral("00000000.00")) + 15));
-        report->InsertColumn(position++, {.code = item.code,
-                                          .name = item.name,
-                                          .alignment = text ? 0 : 1,
-                                          .width = width,
-                                          .format = static_cast<std::uint8_t>(text ? 0x12 : 2)});
-        document_.SetModified();
-    }
+    const std::size_t before = report->Columns().size();
+    const ColumnsRefused refused = InsertItemColumns(
+        *report, position, items, [&](std::string_view text) { return metrics.horizontalAdvance(ToQString(text)); });
+    if (refused.duplicate) QMessageBox::warning(this, Caption(), QStringLiteral("Duplicate column names not allowed"));
+    if (refused.tooMany) QMessageBox::warning(this, Caption(), QStringLiteral("Too many columns"));
+    if (report->Columns().size() == before) return;
+    document_.SetModified();
     const int index = reportTabs_->currentIndex();
     ShowDocument();
     reportTabs_->setCurrentIndex(index);
@@ -994,7 +1094,7 @@ void CMainFrame::AddColumns(bool afterCurrent) {
 void CMainFrame::RenameColumn() {
     Report* report = CurrentReport();
     if (report == nullptr || lastHeaderColumn_ <= 0 || !Compile()) return;
-    const std::vector<PickedItem> picked = PickFields(this, rules_, true);
+    const std::vector<ColumnItem> picked = PickFields(this, rules_, true);
     if (picked.empty()) return;
     const auto position = static_cast<std::size_t>(lastHeaderColumn_);
     ReportColumn column = report->Columns()[position];
@@ -1223,8 +1323,10 @@ void CMainFrame::SetTestMode(bool test) {
 void CMainFrame::NewBackTest() {
     const int tab = CurrentReportTab();
     if (tab < 0 || !Compile()) return;
-    BackTestDefinition test = document_.NewTestFor(document_.Tabs()[static_cast<std::size_t>(tab)].title, ReportDate());
-    if (!EditBackTest(this, test, true, rules_, ReportDate())) return;
+    // A test's range ends on the default report date, whatever date the reports were run for.
+    const marketdb::BusinessDay lastDay = reports::db::DefaultReportDate();
+    BackTestDefinition test = document_.NewTestFor(document_.Tabs()[static_cast<std::size_t>(tab)].title, lastDay);
+    if (!EditBackTest(this, test, true, rules_, lastDay)) return;
     document_.AddTest(test);
     ShowTest(*document_.FindTestByRule(test.entryRule));
 }
@@ -1267,7 +1369,7 @@ void CMainFrame::EditTest() {
     const BackTestDefinition* stored = document_.FindTestByRule(currentTest_->entryRule);
     if (stored == nullptr) return;
     BackTestDefinition test = *stored;
-    if (!EditBackTest(this, test, false, rules_, ReportDate())) return;
+    if (!EditBackTest(this, test, false, rules_, reports::db::DefaultReportDate())) return;
     document_.ReplaceTest(test);
     currentTest_ = test;
     UpdateCommands();
@@ -1278,7 +1380,7 @@ void CMainFrame::RunTest() {
     const BackTestDefinition* stored = document_.FindTestByRule(currentTest_->entryRule);
     if (stored == nullptr || !Compile()) return;
     BackTestDefinition test = *stored;
-    if (!EditBackTest(this, test, false, rules_, ReportDate())) return;
+    if (!EditBackTest(this, test, false, rules_, reports::db::DefaultReportDate())) return;
     document_.ReplaceTest(test);
     BeginProgress(1);
     const RunHooks hooks = ProgressHooks();

@@ -50,13 +50,30 @@ private:
     struct Actions;
 
     void BuildActions();
-    void BuildMenusAndBars();
+    void BuildFileActions();
+    void BuildCodeActions();
+    void BuildReportActions();
+    void BuildColumnActions();
+    void BuildViewAndTestActions();
+    void SetActionIcons();
+    void BuildMenus();
+    void BuildToolBars();
+    // The report date and the arrows beside it that step it by business days.
+    void AddDateBox(QToolBar& bar);
     // The report views show the document's reports; they let go of them before the reports change place.
     void DetachViews();
     void ShowDocument();
     // A report's list with its header's sorting, moving and menus.
     [[nodiscard]] QTreeView* MakeReportList(ReportTab& tab);
+    // Sorting, widths, moving and the column menu of a report's header.
+    void ConnectReportHeader(QTreeView* list, ReportModel* model);
+    // The list's menu, double click and selection.
+    void ConnectReportList(QTreeView* list);
     void UpdateCommands();
+    void EnableCommands();
+    void CheckSortCommands();
+    // The status pane beside the messages: the editor's line and column, or the rows of the report shown.
+    void ShowLinePane();
     [[nodiscard]] bool Compile();
     [[nodiscard]] bool SaveTo(const platform::Path& path);
     [[nodiscard]] bool Save();

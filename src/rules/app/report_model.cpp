@@ -1,5 +1,11 @@
 #include "rules/app/report_model.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPolygonF>
+
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::rules::app {
@@ -17,7 +23,40 @@ Qt::Alignment AlignmentOf(const ReportColumn& column) {
     }
 }
 
+constexpr int kMarkSize = 10;
+
 }  // namespace
+
+SortMark SortMarkOf(const Report& report, std::size_t column) {
+    if (const auto& key = report.Primary(); key && key->column == column) {
+        return key->descending ? SortMark::PrimaryDescending : SortMark::PrimaryAscending;
+    }
+    if (const auto& key = report.Secondary(); key && key->column == column) {
+        return key->descending ? SortMark::SecondaryDescending : SortMark::SecondaryAscending;
+    }
+    return SortMark::None;
+}
+
+QImage SortMarkImage(SortMark mark, const QColor& ink, qreal scale) {
+    QImage image(QSize(kMarkSize, kMarkSize) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    if (mark == SortMark::None) return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    const bool secondary = mark == SortMark::SecondaryAscending || mark == SortMark::SecondaryDescending;
+    const bool up = mark == SortMark::PrimaryAscending || mark == SortMark::SecondaryAscending;
+    // The primary's triangle fills the square; the secondary's is smaller and stands on a bar.
+    const QRectF box = secondary ? QRectF(2, 0, 6, 6) : QRectF(1, 1, 8, 8);
+    const QPolygonF triangle =
+        up ? QPolygonF({QPointF(box.center().x(), box.top()), box.bottomLeft(), box.bottomRight()})
+           : QPolygonF({box.topLeft(), box.topRight(), QPointF(box.center().x(), box.bottom())});
+    painter.drawPolygon(triangle);
+    if (secondary) painter.drawRect(QRectF(0, 8, kMarkSize, 2));
+    return image;
+}
 
 void ReportModel::SetReport(Report* report) {
     beginResetModel();
@@ -54,16 +93,12 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     }
     const ReportColumn& column = report_->Columns()[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) {
-        QString text = shared::ToQString(column.name);
-        const auto mark = [&](const std::optional<SortKey>& key, const char* up, const char* down) {
-            if (key && key->column == static_cast<std::size_t>(section)) {
-                text = QString::fromUtf8(key->descending ? down : up) + QStringLiteral(" ") + text;
-            }
-        };
-        mark(report_->Primary(), "\u25B2", "\u25BC");
-        mark(report_->Secondary(), "\u25B5", "\u25BF");
-        return text;
+    if (role == Qt::DisplayRole) return shared::ToQString(column.name);
+    if (role == Qt::DecorationRole) {
+        const SortMark mark = SortMarkOf(*report_, static_cast<std::size_t>(section));
+        if (mark == SortMark::None) return {};
+        const QColor ink = QApplication::palette().color(QPalette::ButtonText);
+        return QPixmap::fromImage(SortMarkImage(mark, ink, qApp != nullptr ? qApp->devicePixelRatio() : 1.0));
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column));
     return {};

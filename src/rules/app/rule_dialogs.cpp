@@ -25,6 +25,7 @@
 #include "marketdb/lists/list_name.h"
 #include "marketdb/tasks/months_back.h"
 #include "platform/home.h"
+#include "rules/app/builder_text.h"
 #include "rules/model/backtest_engine.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
@@ -82,10 +83,7 @@ std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Rules"));
     auto* list = new QListWidget;
-    NameCursor cursor;
-    for (const std::string* name = rules.RVMFindFirstRule(cursor); name; name = rules.RVMFindNextRule(cursor)) {
-        list->addItem(ToQString(*name));
-    }
+    list->addItems(NamesOf(rules, RuleNameKind::Rules));
     if (list->count() == 0) {
         delete list;
         Warn(parent, QStringLiteral("No rules to create report with"));
@@ -101,7 +99,7 @@ std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules) {
     return ToStdString(list->currentItem()->text());
 }
 
-std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single) {
+std::vector<ColumnItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Fields"));
     auto* categories = new QListWidget;
@@ -111,18 +109,13 @@ std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, boo
     items->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     const auto fill = [&](int category) {
         items->clear();
-        NameCursor cursor;
-        const auto strip = [](const std::string& name) { return ToQString(name.substr(1, name.size() - 2)); };
-        if (category == 0) {
-            for (auto* f = rules.RVMFindFirstField(cursor); f; f = rules.RVMFindNextField(cursor))
-                items->addItem(strip(f->name));
-        } else if (category == 1) {
-            for (auto* f = rules.RVMFindFirstFundField(cursor); f; f = rules.RVMFindNextFundField(cursor)) {
-                items->addItem(strip(f->name));
-            }
+        if (category == 2) {
+            items->addItems(NamesOf(rules, RuleNameKind::UserDefFunctions));
         } else {
-            for (auto* n = rules.RVMFindFirstUsrDef(cursor); n; n = rules.RVMFindNextUsrDef(cursor)) {
-                items->addItem(ToQString(*n));
+            // Fields are listed without their brackets.
+            for (const QString& field :
+                 NamesOf(rules, category == 0 ? RuleNameKind::IndicatorFields : RuleNameKind::FundamentalFields)) {
+                items->addItem(field.mid(1, field.size() - 2));
             }
         }
         if (items->count() > 0) items->setCurrentRow(0);
@@ -139,7 +132,7 @@ std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, boo
     dialog.resize(480, 360);
     shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
-    std::vector<PickedItem> picked;
+    std::vector<ColumnItem> picked;
     const bool fields = categories->currentRow() < 2;
     for (int row = 0; row < items->count(); ++row) {
         if (!items->item(row)->isSelected()) continue;
@@ -418,10 +411,7 @@ QWidget* ExitPage(TestPages& p, const BackTestDefinition& t, const RuleEngine& r
     p.exitAfter = Spin(1, 400, t.exitAfterPeriods);
     p.exitRuleName = new QComboBox;
     p.exitRuleName->addItem(QString());
-    NameCursor cursor;
-    for (const std::string* n = rules.RVMFindFirstRule(cursor); n; n = rules.RVMFindNextRule(cursor)) {
-        p.exitRuleName->addItem(ToQString(*n));
-    }
+    p.exitRuleName->addItems(NamesOf(rules, RuleNameKind::Rules));
     p.exitRuleName->setCurrentIndex(std::max(0, p.exitRuleName->findText(ToQString(t.exitRule))));
     p.includeOpen = new QCheckBox(QStringLiteral("&Include open positions held at least "));
     p.openDays = Spin(1, 400, t.openMinDays);
@@ -445,17 +435,6 @@ QWidget* ExitPage(TestPages& p, const BackTestDefinition& t, const RuleEngine& r
     line({p.exitRule, p.exitAfter, label("periods, exit on rule"), p.exitRuleName});
     line({p.includeOpen, p.openDays, label("days")});
     return page;
-}
-
-// Why the exit page cannot be left; nothing when it can.
-std::optional<QString> ExitProblem(const TestPages& p) {
-    const bool any = p.trailing->isChecked() || p.capital->isChecked() || p.profit->isChecked() ||
-                     p.exitRule->isChecked() || p.includeOpen->isChecked();
-    if (!p.evaluate->isChecked() && !any) return QStringLiteral("You must set an exit strategy.");
-    if (p.exitRule->isChecked() && p.exitRuleName->currentText().isEmpty()) {
-        return QStringLiteral("No exit rule was specified");
-    }
-    return std::nullopt;
 }
 
 void ReadPages(const TestPages& p, BackTestDefinition& t, bool withName) {
@@ -486,11 +465,79 @@ void ReadPages(const TestPages& p, BackTestDefinition& t, bool withName) {
 
 }  // namespace
 
+namespace {
+
+// A new test's pages, one after another: Next leaves the name page only with a name it accepts, Finish ends.
+void LayOutWizard(QDialog& dialog, TestPages& pages, const BackTestDefinition& test, const RuleEngine& rules,
+                  marketdb::BusinessDay reportDate, const std::function<bool()>& nameAccepted,
+                  const std::function<void()>& finish) {
+    dialog.setWindowTitle(QStringLiteral("New Backtest"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel;
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    auto* stack = new QStackedWidget;
+    stack->addWidget(NamePage(pages, test));
+    stack->addWidget(EntryPage(pages, test));
+    stack->addWidget(RangePage(pages, test, reportDate));
+    stack->addWidget(ExitPage(pages, test, rules));
+    layout->addWidget(stack);
+    auto* back = new QPushButton(QStringLiteral("< &Back"));
+    auto* next = new QPushButton(QStringLiteral("&Next >"));
+    auto* done = new QPushButton(QStringLiteral("&Finish"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : {back, next, done, cancel}) row->addWidget(button);
+    layout->addLayout(row);
+    QObject::connect(done, &QPushButton::clicked, &dialog, finish);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
+    const auto show = [=, &pages](int index) {
+        stack->setCurrentIndex(index);
+        heading->setText(QString::fromLatin1(kTitles[index]));
+        if (index == 2) pages.rangeShown();
+        back->setEnabled(index > 0);
+        next->setEnabled(index < 3);
+        done->setEnabled(index == 3);
+        (index < 3 ? next : done)->setDefault(true);
+    };
+    QObject::connect(back, &QPushButton::clicked, &dialog, [=] { show(stack->currentIndex() - 1); });
+    QObject::connect(next, &QPushButton::clicked, &dialog, [=] {
+        if (stack->currentIndex() == 0 && !nameAccepted()) return;
+        show(stack->currentIndex() + 1);
+    });
+    show(0);
+}
+
+// A stored test's pages as tabs, the Exit page in front.
+void LayOutSheet(QDialog& dialog, TestPages& pages, const BackTestDefinition& test, const RuleEngine& rules,
+                 marketdb::BusinessDay reportDate, const std::function<void()>& finish) {
+    dialog.setWindowTitle(QStringLiteral("Properties for %1").arg(ToQString(test.testName)));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(EntryPage(pages, test), QStringLiteral("Entry"));
+    tabs->addTab(RangePage(pages, test, reportDate), QStringLiteral("Range"));
+    tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
+    tabs->setCurrentIndex(2);
+    QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&pages](int index) {
+        if (index == 1) pages.rangeShown();
+    });
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
+
+}  // namespace
+
 bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const RuleEngine& rules,
                   marketdb::BusinessDay reportDate) {
     QDialog dialog(parent);
     TestPages pages;
-    auto* layout = new QVBoxLayout(&dialog);
     // The name page is left only with a name that can name a new result file.
     const auto nameAccepted = [&] {
         const std::string name = ToStdString(pages.name->text());
@@ -507,66 +554,18 @@ bool EditBackTest(QWidget* parent, BackTestDefinition& test, bool isNew, const R
     };
     const auto finish = [&] {
         if (isNew && !nameAccepted()) return;
-        if (const std::optional<QString> problem = ExitProblem(pages)) {
-            Warn(&dialog, *problem);
+        BackTestDefinition chosen = test;
+        ReadPages(pages, chosen, isNew);
+        if (const std::optional<std::string> problem = ExitStrategyProblem(chosen)) {
+            Warn(&dialog, ToQString(*problem));
             return;
         }
         dialog.accept();
     };
     if (isNew) {
-        dialog.setWindowTitle(QStringLiteral("New Backtest"));
-        auto* stack = new QStackedWidget;
-        stack->addWidget(NamePage(pages, test));
-        stack->addWidget(EntryPage(pages, test));
-        stack->addWidget(RangePage(pages, test, reportDate));
-        stack->addWidget(ExitPage(pages, test, rules));
-        layout->addWidget(stack);
-        auto* back = new QPushButton(QStringLiteral("< &Back"));
-        auto* next = new QPushButton(QStringLiteral("&Next >"));
-        auto* done = new QPushButton(QStringLiteral("&Finish"));
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        for (QPushButton* button : {back, next, done, cancel}) row->addWidget(button);
-        layout->addLayout(row);
-        QObject::connect(done, &QPushButton::clicked, &dialog, finish);
-        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        auto* heading = new QLabel;
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        layout->insertWidget(0, heading);
-        static const char* const kTitles[] = {"Test Name", "Entry", "Range", "Exit"};
-        const auto show = [=, &pages](int index) {
-            stack->setCurrentIndex(index);
-            heading->setText(QString::fromLatin1(kTitles[index]));
-            if (index == 2) pages.rangeShown();
-            back->setEnabled(index > 0);
-            next->setEnabled(index < 3);
-            done->setEnabled(index == 3);
-            (index < 3 ? next : done)->setDefault(true);
-        };
-        QObject::connect(back, &QPushButton::clicked, &dialog, [=] { show(stack->currentIndex() - 1); });
-        QObject::connect(next, &QPushButton::clicked, &dialog, [&, show, stack] {
-            if (stack->currentIndex() == 0 && !nameAccepted()) return;
-            show(stack->currentIndex() + 1);
-        });
-        show(0);
+        LayOutWizard(dialog, pages, test, rules, reportDate, nameAccepted, finish);
     } else {
-        dialog.setWindowTitle(QStringLiteral("Properties for %1").arg(ToQString(test.testName)));
-        auto* tabs = new QTabWidget;
-        tabs->addTab(EntryPage(pages, test), QStringLiteral("Entry"));
-        tabs->addTab(RangePage(pages, test, reportDate), QStringLiteral("Range"));
-        tabs->addTab(ExitPage(pages, test, rules), QStringLiteral("Exit"));
-        tabs->setCurrentIndex(2);
-        QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&pages](int index) {
-            if (index == 1) pages.rangeShown();
-        });
-        layout->addWidget(tabs);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        layout->addWidget(buttons);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        LayOutSheet(dialog, pages, test, rules, reportDate, finish);
     }
     shared::FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;

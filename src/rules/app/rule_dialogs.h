@@ -7,6 +7,7 @@
 
 #include "rules/lang/rule_engine.h"
 #include "rules/model/backtest_definition.h"
+#include "rules/model/report.h"
 #include "rules/model/rule_run.h"
 
 class QLineEdit;
@@ -20,12 +21,8 @@ namespace tickvane::rules::app {
 // A rule of the compiled code, for a new or renamed report. Nothing when cancelled or when there is none.
 [[nodiscard]] std::optional<std::string> PickRule(QWidget* parent, const RuleEngine& rules);
 
-struct PickedItem {
-    std::uint8_t code = 0;
-    std::string name;  // without brackets
-};
-// Fields and functions for report columns; only the first with `single`.
-[[nodiscard]] std::vector<PickedItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single);
+// Fields (named without brackets) and functions for report columns; only the first with `single`.
+[[nodiscard]] std::vector<ColumnItem> PickFields(QWidget* parent, const RuleEngine& rules, bool single);
 
 // The list, ticker kinds and period the reports run over. Nothing when cancelled.
 [[nodiscard]] std::optional<TickerUniverse> EditUniverse(QWidget* parent, const TickerUniverse& universe);

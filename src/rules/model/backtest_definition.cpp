@@ -14,6 +14,14 @@ BackTestDefinition NewBackTest(marketdb::BusinessDay reportDate) {
     return definition;
 }
 
+std::optional<std::string> ExitStrategyProblem(const BackTestDefinition& test) {
+    constexpr std::int32_t kExits = test_flags::kTrailingStop | test_flags::kProtectCapital |
+                                    test_flags::kProtectProfit | test_flags::kExitOnRule | test_flags::kIncludeOpen;
+    if (!test.Has(test_flags::kEvaluate) && (test.flags & kExits) == 0) return "You must set an exit strategy.";
+    if (test.Has(test_flags::kExitOnRule) && test.exitRule.empty()) return "No exit rule was specified";
+    return std::nullopt;
+}
+
 bool IsUsableTestName(std::string_view name) {
     return name.size() <= kLongestTestName && marketdb::IsUsableFileStem(name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ struct BackTestDefinition {
 
 // A new definition whose range ends on `reportDate` and starts on the same calendar day a year before.
 [[nodiscard]] BackTestDefinition NewBackTest(marketdb::BusinessDay reportDate);
+
+// Why a definition's way out of a position cannot be run: trading it needs at least one exit, and exiting on a rule
+// needs the rule. Nothing when it can.
+[[nodiscard]] std::optional<std::string> ExitStrategyProblem(const BackTestDefinition& test);
 
 // Whether a name can name a test, and so its result file: a usable file stem of at most 63 characters.
 [[nodiscard]] bool IsUsableTestName(std::string_view name);

@@ -42,6 +42,70 @@ std::optional<std::pair<std::size_t, std::size_t>> BarsWithin(const indicators::
     return std::pair{first, end - 1};
 }
 
+// The bars a ticker is tested on, [first, end): the test's range within the ticker's data. Weekly data counts each
+// day as its week's Friday.
+std::pair<std::size_t, std::size_t> TestBars(const BackTestDefinition& definition, const indicators::BarSeries& bars,
+                                             bool weekly) {
+    const auto toWeek = [weekly](BusinessDay day) { return weekly ? marketdb::FridayOfWeek(day) : day; };
+    const auto days = bars.Days();
+    BusinessDay from = definition.fromDate == kNoDate ? days.front() : toWeek(definition.fromDate);
+    BusinessDay to = definition.toDate == kNoDate ? days.back() : toWeek(definition.toDate);
+    from = std::max(from, toWeek(days.front()));
+    to = std::min(to, toWeek(days.back()));
+    return {static_cast<std::size_t>(std::ranges::lower_bound(days, from) - days.begin()),
+            static_cast<std::size_t>(std::ranges::upper_bound(days, to) - days.begin())};
+}
+
+struct Trade {
+    std::size_t bar = 0;
+    float price = 0;
+};
+
+// A trade made after the signal on `bar`: at the open of the next trading bar, which may lie past the range but not
+// past the data; at this bar's close when there is none or its open is not above 0.
+Trade TradeAfter(const indicators::BarSeries& bars, std::size_t bar) {
+    for (std::size_t next = bar + 1; next < bars.Size(); ++next) {
+        if (!IsTradingBar(bars, next)) continue;
+        if (bars.Open()[next] > 0) return {next, bars.Open()[next]};
+        break;
+    }
+    return {bar, bars.Close()[bar]};
+}
+
+// Whether the position held is closed after `bar`, its `periods`-th period; its best and worst prices take in the
+// bar's close first. The stops are tested in a fixed order and the first that holds wins.
+bool ExitsOn(const BackTestDefinition& definition, RuleEngine& rules, TestPosition& held, int periods,
+             const indicators::BarSeries& bars, std::size_t bar) {
+    const bool isLong = held.isLong;
+    const float c = bars.Close()[bar];
+    const float e = held.entryPrice;
+    held.bestPrice = isLong ? std::max(held.bestPrice, c) : std::min(held.bestPrice, c);
+    held.worstPrice = isLong ? std::min(held.worstPrice, c) : std::max(held.worstPrice, c);
+    const float b = held.bestPrice;
+    if (definition.Has(test_flags::kEvaluate)) return periods == definition.evalPeriods;
+    if (definition.Has(test_flags::kTrailingStop)) {
+        const float trailing = Fraction(definition.trailingStopPct);
+        if (isLong ? c <= trailing * b : c >= (2.0F - trailing) * b) return true;
+    }
+    if (definition.Has(test_flags::kProtectProfit)) {
+        const float keep = Fraction(definition.profitPct);
+        const float above = Fraction(definition.profitAbovePct);
+        if (isLong ? b >= (1.0F + above) * e && c <= e + keep * (b - e)
+                   : b <= (1.0F - above) * e && c >= e - keep * (e - b)) {
+            return true;
+        }
+    }
+    if (definition.Has(test_flags::kProtectCapital)) {
+        const float capital = Fraction(definition.capitalPct);
+        if (isLong ? c <= capital * e : c >= (2.0F - capital) * e) return true;
+    }
+    if (definition.Has(test_flags::kExitOnRule) && periods > definition.exitAfterPeriods) {
+        BusinessDay day = bars.Days()[bar];
+        if (rules.RVMRunRule(definition.exitRule, day)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BackTestEngine::BackTestEngine(TickerSource& indexSource) : indexSource_(indexSource) {}
@@ -184,73 +248,12 @@ bool BackTestEngine::RunTicker(RuleEngine& rules) {
     }
     const indicators::BarSeries& bars = ticker->Bars();
     if (bars.Empty()) return true;
-    const bool weekly = ticker->IsWeekly();
-    const auto toWeek = [weekly](BusinessDay day) { return weekly ? marketdb::FridayOfWeek(day) : day; };
-    BusinessDay from = definition_.fromDate == kNoDate ? bars.Days().front() : toWeek(definition_.fromDate);
-    BusinessDay to = definition_.toDate == kNoDate ? bars.Days().back() : toWeek(definition_.toDate);
-    from = std::max(from, toWeek(bars.Days().front()));
-    to = std::min(to, toWeek(bars.Days().back()));
-
+    const auto [first, end] = TestBars(definition_, bars, ticker->IsWeekly());
     const auto days = bars.Days();
-    const auto closes = bars.Close();
-    const auto opens = bars.Open();
-    const std::size_t first = static_cast<std::size_t>(std::ranges::lower_bound(days, from) - days.begin());
-    const std::size_t end = static_cast<std::size_t>(std::ranges::upper_bound(days, to) - days.begin());
-    // The next trading bar after `bar`, which may lie past the range but not past the data.
-    const auto nextTrading = [&](std::size_t bar) -> std::optional<std::size_t> {
-        for (std::size_t next = bar + 1; next < bars.Size(); ++next) {
-            if (IsTradingBar(bars, next)) return next;
-        }
-        return std::nullopt;
-    };
-    // A trade made after the signal on `bar`: at the next bar's open, or at this bar's close without one.
-    const auto tradeAfter = [&](std::size_t bar) {
-        const auto next = nextTrading(bar);
-        if (next && opens[*next] > 0) return std::pair{*next, opens[*next]};
-        return std::pair{bar, closes[bar]};
-    };
-
     const bool isLong = definition_.Has(test_flags::kLong);
     std::optional<TestPosition> position;
     std::size_t entryBar = 0;
     int periods = 0;
-    const float trailing = Fraction(definition_.trailingStopPct);
-    const float keep = Fraction(definition_.profitPct);
-    const float above = Fraction(definition_.profitAbovePct);
-    const float capital = Fraction(definition_.capitalPct);
-
-    const auto exits = [&](std::size_t bar) {
-        TestPosition& held = *position;
-        const float c = closes[bar];
-        const float e = held.entryPrice;
-        if (isLong) {
-            held.bestPrice = std::max(held.bestPrice, c);
-            held.worstPrice = std::min(held.worstPrice, c);
-        } else {
-            held.bestPrice = std::min(held.bestPrice, c);
-            held.worstPrice = std::max(held.worstPrice, c);
-        }
-        const float b = held.bestPrice;
-        if (definition_.Has(test_flags::kEvaluate)) return periods == definition_.evalPeriods;
-        if (definition_.Has(test_flags::kTrailingStop)) {
-            if (isLong ? c <= trailing * b : c >= (2.0F - trailing) * b) return true;
-        }
-        if (definition_.Has(test_flags::kProtectProfit)) {
-            if (isLong ? b >= (1.0F + above) * e && c <= e + keep * (b - e)
-                       : b <= (1.0F - above) * e && c >= e - keep * (e - b)) {
-                return true;
-            }
-        }
-        if (definition_.Has(test_flags::kProtectCapital)) {
-            if (isLong ? c <= capital * e : c >= (2.0F - capital) * e) return true;
-        }
-        if (definition_.Has(test_flags::kExitOnRule) && periods > definition_.exitAfterPeriods) {
-            BusinessDay day = days[bar];
-            if (rules.RVMRunRule(definition_.exitRule, day)) return true;
-        }
-        return false;
-    };
-
     std::size_t lastTrading = end;  // none yet
     for (std::size_t bar = first; bar < end; ++bar) {
         if (!IsTradingBar(bars, bar)) continue;
@@ -258,46 +261,43 @@ bool BackTestEngine::RunTicker(RuleEngine& rules) {
         if (!position) {
             BusinessDay day = days[bar];
             if (!rules.RVMRunRule(definition_.entryRule, day)) continue;
-            const auto [at, price] = tradeAfter(bar);
+            const Trade entry = TradeAfter(bars, bar);
             position = TestPosition{.status = kOpenPosition,
                                     .isLong = isLong,
                                     .symbol = ticker->Symbol(),
-                                    .entryDay = days[at],
-                                    .entryPrice = price,
-                                    .exitDay = days[at],
-                                    .exitPrice = price,
-                                    .worstPrice = price,
-                                    .bestPrice = price};
-            entryBar = at;
+                                    .entryDay = days[entry.bar],
+                                    .entryPrice = entry.price,
+                                    .exitDay = days[entry.bar],
+                                    .exitPrice = entry.price,
+                                    .worstPrice = entry.price,
+                                    .bestPrice = entry.price};
+            entryBar = entry.bar;
             periods = 0;
             // The entry bar is the position's first period.
-            bar = at - 1;
+            bar = entry.bar - 1;
             continue;
         }
         ++periods;
-        if (!exits(bar)) continue;
-        const auto [at, price] = tradeAfter(bar);
+        if (!ExitsOn(definition_, rules, *position, periods, bars, bar)) continue;
+        const Trade exit = TradeAfter(bars, bar);
         position->status = kClosedPosition;
-        position->exitDay = days[at];
-        position->exitPrice = price;
+        position->exitDay = days[exit.bar];
+        position->exitPrice = exit.price;
         position->daysHeld = CalendarDaysBetween(position->entryDay, position->exitDay);
         position->indexChange = IndexChange(position->entryDay, position->exitDay, isLong);
         if (!AddPosition(*position)) return false;
         position.reset();
     }
-    if (position) {
-        ++header_.openAtEnd;
-        if (definition_.Has(test_flags::kIncludeOpen) && periods >= definition_.openMinDays) {
-            // Valued at the last trading day of the range, or at the entry when that came after it.
-            const std::size_t valued = lastTrading < end ? std::max(lastTrading, entryBar) : entryBar;
-            position->exitPrice = closes[valued];
-            position->daysHeld = CalendarDaysBetween(position->entryDay, days[valued]);
-            position->indexChange = IndexChange(position->entryDay, days[valued], isLong);
-            position->exitDay = kNoDate;
-            if (!AddPosition(*position)) return false;
-        }
-    }
-    return true;
+    if (!position) return true;
+    ++header_.openAtEnd;
+    if (!definition_.Has(test_flags::kIncludeOpen) || periods < definition_.openMinDays) return true;
+    // Valued at the last trading day of the range, or at the entry when that came after it.
+    const std::size_t valued = lastTrading < end ? std::max(lastTrading, entryBar) : entryBar;
+    position->exitPrice = bars.Close()[valued];
+    position->daysHeld = CalendarDaysBetween(position->entryDay, days[valued]);
+    position->indexChange = IndexChange(position->entryDay, days[valued], isLong);
+    position->exitDay = kNoDate;
+    return AddPosition(*position);
 }
 
 bool TestExists(std::string_view testName, const platform::Path& documentPath) {

@@ -229,6 +229,38 @@ void EvaluateTicker(Report& report, std::string_view rule, RuleEngine& rules, ma
     report.AddRow(std::move(row));
 }
 
+ColumnsRefused InsertItemColumns(Report& report, std::size_t position, const std::vector<ColumnItem>& items,
+                                 const std::function<int(std::string_view)>& textWidth) {
+    constexpr int kTitleMargin = 15;
+    constexpr std::uint8_t kTextFormat = column_format::kText | column_format::kDefault;
+    ColumnsRefused refused;
+    if (report.Columns().size() >= kMostColumns - 1) {
+        refused.full = true;
+        return refused;
+    }
+    position = std::clamp<std::size_t>(position, 1, report.Columns().size());
+    const int numberWidth = textWidth("00000000.00");
+    for (const ColumnItem& item : items) {
+        const bool shown = std::ranges::any_of(
+            report.Columns(), [&](const ReportColumn& c) { return c.code == item.code && c.name == item.name; });
+        if (shown) {
+            refused.duplicate = true;
+            continue;
+        }
+        if (report.Columns().size() >= kMostColumns) {
+            refused.tooMany = true;
+            continue;
+        }
+        const bool text = (item.code & 0x0F) == kShowText;
+        report.InsertColumn(position++, {.code = item.code,
+                                         .name = item.name,
+                                         .alignment = text ? 0 : 1,
+                                         .width = std::max(textWidth(item.name), numberWidth) + kTitleMargin,
+                                         .format = text ? kTextFormat : column_format::kDefault});
+    }
+    return refused;
+}
+
 std::optional<ExportFormat> ExportFormatOf(const platform::Path& path) {
     const std::string extension = platform::ToUpper(path.extension().string());
     if (extension == ".CSV") return ExportFormat::Comma;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ inline constexpr std::uint8_t kFraction = 0x08;
 inline constexpr std::uint8_t kText = 0x10;
 inline constexpr std::uint8_t kDefault = 2;
 }  // namespace column_format
+
+// The columns a report or the Summary may have, the Symbol column included.
+inline constexpr std::size_t kMostColumns = 127;
 
 // The code of the Symbol column.
 inline constexpr std::uint8_t kSymbolCode = 0xD0;
@@ -95,6 +99,27 @@ private:
     std::optional<SortKey> primary_;
     std::optional<SortKey> secondary_;
 };
+
+// An item the user picked for a column: its format code and name.
+struct ColumnItem {
+    std::uint8_t code = 0;
+    std::string name;
+};
+
+// What adding columns refused; the items that were not refused went in.
+struct ColumnsRefused {
+    bool full = false;       // "Max Columns Reached": nothing was added
+    bool duplicate = false;  // "Duplicate column names not allowed"
+    bool tooMany = false;    // "Too many columns"
+};
+
+// Inserts a column for each item at `position` onwards, in order (at most the end). An item that a column already
+// shows is skipped, and so is any beyond the column limit. A text item is left-aligned, any other right-aligned with
+// two decimals; a column is as wide as the larger of its name and `numberWidth`, plus a margin, with `textWidth`
+// measuring in the report's font.
+[[nodiscard]] ColumnsRefused InsertItemColumns(Report& report, std::size_t position,
+                                               const std::vector<ColumnItem>& items,
+                                               const std::function<int(std::string_view)>& textWidth);
 
 class RuleEngine;
 

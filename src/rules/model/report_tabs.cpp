@@ -22,10 +22,8 @@ constexpr std::uint16_t kCrossTabSchema = 1;
 constexpr std::size_t kFlagWords = 16;
 constexpr std::size_t kTitleBytes = 64;
 
-// Widths in pixels of the screen font the reports are shown in, for columns made away from a window.
-int TextWidth(std::string_view text) {
-    return 7 * static_cast<int>(text.size());
-}
+constexpr int kTitleMargin = 15;
+constexpr char kSymbolWidthText[] = "XXXXXXXXXX";
 
 bool IsTextColumn(const ReportColumn& column) {
     return (column.format & column_format::kText) != 0;
@@ -182,19 +180,24 @@ void ReadSummary(ArchiveReader& archive, std::uint16_t schema, Report& summary) 
 
 }  // namespace
 
+int EstimatedTextWidth(std::string_view text) {
+    return 7 * static_cast<int>(text.size());
+}
+
 ReportTab NewReportTab(std::string title) {
     ReportTab tab{.title = std::move(title)};
     return tab;
 }
 
-Report BuildSummary(const std::vector<ReportTab>& tabs, const Report& previous) {
+Report BuildSummary(const std::vector<ReportTab>& tabs, const Report& previous, const TextWidthOf& textWidth) {
     Report summary;
-    summary.SetColumns({{.code = kSymbolCode, .name = "Symbol", .alignment = 0, .width = 80, .format = 0}});
+    summary.SetColumns(
+        {{.code = kSymbolCode, .name = "Symbol", .alignment = 0, .width = textWidth(kSymbolWidthText), .format = 0}});
     for (const ReportTab& tab : tabs) {
         if (tab.kind != TabKind::Report || summary.Columns().size() >= kMostColumns) continue;
         const std::string name = fmt::format("{} - {}", tab.title, tab.report.Rows().size());
         summary.AddColumn(
-            {.code = kRuleCode, .name = name, .alignment = 0, .width = TextWidth(name) + 15, .format = 0});
+            {.code = kRuleCode, .name = name, .alignment = 0, .width = textWidth(name) + kTitleMargin, .format = 0});
     }
     // Rows stay in symbol order while they are made, so each ticker is found by a binary search.
     std::vector<ReportRow> rows;

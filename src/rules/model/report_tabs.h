@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,19 @@ inline constexpr char kSummaryTitle[] = "Summary";
 inline constexpr char kCodeTabTitle[] = "Rule Library";
 // What a Summary cell holds for a ticker that passed the column's report.
 inline constexpr char kPassed[] = "Passed";
-// The columns a report or the Summary may have, the Symbol column included.
-inline constexpr std::size_t kMostColumns = 127;
 
 // A new rule report: its Symbol column, sorted by it.
 [[nodiscard]] ReportTab NewReportTab(std::string title);
 
+// The width in pixels of a text in the font the reports are shown in.
+using TextWidthOf = std::function<int(std::string_view)>;
+// What a run without a window makes columns with: a character of that font is about 7 pixels wide.
+[[nodiscard]] int EstimatedTextWidth(std::string_view text);
+
 // The Summary built from the reports, in tab order: a column for each, named after its rule and its row count, and a
-// row for each ticker that passed any of them, sorted as the Summary was.
-[[nodiscard]] Report BuildSummary(const std::vector<ReportTab>& tabs, const Report& previous);
+// row for each ticker that passed any of them, sorted as the Summary was. Its columns are as wide as their titles.
+[[nodiscard]] Report BuildSummary(const std::vector<ReportTab>& tabs, const Report& previous,
+                                  const TextWidthOf& textWidth = EstimatedTextWidth);
 
 // The tab block. With the code shown, the Rule Library's tab comes first.
 void WriteTabBlock(ArchiveWriter& archive, const std::vector<ReportTab>& tabs, bool codeShown);

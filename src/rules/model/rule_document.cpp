@@ -194,7 +194,7 @@ bool RuleDocument::MakeSummary() {
     const auto summary = std::ranges::find(tabs_, TabKind::Summary, &ReportTab::kind);
     if (summary == tabs_.end() && FindTab(kSummaryTitle)) return false;
     const Report previous = summary != tabs_.end() ? summary->report : Report();
-    Report made = BuildSummary(tabs_, previous);
+    Report made = BuildSummary(tabs_, previous, textWidth_);
     if (summary != tabs_.end()) {
         summary->report = std::move(made);
     } else {

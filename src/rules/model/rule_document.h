@@ -72,6 +72,8 @@ public:
     // Builds the Summary of the reports, adding its tab at the end when there is none. False, with nothing changed,
     // when a report's rule is called "Summary".
     [[nodiscard]] bool MakeSummary();
+    // How the Summary measures its titles; a window sets its font's measure, runs without one keep an estimate.
+    void SetTextWidth(TextWidthOf textWidth) { textWidth_ = std::move(textWidth); }
 
     [[nodiscard]] bool IsCodeHidden() const { return settings_.codeHidden; }
     // Hides the code and its tab behind a password, which is kept only as a salted hash.
@@ -99,6 +101,7 @@ private:
     std::vector<ReportTab> tabs_;
     std::optional<marketdb::BusinessDay> reportDate_;
     DocumentSettings settings_;
+    TextWidthOf textWidth_ = EstimatedTextWidth;
 };
 
 }  // namespace tickvane::rules

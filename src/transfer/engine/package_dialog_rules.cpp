@@ -113,6 +113,31 @@ std::string StartDirectory(const PackageDialogDescription& dialog) {
     return SpecDirectory().string();
 }
 
+// An import's date range: cut back to today, in order, and not before the earliest date new tickers begin at.
+std::optional<PackageRefusal> CheckImportRange(const PackageDialogDescription& dialog, PackageImportSpec& import) {
+    if (!dialog.isImport || import.range != PackageRange::DateRange) return std::nullopt;
+    // A range reaches today at the latest.
+    const marketdb::BusinessDay today = marketdb::GetDosDate();
+    if (import.from) import.from = std::min(*import.from, today);
+    if (import.to) import.to = std::min(*import.to, today);
+    if (import.from && import.to) {
+        if (auto problem = CheckDateRange(*import.from, *import.to)) {
+            return PackageRefusal{std::move(*problem), PackageField::From};
+        }
+    }
+    if (!dialog.earliestDate) return std::nullopt;
+    const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
+    const marketdb::Date now = marketdb::j_to_dmy(marketdb::GetRealDosDate());
+    // The same day that many years back; 29 February becomes the 28th in a year without it.
+    auto earliest = marketdb::CheckedDay(now.day, now.month, now.year - years);
+    if (!earliest) earliest = marketdb::CheckedDay(now.day - 1, now.month, now.year - years);
+    if (earliest && import.from && marketdb::cfbday(*import.from) < *earliest) {
+        return PackageRefusal{fmt::format("The From date range cannot be before {}", marketdb::jdate2str(*earliest)),
+                              PackageField::From};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const PackageDialogDescription& DescribePackageDialog(PackageDialogKind kind) {
@@ -146,29 +171,7 @@ std::optional<PackageDialogKind> PackageDialogFor(Destination destination) {
 std::optional<PackageRefusal> CheckPackageDialog(const PackageDialogDescription& dialog, PackageDialogValues& values) {
     const std::vector<std::string>& directories =
         dialog.isImport ? values.import.directories : values.exportSpec.directories;
-    if (dialog.isImport && values.import.range == PackageRange::DateRange) {
-        // A range reaches today at the latest.
-        const marketdb::BusinessDay today = marketdb::GetDosDate();
-        if (values.import.from) values.import.from = std::min(*values.import.from, today);
-        if (values.import.to) values.import.to = std::min(*values.import.to, today);
-        if (values.import.from && values.import.to) {
-            if (auto problem = CheckDateRange(*values.import.from, *values.import.to)) {
-                return PackageRefusal{std::move(*problem), PackageField::From};
-            }
-        }
-    }
-    if (dialog.isImport && dialog.earliestDate && values.import.range == PackageRange::DateRange) {
-        const int years = ReadNewTickerDefaults(TransferSettings()).beginYears;
-        const marketdb::Date today = marketdb::j_to_dmy(marketdb::GetRealDosDate());
-        // The same day that many years back; 29 February becomes the 28th in a year without it.
-        auto earliest = marketdb::CheckedDay(today.day, today.month, today.year - years);
-        if (!earliest) earliest = marketdb::CheckedDay(today.day - 1, today.month, today.year - years);
-        if (earliest && values.import.from && marketdb::cfbday(*values.import.from) < *earliest) {
-            return PackageRefusal{
-                fmt::format("The From date range cannot be before {}", marketdb::jdate2str(*earliest)),
-                PackageField::From};
-        }
-    }
+    if (auto refusal = CheckImportRange(dialog, values.import)) return refusal;
     if (directories.empty()) return PackageRefusal{std::string(dialog.noDirectory), PackageField::Directories};
     const auto refuseMasters = [&]() -> std::optional<PackageRefusal> {
         for (const std::string& directory : directories) {

@@ -1078,6 +1078,25 @@ TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
 }
 
 // A quote server on loopback that the program's quote service is set up for.
+// Answers each message box that comes up with OK and keeps its text.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->accept();
+            }
+        });
+        timer_.start(50);
+    }
+
+    std::vector<QString> texts;
+
+private:
+    QTimer timer_;
+};
+
 class RealtimeFrameTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -1154,19 +1173,11 @@ TEST_F(RealtimeFrameTest, ChartTickerOpensARealtimeChartThatFollowsTheFeed) {
 }
 
 TEST_F(RealtimeFrameTest, AnUnknownSymbolSaysSoOnceAndLeavesNoChart) {
-    std::vector<QString> boxes;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text());
-            box->accept();
-        }
-    });
-    closer.start(50);
+    MessageBoxes boxes;
     frame->RequestCharts("ZZZ", true, ChartType::Realtime);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.empty(); }, 10000));
     QTest::qWait(300);
-    EXPECT_EQ(boxes, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
+    EXPECT_EQ(boxes.texts, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(frame->GetChartCount(), 0);
 }
@@ -1412,6 +1423,59 @@ TEST_F(RealtimeFrameTest, TagOnARealtimeChartTagsItsSymbolAndTellsTheOtherProgra
     EXPECT_EQ(ReadTagState("ORCL", "PICKS"), (TagState{.allowed = true, .tagged = true}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.empty(); }));
     EXPECT_EQ(changed.front(), "PICKS");
+}
+
+TEST_F(RealtimeFrameTest, ARealtimeListOnTheClipboardChartsItsTickersLive) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    auto* copied = new QMimeData;
+    copied->setData(QString::fromUtf8(kTickerFormats[3].first.data()), "orcl");
+    QApplication::clipboard()->setMimeData(copied);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    EXPECT_EQ(Chart()->ChartName(), "ORCL");
+    EXPECT_EQ(frame->GetChartCount(), 1);
+}
+
+TEST_F(RealtimeFrameTest, RefreshDataConnectsAServiceThatWentDownAndClosesTheChartWhenItCannot) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    const int port = server->Port();
+    frame->SetRetrySink([] { return false; });
+    QAction* refresh = FrameAction(*frame, "&Refresh Data");
+    ASSERT_NE(refresh, nullptr);
+
+    // Down, then back: Refresh Data connects again and the chart takes its bars anew.
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
+    StartServer(port);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, i < 11 ? 30 : 31)));
+    refresh->trigger();
+    EXPECT_TRUE(program.Quotes().IsConnected());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Realtime() != nullptr && Realtime()->Plot().Ticker()->GetNewestBar()->close == 31; }, 10000));
+
+    // Down for good: the user is told, and the chart closes.
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
+    MessageBoxes boxes;
+    refresh->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }, 10000));
+    EXPECT_EQ(boxes.texts, std::vector<QString>{kUnableToConnect});
+}
+
+TEST_F(RealtimeFrameTest, AChangeOfTheDatabaseLeavesRealtimeChartsAlone) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(server->Publish("ORCL", At(i, 30)));
+    frame->RequestCharts("ORCL", true, ChartType::Realtime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Realtime() != nullptr && Chart()->View().HasData(); }, 10000));
+    QTest::qWait(200);
+    // Each history the service sends again notifies the chart; without new ticks nothing else does.
+    int notified = 0;
+    QObject::connect(Realtime()->Plot().Ticker(), &quotes::LiveTicker::barsChanged, [&] { ++notified; });
+    frame->ReloadAllCharts();
+    PostFromPeer(platform::QORMSG_DATACHANGED, "");
+    QTest::qWait(500);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(Chart()->View().HasData());
 }
 
 TEST(ConnectionState, NamesEachStatus) {

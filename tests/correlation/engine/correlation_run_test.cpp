@@ -84,6 +84,23 @@ TEST_F(CorrelationRun, AMissingBaseBarPairsTheSeriesByDate) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 1000  EEE       EEE test ticker"), lines.end());
 }
 
+TEST_F(CorrelationRun, PeriodsWithoutACloseAreWarnedOfAndMoreThanHalfLeaveTheTickerOut) {
+    // Of the five periods from 9 March, GGG lacks three closes and HHH one.
+    market_.Stock("GGG", sixth_, {100, 0, 0, 0, 104, 106}).Stock("HHH", sixth_, {100, 101, 0, 106, 110, 115});
+    ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
+    const Lines lines = ReportOf("AAA");
+    const auto partner = [&](std::string_view symbol) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(symbol) != std::string::npos; });
+    };
+    EXPECT_FALSE(partner("GGG"));
+    EXPECT_TRUE(partner("HHH"));
+    const std::string log = home_.Log();
+    EXPECT_NE(log.find("Pairloom - GGG - Too many days have zero closing prices."), std::string::npos) << log;
+    EXPECT_NE(log.find("Pairloom - Warning for Ticker HHH. Analysis may be misleading."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Warning for Ticker GGG"), std::string::npos) << log;
+}
+
 TEST_F(CorrelationRun, ATickerStartingAfterTheBaseDayIsLeftOut) {
     market_.Stock("FFF", sixth_ + 2, {10, 11, 12, 13});
     ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);

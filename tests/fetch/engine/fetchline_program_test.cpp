@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -58,6 +61,17 @@ TEST_F(FetchlineProgram, AFailedUpdateEndsWithAStatus) {
     EXPECT_EQ(update.status, 1);
     EXPECT_THAT(update.errors, HasSubstr("did not answer every request"));
     EXPECT_EQ(fetch.Bars("AAA", FetchHome::Day(12), FetchHome::Day(12)).front().close, 0.0F);
+}
+
+// "/t" keeps its daily appointment without a window too: it updates at its time and then waits for the next day.
+TEST_F(FetchlineProgram, ATimedRunUpdatesAtItsTimeAndWaitsForTheNextDay) {
+    fetch.SetConfig("when", "2000");  // the fixture's clock stands at 20:00
+    ChildProcess timed({ProgramPath("fetchline"), "/t"}, fetch.home.Outside());
+    ASSERT_TRUE(
+        WaitUntil([this] { return fetch.Bars("AAA", FetchHome::Day(12), FetchHome::Day(12)).front().close == 11.5F; }));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(timed.IsRunning());
+    timed.Kill();
 }
 
 }  // namespace

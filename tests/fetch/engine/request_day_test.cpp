@@ -120,6 +120,11 @@ TEST(UpdateOptions, StoredFlagsAndSwitches) {
     EXPECT_EQ(run.retries, 1);
 }
 
+TEST(UpdateOptions, TypedTickersAreTrimmedAndCutToATickersLength) {
+    EXPECT_EQ(CheckTypedTickers(" IBM ; NINECHARS;; DELL"), "IBM;NINECHAR;;DELL");
+    EXPECT_EQ(CheckTypedTickers(""), "");
+}
+
 TEST(TimedStart, WaitsForTheNextTimeOfDayOnceADay) {
     using std::chrono::hours;
     using std::chrono::minutes;

@@ -113,6 +113,7 @@ TEST(Update, ReportsUnknownSymbolsShortFilesAndJumps) {
     EXPECT_EQ(fetch.Bars("DDD", FetchHome::Day(10), FetchHome::Day(10)).front().close, 13.0F);
     // The run's messages are in the connection log as well.
     EXPECT_THAT(fetch.connectionLog, HasSubstr("Incomplete or missing data for CCC\r"));
+    EXPECT_THAT(ReadFile(fetch.home / "qorlog.txt"), HasSubstr("Incomplete or missing data for CCC\r\n"));
 }
 
 TEST(Update, ARetryAfterAFailureCompletesEveryTickerAndRunsTheReportsOnce) {
@@ -133,6 +134,7 @@ TEST(Update, ARetryAfterAFailureCompletesEveryTickerAndRunsTheReportsOnce) {
     }
     EXPECT_THAT(fetch.Log(), Not(HasSubstr("Incomplete")));
     EXPECT_EQ(fetch.RunsOf("gazette"), "X\n");
+    EXPECT_EQ(fetch.programWaits, "()");  // the window takes no input while gazette runs
     // An open chart hears that the data changed.
     bool heard = false;
     while (const auto delivery = chart.Receive()) {

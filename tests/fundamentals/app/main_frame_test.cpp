@@ -1,9 +1,15 @@
 #include "fundamentals/app/main_frame.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "fundamentals/data/balsheet_settings.h"
 #include "fundamentals/data/report_file.h"
+#include "shared/controls/column_list_box.h"
 #include "shared/shell/message_receiver.h"
 #include "support/fundamentals/value_strategy.h"
 #include "support/test_home.h"
@@ -37,6 +43,35 @@ TEST_F(MainFrame, ShowsTheReportWithoutRemovedTickersAndSelectsWhatAnotherProgra
     frame.OnQORMessage(Message(platform::QORMSG_SHOWTICKER, "BBB;XYZ;aaa"));
     EXPECT_EQ(frame.GetSelectedTickers(12), "AAA;BBB");
     EXPECT_FALSE(frame.SelectTickers("XYZ"));
+}
+
+TEST_F(MainFrame, TheKeysGoBackToTheReportListAndOpenItsMenu) {
+    CMainFrame frame(messages_);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    auto* list = frame.findChild<shared::CColumnListBox*>();
+    ASSERT_NE(list, nullptr);
+    // A control of the window took the keys, then none has them.
+    auto* other = new QLineEdit(&frame);
+    other->show();
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+    list->clearFocus();
+    ASSERT_FALSE(list->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+
+    // Shift+F10 opens the context menu from the keyboard.
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            opened = true;
+            menu->close();
+        }
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainFrame, ReloadsOnlyForAllDataOrItsOwnListChanging) {

@@ -7,6 +7,7 @@
 #include "fundamentals/data/report_file.h"
 #include "marketdb/lists/user_list.h"
 #include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/ticker.h"
 #include "support/fundamentals/value_strategy.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -20,8 +21,8 @@ using test::kPE;
 using test::kROE;
 const BusinessDay kScanDay = marketdb::ctbday(marketdb::dmy_to_j(13, 3, 1998));
 
-// Answers every question with yes and keeps what it was told.
-class Answering : public platform::Progress {
+// Answers every question with yes, and the missing-tickers question as told; keeps what it was asked.
+class Answering : public platform::Progress, public ScanFileQuestions {
 public:
     void SetTitle(std::string_view) override {}
     void SetLine(int, std::string_view) override {}
@@ -33,9 +34,21 @@ public:
         return true;
     }
     void Message(std::string_view text) override { messages.emplace_back(text); }
+    MissingTickersAnswer AskMissingTickers(const MissingTickers& missing) override {
+        asked.push_back(missing);
+        return answer;
+    }
+    std::optional<BusinessDay> AskStartDate() override {
+        ++datesAsked;
+        return startDate;
+    }
     std::vector<std::string> questions;
     std::vector<std::string> messages;
     bool cancel = false;
+    std::vector<MissingTickers> asked;
+    MissingTickersAnswer answer = MissingTickersAnswer::GoOn;
+    std::optional<BusinessDay> startDate;
+    int datesAsked = 0;
 };
 
 std::string ScanText(const std::vector<std::tuple<std::string, std::string, std::string>>& rows) {
@@ -72,7 +85,7 @@ protected:
 TEST_F(ScanFileRun, ImportsRanksAndListsTheStrategy) {
     test::WriteFile(job_.file,
                     ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}, {"CCC", "20", "10"}, {"DDD", "N/A", "5"}}));
-    const ScanFileOutcome outcome = RunScanFile(job_, progress_);
+    const ScanFileOutcome outcome = RunScanFile(job_, progress_, progress_);
     ASSERT_TRUE(outcome.ok) << (progress_.messages.empty() ? "" : progress_.messages.back());
     EXPECT_EQ(outcome.accepted, (std::vector<std::string>{"AAA", "BBB", "CCC", "DDD"}));
     EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 90}, {"BBB", 80}, {"CCC", 39}}));
@@ -89,7 +102,7 @@ TEST_F(ScanFileRun, TheScanDateIsMonthFirstWhateverTheUsersOrder) {
     test::WriteFile(home_ / "win.ini", "[intl]\niDate=1\nsDate=/\n");
     test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}}));
     job_.rank = false;
-    const ScanFileOutcome outcome = RunScanFile(job_, progress_);
+    const ScanFileOutcome outcome = RunScanFile(job_, progress_, progress_);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.date, kScanDay);
     EXPECT_EQ(FundData(platform::OpenMode::Read).FindFundamentals("AAA", 'P', kPE)->date, kScanDay);
@@ -101,12 +114,12 @@ TEST_F(ScanFileRun, FieldsRankedByTheScanFileRankOnlyItsTickers) {
         ASSERT_TRUE(criteria.AddCritera({kPE, 'P', true, kAscending, RankSource::ScanFile, 60}));
     }
     test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}, {"CCC", "20", "10"}}));
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
     // PE among the three: 100, 67, 33; ROE among all four stocks, DDD without a value: 67, 100, 33.
     EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 80}, {"CCC", 33}}));
 
     test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}}));
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
     // PE among AAA and BBB: 100, 50; CCC keeps its ROE but has no PE rank, so no rating.
     EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 70}}));
     FundData data(platform::OpenMode::Read);
@@ -121,12 +134,12 @@ TEST_F(ScanFileRun, AReportListKeepsOldMembersAfterTheNewOnes) {
     job_.reportList = "TOP";
     job_.clearReportList = false;
     job_.limit = 3;
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
     EXPECT_EQ(Members("TOP"), (std::vector<std::string>{"AAA", "BBB", "OLD"}));
 
     job_.clearReportList = true;
     job_.limit = 1;
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
     EXPECT_EQ(Members("TOP"), (std::vector<std::string>{"AAA"}));
 }
 
@@ -136,7 +149,7 @@ TEST_F(ScanFileRun, ARatingOrderListFollowsTheRatings) {
     job_.reportList = "BEST";
     job_.order = ReportListOrder::Rating;
     job_.limit = 2;
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
     EXPECT_EQ(Members("BEST"), (std::vector<std::string>{"AAA", "BBB"}));
 }
 
@@ -146,7 +159,7 @@ TEST_F(ScanFileRun, ShortLinesSeparateTickersAndNeverEndTheFile) {
     text += "x\n >AAA\n   PE   =     10  ROE  =     20\n";
     test::WriteFile(job_.file, text);
     job_.rank = false;
-    const ScanFileOutcome outcome = RunScanFile(job_, progress_);
+    const ScanFileOutcome outcome = RunScanFile(job_, progress_, progress_);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.accepted, (std::vector<std::string>{"BBB", "AAA"}));
     EXPECT_NE(home_.Log().find("ZZZZ not a valid stock ticker - ignored"), std::string::npos);
@@ -165,7 +178,7 @@ TEST_F(ScanFileRun, RefusesFilesWithoutADateOrKnownTickers) {
     for (const auto& [text, message] : cases) {
         test::WriteFile(job_.file, text);
         progress_.messages.clear();
-        const ScanFileOutcome outcome = RunScanFile(job_, progress_);
+        const ScanFileOutcome outcome = RunScanFile(job_, progress_, progress_);
         EXPECT_FALSE(outcome.ok) << text;
         ASSERT_FALSE(progress_.messages.empty()) << text;
         EXPECT_NE(progress_.messages.back().find(message), std::string::npos) << progress_.messages.back();
@@ -173,12 +186,60 @@ TEST_F(ScanFileRun, RefusesFilesWithoutADateOrKnownTickers) {
     EXPECT_FALSE(FundamentalFilesExist(kFundDataName));
 }
 
-TEST_F(ScanFileRun, AsksBeforeGoingOnWithoutMissingTickers) {
-    test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"NEW", "15", "30"}}));
+TEST_F(ScanFileRun, MissingTickersAreAddedOnlyWhenTheUserChoosesAndGivesAFirstDate) {
+    const BusinessDay first = kScanDay - 100;
+    using enum MissingTickersCase;
+    const struct {
+        std::string name;
+        bool someFound;
+        bool exchange;
+        bool addTickers;
+        MissingTickersAnswer answer;
+        std::optional<BusinessDay> date;
+        MissingTickersCase shown;
+        bool ok;
+        bool added;
+    } cases[] = {
+        {"found ones go on", true, false, false, MissingTickersAnswer::GoOn, first, SomeMissing, true, false},
+        {"cancel stops", true, false, false, MissingTickersAnswer::Cancel, first, SomeMissing, false, false},
+        {"no exchange adds none", true, false, true, MissingTickersAnswer::Add, first, SomeMissingNoExchange, true,
+         false},
+        {"do not add", true, true, true, MissingTickersAnswer::GoOn, first, SomeMissingCanAdd, true, false},
+        {"add", true, true, true, MissingTickersAnswer::Add, first, SomeMissingCanAdd, true, true},
+        {"add, then no date", true, true, true, MissingTickersAnswer::Add, std::nullopt, SomeMissingCanAdd, false,
+         false},
+        {"all missing, no exchange", false, false, true, MissingTickersAnswer::Add, first, AllMissingNoExchange, false,
+         false},
+        {"all missing, add", false, true, true, MissingTickersAnswer::Add, first, AllMissingCanAdd, true, true},
+    };
     job_.rank = false;
-    ASSERT_TRUE(RunScanFile(job_, progress_).ok);
-    ASSERT_EQ(progress_.questions.size(), 1U);
-    EXPECT_NE(progress_.questions[0].find("1 out of 2 ticker(s)"), std::string::npos);
+    int number = 0;
+    for (const auto& c : cases) {
+        const std::string symbol = fmt::format("NEW{}", ++number);
+        // The exchange field rides on the new ticker's field line.
+        std::vector<std::tuple<std::string, std::string, std::string>> rows{
+            {symbol, "15", c.exchange ? "30  Exchg =  1" : "30"}};
+        if (c.someFound) rows.insert(rows.begin(), {"AAA", "10", "20"});
+        test::WriteFile(job_.file, ScanText(rows));
+        job_.addTickers = c.addTickers;
+        progress_ = Answering();
+        progress_.answer = c.answer;
+        progress_.startDate = c.date;
+        const ScanFileOutcome outcome = RunScanFile(job_, progress_, progress_);
+        EXPECT_EQ(outcome.ok, c.ok) << c.name;
+        ASSERT_EQ(progress_.asked.size(), 1U) << c.name;
+        EXPECT_EQ(progress_.asked[0].kind, c.shown) << c.name;
+        const bool mayAdd = c.shown == SomeMissingCanAdd || c.shown == AllMissingCanAdd;
+        EXPECT_EQ(progress_.datesAsked, mayAdd && c.answer == MissingTickersAnswer::Add ? 1 : 0) << c.name;
+        marketdb::MasterList master(platform::OpenMode::Read);
+        EXPECT_EQ(master.FindTicker(symbol).has_value(), c.added) << c.name;
+        if (c.added) {
+            EXPECT_EQ(marketdb::Ticker(symbol, platform::OpenMode::Read).GetFirstDate(), first) << c.name;
+            EXPECT_EQ(outcome.accepted.back(), symbol) << c.name;
+        }
+    }
+    EXPECT_EQ(MissingTickersCount({SomeMissing, 1, 2}), "1 out of 2 ticker(s) were found in your Scan File");
+    EXPECT_EQ(MissingTickersCount({AllMissingCanAdd, 3, 3}), "All 3 ticker(s) in your Scan File");
 }
 
 TEST(ScanValues, ReadNumbersAndNotAvailable) {

@@ -1,5 +1,7 @@
 #include "fundamentals/engine/strategy_file.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "fundamentals/data/fund_tables.h"
@@ -38,9 +40,33 @@ TEST(StrategyFile, SavesTheStrategyVALUEIn181Bytes) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->criteria, value.criteria);
     EXPECT_EQ(loaded->description, value.description);
-    EXPECT_EQ(ListStrategies('P').size(), 1U);
-    EXPECT_EQ(ListStrategies('P')[0].name, "VALUE");
-    EXPECT_TRUE(ListStrategies('M').empty());
+    EXPECT_EQ(ListStrategies('P').strategies.size(), 1U);
+    EXPECT_EQ(ListStrategies('P').strategies[0].name, "VALUE");
+    EXPECT_TRUE(ListStrategies('M').strategies.empty());
+}
+
+TEST(StrategyFile, TheListNamesEveryFileOfAnotherVersion) {
+    test::TestHome home;
+    std::filesystem::create_directories(FundamentalsDirectory());
+    Strategy strategy;
+    strategy.description = "Fine";
+    ASSERT_TRUE(SaveStrategy('P', "GOOD", strategy));
+    std::string old = EncodeStrategy(strategy);
+    old[0] = '\x52';  // 338
+    test::WriteFile(StrategyFilePath('P', "OLD"), old);
+    test::WriteFile(StrategyFilePath('P', "CUT"), std::string("\x53\x01", 2));
+
+    const StrategyListing listing = ListStrategies('P');
+    ASSERT_EQ(listing.strategies.size(), 1U);
+    EXPECT_EQ(listing.strategies[0].name, "GOOD");
+    ASSERT_EQ(listing.skipped.size(), 2U);
+    EXPECT_EQ(listing.skipped[0].name, "CUT");
+    EXPECT_EQ(listing.skipped[1].name, "OLD");
+    EXPECT_EQ(listing.skipped[1].problem, StrategyProblem::WrongVersion);
+    EXPECT_EQ(StrategyProblemText("OLD", StrategyFileProblem('P', "OLD")),
+              "Strategy Data File OLD \n Incorrect version!");
+    EXPECT_EQ(StrategyProblemText("NONE", StrategyFileProblem('P', "NONE")),
+              "Unable to open your Strategy Data File NONE!");
 }
 
 TEST(StrategyFile, AFieldWithoutCriteriaIsStoredUnranked) {

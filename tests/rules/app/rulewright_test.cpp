@@ -1,5 +1,9 @@
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,8 @@
 #include "rules/app/builder_text.h"
 #include "rules/app/code_font.h"
 #include "rules/app/command_line.h"
+#include "rules/app/main_frame.h"
+#include "rules/app/report_model.h"
 #include "rules/app/report_pages.h"
 #include "rules/lang/market_tickers.h"
 #include "rules/model/rule_document.h"
@@ -94,6 +100,29 @@ TEST_F(UnattendedRun, RunsAndSavesTheNewDaysRows) {
     EXPECT_EQ(SavedRows(), "Symbol,Close\r\nBBB,12.50\r\n");
 }
 
+// The window over the same market and document.
+class RuleWindow : public UnattendedRun {};
+
+TEST_F(RuleWindow, AClickOnAColumnsTitleSortsTheReportByIt) {
+    SaveDocument("Up if [Close] > 0.", "Up");
+    CMainFrame frame(path_, false);
+    frame.show();
+    QTreeView* list = nullptr;
+    for (QTreeView* view : frame.findChildren<QTreeView*>()) {
+        const auto* model = dynamic_cast<const ReportModel*>(view->model());
+        if (model != nullptr && model->GetReport() != nullptr && model->columnCount() == 2) list = view;
+    }
+    ASSERT_NE(list, nullptr);
+    QTabWidget* tabs = frame.findChild<QTabWidget*>();
+    tabs->setCurrentWidget(list);
+    QHeaderView* header = list->header();
+    const QPoint onClose(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onClose);
+    const Report& report = *static_cast<const ReportModel*>(list->model())->GetReport();
+    // A number column sorts descending first.
+    EXPECT_EQ(report.Primary(), (SortKey{1, true}));
+}
+
 TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-03T20:00");
     EXPECT_NE(RunUnattended({"/r", (home_.Outside() / "missing.rws").string()}), 0);
@@ -114,13 +143,10 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
 }
 
 TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
-    const auto keyword = [](const char* name) {
-        for (const BuilderKeyword& k : BuilderKeywords()) {
-            if (k.keyword == QLatin1String(name)) return k.pasted.isEmpty() ? k.keyword : k.pasted;
-        }
-        return QString();
-    };
-    QString text = keyword("if");
+    MarketTickers tickers;
+    const RuleEngine rules(tickers);
+    const platform::IniText routines;
+    QString text = PasteOfItem(rules, routines, BuilderCategory::KeyWords, QStringLiteral("if")).text;
     EXPECT_EQ(text, QStringLiteral("\u00ABrule\u00BB if \u00ABboolean\u00BB.\r\n"));
     EXPECT_FALSE(IsBuiltTextComplete(text));
     text.replace(QStringLiteral("\u00ABrule\u00BB"), QStringLiteral("Up"));
@@ -128,7 +154,37 @@ TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
     text.replace(QStringLiteral("\u00ABboolean\u00BB"), QStringLiteral("[Close] > 10"));
     EXPECT_TRUE(IsBuiltTextComplete(text));
     EXPECT_FALSE(IsBuiltTextComplete(QString()));
-    EXPECT_EQ(keyword("."), QStringLiteral("."));
+}
+
+TEST(BuilderText, AnItemPastesItsTextAndNamesWhatItReturns) {
+    MarketTickers tickers;
+    RuleEngine rules(tickers);
+    ASSERT_TRUE(rules.RVMCompile("Up if [Close] > 10.\r\nHalf is [Close] / 2.", {}));
+    const platform::IniText routines(
+        "[Two Days Up]\r\nUp1 if [Close] > Ago([Close], 1).\r\nUp2 if Up1 and Ago(Up1, 1).\r\n");
+    struct Case {
+        BuilderCategory category;
+        const char* item;
+        const char* pasted;
+        const char* returns;
+    };
+    const Case cases[] = {
+        {BuilderCategory::KeyWords, ".", ".", ""},
+        {BuilderCategory::KeyWords, ">", "\u00ABnumber\u00BB > \u00ABnumber\u00BB", "\u00ABboolean\u00BB"},
+        {BuilderCategory::IndicatorFields, "[Close]", "[Close]", "\u00ABnumber\u00BB"},
+        {BuilderCategory::BuiltinFunctions, "Ago", "Ago(\u00ABvalue\u00BB, \u00ABbars\u00BB)", "\u00ABnumber\u00BB"},
+        {BuilderCategory::PrebuiltRoutines, "Two Days Up",
+         "Up1 if [Close] > Ago([Close], 1).\r\nUp2 if Up1 and Ago(Up1, 1).\r\n", ""},
+        {BuilderCategory::UserRules, "Up", "Up", ""},
+    };
+    for (const Case& c : cases) {
+        const BuilderPaste paste = PasteOfItem(rules, routines, c.category, QString::fromUtf8(c.item));
+        EXPECT_EQ(paste.text, QString::fromUtf8(c.pasted)) << c.item;
+        EXPECT_EQ(paste.returns, QString::fromUtf8(c.returns)) << c.item;
+    }
+    EXPECT_EQ(BuilderItems(rules, routines, BuilderCategory::PrebuiltRoutines), QStringList{"Two Days Up"});
+    EXPECT_EQ(BuilderItems(rules, routines, BuilderCategory::UserDefFunctions), QStringList{"Half"});
+    EXPECT_TRUE(BuilderItems(rules, routines, BuilderCategory::BuiltinFunctions).contains(QStringLiteral("Ago")));
 }
 
 TEST(BuilderText, AClickSelectsThePartUnderIt) {
@@ -139,6 +195,38 @@ TEST(BuilderText, AClickSelectsThePartUnderIt) {
     EXPECT_EQ(SelectionAround(text, 20), (Range{{19, 26}}));     // inside [Close]
     EXPECT_EQ(SelectionAround(text, 13), (Range{{11, 31}}));     // in "Average": the whole call
     EXPECT_EQ(SelectionAround(text, text.size() - 1), Range{});  // the end is reached
+}
+
+TEST(SortMarks, PrimaryTrianglesPointTheSortsWayAndTheSecondaryStandsOnABar) {
+    Report report;
+    report.AddColumn({.code = kFieldCode | kShowDecimals, .name = "Close", .alignment = 1});
+    report.AddColumn({.code = kFieldCode | kShowDecimals, .name = "Open", .alignment = 1});
+    report.SetSort(SortKey{1, true}, SortKey{2, false});
+    EXPECT_EQ(SortMarkOf(report, 0), SortMark::None);
+    EXPECT_EQ(SortMarkOf(report, 1), SortMark::PrimaryDescending);
+    EXPECT_EQ(SortMarkOf(report, 2), SortMark::SecondaryAscending);
+
+    // Inked pixels of a row of the 10 by 10 image.
+    const auto ink = [](const QImage& image, int y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        return count;
+    };
+    // The primary's triangle spans rows 1 to 9 with its apex at x 5: the row below the apex holds 2 pixels more
+    // than half inked, the row above the base 8 (its edge pixels three quarters covered).
+    const QImage up = SortMarkImage(SortMark::PrimaryAscending, Qt::black, 1);
+    EXPECT_EQ(ink(up, 2), 2);
+    EXPECT_EQ(ink(up, 8), 8);
+    const QImage down = SortMarkImage(SortMark::PrimaryDescending, Qt::black, 1);
+    EXPECT_EQ(ink(down, 1), 8);
+    EXPECT_EQ(ink(down, 7), 2);  // the mirror of the row below the apex above
+    // The secondary's triangle (rows 0 to 6, 6 wide) stands on a bar of rows 8 and 9 across the whole image.
+    const QImage secondary = SortMarkImage(SortMark::SecondaryDescending, Qt::black, 1);
+    EXPECT_EQ(ink(secondary, 7), 0);
+    EXPECT_EQ(ink(secondary, 8), 10);
+    EXPECT_EQ(ink(secondary, 9), 10);
+    EXPECT_EQ(ink(SortMarkImage(SortMark::None, Qt::black, 1), 5), 0);
+    EXPECT_EQ(SortMarkImage(SortMark::PrimaryAscending, Qt::black, 2).width(), 20);
 }
 
 TEST(ReportPages, AWideReportPrintsEachRowBlockOncePerColumnGroup) {

@@ -294,6 +294,29 @@ TEST(TestNames, NamesThatCannotBeFilesAreRefused) {
     EXPECT_EQ(ResultFilePath("Up test", "/docs/doc.rws"), platform::Path("/docs/Up test.rwp"));
 }
 
+TEST(TestNames, TradingNeedsAnExitAndAnExitOnARuleNeedsTheRule) {
+    using namespace test_flags;
+    struct Case {
+        std::int32_t flags;
+        const char* exitRule;
+        const char* problem;  // empty: accepted
+    };
+    const Case cases[] = {
+        {kLong, "", "You must set an exit strategy."},
+        {kLong | kIncludeOpen, "", ""},
+        {kLong | kEvaluate, "", ""},
+        {kLong | kProtectCapital | kExitOnRule, "", "No exit rule was specified"},
+        {kEvaluate | kExitOnRule, "", "No exit rule was specified"},
+        {kExitOnRule, "Down", ""},
+    };
+    for (const Case& c : cases) {
+        BackTestDefinition test;
+        test.flags = c.flags;
+        test.exitRule = c.exitRule;
+        EXPECT_EQ(ExitStrategyProblem(test).value_or(""), c.problem) << c.flags;
+    }
+}
+
 TEST(TestRecords, RoundTripAtTheirStoredOffsets) {
     const TestPosition position{.daysHeld = 70000,
                                 .status = kClosedPosition,

@@ -127,5 +127,38 @@ TEST(Report, ColumnsMoveWithTheirCellsAndTheirSort) {
     EXPECT_EQ(names(), "SAPQRCD");
 }
 
+TEST(Report, PickedItemsGoInAfterAColumnInOrderAndADuplicateIsSkipped) {
+    Report report;
+    report.AddColumn(Number("Close"));
+    report.AddColumn(Number("Open"));
+    report.AddColumn(Number("High"));
+    const auto width = [](std::string_view text) { return 5 * static_cast<int>(text.size()); };
+    const ColumnsRefused refused = InsertItemColumns(report, 3,
+                                                     {{kFieldCode | kShowDecimals, "Low"},
+                                                      {kFieldCode | kShowDecimals, "Open"},
+                                                      {kFunctionCode | kShowText, "A note that is longer than eleven"},
+                                                      {kFunctionCode | kShowWhole, "Count"}},
+                                                     width);
+    EXPECT_TRUE(refused.duplicate);
+    EXPECT_FALSE(refused.tooMany);
+    std::string names;
+    for (const ReportColumn& column : report.Columns()) names += column.name.substr(0, 1);
+    EXPECT_EQ(names, "SCOLACH");
+    const ReportColumn& low = report.Columns()[3];
+    EXPECT_EQ(low.alignment, 1);
+    EXPECT_EQ(low.format, column_format::kDefault);
+    EXPECT_EQ(low.width, 5 * 11 + 15);  // as wide as "00000000.00"
+    const ReportColumn& note = report.Columns()[4];
+    EXPECT_EQ(note.alignment, 0);
+    EXPECT_EQ(note.format, column_format::kText | column_format::kDefault);
+    EXPECT_EQ(note.width, 5 * 33 + 15);
+
+    // Past the limit nothing more goes in.
+    Report full;
+    for (std::size_t c = 1; c < kMostColumns - 1; ++c) full.AddColumn(Number(std::to_string(c)));
+    EXPECT_TRUE(InsertItemColumns(full, 1, {{kFieldCode | kShowDecimals, "Low"}}, width).full);
+    EXPECT_EQ(full.Columns().size(), kMostColumns - 1);
+}
+
 }  // namespace
 }  // namespace tickvane::rules

@@ -84,6 +84,11 @@ TEST_F(RuleDocumentTest, TheSummaryMarksWhatEachTickerPassedAndSurvivesTheFile) 
     EXPECT_EQ(summary.Columns()[2].name, "Any - 2");
     EXPECT_EQ(ExportText(summary, ExportFormat::Comma),
               "Symbol,Up - 1,Any - 2\r\nAAA,Passed,Passed\r\nBBB,,Passed\r\n");
+    // Its columns are as wide as their titles in the font the document measures with.
+    document.SetTextWidth([](std::string_view text) { return 10 * static_cast<int>(text.size()); });
+    ASSERT_TRUE(document.MakeSummary());
+    EXPECT_EQ(document.Tabs()[2].report.Columns()[0].width, 100);  // "XXXXXXXXXX"
+    EXPECT_EQ(document.Tabs()[2].report.Columns()[2].width, 7 * 10 + 15);
     // A second summary is made again from scratch, not added to.
     ASSERT_TRUE(document.MakeSummary());
     EXPECT_EQ(document.Tabs().size(), 3U);

@@ -58,10 +58,10 @@ void FetchHome::SetBreadthCurrentTo(marketdb::BusinessDay day) {
 }
 
 fetch::PassOutcome FetchHome::Run(const fetch::OptionBlock& options) {
-    fetch::UpdateSession session(
-        progress,
-        {.print = [this](std::string_view text) { connectionLog += text; }, .online = nullptr, .cursor = nullptr},
-        fetch::SystemClock);
+    fetch::UpdateSession session(progress,
+                                 {.print = [this](std::string_view text) { connectionLog += text; },
+                                  .programRunning = [this](bool running) { programWaits += running ? '(' : ')'; }},
+                                 fetch::SystemClock);
     return session.RunUpdatePass(options);
 }
 

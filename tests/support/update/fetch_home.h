@@ -48,6 +48,8 @@ public:
     MarketBuilder market;
     RecordingProgress progress;
     std::string connectionLog;
+    // "(" when the window was to take no input while a program ran, ")" when it was to take input again.
+    std::string programWaits;
     std::unique_ptr<LoopbackFeedServer> server;
 
 private:

@@ -1,7 +1,8 @@
 #include "chart/app/settings/intervals_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QVBoxLayout>
+
+#include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::chart {
 
@@ -10,12 +11,9 @@ CIntervals::CIntervals(QWidget* parent, ChartSettings& settings)
       settings_(settings),
       tabs_(new IntervalTabs(settings.intervals, settings.currentInterval, this)) {
     setWindowTitle(tr("Default Intraday Intervals"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    layout->addWidget(buttons);
+    layout->addWidget(shared::OkCancelButtons(*this));
 }
 
 void CIntervals::accept() {

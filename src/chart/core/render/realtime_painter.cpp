@@ -265,7 +265,12 @@ double PaintRightScale(QPainter& painter, const PaneToPaint& pane, const PaintOp
                                            : IndicatorScaleLabels(r, range.high, range.low, step, metrics.height());
     painter.setPen(options.style.Item(ColorItem::ScalesText));
     painter.save();
-    painter.setClipRect(ToQRect(r));
+    // A label at the top or the bottom of the scale stands half over the title row or the time scale; the pane's
+    // own column holds it, so that nothing spills into the pane above or below.
+    Rect column = r;
+    column.top = std::min(r.top, pane.regions.readout.top);
+    column.bottom = std::max(r.bottom, pane.regions.timeScale.bottom);
+    painter.setClipRect(ToQRect(column));
     for (const ScaleLabel& label : labels)
         painter.drawText(r.left + 2, label.y + metrics.ascent(), QString::fromStdString(label.text));
     painter.restore();

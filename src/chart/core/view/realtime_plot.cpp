@@ -90,7 +90,12 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
         if (!setupPrompt_()) return Fail(RealtimeOpen::NoConnection, kUnableToConnect);
     ticker_ = std::make_unique<quotes::LiveTicker>(service_);
     if (!ticker_->Open(symbol)) return Fail(RealtimeOpen::Refused, {});
+    if (const RealtimeOpen waited = WaitForHistory(timeOutSeconds); waited != RealtimeOpen::Opened) return waited;
+    ShowOpenedTicker();
+    return RealtimeOpen::Opened;
+}
 
+RealtimeOpen RealtimePlot::WaitForHistory(int timeOutSeconds) {
     // The socket must be served while we wait; user input waits too until the box is up, and then only the box
     // takes it.
     QElapsedTimer clock;
@@ -106,7 +111,7 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
     const std::string shown = ticker_->Symbol();
     for (;;) {
         const qint64 elapsed = clock.elapsed() / 1000;
-        if (ticker_->HasData() && ticker_->Status() > 0) break;
+        if (ticker_->HasData() && ticker_->Status() > 0) return RealtimeOpen::Opened;
         if (ticker_->Status() == 0) return Fail(RealtimeOpen::NoSuchTicker, shown + kInvalidTicker);
         if (elapsed > timeOutSeconds) return Fail(RealtimeOpen::NoData, kNoDataFor + shown);
         if (cancelled) return Fail(RealtimeOpen::Cancelled, {});
@@ -123,8 +128,9 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
         }
         loop.exec(box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
-    box.reset();
+}
 
+void RealtimePlot::ShowOpenedTicker() {
     ticker_->SetInterval(intervals_[static_cast<std::size_t>(currentInterval_)].seconds);
     window_ = std::make_unique<realtime::RealtimeWindow>(*ticker_);
     // The realtime drawings are the ticker's own set, apart from its historical chart's.
@@ -150,7 +156,18 @@ RealtimeOpen RealtimePlot::OpenTicker(std::string_view symbol, int timeOutSecond
     emit titleChanged(QString::fromStdString(ticker_->Symbol()));
     emit cursorMoved();
     update();
-    return RealtimeOpen::Opened;
+}
+
+bool RealtimePlot::RefreshData() {
+    if (!ticker_) return false;
+    if (!service_.IsConnected()) {
+        service_.Disconnect(false);
+        if (!service_.Connect(true)) {
+            host_.ShowMessage(kUnableToConnect);
+            return false;
+        }
+    }
+    return ticker_->Refresh();
 }
 
 const IntervalButton& RealtimePlot::Interval(int index) const {
@@ -247,14 +264,17 @@ void RealtimePlot::RemovePriceOverlay(int id) {
     std::erase(overlays_, id);
 }
 
-realtime::LayoutTexts RealtimePlot::Texts() const {
-    const QFontMetrics metrics(host_.Style().font);
+realtime::LayoutTexts RealtimePlot::TextsOf(const QFontMetrics& metrics) {
     const auto size = [&](const char* text) {
         return realtime::TextSize{metrics.horizontalAdvance(QString::fromLatin1(text)), metrics.height()};
     };
     return {.scale = size(realtime::kScaleTemplate),
             .priceReadout = size(realtime::kPriceReadoutTemplate),
             .indicatorReadout = size(realtime::kIndicatorReadoutTemplate)};
+}
+
+realtime::LayoutTexts RealtimePlot::Texts() const {
+    return TextsOf(QFontMetrics(host_.Style().font));
 }
 
 void RealtimePlot::LayoutCharts() {
@@ -461,12 +481,8 @@ void RealtimePlot::Print(QPagedPaintDevice& device) {
     }
 }
 
-bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const {
-    if (!HasData() || !window_) return false;
-    ChartSettings settings = host_.Settings();
-    settings.spacing = kPrintedSpacing;
+ChartStyle RealtimePlot::PaperStyle(bool monochrome) const {
     ChartStyle style = host_.Style();
-    style.font = QFont(style.font.family(), kPrintedFontPoints);
     style.printing = true;
     // Text that would be white on white paper prints black.
     constexpr int kPaperIndex = 15;
@@ -476,21 +492,40 @@ bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int n
         style.monochrome = true;
         for (std::size_t i = 0; i < style.items.size(); ++i) style.items[i] = style.Palette(kMonochromeColors[i]);
     }
+    style.font = QFont(style.font.family(), kPrintedFontPoints);
+    style.font.setPixelSize(static_cast<int>(std::lround(kPrintedFontPoints * kPrintedDotsPerInch / kPointsPerInch)));
+    return style;
+}
+
+void RealtimePlot::PaintPageHeader(QPainter& painter, const Rect& area, const realtime::RealtimeWindow& paper,
+                                   int number) const {
+    const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
+    const auto newest = ticker_->GetBar(paper.FirstIndex());
+    const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
+    const QRect header(area.left, area.top, area.Width(), area.Height());
+    painter.drawText(
+        header, Qt::AlignLeft | Qt::AlignTop,
+        QString::fromStdString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
+                                           MomentText(newest))));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
+                     QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+}
+
+bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const {
+    if (!HasData() || !window_) return false;
+    ChartSettings settings = host_.Settings();
+    settings.spacing = kPrintedSpacing;
+    const ChartStyle style = PaperStyle(monochrome);
     // Paper is laid out at 300 dots per inch whatever the device, as historical charts print, so that a bar step
     // of 12 dots has the same width on any printer.
     const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiX() : kPrintedDotsPerInch;
     const double scale = dpi / kPrintedDotsPerInch;
     painter.save();
     painter.scale(scale, scale);
-    style.font.setPixelSize(static_cast<int>(std::lround(kPrintedFontPoints * kPrintedDotsPerInch / kPointsPerInch)));
     painter.setFont(style.font);
     const QFontMetrics metrics(style.font);
-    const realtime::LayoutTexts texts{
-        .scale = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kScaleTemplate)), metrics.height()},
-        .priceReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kPriceReadoutTemplate)),
-                         metrics.height()},
-        .indicatorReadout = {metrics.horizontalAdvance(QString::fromLatin1(realtime::kIndicatorReadoutTemplate)),
-                             metrics.height()}};
+    const realtime::LayoutTexts texts = TextsOf(metrics);
     const Rect page{0, 0, static_cast<int>(area.width() / scale), static_cast<int>(area.height() / scale)};
     const realtime::PrintLayout layout =
         realtime::LayoutPrintPages(page, kPrintedDotsPerInch, kPrintedDotsPerInch, metrics.height(), modes_);
@@ -513,22 +548,12 @@ bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int n
     paper.SetBarSlots(realtime::CountBarSlots(slotsWidth, settings.BarStep()));
     paper.SetWindowStart(window_->FirstVisible());
 
-    std::vector<realtime::PaneToPaint> panes = Panes();
-    const realtime::PaintOptions options{.settings = settings, .style = style, .printing = true};
-    const auto format = marketdb::ToPriceFormat(ticker_->PriceFormat());
-    const auto newest = ticker_->GetBar(paper.FirstIndex());
-    const std::string lastPrice = newest && format ? marketdb::dbl2str(newest->close, *format, 16) : std::string();
     painter.setPen(style.Item(platform::ColorItem::ScalesText));
-    const QRect header(layout.header.left, layout.header.top, layout.header.Width(), layout.header.Height());
-    painter.drawText(
-        header, Qt::AlignLeft | Qt::AlignTop,
-        QString::fromStdString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
-                                           MomentText(newest))));
-    painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
-                     QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+    PaintPageHeader(painter, layout.header, paper, number);
+    const realtime::PaintOptions options{.settings = settings, .style = style, .printing = true};
     std::vector<realtime::PaneToPaint> onPage;
     std::vector<realtime::PaintedPane> painted;
+    std::vector<realtime::PaneToPaint> panes = Panes();
     for (std::size_t k = 0; k < panes.size() && k < regions.size(); ++k) {
         realtime::PaneToPaint pane = panes[k];
         pane.regions = regions[k];

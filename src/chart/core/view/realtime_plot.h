@@ -51,6 +51,9 @@ public:
     // Connects when not connected, subscribes and waits up to `timeOutSeconds` for the history, with a box once a
     // second has passed. Any earlier ticker of the view is closed first.
     RealtimeOpen OpenTicker(std::string_view symbol, int timeOutSeconds);
+    // Asks for the ticker's bars again. A service that is down is connected first; when that fails the user is told
+    // and the result is false (the chart has nothing left to show).
+    bool RefreshData();
 
     // Asked when the service was never set up or cannot be reached: true when the user set it up anew. The quote
     // service's setup dialog by default.
@@ -165,7 +168,17 @@ private:
     [[nodiscard]] std::vector<realtime::PaneToPaint> Panes() const;
     [[nodiscard]] std::string Readout() const;
     [[nodiscard]] realtime::LayoutTexts Texts() const;
+    [[nodiscard]] static realtime::LayoutTexts TextsOf(const QFontMetrics& metrics);
+    // The chart's look on paper: the printed font, text that shows on white, and the black-and-white set if asked.
+    [[nodiscard]] ChartStyle PaperStyle(bool monochrome) const;
+    // The two lines over a printed page: the bars it shows, its number, the ticker and its last price.
+    void PaintPageHeader(QPainter& painter, const Rect& area, const realtime::RealtimeWindow& paper, int number) const;
     RealtimeOpen Fail(RealtimeOpen outcome, const std::string& message);
+    // Serves the socket until the opened ticker's history is in, the service says there is no such ticker, the
+    // time runs out or the user cancels; anything but Opened was told and leaves the view without a ticker.
+    RealtimeOpen WaitForHistory(int timeOutSeconds);
+    // The newly opened ticker's bars, drawings, indicators and panes, the window on its newest bar.
+    void ShowOpenedTicker();
     // The position in the panes of the pane with that id; nothing for a pane not shown.
     [[nodiscard]] std::optional<std::size_t> PaneIndexOf(int paneId) const;
     [[nodiscard]] int PaneIdOf(std::size_t index) const;

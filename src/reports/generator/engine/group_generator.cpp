@@ -19,6 +19,7 @@
 #include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/ticker_pass.h"
 #include "reports/generator/engine/ticker_scan.h"
 #include "reports/generator/engine/trend_phase.h"
 #include "reports/generator/engine/trend_weights.h"
@@ -245,16 +246,13 @@ public:
         : context_(context),
           c_(context.Constants()),
           stop_(context, kGroupCancelPrompt),
+          pass_(context, "Group/Sector Reports", day),
           day_(day.day),
           weekly_(context.IsWeekly()),
-          intraday_(day.intraday),
           levels_(kDeepestLevel + 2) {}
 
     db::Status Run() {
-        auto& progress = context_.Progress();
-        progress.SetTitle(weekly_ ? "Weekly Group/Sector Reports" : "Daily Group/Sector Reports");
-        progress.SetLine1("Processing...");
-        if (!context_.ReportDb().IsOpen()) return db::Status::Failed;
+        if (!pass_.Begin()) return db::Status::Failed;
         if (!weekly_ && !context_.MarketLogDb().IsOpen()) return db::Status::Failed;
 
         marketdb::MasterList master(platform::OpenMode::Read);
@@ -279,8 +277,7 @@ public:
         master_ = &master;
         list_ = &list;
         (void)Walk(top.symbol, 0);
-        progress.SetLine2("");
-        progress.SetLine3("");
+        pass_.EndScan();
         if (stop_.WasStopped()) return db::Status::Failed;
         if (rows_.empty()) {
             platform::LogMessage(context_.Show(), "The %s Group Reports were not produced - no data.",
@@ -289,7 +286,7 @@ public:
         Weigh();
         if (Write() != db::Status::Ok) return db::Status::Failed;
         if (rows_.empty()) return db::Status::Ok;
-        if (RecordRun(context_, "G", day_, intraday_, !breakouts_.empty()) != db::Status::Ok) {
+        if (pass_.Record("G", !breakouts_.empty()) != db::Status::Ok) {
             return db::Status::Failed;
         }
         return StoreReportCriteria(context_, ReportKind::GroupSector,
@@ -336,15 +333,8 @@ private:
             counts.Add(*known);
             return;
         }
-        auto stock = OpenedTicker::Open(record, weekly_, day_);
-        if (!stock) {
-            // The stock run of the pass may have logged it already.
-            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
-                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-                if (HasPriceFile(record)) context_.NoteFailure();
-            }
-            return;
-        }
+        auto stock = pass_.Open(record);
+        if (!stock) return;
         memberships_.emplace_back(group, record.ticker);
         stock->Feed(library_);
         const PriceHistory prices(stock->Bars());
@@ -361,15 +351,10 @@ private:
     }
 
     void ProcessGroup(const marketdb::SymDesc& record, const std::string& parent, int level) {
-        auto ticker = OpenedTicker::Open(record, weekly_, day_);
-        if (!ticker) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-            if (HasPriceFile(record)) context_.NoteFailure();
-            return;
-        }
-        if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
-        context_.Progress().SetLine2(record.ticker);
-        context_.Progress().SetLine3(record.description);
+        auto ticker = pass_.Open(record);
+        if (!ticker) return;
+        pass_.NoteLastData(record);
+        pass_.ShowTicker(record);
 
         const bool sector = record.type == ClassType::Sector;
         const GroupConstants k = ConstantsOf(c_, sector);
@@ -540,9 +525,9 @@ private:
     GenerationContext& context_;
     const RunConstants& c_;
     StopFlag stop_;
+    TickerPass pass_;
     BusinessDay day_;
     bool weekly_;
-    bool intraday_;
     indicators::IndicatorLibrary library_;
     DrawingIndex drawings_;
     marketdb::MasterList* master_ = nullptr;

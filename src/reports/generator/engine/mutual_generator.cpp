@@ -17,6 +17,7 @@
 #include "reports/generator/engine/short_field.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/ticker_pass.h"
 #include "reports/generator/engine/ticker_scan.h"
 
 namespace tickvane::reports::generator {
@@ -169,20 +170,17 @@ std::optional<WeeklyCloses> ClosesOf(std::string_view symbol, BusinessDay day) {
 
 class FundRun {
 public:
-    FundRun(GenerationContext& context, BusinessDay day, bool intraday)
+    FundRun(GenerationContext& context, ReportDay day)
         : context_(context),
           criteria_(context.Criteria()),
           stop_(context, kMutualCancelPrompt),
-          day_(day),
+          pass_(context, "Mutual Fund Reports", day),
+          day_(day.day),
           weekly_(context.IsWeekly()),
-          intraday_(intraday),
           endsWeek_([](BusinessDay d) { return db::isEndofWeek(d); }) {}
 
     db::Status Run() {
-        auto& progress = context_.Progress();
-        progress.SetTitle(weekly_ ? "Weekly Mutual Fund Reports" : "Daily Mutual Fund Reports");
-        progress.SetLine1("Processing...");
-        if (!context_.ReportDb().IsOpen() || c_.Load(context_) != db::Status::Ok) return db::Status::Failed;
+        if (!pass_.Begin() || c_.Load(context_) != db::Status::Ok) return db::Status::Failed;
         if (weekly_) LoadIndex();
 
         const Eligibility eligibility{
@@ -191,8 +189,7 @@ public:
         const VisitTicker visit = [this](const marketdb::SymDesc& record) { return ProcessFund(record); };
         const ScanEnd end = list.empty() || list == kAllFunds ? ScanMasterList(context_.Show(), eligibility, visit)
                                                               : ScanUserList(context_.Show(), list, eligibility, visit);
-        progress.SetLine2("");
-        progress.SetLine3("");
+        pass_.EndScan();
         if (stop_.WasStopped()) return db::Status::Failed;
         if (end == ScanEnd::NoMaster && (list.empty() || list == kAllFunds)) return db::Status::Failed;
         // A list that was named and is not there is a failure of the run; the other reports go on.
@@ -206,7 +203,7 @@ public:
         }
         if (Write() != db::Status::Ok) return db::Status::Failed;
         if (rows_.empty()) return db::Status::Ok;
-        if (RecordRun(context_, "M", day_, intraday_, !breakouts_.empty()) != db::Status::Ok) {
+        if (pass_.Record("M", !breakouts_.empty()) != db::Status::Ok) {
             return db::Status::Failed;
         }
         return StoreReportCriteria(context_, ReportKind::MutualFund, c_.Values());
@@ -224,14 +221,9 @@ private:
 
     bool ProcessFund(const marketdb::SymDesc& record) {
         if (stop_.IsStopped()) return false;
-        auto fund = OpenedTicker::Open(record, weekly_, day_);
-        if (!fund) {
-            platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-            if (HasPriceFile(record)) context_.NoteFailure();
-            return true;
-        }
-        context_.Progress().SetLine2(record.ticker);
-        context_.Progress().SetLine3(record.description);
+        auto fund = pass_.Open(record);
+        if (!fund) return true;
+        pass_.ShowTicker(record);
         const PriceHistory prices(fund->Bars());
         const auto at = prices.BarAt(day_);
         const float close = at ? prices.Close(*at) : 0.0F;
@@ -357,9 +349,9 @@ private:
     GenerationContext& context_;
     const db::GlobalCriteria& criteria_;
     StopFlag stop_;
+    TickerPass pass_;
     BusinessDay day_;
     bool weekly_;
-    bool intraday_;
     WeekEndTest endsWeek_;
     FundConstants c_;
     indicators::IndicatorLibrary library_;
@@ -374,7 +366,7 @@ private:
 
 db::Status GenerateMutualFundReports(GenerationContext& context, marketdb::BusinessDay reportDay) {
     const ReportDay day = ReportDayOfRun(context.IsWeekly(), reportDay);
-    FundRun run(context, day.day, day.intraday);
+    FundRun run(context, day);
     return run.Run();
 }
 

@@ -16,6 +16,7 @@
 #include "reports/generator/engine/stock_measures.h"
 #include "reports/generator/engine/stock_tables.h"
 #include "reports/generator/engine/ticker_bars.h"
+#include "reports/generator/engine/ticker_pass.h"
 #include "reports/generator/engine/ticker_scan.h"
 #include "reports/generator/engine/trend_weights.h"
 
@@ -65,9 +66,9 @@ public:
           c_(context.Constants()),
           criteria_(context.Criteria()),
           stop_(context, kStockCancelPrompt),
+          pass_(context, "Stock Reports", day),
           day_(day.day),
-          weekly_(context.IsWeekly()),
-          intraday_(day.intraday) {
+          weekly_(context.IsWeekly()) {
         report_.date = marketdb::cfbday(day_);
         report_.daily = !weekly_;
         // The daily interest rate switches the breadth of the whole market on.
@@ -84,10 +85,7 @@ public:
     }
 
     db::Status Run() {
-        auto& progress = context_.Progress();
-        progress.SetTitle(weekly_ ? "Weekly Stock Reports" : "Daily Stock Reports");
-        progress.SetLine1("Processing...");
-        if (!context_.ReportDb().IsOpen()) return db::Status::Failed;
+        if (!pass_.Begin()) return db::Status::Failed;
 
         const Eligibility eligibility{
             .reportDay = day_, .weekly = weekly_, .classes = {ClassType::Stock, ClassType::Index, ClassType::Futures}};
@@ -99,8 +97,7 @@ public:
         if (access_) {
             for (const auto& workspace : workspaces_) access_->Add(*workspace->access);
         }
-        progress.SetLine2("");
-        progress.SetLine3("");
+        pass_.EndScan();
         if (stop_.WasStopped()) return db::Status::Failed;
         // Without a master table there is nothing to report at all; a stock list scan reports it as no data.
         const bool wholeMarket = criteria_.stockList.empty() || criteria_.stockList == kAllTickers;
@@ -112,13 +109,14 @@ public:
             platform::LogMessage(context_.Show(), "The %s Stock Reports were not produced - no data.",
                                  weekly_ ? "Weekly" : "Daily");
         } else {
-            progress.SetLine1("Calculating Weights");
+            context_.Progress().SetLine1("Calculating Weights");
             WeighRows();
             WeighActions();
             report_.stats = {.wal = BreadthPercent(actionsUp_, actionsDown_),
                              .us = BreadthPercent(openUp_, openDown_),
                              .count = FitShort(static_cast<double>(report_.rows.size()), "DBcount", "WALstats")};
         }
+        auto& progress = context_.Progress();
         if (WriteStockReport(context_.ReportDb(), context_.Show(), report_, progress) != db::Status::Ok) {
             return db::Status::Failed;
         }
@@ -132,7 +130,7 @@ public:
             context_.Databases().CloseMarketLogDb();
             if (stored != db::Status::Ok) return db::Status::Failed;
         }
-        if (RecordRun(context_, "S", day_, intraday_, !report_.breakouts.empty()) != db::Status::Ok ||
+        if (pass_.Record("S", !report_.breakouts.empty()) != db::Status::Ok ||
             StoreReportCriteria(context_, ReportKind::Stock, c_.Values()) != db::Status::Ok) {
             return db::Status::Failed;
         }
@@ -181,16 +179,12 @@ private:
         scanned_.pop_front();
         const auto& record = scanned.record;
         if (!scanned.days) {
-            if (context_.MemberSignalsOfPass().NoteUnreadable(record.ticker)) {
-                platform::LogMessage(platform::Show::No, kTickerUnreadableMessage, record.ticker);
-                if (HasPriceFile(record)) context_.NoteFailure();
-            }
+            pass_.NoteUnreadable(record);
             return true;
         }
-        if (!weekly_ && record.lastData > record.lastInterdayDate && record.lastData == day_) intraday_ = true;
+        pass_.NoteLastData(record);
         if (scanned.measured) {
-            context_.Progress().SetLine2(record.ticker);
-            context_.Progress().SetLine3(record.description);
+            pass_.ShowTicker(record);
             platform::HeldLog::Replay(std::move(measured.log));
             // The run asks whether to stop where the measuring asked, as one thread would: a stop confirmed there
             // ends the run within the stock, whose row is not made.
@@ -350,9 +344,9 @@ private:
     const RunConstants& c_;
     const db::GlobalCriteria& criteria_;
     StopFlag stop_;
+    TickerPass pass_;
     BusinessDay day_;
     bool weekly_;
-    bool intraday_;
     DrawingIndex drawings_;
     StockReport report_;
     int actionsUp_ = 0;
