@@ -9,8 +9,8 @@ class QPushButton;
 
 namespace tickvane::shared {
 
-// One tab of a PropertySheet. A page calls SetModified when the user changes something; Apply then becomes
-// available.
+// One tab of a PropertySheet. An edit of a line edit, combo box or check box that the page holds when it is added
+// marks the page modified, and Apply then becomes available; a page calls SetModified for other changes.
 class PropertyPage : public QWidget {
     Q_OBJECT
 
