@@ -50,8 +50,9 @@ public:
     [[nodiscard]] PropertyPage* CurrentPage() const;
     void SetCurrentPage(int index);
 
-    // True if every page accepted.
-    [[nodiscard]] bool ApplyAll();
+    // True if every page accepted. Apply and OK both come here; a sheet that keeps what its pages hold elsewhere
+    // extends it.
+    [[nodiscard]] virtual bool ApplyAll();
 
     void accept() override;
     void reject() override;
