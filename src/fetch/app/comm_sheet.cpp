@@ -194,7 +194,11 @@ void CCommSheet::showEvent(QShowEvent* event) {
 void CCommSheet::closeEvent(QCloseEvent* event) {
     (void)setupPage_->Save();
     if (busy_) {
-        OnCancelComm();
+        // A run is asked to stop first; the sheet ends once it has come to its end.
+        if (OnCancelComm()) {
+            closeAfterRun_ = true;
+            if (timedWait_) timedWait_->reject();
+        }
         event->ignore();
         return;
     }
@@ -229,15 +233,18 @@ void CCommSheet::RunUpdateSession() {
         if (timed) {
             showMinimized();
             CTimedUpdateDlg wait(options_.startTime, lastTimedStart_, clock_, this);
+            timedWait_ = &wait;
             const int result = wait.exec();
+            timedWait_ = nullptr;
             showNormal();
             if (result != QDialog::Accepted) break;
             lastTimedStart_ = wait.StartedAt();
         }
         lastOutcome_ = session_->RunUpdatePass(options_);
-        if (!timed || lastOutcome_->canceled) break;
+        if (!timed || lastOutcome_->canceled || closeAfterRun_) break;
     }
     EndRun();
+    if (closeAfterRun_) close();
 }
 
 void CCommSheet::RunOptionsSession() {
@@ -250,7 +257,7 @@ void CCommSheet::RunOptionsSession() {
     if (closeAfterRun_) close();
 }
 
-void CCommSheet::OnCancelComm() {
+bool CCommSheet::OnCancelComm() {
     QApplication::beep();
     const auto confirmed = [this](const QString& caption) {
         return QMessageBox::question(this, caption, tr("Are You Sure?"), QMessageBox::Yes | QMessageBox::No) ==
@@ -274,9 +281,10 @@ void CCommSheet::OnCancelComm() {
         case Phase::Disconnecting:
             break;
     }
-    if (!cancel) return;
+    if (!cancel) return false;
     progress_->cancel = true;
     session_->Cancel();
+    return true;
 }
 
 void CCommSheet::ShowPhase(Phase phase) {

@@ -22,6 +22,7 @@ namespace tickvane::fetch {
 
 class CConnectPage;
 class CSetupPage;
+class CTimedUpdateDlg;
 class SheetProgress;
 
 // How the program was started, for the sheet.
@@ -41,7 +42,8 @@ public:
 
     void RunUpdateSession();
     void RunOptionsSession();
-    void OnCancelComm();
+    // Asks by the run's phase and cancels it; false when the person said no.
+    bool OnCancelComm();
 
     [[nodiscard]] bool IsBusy() const { return busy_; }
     // What the last run came to, for tests.
@@ -82,7 +84,8 @@ private:
     std::optional<std::chrono::local_seconds> lastTimedStart_;
     bool busy_ = false;
     bool autoStarted_ = false;
-    bool closeAfterRun_ = false;
+    bool closeAfterRun_ = false;  // "/o" ended, or the sheet was closed during a run
+    CTimedUpdateDlg* timedWait_ = nullptr;
 };
 
 }  // namespace tickvane::fetch

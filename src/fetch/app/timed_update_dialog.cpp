@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "fetch/engine/timed_start.h"
+#include "shared/controls/caption_width.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::fetch {
@@ -97,9 +98,7 @@ CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::c
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    // Wide enough for its caption.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 QOR Data Retrieval")) * 5 /
-                    4);
+    shared::FitCaption(*this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
     timer_ = new QTimer(this);

@@ -31,15 +31,6 @@ void Refuse(QWidget* control, std::string_view text) {
     if (control != nullptr) control->setFocus();
 }
 
-void FitTitle(QWidget& dialog) {
-    const QString shown = dialog.windowTitle() + QStringLiteral(" \u2014 ") + ToQString(kProgramTitle);
-    // Room for the title bar's icon and buttons.
-    const int buttons = dialog.fontMetrics().height() * 8;
-    // Title bars often use a bold face.
-    const int title = dialog.fontMetrics().horizontalAdvance(shown) * 6 / 5;
-    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), title + buttons));
-}
-
 bool StartOrShow(QWidget* parent, std::string_view program, const std::vector<std::string>& arguments) {
     if (shared::StartOrActivate(program, platform::Arguments(arguments.begin(), arguments.end()))) return true;
     if (parent != nullptr) shared::ReportNotStarted(*parent, program);

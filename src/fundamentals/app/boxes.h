@@ -20,9 +20,6 @@ void InformationBox(QWidget* parent, std::string_view text);
 // An error box, then the focus on `control`: how a dialog refuses its OK.
 void Refuse(QWidget* control, std::string_view text);
 
-// Makes a dialog wide enough for its title, which the desktop follows with the program's name.
-void FitTitle(QWidget& dialog);
-
 // Starts or brings forward a program of the suite; says so when it cannot be started.
 [[nodiscard]] bool StartOrShow(QWidget* parent, std::string_view program,
                                const std::vector<std::string>& arguments = {});

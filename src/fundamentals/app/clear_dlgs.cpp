@@ -11,6 +11,7 @@
 #include "fundamentals/app/boxes.h"
 #include "fundamentals/data/balsheet_settings.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/gauge_progress_dlg.h"
 #include "shared/printing/qt_text.h"
@@ -61,7 +62,7 @@ CClearFundamentalsDlg::CClearFundamentalsDlg(const std::string& tickers, QWidget
     inSource->addWidget(picker_);
     layout->addWidget(source);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
@@ -170,7 +171,7 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
         static_cast<QLabel*>(listForm->labelForField(list_))->setText(QStringLiteral("&List for ranked fields:"));
     ShowLines();
     lines_->setCurrentRow(0);
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -403,7 +404,7 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
     setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(rank_, &QCheckBox::toggled, this, &CSetCriteriaDlg::EnableControls);
     EnableControls();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

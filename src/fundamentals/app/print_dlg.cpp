@@ -10,6 +10,7 @@
 #include "fundamentals/data/fund_tables.h"
 #include "fundamentals/engine/printouts.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/gauge_progress_dlg.h"
 
@@ -36,7 +37,7 @@ CPrintFundamentalsDlg::CPrintFundamentalsDlg(const std::string& tickers, const s
     inSource->addWidget(picker_);
     layout->addWidget(source);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

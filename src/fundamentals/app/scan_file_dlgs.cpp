@@ -25,6 +25,7 @@
 #include "platform/home.h"
 #include "platform/text.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
@@ -130,7 +131,7 @@ CProcessScanFileDlg::CProcessScanFileDlg(const ScanFileJob& job, QWidget* parent
     layout->addWidget(shared::OkCancelButtons(*this));
     connect(reportList_, &QCheckBox::toggled, this, &CProcessScanFileDlg::EnableReportList);
     EnableReportList();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -250,7 +251,7 @@ MissingTickersAnswer ScanFileDialogs::AskMissingTickers(const MissingTickers& mi
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 60);
-    FitTitle(dialog);
+    shared::FitCaption(dialog);
     shared::CentreOnOwner(dialog, parent_);
     QApplication::beep();
     if (dialog.exec() != QDialog::Accepted) return MissingTickersAnswer::Cancel;
@@ -284,7 +285,7 @@ CImportScanFieldsDlg::CImportScanFieldsDlg(QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(clear_);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

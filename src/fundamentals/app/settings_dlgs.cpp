@@ -18,6 +18,7 @@
 #include "platform/home.h"
 #include "platform/text.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
@@ -89,7 +90,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
     buttons->addButton(resetHints_, QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -138,7 +139,7 @@ CDataSourceDlg::CDataSourceDlg(const std::string& fieldSet, const std::string& s
     inGroup->addWidget(other_);
     layout->addWidget(group);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -198,7 +199,7 @@ CReportCodeDlg::CReportCodeDlg(const std::string& fieldSet, const std::vector<Cr
     inFrom->addWidget(field_);
     layout->addWidget(from);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

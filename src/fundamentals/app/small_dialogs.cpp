@@ -28,6 +28,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
@@ -77,7 +78,7 @@ CInputDlg::CInputDlg(const QString& title, const QString& prompt, const QString&
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -127,7 +128,7 @@ CChartListDlg::CChartListDlg(const std::string& strategy, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &CChartListDlg::DeleteList);
     connect(lists_, &QListWidget::itemDoubleClicked, this, &CChartListDlg::accept);
     layout->addWidget(buttons);
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
     if (!hasLists_) ErrorBox(parent, "No Report Lists were found!");
 }
@@ -176,7 +177,7 @@ CAddTickersDlg::CAddTickersDlg(QWidget* parent)
     layout->addRow(QStringLiteral("First &date of new tickers:"), date_);
     layout->addRow(shared::OkCancelButtons(*this));
     date_->setFocus();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -229,7 +230,7 @@ CBuildListDlg::CBuildListDlg(const std::string& strategy, int selectedItems, QWi
     layout->addWidget(group);
     layout->addWidget(chart_);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -273,7 +274,7 @@ CListNeededDlg::CListNeededDlg(const std::string& proposal, const std::string& d
     layout->addWidget(label);
     layout->addWidget(lists_);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -295,7 +296,7 @@ CRemoveTickersDlg::CRemoveTickersDlg(const std::string& tickers, QWidget* parent
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(shared::OkCancelButtons(*this));
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -316,7 +317,7 @@ bool ShowHint(QWidget* parent, const QString& caption, const QStringList& lines)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &hint);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &hint, &QDialog::accept);
     layout->addWidget(buttons);
-    FitTitle(hint);
+    shared::FitCaption(hint);
     shared::CentreOnOwner(hint, parent);
     hint.exec();
     return never->isChecked();

@@ -34,6 +34,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "shared/controls/box_placement.h"
+#include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
@@ -221,7 +222,7 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     source_->setVisible(!service_.starts_with('I'));
     ShowLists();
     ShowStrategy();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -565,7 +566,7 @@ CSaveStrategyDlg::CSaveStrategyDlg(const std::string& displayName, char source, 
     layout->addRow(QStringLiteral("&Description:"), descriptionEdit_);
     layout->addRow(shared::OkCancelButtons(*this));
     nameEdit_->setFocus();
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 
@@ -659,7 +660,7 @@ CStrategiesDlg::CStrategiesDlg(const std::string& displayName, char source, QWid
     } else {
         lines_->setCurrentRow(0);
     }
-    FitTitle(*this);
+    shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
 }
 

@@ -1,9 +1,12 @@
 #include "fetch/app/comm_sheet.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -71,6 +74,37 @@ TEST_F(SheetTest, SlashODownloadsTheOptionsAndEnds) {
     ASSERT_TRUE(sheet.LastOutcome());
     EXPECT_TRUE(sheet.LastOutcome()->succeeded) << sheet.LastOutcome()->failure;
     EXPECT_EQ(sheet.LastOutcome()->requests, 1);
+}
+
+// Closing the sheet during a run asks to cancel it; a yes ends the sheet once the run is over, a no leaves both.
+TEST_F(SheetTest, ClosingDuringARunEndsTheSheetOnlyAfterTheRunAndOnlyWhenConfirmed) {
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "yes" : "no");
+        CCommSheet sheet({.switches = ParseSwitches({"/c"})});
+        bool closedDuringRun = false;
+        bool closedBeforeTheEnd = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, &sheet, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(box->text() == "Are You Sure?" ? answer : QMessageBox::Yes)->click();
+            } else if (sheet.IsBusy() && !closedDuringRun) {
+                closedDuringRun = true;
+                // Outside this slot, so that the question it asks can be answered here.
+                QTimer::singleShot(0, &sheet, [&sheet] { sheet.close(); });
+            }
+            closedBeforeTheEnd = closedBeforeTheEnd || (sheet.IsBusy() && !sheet.isVisible());
+        });
+        driver.start(0);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.LastOutcome().has_value() && !sheet.IsBusy(); }, 20000));
+        QTest::qWait(50);
+        EXPECT_TRUE(closedDuringRun);
+        EXPECT_FALSE(closedBeforeTheEnd);
+        EXPECT_EQ(sheet.isVisible(), answer == QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_TRUE(sheet.LastOutcome()->succeeded) << sheet.LastOutcome()->failure;
+        }
+    }
 }
 
 }  // namespace
