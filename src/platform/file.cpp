@@ -100,10 +100,11 @@ bool File::Sync() {
 
 namespace {
 
-File OpenWithFlags(const Path& path, int flags, bool writable) {
+// `caption` names the file in an error message.
+File OpenWithFlags(const Path& path, int flags, bool writable, std::string_view caption) {
     const Path disk = detail::OnDisk(path);
     int descriptor = -1;
-    const bool opened = WithRetry(FileOperation::Open, path, Caption(path), [&] {
+    const bool opened = WithRetry(FileOperation::Open, path, caption, [&] {
         descriptor = ::open(disk.c_str(), flags | O_CLOEXEC, kNewFileMode);
         return descriptor >= 0;
     });
@@ -116,21 +117,25 @@ File OpenWithFlags(const Path& path, int flags, bool writable) {
 File QOR_Open(const Path& path, OpenMode mode) {
     switch (mode) {
         case OpenMode::Read:
-            return OpenWithFlags(path, O_RDONLY, false);
+            return OpenWithFlags(path, O_RDONLY, false, Caption(path));
         case OpenMode::ReadWrite:
-            return OpenWithFlags(path, O_RDWR, true);
+            return OpenWithFlags(path, O_RDWR, true, Caption(path));
         case OpenMode::Create:
             if (::access(detail::OnDisk(path).c_str(), F_OK) == 0) {
                 (void)QOR_ErrorHandler(Caption(path), EEXIST, ErrorAction::Reenter);
                 return {};
             }
-            return OpenWithFlags(path, O_RDWR | O_CREAT | O_EXCL, true);
+            return OpenWithFlags(path, O_RDWR | O_CREAT | O_EXCL, true, Caption(path));
     }
     return {};
 }
 
 File OpenOrCreate(const Path& path) {
-    return OpenWithFlags(path, O_RDWR | O_CREAT, true);
+    return OpenWithFlags(path, O_RDWR | O_CREAT, true, Caption(path));
+}
+
+File CreateStandingFor(const Path& path, const Path& target) {
+    return OpenWithFlags(path, O_RDWR | O_CREAT | O_EXCL, true, Caption(target));
 }
 
 bool QOR_Close(File& file) {

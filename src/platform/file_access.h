@@ -9,6 +9,10 @@ namespace tickvane::platform {
 // What the fault hook of SetFileFaultHook answers for this operation: 0, or the errno value to fail with.
 [[nodiscard]] int InjectedFileFault(FileOperation operation, const Path& path);
 
+// Creates `path`, which must not exist, as the stand-in for `target`: an error message names `target`, the file the
+// person asked for, and not a hidden name beside it.
+[[nodiscard]] File CreateStandingFor(const Path& path, const Path& target);
+
 // What the free functions need of File's insides.
 class FileAccess {
 public:

@@ -27,7 +27,7 @@ Path TemporaryBeside(const Path& target) {
 
 ReplacementFile::ReplacementFile(Path target, Durability durability)
     : target_(std::move(target)), temporary_(TemporaryBeside(target_)), durability_(durability) {
-    file_ = QOR_Open(temporary_, OpenMode::Create);
+    file_ = CreateStandingFor(temporary_, target_);
     good_ = file_.IsOpen();
     if (!good_) temporary_.clear();
 }
@@ -84,7 +84,7 @@ bool ReplaceWithCopy(const Path& source, const Path& target, Durability durabili
 
 bool CreatePrivateFile(const Path& target, std::string_view contents) {
     const Path temporary = TemporaryBeside(target);
-    File file = QOR_Open(temporary, OpenMode::Create);
+    File file = CreateStandingFor(temporary, target);
     if (!file) return false;
     // The mode changes before the first byte is written, so that no other user ever reads any of it.
     bool good =

@@ -253,6 +253,22 @@ TEST_F(Files, AReplacementIsAllOrNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home_.Outside()), {}), 1);
 }
 
+TEST_F(Files, AFailedReplacementNamesTheFileAskedFor) {
+    const Path target = home_.Outside() / "missing" / "saved.txt";
+    std::vector<std::string> boxes;
+    SetMessageBoxHook([&](BoxStyle, std::string_view caption, std::string_view text) {
+        boxes.push_back(std::string(caption) + ": " + std::string(text));
+        return Answer::Cancel;
+    });
+    const bool earlier = QOR_SetAutoLibErrors(true);
+    EXPECT_FALSE(ReplaceFile(target, "text"));
+    EXPECT_FALSE(CreatePrivateFile(target, "secret"));
+    QOR_SetAutoLibErrors(earlier);
+    SetMessageBoxHook({});
+    const std::string box = target.string() + ": No such file or directory";
+    EXPECT_EQ(boxes, (std::vector<std::string>{box, box}));
+}
+
 TEST_F(Files, AnOpenFileKnowsWhenItWasReplaced) {
     WriteFile(path_, "old");
     File file = QOR_Open(path_, OpenMode::Read);

@@ -295,16 +295,13 @@ bool CGlobalPropertySheet::Load() {
     return true;
 }
 
-void CGlobalPropertySheet::accept() {
-    if (!ApplyAll()) return;
+bool CGlobalPropertySheet::ApplyAll() {
+    if (!PropertySheet::ApplyAll()) return false;
     db::CNewGlobalSet set;
     set.SetDatabase(databases_.GetCatalogDb());
     const platform::Show show = databases_.GetShowErrors();
-    if (set.SaveRow(show, db::Period::Daily, daily_) != db::Status::Ok ||
-        set.SaveRow(show, db::Period::Weekly, weekly_) != db::Status::Ok) {
-        return;
-    }
-    QDialog::accept();
+    return set.SaveRow(show, db::Period::Daily, daily_) == db::Status::Ok &&
+           set.SaveRow(show, db::Period::Weekly, weekly_) == db::Status::Ok;
 }
 
 }  // namespace tickvane::reports::viewer

@@ -95,7 +95,8 @@ public:
     // Reads both rows of the next generation's criteria; false, with the error shown, when they cannot be read.
     [[nodiscard]] bool Load();
 
-    void accept() override;
+    // Applies the pages and saves both rows, for Apply as for OK.
+    [[nodiscard]] bool ApplyAll() override;
 
 private:
     db::CRptDatabases& databases_;

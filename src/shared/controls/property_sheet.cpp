@@ -1,6 +1,9 @@
 #include "shared/controls/property_sheet.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -9,6 +12,23 @@
 #include "shared/controls/dialog_buttons.h"
 
 namespace tickvane::shared {
+
+namespace {
+
+// Marks `page` modified when the person edits one of its fields. Only signals of the person's own edits are taken,
+// so that a page filling its fields from the stored values does not count as a change.
+void WatchEdits(PropertyPage& page) {
+    const auto modified = [&page] { page.SetModified(); };
+    for (QLineEdit* edit : page.findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, &page, modified);
+    for (QComboBox* box : page.findChildren<QComboBox*>())
+        QObject::connect(box, &QComboBox::activated, &page, modified);
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->isCheckable()) QObject::connect(button, &QAbstractButton::clicked, &page, modified);
+    }
+}
+
+}  // namespace
 
 PropertyPage::PropertyPage(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {}
 
@@ -34,6 +54,7 @@ void PropertySheet::AddPage(PropertyPage* page) {
     pages_.push_back(page);
     tabs_->addTab(page, page->Title());
     connect(page, &PropertyPage::Modified, this, &PropertySheet::UpdateApply);
+    WatchEdits(*page);
 }
 
 PropertyPage* PropertySheet::CurrentPage() const {

@@ -9,8 +9,8 @@ class QPushButton;
 
 namespace tickvane::shared {
 
-// One tab of a PropertySheet. A page calls SetModified when the user changes something; Apply then becomes
-// available.
+// One tab of a PropertySheet. An edit of a line edit, combo box or check box that the page holds when it is added
+// marks the page modified, and Apply then becomes available; a page calls SetModified for other changes.
 class PropertyPage : public QWidget {
     Q_OBJECT
 
@@ -50,8 +50,9 @@ public:
     [[nodiscard]] PropertyPage* CurrentPage() const;
     void SetCurrentPage(int index);
 
-    // True if every page accepted.
-    [[nodiscard]] bool ApplyAll();
+    // True if every page accepted. Apply and OK both come here; a sheet that keeps what its pages hold elsewhere
+    // extends it.
+    [[nodiscard]] virtual bool ApplyAll();
 
     void accept() override;
     void reject() override;

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -195,6 +197,33 @@ TEST_F(PropertySheet, TheGlobalSheetStoresEveryPageAndReopensAsStored) {
     EXPECT_TRUE(Radio(*print, "Yes")->isChecked());
     EXPECT_TRUE(Radio(*print, "Print Pages #")->isChecked());
     EXPECT_EQ(ControlsOf<QLineEdit>(*print)[0]->text(), "7");
+}
+
+// Apply keeps what it applied even when the sheet is cancelled next.
+TEST_F(PropertySheet, TheGlobalSheetSavesOnApply) {
+    {
+        CGlobalPropertySheet sheet(databases_);
+        ASSERT_TRUE(sheet.Load()) << home_.Log();
+        sheet.show();
+        QPushButton* apply = nullptr;
+        for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+            if (button->text().contains("Apply")) apply = button;
+        }
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled());
+        QLineEdit* ceiling = ControlsOf<QLineEdit>(*Page(sheet, "Daily Selection Criteria"))[0];  // Price <=
+        ceiling->selectAll();
+        QTest::keyClicks(ceiling, "300");
+        ASSERT_TRUE(apply->isEnabled());
+        apply->click();
+        EXPECT_FALSE(apply->isEnabled());
+        sheet.reject();
+    }
+    db::CNewGlobalSet set;
+    set.SetDatabase(databases_.GetCatalogDb());
+    db::GlobalCriteria daily;
+    ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Daily, daily), db::Status::Ok);
+    EXPECT_FLOAT_EQ(daily.priceCeiling, 300);
 }
 
 TEST_F(PropertySheet, CurrentCriteriaShowTheLastGenerationNotTheNext) {

@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +243,53 @@ TEST(PropertySheet, OkAppliesEveryPageAndStaysOpenOnARefusal) {
     sheet.reject();
     EXPECT_EQ(good->canceled + bad->canceled, 2);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+QPushButton* ApplyButton(const PropertySheet& sheet) {
+    for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+        if (button->text().contains(QStringLiteral("Apply"))) return button;
+    }
+    return nullptr;
+}
+
+// A page's fields filled from stored values leave Apply off; the person's typing, choosing or ticking turns it on.
+TEST(PropertySheet, AnEditOfAFieldMakesApplyAvailable) {
+    struct Field {
+        const char* name;
+        std::function<void(QWidget&)> edit;
+    };
+    const std::vector<Field> fields{
+        {"line edit", [](QWidget& page) { QTest::keyClicks(page.findChild<QLineEdit*>(), QStringLiteral("7")); }},
+        {"combo box",
+         [](QWidget& page) {
+             auto* box = page.findChild<QComboBox*>();
+             emit box->activated(1);
+         }},
+        {"check box", [](QWidget& page) { page.findChild<QCheckBox*>()->click(); }},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        PropertySheet sheet(QStringLiteral("Settings"));
+        auto* page = new CheckedPage(true);
+        auto* layout = new QVBoxLayout(page);
+        auto* edit = new QLineEdit(page);
+        auto* box = new QComboBox(page);
+        box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        auto* check = new QCheckBox(QStringLiteral("Tick"), page);
+        for (QWidget* widget : std::initializer_list<QWidget*>{edit, box, check}) layout->addWidget(widget);
+        sheet.AddPage(page);
+        edit->setText(QStringLiteral("stored"));
+        box->setCurrentIndex(1);
+        check->setChecked(true);
+        QPushButton* apply = ApplyButton(sheet);
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled());
+        field.edit(*page);
+        EXPECT_TRUE(apply->isEnabled());
+        apply->click();
+        EXPECT_EQ(page->applied, 1);
+        EXPECT_FALSE(apply->isEnabled());
+    }
 }
 
 TEST(CToolBarEx, EveryButtonHasATipAndAStatusText) {

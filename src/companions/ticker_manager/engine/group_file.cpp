@@ -71,7 +71,8 @@ GroupFile ParseGroupFile(std::string_view text, std::string_view fileName) {
         }
         if (IsHeading(fields)) continue;
         if (fields.size() != kFields) {
-            file.errors.push_back({number, fmt::format("has {} fields; a line is sector,group,symbol", fields.size())});
+            file.errors.push_back({number, fmt::format("has {} field{}; a line is sector,group,symbol", fields.size(),
+                                                       fields.size() == 1 ? "" : "s")});
             continue;
         }
         const auto check = [&](const std::string& symbol, std::string_view what) {

@@ -45,7 +45,8 @@ TEST(GroupFile, ReadsLinesAndNamesEveryBadOne) {
         "TECH,,IBM\n"
         "TECH,TOOLONGNAME,IBM\n"
         "TECH,TECH,IBM\n"
-        "TECH,SOFT,ORCL\n",
+        "TECH,SOFT,ORCL\n"
+        "TECH\n",
         "whatever.csv");
     EXPECT_EQ(bad.listName, "TECHS");
     const std::vector<GroupFileError> expected{
@@ -55,6 +56,7 @@ TEST(GroupFile, ReadsLinesAndNamesEveryBadOne) {
         {5, "the group is missing"},
         {6, "the group TOOLONGNAME is not a symbol of 1 to 8 letters, digits or signs"},
         {7, "names one symbol twice"},
+        {9, "has 1 field; a line is sector,group,symbol"},
     };
     EXPECT_EQ(bad.errors, expected);
     EXPECT_EQ(bad.lines.size(), 1U);
