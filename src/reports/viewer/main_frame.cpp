@@ -135,7 +135,7 @@ void CMainFrame::BuildReportsMenu() {
     connect(a.print, &QAction::triggered, list_, &CRptListView::OnPrint);
     a.preview = Command(QStringLiteral("Print Pre&view"), QStringLiteral("Show the printed pages of the report"),
                         &CMainFrame::OnPrintPreview);
-    a.printSetup = new QAction(QStringLiteral("Print Se&tup..."), this);
+    a.printSetup = new QAction(QStringLiteral("P&rint Setup..."), this);
     shared::DescribeCommand(*a.printSetup, QStringLiteral("Choose the paper and its orientation"));
     connect(a.printSetup, &QAction::triggered, this,
             [this] { shared::ShowPageSetup(this, shared::PageSetupScope::PaperOnly); });

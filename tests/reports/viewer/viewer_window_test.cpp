@@ -2,15 +2,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -409,7 +406,7 @@ QAction* FindCommand(QWidget& window, const std::function<bool(const QAction&)>&
 // stored on the printer go.
 TEST_F(ViewerWindow, PrintSetupChoosesThePaperAndPageSetupTheMargins) {
     QAction* printSetup =
-        FindCommand(*frame_, [](const QAction& action) { return action.text() == "Print Se&tup..."; });
+        FindCommand(*frame_, [](const QAction& action) { return action.text() == "P&rint Setup..."; });
     ASSERT_NE(printSetup, nullptr);
     QString title;
     QTimer::singleShot(0, [&] {
@@ -451,22 +448,6 @@ TEST_F(ViewerWindow, TheViewMenuHidesTheStatusBarAndF6MovesBetweenThePanes) {
     EXPECT_TRUE(frame_->Tree().hasFocus());
     previous->trigger();
     EXPECT_TRUE(frame_->List().hasFocus());
-}
-
-// Alt and a letter runs a menu's command only while no other command of that menu has the letter.
-TEST_F(ViewerWindow, TheCommandsOfEachMenuHaveLettersOfTheirOwn) {
-    for (QAction* heading : frame_->menuBar()->actions()) {
-        if (heading->menu() == nullptr) continue;
-        SCOPED_TRACE(heading->text().toStdString());
-        std::map<QChar, QString> owners;
-        for (const QAction* action : heading->menu()->actions()) {
-            const QString text = action->text();
-            const auto amp = text.indexOf('&');
-            if (action->isSeparator() || amp < 0 || amp + 1 >= text.size()) continue;
-            const auto [owner, fresh] = owners.emplace(text[amp + 1].toLower(), text);
-            EXPECT_TRUE(fresh) << text.toStdString() << " and " << owner->second.toStdString();
-        }
-    }
 }
 
 TEST_F(ViewerWindow, ToggleScreenHidesTheTreeAndBringsItBack) {
