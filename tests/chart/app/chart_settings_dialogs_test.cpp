@@ -42,6 +42,7 @@
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/shell/message_receiver.h"
+#include "support/chart/day.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -51,9 +52,7 @@ namespace {
 using marketdb::BusinessDay;
 using platform::ColorItem;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 constexpr int kMovingAverage = 11;  // "MA Short", drawn over the prices, one constant
 

@@ -14,6 +14,7 @@
 #include "chart/app/panel/control_panel.h"
 #include "chart/core/render/print/chart_pages.h"
 #include "shared/shell/message_receiver.h"
+#include "support/chart/day.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -24,9 +25,7 @@ using drawings::Attribute;
 using drawings::AttributeKind;
 using marketdb::BusinessDay;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 const BusinessDay kFirst = Day(3, 9, 2001);
 constexpr int kBars = 60;

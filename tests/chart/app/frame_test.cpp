@@ -48,6 +48,7 @@
 #include "quotes/server/quote_server.h"
 #include "shared/shell/message_receiver.h"
 #include "shared/shell/note_editor.h"
+#include "support/chart/day.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -57,9 +58,7 @@ namespace {
 
 using marketdb::BusinessDay;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 // Another program posts, as a peer process would.
 void PostFromPeer(platform::QORMessageKind kind, const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include "live_series_fixture.h"
 #include "marketdb/calendar/date_text.h"
+#include "support/chart/plain_style.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart::realtime {
@@ -16,18 +17,13 @@ using marketdb::hms_to_t;
 using platform::ColorItem;
 
 const marketdb::CalendarDay kTuesday = dmy_to_j(29, 12, 2026);
-const QColor kBackground(0, 0, 0);
-const QColor kHiLo(255, 0, 0);
-const QColor kCloses(0, 255, 0);
+const QColor kBackground = tickvane::test::kPlainBackground;
+const QColor kHiLo = tickvane::test::kPlainHiLo;
+const QColor kCloses = tickvane::test::kPlainCloses;
 const QColor kIndicator1(255, 255, 0);
 
 ChartStyle PlainStyle() {
-    ChartStyle style;
-    for (QColor& item : style.items) item = QColor(0, 0, 255);
-    for (QColor& entry : style.palette) entry = QColor(128, 128, 128);
-    style.items[static_cast<int>(ColorItem::Background)] = kBackground;
-    style.items[static_cast<int>(ColorItem::HiLoBars)] = kHiLo;
-    style.items[static_cast<int>(ColorItem::Closes)] = kCloses;
+    ChartStyle style = tickvane::test::PlainStyle();
     style.items[static_cast<int>(ColorItem::Indicator1)] = kIndicator1;
     style.font = QFont(QStringLiteral("DejaVu Sans Mono"), 8);
     return style;

@@ -8,15 +8,13 @@
 #include "chart/core/model/chart_indicators.h"
 #include "chart/core/model/price_series.h"
 #include "marketdb/calendar/days.h"
+#include "support/chart/day.h"
 
 // Small series and indicators with values a reader can check by hand.
 namespace tickvane::chart::test {
 
 using marketdb::BusinessDay;
-
-inline BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 // One bar per listed day: open = close, high = close + 1, low = close - 1.
 inline PriceSeries Series(const std::vector<std::pair<BusinessDay, float>>& closes,

@@ -26,6 +26,7 @@
 #include "chart/app/print/rules_printout.h"
 #include "platform/programs.h"
 #include "shared/printing/print_job.h"
+#include "support/chart/day.h"
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -35,9 +36,7 @@ namespace {
 
 using marketdb::BusinessDay;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 TEST(PrintSettingsTest, SavedChoicesAreWhatQuickPrintReads) {
     test::TestHome home;

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/chart/day.h"
+
 namespace tickvane::chart {
 namespace {
 
 using marketdb::BusinessDay;
 using marketdb::tagPriceData;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 tagPriceData Bar(float close) {
     return {.weekday = marketdb::Weekday::Monday,

@@ -3,6 +3,7 @@
 #include "chart/core/model/chart_document.h"
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market.h"
+#include "support/chart/day.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
@@ -11,9 +12,7 @@ namespace {
 
 using marketdb::BusinessDay;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 // MAIN trades from 1 March 2010 for 60 days; EARLY ends before it, LATE starts after it, SHORT ends halfway.
 class DocumentTest : public testing::Test {

@@ -6,6 +6,7 @@
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/render/chart_renderer.h"
 #include "support/chart/chart_fixtures.h"
+#include "support/chart/plain_style.h"
 
 namespace tickvane::chart {
 namespace {
@@ -13,18 +14,13 @@ namespace {
 using platform::ColorItem;
 using test::Day;
 
-const QColor kBackground(0, 0, 0);
-const QColor kHiLo(255, 0, 0);
-const QColor kCloses(0, 255, 0);
+const QColor kBackground = tickvane::test::kPlainBackground;
+const QColor kHiLo = tickvane::test::kPlainHiLo;
+const QColor kCloses = tickvane::test::kPlainCloses;
 const QColor kTrendlines(255, 255, 0);
 
 ChartStyle PlainStyle() {
-    ChartStyle style;
-    for (QColor& item : style.items) item = QColor(0, 0, 255);
-    for (QColor& entry : style.palette) entry = QColor(128, 128, 128);
-    style.items[static_cast<int>(ColorItem::Background)] = kBackground;
-    style.items[static_cast<int>(ColorItem::HiLoBars)] = kHiLo;
-    style.items[static_cast<int>(ColorItem::Closes)] = kCloses;
+    ChartStyle style = tickvane::test::PlainStyle();
     style.items[static_cast<int>(ColorItem::Opens)] = kCloses;
     style.items[static_cast<int>(ColorItem::Trendlines)] = kTrendlines;
     return style;

@@ -8,6 +8,7 @@
 #include "chart/core/render/chart_renderer.h"
 #include "chart/core/view/historical_plot.h"
 #include "platform/profile.h"
+#include "support/chart/day.h"
 #include "support/chart/recording_host.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
@@ -17,9 +18,7 @@ namespace {
 
 using marketdb::BusinessDay;
 
-BusinessDay Day(int day, int month, int year) {
-    return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
-}
+using tickvane::test::Day;
 
 // MAIN and OVER trade from 1 March 2010 for 60 days, SHORT for 30; EARLY shares no date with them.
 class ViewTest : public testing::Test {
