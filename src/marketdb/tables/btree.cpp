@@ -744,21 +744,41 @@ bool TBtree::DeleteNdx(std::string_view tag) {
     return store_->WriteHeader();
 }
 
+namespace {
+
+Key FullKey(KeyView key, int length) {
+    Key full(static_cast<std::size_t>(length), std::byte{0});
+    std::copy_n(key.begin(), std::min(key.size(), full.size()), full.begin());
+    return full;
+}
+
+}  // namespace
+
 bool TBtree::Insert(int tag, KeyView key, std::int32_t value) {
     if (mode_ == OpenMode::Read) return false;
     Scope scope(*this, LockKind::Exclusive);
+    if (!scope || !InsertKeepingCursor(tag, key, value)) return false;
+    PlaceCursorOn(tag, key, value);
+    return !store_->isBad();
+}
+
+bool TBtree::InsertKeepingCursor(int tag, KeyView key, std::int32_t value) {
+    if (mode_ == OpenMode::Read) return false;
+    Scope scope(*this, LockKind::Exclusive);
     if (!scope || !IsTag(tag)) return false;
-    Key full(static_cast<std::size_t>(KeyLength(tag)), std::byte{0});
-    std::copy_n(key.begin(), std::min(key.size(), full.size()), full.begin());
     BtreeOperations operations(*this, tag);
-    if (!operations.Insert(full, static_cast<std::uint32_t>(value))) return false;
-    // The cursor stands on the new key.
-    auto found = operations.Search(full, true);
+    return operations.Insert(FullKey(key, KeyLength(tag)), static_cast<std::uint32_t>(value));
+}
+
+void TBtree::PlaceCursorOn(int tag, KeyView key, std::int32_t value) {
+    Scope scope(*this, LockKind::Shared);
+    if (!scope || !IsTag(tag)) return;
+    BtreeOperations operations(*this, tag);
+    auto found = operations.Search(FullKey(key, KeyLength(tag)), true);
     if (found && operations.PlaceCursor(*found)) {
         while (cursors_[static_cast<std::size_t>(tag)].value != value && operations.Step(true)) {
         }
     }
-    return !store_->isBad();
 }
 
 bool TBtree::Delete(int tag, KeyView key, std::int32_t value) {
