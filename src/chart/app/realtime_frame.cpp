@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <utility>
 
 #include "marketdb/calendar/date_text.h"
@@ -21,16 +20,9 @@ using shared::ToQString;
 RealtimeChartWindow::RealtimeChartWindow(ChartProgram& program, quotes::QuoteService& service,
                                          const std::string& symbol, QWidget* parent)
     : ChartWindow(parent), program_(program) {
-    setAttribute(Qt::WA_DeleteOnClose);
     plot_ = new RealtimePlot(service, *this, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(plot_, 1);
     BuildSliderBar();
-    layout->addWidget(bar_);
-    setFocusProxy(plot_);
-    setWindowTitle(ToQString(symbol));
+    PlacePlot(*plot_, *bar_, symbol);
     connect(plot_, &RealtimePlot::cursorMoved, this, [this] {
         UpdateSliderBar();
         emit cursorChanged();

@@ -36,16 +36,9 @@ PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const Q
     fields.date->SetDate(drawing_.Date(i));
     fields.price->SetFormat(kPriceFormat);
     fields.price->SetValue(drawing_.Price(i));
-    QFormLayout* form = nullptr;
-    if (group.isEmpty()) {
-        form = &PlainForm();
-    } else {
-        auto* box = new QGroupBox(group, this);
-        form = new QFormLayout(box);
-        layout()->addWidget(box);
-    }
-    form->addRow(dateLabel, fields.date);
-    form->addRow(priceLabel, fields.price);
+    QFormLayout& form = PointFormOf(*this, plainForm_, group);
+    form.addRow(dateLabel, fields.date);
+    form.addRow(priceLabel, fields.price);
     points_.push_back(fields);
     return fields;
 }
@@ -58,6 +51,13 @@ QFormLayout& PlainFormOf(QWidget& dialog, QFormLayout*& form) {
         dialog.layout()->addWidget(plain);
     }
     return *form;
+}
+
+QFormLayout& PointFormOf(QWidget& dialog, QFormLayout*& plain, const QString& group) {
+    if (group.isEmpty()) return PlainFormOf(dialog, plain);
+    auto* box = new QGroupBox(group, &dialog);
+    dialog.layout()->addWidget(box);
+    return *new QFormLayout(box);
 }
 
 QFormLayout& DrawingPropertyDialog::PlainForm() {

@@ -40,17 +40,10 @@ void RealtimePropertyDialog::AddPoint(int i, const QString& group) {
     connect(point.day, &QComboBox::activated, this, [this, point](int day) {
         if (day >= 0) FillTimes(point, static_cast<std::size_t>(day));
     });
-    QFormLayout* form = nullptr;
-    if (group.isEmpty()) {
-        form = &PlainForm();
-    } else {
-        auto* box = new QGroupBox(group, this);
-        form = new QFormLayout(box);
-        layout()->addWidget(box);
-    }
-    form->addRow(QStringLiteral("&Date"), point.day);
-    form->addRow(QStringLiteral("T&ime"), point.time);
-    form->addRow(QStringLiteral("&Price"), point.price);
+    QFormLayout& form = PointFormOf(*this, plainForm_, group);
+    form.addRow(QStringLiteral("&Date"), point.day);
+    form.addRow(QStringLiteral("T&ime"), point.time);
+    form.addRow(QStringLiteral("&Price"), point.price);
     points_.push_back(point);
 }
 
