@@ -108,20 +108,20 @@ QPixmap ClockFace(int size, marketdb::TimeOfDay now, marketdb::TimeOfDay target)
 CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::chrono::local_seconds> lastStart,
                                  Clock clock, QWidget* parent)
     : QDialog(parent), clock_(std::move(clock)), target_(start) {
-    setWindowTitle(tr("Timed Update"));
+    setWindowTitle(QStringLiteral("Timed Update"));
     start_ = NextTimedStart(clock_(), start, lastStart);
     const marketdb::Hms hms = marketdb::t_to_hms(start);
     auto* at = new QLabel(shared::ToQString(fmt::format("{:02}:{:02}", hms.hours, hms.minutes)));
     remaining_ = new QLabel;
     for (QLabel* label : {at, remaining_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Start update at:")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Start update at:")), 0, 0);
     grid->addWidget(at, 0, 1);
-    grid->addWidget(new QLabel(tr("Time remaining:")), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Time remaining:")), 1, 0);
     grid->addWidget(remaining_, 1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Start"));
-    buttons->button(QDialogButtonBox::Ok)->setToolTip(tr("Start the update now"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start"));
+    buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Start the update now"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         startedAt_ = clock_();
         accept();
