@@ -1,6 +1,7 @@
 #include "marketdb/tables/btree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "marketdb/tables/page_store.h"
 #include "platform/log.h"
@@ -49,13 +50,24 @@ struct Entry {
     std::uint32_t value = 0;
 };
 
+// Most pages that the cache keeps; past this it starts again, so that a long walk does not hold the whole tree.
+constexpr std::size_t kMostCachedPages = 4096;
+
 }  // namespace
+
+// The tree pages that the present operation of the store read or wrote, unpacked and checked. A run of inserts
+// or a walk in one operation reads each page from the store, and checks it, once.
+struct TBtree::PageCache {
+    std::uint64_t operation = 0;
+    std::unordered_map<std::uint32_t, Page> pages;
+};
 
 // The algorithms of one tag, within an operation of the store.
 class BtreeOperations {
 public:
     BtreeOperations(TBtree& tree, int tag)
         : store_(*tree.store_),
+          cache_(tree.OperationPages()),
           tag_(store_.Header().tags[static_cast<std::size_t>(tag)]),
           cursor_(tree.cursors_[static_cast<std::size_t>(tag)]),
           keyLength_(tag_.keyLength),
@@ -67,6 +79,14 @@ public:
     // ---- pages
 
     [[nodiscard]] std::optional<Page> Load(std::uint32_t number) {
+        if (store_.isBad()) return std::nullopt;
+        if (const auto cached = cache_.pages.find(number); cached != cache_.pages.end()) return cached->second;
+        auto page = LoadFromStore(number);
+        if (page) Keep(*page);
+        return page;
+    }
+
+    [[nodiscard]] std::optional<Page> LoadFromStore(std::uint32_t number) {
         PageBytes bytes;
         if (!store_.ReadPage(number, bytes)) return std::nullopt;
         Page page;
@@ -105,7 +125,19 @@ public:
         platform::Store<std::uint16_t>(bytes, kCountOffset, static_cast<std::uint16_t>(page.count));
         platform::Store<std::uint32_t>(bytes, kLeadOffset, page.lead);
         std::copy_n(page.entries.begin(), page.count * entrySize_, bytes.begin() + kEntriesOffset);
-        return store_.WritePage(page.number, bytes);
+        if (!store_.WritePage(page.number, bytes)) return false;
+        Keep(page);
+        return true;
+    }
+
+    void Keep(const Page& page) {
+        if (cache_.pages.size() >= kMostCachedPages && !cache_.pages.contains(page.number)) cache_.pages.clear();
+        cache_.pages.insert_or_assign(page.number, page);
+    }
+
+    [[nodiscard]] bool Free(std::uint32_t number) {
+        cache_.pages.erase(number);
+        return store_.FreePage(number);
     }
 
     [[nodiscard]] KeyView KeyAt(const Page& page, int i) const {
@@ -554,7 +586,7 @@ public:
     [[nodiscard]] bool Rebalance(Page& page) {
         if (page.parent == 0) {
             if (page.count > 0) return Save(page);
-            if (!store_.FreePage(page.number)) return false;
+            if (!Free(page.number)) return false;
             tag_.root = page.lead;
             if (tag_.root == 0) {
                 tag_.firstLeaf = tag_.lastLeaf = 0;
@@ -610,7 +642,7 @@ public:
                 if (!SetParentOf(child, left.number)) return false;
             }
         }
-        if (!store_.FreePage(right.number)) return false;
+        if (!Free(right.number)) return false;
         RemoveEntry(parent, separator);
         return Rebalance(parent);
     }
@@ -629,11 +661,12 @@ public:
                 if (!FreeTree(child, depth + 1)) return false;
             }
         }
-        return store_.FreePage(number);
+        return Free(number);
     }
 
 private:
     PageStore& store_;
+    TBtree::PageCache& cache_;
     TagDescriptor& tag_;
     TBtree::Cursor& cursor_;
     std::size_t keyLength_;
@@ -665,6 +698,15 @@ TBtree::TBtree(std::string_view name, OpenMode mode, const platform::Path& direc
 }
 
 TBtree::~TBtree() = default;
+
+TBtree::PageCache& TBtree::OperationPages() {
+    if (!pages_) pages_ = std::make_unique<PageCache>();
+    if (pages_->operation != store_->OperationNumber()) {
+        pages_->pages.clear();
+        pages_->operation = store_->OperationNumber();
+    }
+    return *pages_;
+}
 
 bool TBtree::isBad() const {
     return store_->isBad();
