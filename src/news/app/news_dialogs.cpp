@@ -310,6 +310,15 @@ bool PurgeDialog::Compact() const {
     return compact_->isChecked();
 }
 
+void PurgeDialog::accept() {
+    if (Day() == marketdb::kNoDate) {
+        Warn(this, QStringLiteral("Please enter the date before which headlines are purged."));
+        date_->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
 ChartPostingDialog::ChartPostingDialog(QWidget* parent, ChartPosting posting)
     : QDialog(parent), choices_(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("Automatic Posting to Charts"));
