@@ -14,13 +14,16 @@ namespace {
 
 struct ErrorState {
     MessageBoxHook hook;
-    bool automatic = false;
 };
 
 ErrorState& State() {
     static ErrorState state;
     return state;
 }
+
+// Each thread's own: boxes belong to the thread of the windows, and a worker that quiets errors around its reads
+// quiets only its own.
+thread_local bool automatic = false;
 
 BoxStyle StyleFor(ErrorAction action) {
     switch (action) {
@@ -71,7 +74,7 @@ Answer StringMessageBox(std::string_view caption, std::string_view text, BoxStyl
 Answer QOR_ErrorHandler(std::string_view caption, int code, ErrorAction action) {
     const std::string text = std::generic_category().message(code);
     const BoxStyle style = StyleFor(action);
-    if (State().automatic && CanShowMessageBoxes()) return State().hook(style, caption, text);
+    if (automatic && CanShowMessageBoxes()) return State().hook(style, caption, text);
     if (!IsNotFound(code)) {
         (void)QOR_Log(std::string(caption) + ": " + text);
     }
@@ -79,7 +82,7 @@ Answer QOR_ErrorHandler(std::string_view caption, int code, ErrorAction action) 
 }
 
 bool QOR_SetAutoLibErrors(bool on) {
-    return std::exchange(State().automatic, on);
+    return std::exchange(automatic, on);
 }
 
 }  // namespace tickvane::platform

@@ -23,7 +23,8 @@ enum class ErrorAction { Retry, Reenter, Abort, Ignore };
 // Reports the errno value `code`: in a box while automatic errors are on, else in the log (except "not found").
 Answer QOR_ErrorHandler(std::string_view caption, int code, ErrorAction action);
 
-// Automatic errors are off until a program's start-up turns them on. Returns the earlier state.
+// Automatic errors are off until a program's start-up turns them on, for the calling thread only: a worker thread
+// never shows a box. Returns the earlier state.
 bool QOR_SetAutoLibErrors(bool on);
 
 // Turns automatic errors off around work whose failure the caller reports in its own words.

@@ -1,5 +1,6 @@
 #include "service/service_tables.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/file.h"
@@ -30,8 +31,11 @@ constexpr std::string_view kAbsentMarket = "  ";
     ServiceSymbol entry;
     if (!tokens.empty()) entry.symbol = Cut(tokens[0], kKeyWidth);
     if (tokens.size() > 1) {
+        // Written by hand, "IBM.N, 100" is as common as "IBM.N,100".
+        std::string_view digits = tokens[1];
+        digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
         int number = 0;
-        const auto [end, error] = std::from_chars(tokens[1].data(), tokens[1].data() + tokens[1].size(), number);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (error == std::errc{} && number > 0) entry.number = number;
     }
     return entry;

@@ -1,5 +1,8 @@
 #include "sample_feed.h"
 
+#include <charconv>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -75,6 +78,13 @@ TEST(SampleFeed, AnswersTheDaysAfterTheImport) {
         return std::ranges::count_if(program.events, [&](const std::string& e) { return e.starts_with(prefix); });
     };
     EXPECT_EQ(count("split " + stock + " " + split + " 2"), 1);
+    // From the split on, the stock trades at half the price of its old shares, which the import holds.
+    const sample::SampleBar& afterSplit = market.stocks.front().bars.back();
+    const std::string half = fmt::format("{:.2f}", afterSplit.open / 2);  // as the feed writes it
+    float open = 0;
+    ASSERT_EQ(std::from_chars(half.data(), half.data() + half.size(), open).ec, std::errc{});
+    EXPECT_EQ(count(fmt::format("price {} {} {:g} ", stock, to, open)), 1)
+        << "the last day opens at half of " << afterSplit.open;
     EXPECT_EQ(count("price " + stock + " "), kFeedDays);
     EXPECT_EQ(count("price " + fund + " "), kFeedDays);
     EXPECT_THAT(program.events, Contains(HasSubstr("price " + fund + " " + to)));

@@ -10,6 +10,7 @@ const ServiceTables kTables(
                       "NYAVOL=NYAVOL,100\n"
                       "ibm=IBM.N\n"
                       "COMMA=,5\n"
+                      "SPACED=IBM.N, 100\n"
                       "EMPTY=\n"
                       "ABCDEFGHIJKLMNOPQ=first\n"
                       "ABCDEFGHIJKLMNOPR=second\n"
@@ -27,6 +28,7 @@ TEST(ServiceTables, ReadSymbolsAndNumbersExactlyAsKeyed) {
              Case{"NYAVOL", "NYAVOL", 100}, Case{"ibm", "IBM.N", 1},
              Case{"IBM", std::nullopt, 1},  // keys differ in case
              Case{"COMMA", "5", 1},         // a leading separator is passed over
+             Case{"SPACED", "IBM.N", 100},  // blanks before the number
              Case{"EMPTY", "", 1},
              Case{"ABCDEFGHIJKLMNOPZ", "second", 1},  // cut to 16 characters, the later entry holds
          }) {

@@ -31,14 +31,14 @@ bool Write(const platform::Path& path, std::string_view contents) {
     return true;
 }
 
-// Prices adjusted for the split on `splitDay`, which the file names in its Split column. The imported files hold
-// the prices as traded before the split; from its day on the stock trades at the split's fraction of them, and the
-// feed's earlier days are adjusted to match, so that the series has no cliff.
+// With a split on `splitDay`, which the file names in its Split column, every price is on the scale of the new
+// shares: those from that day on as traded, the earlier ones adjusted as a provider adjusts them. The market's own
+// series, which the import holds, stays on the scale of the old shares.
 std::string PricesCsv(const SampleTicker& ticker, std::optional<marketdb::CalendarDay> splitDay, bool fund,
                       std::optional<marketdb::CalendarDay> distributionDay) {
     std::string text = "Date,Open,High,Low,Close,Volume,Split,Distribution\n";
+    const double factor = splitDay ? 1 / kSplitRatio : 1;
     for (const SampleBar& bar : ticker.bars) {
-        const double factor = splitDay ? 1 / kSplitRatio : 1;
         const double volume = static_cast<double>(bar.volume) / factor;
         const double distribution = distributionDay && bar.day == *distributionDay ? kDistribution : bar.distribution;
         text += fmt::format("{},{:.2f},{:.2f},{:.2f},{:.2f},{:.0f},{},{}\n", ToIsoDate(bar.day), bar.open * factor,

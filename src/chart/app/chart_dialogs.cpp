@@ -35,7 +35,7 @@ constexpr double kMaxDistribution = 500;
 
 void ShowEntryError(QWidget* dialog, std::string_view text, QWidget& field) {
     QApplication::beep();
-    QMessageBox::critical(dialog, QObject::tr("Error"), shared::ToQString(text));
+    QMessageBox::critical(dialog, QStringLiteral("Error"), shared::ToQString(text));
     field.setFocus();
 }
 
@@ -60,16 +60,16 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
                            std::optional<ChartType> activeKind, bool realtimeAvailable, ChartType type)
     : QDialog(parent),
       symbols_(new QComboBox(this)),
-      newChart_(new QRadioButton(tr("&New Chart"), this)),
-      replace_(new QRadioButton(tr("&Replace Current"), this)),
-      historical_(new QRadioButton(tr("&Historical"), this)),
-      realtime_(new QRadioButton(tr("Real-&time"), this)),
+      newChart_(new QRadioButton(QStringLiteral("&New Chart"), this)),
+      replace_(new QRadioButton(QStringLiteral("&Replace Current"), this)),
+      historical_(new QRadioButton(QStringLiteral("&Historical"), this)),
+      realtime_(new QRadioButton(QStringLiteral("Real-&time"), this)),
       openAs_(openAs),
       type_(realtimeAvailable ? type : ChartType::Historical),
       chartCount_(chartCount),
       activeKind_(activeKind),
       realtimeAvailable_(realtimeAvailable) {
-    setWindowTitle(tr("Chart Ticker"));
+    setWindowTitle(QStringLiteral("Chart Ticker"));
     shared::FitCaption(*this);
     symbols_->setEditable(true);
     symbols_->setInsertPolicy(QComboBox::NoInsert);
@@ -79,11 +79,11 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     symbols_->setCurrentIndex(-1);
     symbols_->setEditText({});
 
-    auto* openGroup = new QGroupBox(tr("Open As"), this);
+    auto* openGroup = new QGroupBox(QStringLiteral("Open As"), this);
     auto* openLayout = new QVBoxLayout(openGroup);
     openLayout->addWidget(newChart_);
     openLayout->addWidget(replace_);
-    auto* typeGroup = new QGroupBox(tr("Chart Type"), this);
+    auto* typeGroup = new QGroupBox(QStringLiteral("Chart Type"), this);
     auto* typeLayout = new QVBoxLayout(typeGroup);
     typeLayout->addWidget(historical_);
     typeLayout->addWidget(realtime_);
@@ -93,7 +93,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     connect(historical_, &QRadioButton::clicked, this, [this] { ChooseType(ChartType::Historical); });
     connect(realtime_, &QRadioButton::clicked, this, [this] { ChooseType(ChartType::Realtime); });
 
-    auto* label = new QLabel(tr("&Enter Symbol(s):"), this);
+    auto* label = new QLabel(QStringLiteral("&Enter Symbol(s):"), this);
     label->setBuddy(symbols_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -103,7 +103,7 @@ CInputDialog::CInputDialog(QWidget* parent, const QString& history, int chartCou
     groups->addWidget(typeGroup);
     layout->addLayout(groups);
     QDialogButtonBox* buttons = shared::OkCancelButtons(*this);
-    AddHelp(*buttons, this, tr("&Help"));
+    AddHelp(*buttons, this, QStringLiteral("&Help"));
     layout->addWidget(buttons);
     // Without a chart the choice stays as it was; there is nothing to replace, so the chart opens in a new window.
     if (activeKind_ && openAs_ == OpenAs::ReplaceCurrent) type_ = *activeKind_;
@@ -144,28 +144,28 @@ CInputDialog::Choice CInputDialog::Result() const {
 COverlayDlg::COverlayDlg(QWidget* parent, std::vector<Entry> entries, const QString& ticker, OverlayScales scales)
     : QDialog(parent),
       ticker_(new QLineEdit(ticker.left(kMaxOverlayTicker), this)),
-      both_(new QRadioButton(tr("&Left and Right"), this)),
-      right_(new QRadioButton(tr("&Right side only"), this)) {
-    setWindowTitle(tr("Overlay Ticker"));
+      both_(new QRadioButton(QStringLiteral("&Left and Right"), this)),
+      right_(new QRadioButton(QStringLiteral("&Right side only"), this)) {
+    setWindowTitle(QStringLiteral("Overlay Ticker"));
     shared::FitCaption(*this);
     ticker_->setMaxLength(kMaxOverlayTicker);
-    auto* tickerGroup = new QGroupBox(tr("&Ticker"), this);
+    auto* tickerGroup = new QGroupBox(QStringLiteral("&Ticker"), this);
     auto* tickerLayout = new QFormLayout(tickerGroup);
-    tickerLayout->addRow(tr("Symbol"), ticker_);
-    auto* scaleGroup = new QGroupBox(tr("Vertical Scales"), this);
+    tickerLayout->addRow(QStringLiteral("Symbol"), ticker_);
+    auto* scaleGroup = new QGroupBox(QStringLiteral("Vertical Scales"), this);
     auto* scaleLayout = new QVBoxLayout(scaleGroup);
     scaleLayout->addWidget(both_);
     scaleLayout->addWidget(right_);
     (scales == OverlayScales::Shared ? right_ : both_)->setChecked(true);
 
-    auto* colorGroup = new QGroupBox(tr("&Colors"), this);
+    auto* colorGroup = new QGroupBox(QStringLiteral("&Colors"), this);
     auto* colorLayout = new QHBoxLayout(colorGroup);
     // No defaults here, so the black-and-white item is never asked for.
     editor_ = new PaletteEditor(std::move(entries), 0, false, colorGroup);
     colorLayout->addWidget(editor_);
 
     auto* buttons = shared::OkCancelButtons(*this);
-    QPushButton* remove = buttons->addButton(tr("Remove &Overlay"), QDialogButtonBox::ActionRole);
+    QPushButton* remove = buttons->addButton(QStringLiteral("Remove &Overlay"), QDialogButtonBox::ActionRole);
     remove->setEnabled(!ticker_->text().isEmpty());
     connect(remove, &QPushButton::clicked, this, [this] {
         ticker_->clear();
@@ -190,12 +190,12 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
     : QDialog(parent),
       today_(today),
       date_(new shared::CFmtDateEdit(this)),
-      split_(new QRadioButton(tr("Split "), this)),
-      distribution_(new QRadioButton(tr("Distribution"), this)),
+      split_(new QRadioButton(QStringLiteral("Split "), this)),
+      distribution_(new QRadioButton(QStringLiteral("Distribution"), this)),
       factor_(AmountEdit(0, kMaxSplitFactor, this)),
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
-      recompute_(new QCheckBox(tr("Recompute Appropriate Groups/Sectors."), this)) {
-    setWindowTitle(tr("Split Ticker"));
+      recompute_(new QCheckBox(QStringLiteral("Recompute Appropriate Groups/Sectors."), this)) {
+    setWindowTitle(QStringLiteral("Split Ticker"));
     shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
@@ -204,22 +204,22 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
     connect(split_, &QRadioButton::clicked, this, [this] { ChooseKind(true); });
     connect(distribution_, &QRadioButton::clicked, this, [this] { ChooseKind(false); });
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(tr("Symbol:"), this), 0, 0);
+    form->addWidget(new QLabel(QStringLiteral("Symbol:"), this), 0, 0);
     form->addWidget(new QLabel(symbol, this), 0, 1);
-    auto* dateLabel = new QLabel(tr("&Date:"), this);
+    auto* dateLabel = new QLabel(QStringLiteral("&Date:"), this);
     dateLabel->setBuddy(date_);
     form->addWidget(dateLabel, 1, 0);
     form->addWidget(date_, 1, 1);
     form->addWidget(split_, 2, 0);
-    form->addWidget(new QLabel(tr("Factor"), this), 2, 1);
+    form->addWidget(new QLabel(QStringLiteral("Factor"), this), 2, 1);
     form->addWidget(factor_, 2, 2);
     form->addWidget(distribution_, 3, 0);
-    form->addWidget(new QLabel(tr("Factor"), this), 3, 1);
+    form->addWidget(new QLabel(QStringLiteral("Factor"), this), 3, 1);
     form->addWidget(amount_, 3, 2);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
-    AddHelp(*buttons, this, tr("Help"));
+    AddHelp(*buttons, this, QStringLiteral("Help"));
     // Enter does not confirm: a split rewrites years of prices.
     ok->setAutoDefault(false);
     ok->setDefault(false);
@@ -268,20 +268,20 @@ CDistbnDlg::CDistbnDlg(QWidget* parent, const QString& symbol, BusinessDay day, 
       today_(today),
       date_(new shared::CFmtDateEdit(this)),
       amount_(AmountEdit(-kMaxDistribution, kMaxDistribution, this)),
-      recompute_(new QCheckBox(tr("&Recompute Appropriate Groups/Sectors."), this)) {
-    setWindowTitle(tr("Mutual Fund Distribution"));
+      recompute_(new QCheckBox(QStringLiteral("&Recompute Appropriate Groups/Sectors."), this)) {
+    setWindowTitle(QStringLiteral("Mutual Fund Distribution"));
     shared::FitCaption(*this);
     date_->SetDate(day);
     recompute_->setChecked(true);
     auto* form = new QFormLayout;
-    form->addRow(tr("Symbol:"), new QLabel(symbol, this));
-    form->addRow(tr("&Date:"), date_);
-    form->addRow(tr("Di&stribution:"), amount_);
+    form->addRow(QStringLiteral("Symbol:"), new QLabel(symbol, this));
+    form->addRow(QStringLiteral("&Date:"), date_);
+    form->addRow(QStringLiteral("Di&stribution:"), amount_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recompute_);
     QDialogButtonBox* buttons = shared::OkCancelButtons(*this);
-    AddHelp(*buttons, this, tr("&Help"));
+    AddHelp(*buttons, this, QStringLiteral("&Help"));
     layout->addWidget(buttons);
 }
 
@@ -339,7 +339,7 @@ bool SplitTicker(QWidget* parent, ChartDocument& document) {
     }
     platform::PostQORMessage(platform::QORMSG_DATACHANGED, outcome.groupsRecomputed ? std::string() : shown);
     if (!outcome.applied)
-        QMessageBox::warning(parent, symbol, QObject::tr("The prices of %1 could not be changed.").arg(symbol));
+        QMessageBox::warning(parent, symbol, QStringLiteral("The prices of %1 could not be changed.").arg(symbol));
     return outcome.applied;
 }
 

@@ -36,18 +36,20 @@ void CGraphonMDIWnd::BuildSliderBar() {
     const auto add = [&](const QString& icon, const QString& tip, std::function<void()> handler) {
         return AddSliderButton(*bar_, icon, tip, std::move(handler));
     };
-    scanLeft_ =
-        add(QStringLiteral("slider-scan-left"), tr("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
-    stepLeft_ = add(QStringLiteral("slider-left"), tr("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    scanLeft_ = add(QStringLiteral("slider-scan-left"), QStringLiteral("Expert-rating scan to the left"),
+                    [this] { ScanRatings(-1); });
+    stepLeft_ =
+        add(QStringLiteral("slider-left"), QStringLiteral("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    stepRight_ = add(QStringLiteral("slider-right"), tr("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
-    scanRight_ =
-        add(QStringLiteral("slider-scan-right"), tr("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
+    stepRight_ =
+        add(QStringLiteral("slider-right"), QStringLiteral("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    scanRight_ = add(QStringLiteral("slider-scan-right"), QStringLiteral("Expert-rating scan to the right"),
+                     [this] { ScanRatings(+1); });
     UpdateSliderButtons();
     bar_->addSeparator();
     // The frame's menus hear of it as of any change they show.
-    logScale_ = add(QStringLiteral("slider-log"), tr("Logarithmic price scale"), [this] {
+    logScale_ = add(QStringLiteral("slider-log"), QStringLiteral("Logarithmic price scale"), [this] {
         ToggleLogScale();
         emit cursorChanged();
     });

@@ -26,23 +26,28 @@ ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame f
 }
 
 void ExploreCommands::BuildActions() {
-    right_ = Add(tr("&Right"), QKeySequence(Qt::Key_Plus), tr("Chart the next ticker of the explore list"),
-                 [this] { Move(ExploreDirection::Right); });
-    left_ = Add(tr("&Left"), QKeySequence(Qt::Key_Minus), tr("Chart the previous ticker of the explore list"),
-                [this] { Move(ExploreDirection::Left); });
-    up_ = Add(tr("&Up"), QKeySequence(Qt::Key_Asterisk), tr("Chart the group above this ticker"),
-              [this] { Move(ExploreDirection::Up); });
-    down_ = Add(tr("&Down"), QKeySequence(Qt::Key_Slash), tr("Chart the first ticker below this one"),
-                [this] { Move(ExploreDirection::Down); });
-    for (const auto& [action, icon, tip] :
-         {std::tuple{right_, "right", tr("Explore Right")}, std::tuple{left_, "left", tr("Explore Left")},
-          std::tuple{up_, "up", tr("Explore Up")}, std::tuple{down_, "down", tr("Explore Down")}}) {
+    right_ =
+        Add(QStringLiteral("&Right"), QKeySequence(Qt::Key_Plus),
+            QStringLiteral("Chart the next ticker of the explore list"), [this] { Move(ExploreDirection::Right); });
+    left_ =
+        Add(QStringLiteral("&Left"), QKeySequence(Qt::Key_Minus),
+            QStringLiteral("Chart the previous ticker of the explore list"), [this] { Move(ExploreDirection::Left); });
+    up_ = Add(QStringLiteral("&Up"), QKeySequence(Qt::Key_Asterisk),
+              QStringLiteral("Chart the group above this ticker"), [this] { Move(ExploreDirection::Up); });
+    down_ = Add(QStringLiteral("&Down"), QKeySequence(Qt::Key_Slash),
+                QStringLiteral("Chart the first ticker below this one"), [this] { Move(ExploreDirection::Down); });
+    for (const auto& [action, icon, tip] : {std::tuple{right_, "right", QStringLiteral("Explore Right")},
+                                            std::tuple{left_, "left", QStringLiteral("Explore Left")},
+                                            std::tuple{up_, "up", QStringLiteral("Explore Up")},
+                                            std::tuple{down_, "down", QStringLiteral("Explore Down")}}) {
         action->setIcon(QIcon(QStringLiteral(":/icons/chart-explore-%1.svg").arg(QLatin1String(icon))));
         action->setToolTip(tip);
     }
-    tag_ = Add(tr("&Tag"), {}, tr("Add the ticker to the tag list"), [this] { Tag(); });
-    untag_ = Add(tr("&Untag"), {}, tr("Remove the ticker from the tag list"), [this] { Untag(); });
-    setTagList_ = Add(tr("&Set Tag List..."), {}, tr("Choose the list that Tag adds to"), [this] { SetTagList(); });
+    tag_ = Add(QStringLiteral("&Tag"), {}, QStringLiteral("Add the ticker to the tag list"), [this] { Tag(); });
+    untag_ =
+        Add(QStringLiteral("&Untag"), {}, QStringLiteral("Remove the ticker from the tag list"), [this] { Untag(); });
+    setTagList_ = Add(QStringLiteral("&Set Tag List..."), {}, QStringLiteral("Choose the list that Tag adds to"),
+                      [this] { SetTagList(); });
     tagButton_ = new QAction(&parent_);
     connect(tagButton_, &QAction::triggered, this, [this] {
         if (ChartWindow* chart = frame_.activeChart(); chart != nullptr && chart->Tags().tagged)
@@ -53,8 +58,8 @@ void ExploreCommands::BuildActions() {
 }
 
 void ExploreCommands::BuildListBox() {
-    lists_->setToolTip(tr("Explore list"));
-    lists_->setStatusTip(tr("Choose the list that Right, Left, Up and Down move through"));
+    lists_->setToolTip(QStringLiteral("Explore list"));
+    lists_->setStatusTip(QStringLiteral("Choose the list that Right, Left, Up and Down move through"));
     lists_->setMinimumContentsLength(kMaxListName + 1);
     lists_->Show(program_.Settings().exploreList);
     // Only the user's choice changes the list.
@@ -64,9 +69,9 @@ void ExploreCommands::BuildListBox() {
 void ExploreCommands::BuildTree() {
     // The control panel shows the tree in place of its indicator lists.
     tree_->hide();
-    viewTree_ = new QAction(tr("View E&xplore List"), &parent_);
+    viewTree_ = new QAction(QStringLiteral("View E&xplore List"), &parent_);
     viewTree_->setCheckable(true);
-    viewTree_->setStatusTip(tr("Show the explore list in the control panel"));
+    viewTree_->setStatusTip(QStringLiteral("Show the explore list in the control panel"));
     tree_->LoadList(program_.Settings().exploreList);
     connect(tree_, &CHeirList::tickersChosen, this,
             [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });
@@ -138,8 +143,8 @@ void ExploreCommands::UpdateCommands() {
     untag_->setEnabled(data && tags.allowed && tags.tagged);
     tagButton_->setIcon(
         QIcon(tags.tagged ? QStringLiteral(":/icons/chart-untag.svg") : QStringLiteral(":/icons/chart-tag.svg")));
-    tagButton_->setText(tags.tagged ? tr("Untag") : tr("Tag"));
-    tagButton_->setToolTip(tags.tagged ? tr("Untag") : tr("Tag"));
+    tagButton_->setText(tags.tagged ? QStringLiteral("Untag") : QStringLiteral("Tag"));
+    tagButton_->setToolTip(tags.tagged ? QStringLiteral("Untag") : QStringLiteral("Tag"));
     tagButton_->setStatusTip(tags.tagged ? untag_->statusTip() : tag_->statusTip());
     tagButton_->setEnabled(data && tags.allowed);
 }
@@ -224,7 +229,7 @@ void ExploreCommands::TellListNotChanged(const std::string& list) {
     QApplication::beep();
     QMessageBox::warning(
         &parent_, shared::ToQString(kMessageCaption),
-        tr("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
+        QStringLiteral("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
 }
 
 void ExploreCommands::SetTagList() {

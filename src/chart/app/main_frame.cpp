@@ -289,7 +289,7 @@ void CMainFrame::ShowLimitMessage() {
 
 ChartWindow* CMainFrame::OpenChart(const std::string& symbol, ChartType type) {
     if (GetChartCount() >= kMaxCharts) return nullptr;
-    statusBar()->showMessage(tr("Loading ticker %1").arg(ToQString(symbol)));
+    statusBar()->showMessage(QStringLiteral("Loading ticker %1").arg(ToQString(symbol)));
     std::unique_ptr<ChartWindow> made = factory_.Make(type, program_, symbol);
     if (made == nullptr) return nullptr;
     ChartWindow* chart = made.release();  // the sub-window owns it
@@ -423,7 +423,8 @@ shared::PlacementSetting MainWindowPlacement() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!SaveLayout())
-        QMessageBox::warning(this, ToQString(kMessageCaption), tr("The chart settings could not be saved."));
+        QMessageBox::warning(this, ToQString(kMessageCaption),
+                             QStringLiteral("The chart settings could not be saved."));
     QMainWindow::closeEvent(event);
 }
 

@@ -6,7 +6,7 @@ namespace tickvane::chart {
 // Custom indicators: functions of rule documents charted as indicators.
 void CMainFrame::BuildCustomIndicatorCommands() {
     actions_.rwsIndicators = Command(
-        tr("&RWS Indicators..."), {},
+        QStringLiteral("&RWS Indicators..."), {},
         [this] {
             CStartCustInd dialog(this);
             // Every change is stored as it is made, so the charts take them however the dialog is closed.
@@ -16,7 +16,7 @@ void CMainFrame::BuildCustomIndicatorCommands() {
             RefreshAllCharts();
             AttachPanel(ActiveChart());
         },
-        tr("Define Custom RWS Indicator"));
+        QStringLiteral("Define Custom RWS Indicator"));
 }
 
 }  // namespace tickvane::chart

@@ -32,32 +32,35 @@ constexpr int kMaxMarketText = 127;
 // Opening, reading and noting tickers.
 void CMainFrame::BuildChartActions() {
     actions_.ticker = Command(
-        tr("Chart &Ticker...\tCtrl+O"), QKeySequence(tr("Ctrl+O")), [this] { ChartTicker(); },
-        tr("Chart one or more tickers"));
-    actions_.ticker->setText(tr("Chart &Ticker..."));
+        QStringLiteral("Chart &Ticker...\tCtrl+O"), QKeySequence(QStringLiteral("Ctrl+O")), [this] { ChartTicker(); },
+        QStringLiteral("Chart one or more tickers"));
+    actions_.ticker->setText(QStringLiteral("Chart &Ticker..."));
     actions_.market = Command(
-        tr("&Market Chart"), QKeySequence(tr("Ctrl+M")), [this] { MarketChart(); }, tr("Chart the market indices"));
+        QStringLiteral("&Market Chart"), QKeySequence(QStringLiteral("Ctrl+M")), [this] { MarketChart(); },
+        QStringLiteral("Chart the market indices"));
     actions_.indices = Command(
-        tr("&Market Indices..."), {}, [this] { MarketIndices(); }, tr("Edit the list of market indices"));
+        QStringLiteral("&Market Indices..."), {}, [this] { MarketIndices(); },
+        QStringLiteral("Edit the list of market indices"));
     actions_.quickLaunch = Command(
-        tr("&Quick Launch Menu"), {},
+        QStringLiteral("&Quick Launch Menu"), {},
         [this] {
             if (!shared::StartOrActivate(kQuickLaunchProgram)) shared::ReportNotStarted(*this, kQuickLaunchProgram);
         },
-        tr("Start the suite's Quick Launch window, or bring it forward"));
+        QStringLiteral("Start the suite's Quick Launch window, or bring it forward"));
     actions_.closeAll = Command(
-        tr("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); }, tr("Close every chart"));
+        QStringLiteral("C&lose All"), QKeySequence(Qt::Key_F5), [this] { mdi_->closeAllSubWindows(); },
+        QStringLiteral("Close every chart"));
     actions_.refresh = ChartCommand(
-        tr("&Refresh Data"), QKeySequence(Qt::Key_R),
+        QStringLiteral("&Refresh Data"), QKeySequence(Qt::Key_R),
         [this](ChartWindow& chart) {
             // A ticker whose file went leaves its chart open without data.
             (void)chart.View().Reload(program_.Period());
             UpdateCommands();
         },
-        tr("Read the ticker's data again"));
+        QStringLiteral("Read the ticker's data again"));
     actions_.notes = ChartCommand(
-        tr("&Notes"), QKeySequence(tr("Alt+N")), [this](ChartWindow& chart) { ShowNotes(chart); },
-        tr("Open the ticker's notes"));
+        QStringLiteral("&Notes"), QKeySequence(QStringLiteral("Alt+N")),
+        [this](ChartWindow& chart) { ShowNotes(chart); }, QStringLiteral("Open the ticker's notes"));
 }
 
 void CMainFrame::ChartTicker() {
@@ -88,7 +91,8 @@ void CMainFrame::MarketIndices() {
     CMktIndicesDlg dialog(this, market, kMaxMarketText + 1);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!profile.Set("WINRUV32", "MARKET", ToStdString(dialog.Indices())))
-        QMessageBox::warning(this, ToQString(kMessageCaption), tr("The market indices could not be saved."));
+        QMessageBox::warning(this, ToQString(kMessageCaption),
+                             QStringLiteral("The market indices could not be saved."));
 }
 
 void CMainFrame::BuildPrintCommands() {
@@ -100,16 +104,17 @@ void CMainFrame::BuildPrintCommands() {
     printHost_->SetToolbox([this]() -> QWidget* { return drawing_ ? drawing_->Toolbox() : nullptr; });
     printing_ = std::make_unique<ChartPrinting>(*this, program_.Settings(), program_.Style(), *printHost_);
     actions_.print = Command(
-        tr("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
-        tr("Print the chart, every chart or a list"));
+        QStringLiteral("&Print..."), QKeySequence::Print, [this] { printing_->Print(); },
+        QStringLiteral("Print the chart, every chart or a list"));
     actions_.printPreview = ChartCommand(
-        tr("Print Pre&view"), {}, [this](ChartWindow&) { printing_->PrintPreview(); },
-        tr("Show the printed pages of the chart"));
+        QStringLiteral("Print Pre&view"), {}, [this](ChartWindow&) { printing_->PrintPreview(); },
+        QStringLiteral("Show the printed pages of the chart"));
     actions_.quickPrint = ChartCommand(
-        tr("&Quick Print"), {}, [this](ChartWindow&) { printing_->QuickPrint(); },
-        tr("Print chart using saved options, bypass Print dialog"));
+        QStringLiteral("&Quick Print"), {}, [this](ChartWindow&) { printing_->QuickPrint(); },
+        QStringLiteral("Print chart using saved options, bypass Print dialog"));
     actions_.pageSetup = Command(
-        tr("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); }, tr("Paper, orientation and margins"));
+        QStringLiteral("Page Set&up..."), {}, [this] { shared::ShowPageSetup(this); },
+        QStringLiteral("Paper, orientation and margins"));
 }
 
 void CMainFrame::ShowNotes(ChartWindow& chart) {

@@ -38,23 +38,23 @@ void CMainFrame::BuildActions() {
 
 void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(tr("&File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->addActions({actions_.ticker, actions_.market, actions_.indices, actions_.connection});
     file->addSeparator();
     file->addActions({actions_.refresh, actions_.split, actions_.notes, actions_.copy});
     file->addSeparator();
     file->addActions({actions_.print, actions_.printPreview, actions_.quickPrint, actions_.pageSetup});
     file->addSeparator();
-    recentMenu_ = file->addMenu(tr("Recent &Tickers"));
+    recentMenu_ = file->addMenu(QStringLiteral("Recent &Tickers"));
     file->addAction(actions_.closeAll);
     file->addSeparator();
     file->addAction(actions_.quickLaunch);
     file->addSeparator();
-    file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
-    QMenu* view = bar->addMenu(tr("&View"));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addActions({actions_.daily, actions_.weekly, actions_.toggleWeekly});
-    BuildIntervalMenu(*view->addMenu(tr("Real Time &Interval")));
+    BuildIntervalMenu(*view->addMenu(QStringLiteral("Real Time &Interval")));
     view->addSeparator();
     view->addActions({actions_.hiLo, actions_.candles, actions_.closeOnly, actions_.narrower, actions_.wider});
     view->addSeparator();
@@ -65,31 +65,32 @@ void CMainFrame::BuildMenus() {
         {actions_.scanLeft, actions_.scanRight, actions_.erRules, actions_.printRules, actions_.fundamentals});
     view->addSeparator();
     view->addAction(toolbar_->toggleViewAction());
-    toolbar_->toggleViewAction()->setText(tr("&Toolbar"));
-    AddPanelCommands(*view->addMenu(tr("Control &Panel")), *this, *panel_);
+    toolbar_->toggleViewAction()->setText(QStringLiteral("&Toolbar"));
+    AddPanelCommands(*view->addMenu(QStringLiteral("Control &Panel")), *this, *panel_);
     view->addAction(&explore_->ViewTreeAction());
-    statusAction_ = view->addAction(tr("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
+    statusAction_ =
+        view->addAction(QStringLiteral("&Status Bar"), this, [this](bool on) { statusBar()->setVisible(on); });
     statusAction_->setCheckable(true);
-    QMenu* draw = bar->addMenu(tr("&Draw"));
+    QMenu* draw = bar->addMenu(QStringLiteral("&Draw"));
     drawing_->AddTo(*draw);
     connect(draw, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
-    QMenu* explore = bar->addMenu(tr("&Explore"));
+    QMenu* explore = bar->addMenu(QStringLiteral("&Explore"));
     explore_->AddExploreMenu(*explore);
-    QMenu* tags = bar->addMenu(tr("Tag&List"));
+    QMenu* tags = bar->addMenu(QStringLiteral("Tag&List"));
     explore_->AddTagMenu(*tags);
     // The chart menus grey while the active chart has no data. Their commands that need no chart keep their keys, and
     // the toolbar is also switched on from the menu bar's own menu.
     chartMenus_ = {view, draw, explore, tags};
 
-    QMenu* settings = bar->addMenu(tr("&Settings"));
+    QMenu* settings = bar->addMenu(QStringLiteral("&Settings"));
     settings->addActions({actions_.settings, actions_.properties, actions_.colors, actions_.erScan, actions_.scaling,
                           actions_.constants});
-    QMenu* library = settings->addMenu(tr("&Indicator Library"));
+    QMenu* library = settings->addMenu(QStringLiteral("&Indicator Library"));
     library->addActions({actions_.charting, actions_.printing});
     library->addAction(actions_.rwsIndicators);
     settings->addAction(actions_.saveIndicators);
 
-    BuildWindowMenu(*bar->addMenu(tr("&Window")));
+    BuildWindowMenu(*bar->addMenu(QStringLiteral("&Window")));
 }
 
 void CMainFrame::RestoreBars() {
@@ -103,11 +104,13 @@ void CMainFrame::RestoreBars() {
 }
 
 std::vector<std::pair<QString, QAction*>> CMainFrame::ChartMenuItems() {
-    return {{tr("Copy"), actions_.copy}, {tr("Print..."), actions_.print}, {tr("Properties..."), actions_.properties}};
+    return {{QStringLiteral("Copy"), actions_.copy},
+            {QStringLiteral("Print..."), actions_.print},
+            {QStringLiteral("Properties..."), actions_.properties}};
 }
 
 void CMainFrame::BuildToolBar() {
-    auto* toolbar = new shared::CToolBarEx(tr("Toolbar"), this);
+    auto* toolbar = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
     toolbar_ = toolbar;
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -150,7 +153,7 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdatePanes() {
-    tagPane_->setText(tr("Taglist: %1").arg(ToQString(program_.Settings().tagList)));
+    tagPane_->setText(QStringLiteral("Taglist: %1").arg(ToQString(program_.Settings().tagList)));
     ChartWindow* chart = ActiveChart();
     const std::optional<TickerNames> ticker = chart ? chart->MainTicker() : std::nullopt;
     tickerPane_->setText(ticker ? ToQString(ticker->code).left(6) : QString());
@@ -159,13 +162,14 @@ void CMainFrame::UpdatePanes() {
         const platform::Path directory = platform::FirstLocalPath(platform::GetNotePaths());
         notes = !directory.empty() && platform::QOR_Access(directory / (ticker->symbol + ".txt"));
     }
-    notesPane_->setText(notes ? tr("NOTES") : QString());
+    notesPane_->setText(notes ? QStringLiteral("NOTES") : QString());
 }
 
 void CMainFrame::BuildEmptyHint() {
-    emptyHint_ = new QLabel(tr("No chart is open.\n\nChoose File > Chart Ticker... (Ctrl+O) and type one or more "
-                               "symbols,\nseparated by ';', or drop a ticker's file here."),
-                            mdi_->viewport());
+    emptyHint_ =
+        new QLabel(QStringLiteral("No chart is open.\n\nChoose File > Chart Ticker... (Ctrl+O) and type one or more "
+                                  "symbols,\nseparated by ';', or drop a ticker's file here."),
+                   mdi_->viewport());
     emptyHint_->setAlignment(Qt::AlignCenter);
     emptyHint_->setStyleSheet(QStringLiteral("color: palette(light); font-size: 13pt;"));
     auto* layout = new QVBoxLayout(mdi_->viewport());
@@ -200,11 +204,11 @@ void CMainFrame::UpdateCommands() {
     const auto live = realtime != nullptr ? realtime->Plot().CursorRating() : std::nullopt;
     actions_.erRules->setEnabled((rated && !rated->rating.rules.empty()) || (live && !live->rules.empty()));
     drawing_->Update(GetChartCount() > 0, data, busy_);
-    QString arrange = tr("A&uto Arrange");
+    QString arrange = QStringLiteral("A&uto Arrange");
     if (s.autoArrange) {
-        if (s.arrangeType == Arrangement::Cascade) arrange += tr(" - Cascade");
-        if (s.arrangeType == Arrangement::TileHorizontally) arrange += tr(" - Tile Horiz.");
-        if (s.arrangeType == Arrangement::TileVertically) arrange += tr(" - Tile Vert.");
+        if (s.arrangeType == Arrangement::Cascade) arrange += QStringLiteral(" - Cascade");
+        if (s.arrangeType == Arrangement::TileHorizontally) arrange += QStringLiteral(" - Tile Horiz.");
+        if (s.arrangeType == Arrangement::TileVertically) arrange += QStringLiteral(" - Tile Vert.");
     }
     actions_.autoArrange->setText(arrange);
     actions_.autoArrange->setChecked(s.autoArrange);

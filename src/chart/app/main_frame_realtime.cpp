@@ -40,15 +40,15 @@ std::string_view ConnectionStateText(int status) {
 void CMainFrame::BuildRealtimeCommands() {
     quotes::QuoteService& service = program_.Quotes();
     actions_.connection = Command(
-        tr("&Connect"), QKeySequence(Qt::Key_C), [this] { ToggleConnection(); },
-        tr("Connect to the realtime quote service, or disconnect from it"));
+        QStringLiteral("&Connect"), QKeySequence(Qt::Key_C), [this] { ToggleConnection(); },
+        QStringLiteral("Connect to the realtime quote service, or disconnect from it"));
     for (int i = 0; i < kIntervalButtons; ++i) {
         actions_.intervals[static_cast<std::size_t>(i)] = Command(
-            tr("Interval &%1").arg(i + 1), {},
+            QStringLiteral("Interval &%1").arg(i + 1), {},
             [this, i] {
                 if (RealtimeChartWindow* chart = ActiveRealtimeChart()) chart->Plot().SetInterval(i);
             },
-            tr("Show the realtime chart in this interval"));
+            QStringLiteral("Show the realtime chart in this interval"));
         Checkable(actions_.intervals[static_cast<std::size_t>(i)]);
     }
     // The service calls back from its event loop; the answer comes later, as a posted command would.
@@ -111,7 +111,7 @@ void CMainFrame::UpdateConnectionPanes() {
     connectionPane_->setText(ToQString(ConnectionStateText(status)));
     serverPane_->setText(ToQString(service.ServerName().value_or(std::string())));
     serverPane_->setVisible(!serverPane_->text().isEmpty());
-    actions_.connection->setText(service.IsConnected() ? tr("Dis&connect") : tr("&Connect"));
+    actions_.connection->setText(service.IsConnected() ? QStringLiteral("Dis&connect") : QStringLiteral("&Connect"));
 }
 
 void CMainFrame::ToggleConnection() {

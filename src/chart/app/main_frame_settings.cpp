@@ -13,29 +13,30 @@ namespace tickvane::chart {
 // The shared settings, printing and the indicator selection.
 void CMainFrame::BuildSettingsActions() {
     actions_.lineCursor = Command(
-        tr("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
-        tr("Switch between the line cursor and the marker"));
+        QStringLiteral("Line Cursor"), QKeySequence(Qt::Key_A), [this] { ToggleSetting(&ChartSettings::lineCursor); },
+        QStringLiteral("Switch between the line cursor and the marker"));
     actions_.grids = Command(
-        tr("Grids"), QKeySequence(Qt::Key_G), [this] { ToggleSetting(&ChartSettings::grids); },
-        tr("Show or hide the grid"));
+        QStringLiteral("Grids"), QKeySequence(Qt::Key_G), [this] { ToggleSetting(&ChartSettings::grids); },
+        QStringLiteral("Show or hide the grid"));
     actions_.events = Command(
-        tr("Events"), QKeySequence(Qt::Key_E),
+        QStringLiteral("Events"), QKeySequence(Qt::Key_E),
         [this] {
             if (program_.NewsAvailable()) ToggleSetting(&ChartSettings::eventBar);
         },
-        tr("Show or hide the news events"));
+        QStringLiteral("Show or hide the news events"));
     actions_.settings = Command(
-        tr("&Chart Settings..."), {}, [this] { ChartSettingsDialog(); },
-        tr("Scales, grids, font and spacing of all charts"));
+        QStringLiteral("&Chart Settings..."), {}, [this] { ChartSettingsDialog(); },
+        QStringLiteral("Scales, grids, font and spacing of all charts"));
     actions_.erScan = Command(
-        tr("&ER Scan Criteria..."), {}, [this] { ErScanCriteria(); }, tr("The expert ratings at which the scans stop"));
+        QStringLiteral("&ER Scan Criteria..."), {}, [this] { ErScanCriteria(); },
+        QStringLiteral("The expert ratings at which the scans stop"));
     actions_.goToDate = ChartCommand(
-        tr("Go to Date"), QKeySequence(Qt::Key_D), [this](ChartWindow&) { GoToDateDialog(); },
-        tr("Move every chart to a date"));
+        QStringLiteral("Go to Date"), QKeySequence(Qt::Key_D), [this](ChartWindow&) { GoToDateDialog(); },
+        QStringLiteral("Move every chart to a date"));
     BuildPrintCommands();
     actions_.saveIndicators = Command(
-        tr("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
-        tr("Chart the active chart's indicators in new charts"));
+        QStringLiteral("&Save Current Indicators"), {}, [this] { SaveCurrentIndicators(); },
+        QStringLiteral("Chart the active chart's indicators in new charts"));
 }
 
 void CMainFrame::ErScanCriteria() {
@@ -61,7 +62,7 @@ void CMainFrame::ChartSettingsDialog() {
 
 void CMainFrame::BuildSettingsCommands() {
     actions_.properties = Command(
-        tr("&Properties..."), {},
+        QStringLiteral("&Properties..."), {},
         [this] {
             RealtimeChartWindow* realtime = ActiveRealtimeChart();
             CPlotPropertySheet sheet(program_.Settings(), program_.NewsAvailable(), refresh_, this,
@@ -69,18 +70,19 @@ void CMainFrame::BuildSettingsCommands() {
             (void)sheet.exec();
             panel_->ShowQuote();
         },
-        tr("Spacing, font, colours and scan thresholds of all charts"));
+        QStringLiteral("Spacing, font, colours and scan thresholds of all charts"));
     actions_.scaling = Command(
-        tr("&Scaling..."), {},
+        QStringLiteral("&Scaling..."), {},
         [this] {
             CIntervals dialog(this, program_.Settings());
             if (dialog.exec() == QDialog::Accepted) RefreshAllCharts();
         },
-        tr("Set defaults for real-time chart horizontal scales"));
+        QStringLiteral("Set defaults for real-time chart horizontal scales"));
     actions_.colors = Command(
-        tr("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); }, tr("Colours of all charts"));
+        QStringLiteral("C&olors..."), {}, [this] { (void)RunChartColors(this, refresh_); },
+        QStringLiteral("Colours of all charts"));
     actions_.constants = ChartCommand(
-        tr("I&ndicator Constants..."), {},
+        QStringLiteral("I&ndicator Constants..."), {},
         [this](ChartWindow& chart) {
             CIndConstDlg dialog(this, chart.Library(), -1);
             (void)dialog.exec();
@@ -89,12 +91,13 @@ void CMainFrame::BuildSettingsCommands() {
             RefreshAllCharts();
             AttachPanel(&chart);
         },
-        tr("Set indicator constants for this ticker type"));
+        QStringLiteral("Set indicator constants for this ticker type"));
     // The keypad's Enter as well as the main one; the menu names the first.
-    actions_.constants->setShortcuts({QKeySequence(tr("Ctrl+Enter")), QKeySequence(tr("Ctrl+Return"))});
+    actions_.constants->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Enter")), QKeySequence(QStringLiteral("Ctrl+Return"))});
     for (const auto& [action, text, which] :
-         {std::tuple{&FrameActions::charting, tr("&Charting..."), indicators::Selection::Charting},
-          std::tuple{&FrameActions::printing, tr("&Printing..."), indicators::Selection::Printing}}) {
+         {std::tuple{&FrameActions::charting, QStringLiteral("&Charting..."), indicators::Selection::Charting},
+          std::tuple{&FrameActions::printing, QStringLiteral("&Printing..."), indicators::Selection::Printing}}) {
         actions_.*action = Command(text, {}, [this, which] {
             CDlgIndSelect dialog(this, which);
             if (dialog.exec() != QDialog::Accepted || which != indicators::Selection::Charting) return;
@@ -103,13 +106,13 @@ void CMainFrame::BuildSettingsCommands() {
         });
     }
     actions_.split = HistoricalCommand(
-        tr("Sp&lit..."), QKeySequence(Qt::Key_S),
+        QStringLiteral("Sp&lit..."), QKeySequence(Qt::Key_S),
         [this](HistoricalCommands& chart) {
             if (!chart.Split(this)) return;
             ReloadAllCharts();
             panel_->SetPlot(&chart.Plot());
         },
-        tr("Apply a split or a distribution to the ticker's prices"));
+        QStringLiteral("Apply a split or a distribution to the ticker's prices"));
 }
 
 void CMainFrame::SaveCurrentIndicators() {

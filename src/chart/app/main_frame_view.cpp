@@ -30,62 +30,72 @@ constexpr std::string_view kRulesReportFile = "er.txt";
 // How a chart shows its ticker: period, bars, scale, overlay, cursor and the expert rules.
 void CMainFrame::BuildViewActions() {
     actions_.daily = Checkable(ChartCommand(
-        tr("&Daily"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Daily); }, tr("Daily bars")));
+        QStringLiteral("&Daily"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Daily); },
+        QStringLiteral("Daily bars")));
     actions_.weekly = Checkable(ChartCommand(
-        tr("&Weekly"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Weekly); }, tr("Weekly bars")));
+        QStringLiteral("&Weekly"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Weekly); },
+        QStringLiteral("Weekly bars")));
     actions_.toggleWeekly = Checkable(ChartCommand(
-        tr("Daily/Weekly"), QKeySequence(Qt::Key_W),
+        QStringLiteral("Daily/Weekly"), QKeySequence(Qt::Key_W),
         [this](ChartWindow& c) { SetPeriodOf(c, c.View().IsWeekly() ? ChartPeriod::Daily : ChartPeriod::Weekly); },
-        tr("Switch between daily and weekly bars")));
+        QStringLiteral("Switch between daily and weekly bars")));
     actions_.candles = Checkable(Command(
-        tr("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); }, tr("Draw candlesticks")));
+        QStringLiteral("&Candlesticks"), {}, [this] { SetPriceStyle(PriceStyle::Candlesticks); },
+        QStringLiteral("Draw candlesticks")));
     actions_.closeOnly = Checkable(Command(
-        tr("Close &Only"), {}, [this] { SetPriceStyle(PriceStyle::CloseOnly); }, tr("Draw a line of closes")));
+        QStringLiteral("Close &Only"), {}, [this] { SetPriceStyle(PriceStyle::CloseOnly); },
+        QStringLiteral("Draw a line of closes")));
     actions_.hiLo = Checkable(Command(
-        tr("&High-Low Bars"), {}, [this] { SetPriceStyle(PriceStyle::HiLoBars); }, tr("Draw high-low bars")));
+        QStringLiteral("&High-Low Bars"), {}, [this] { SetPriceStyle(PriceStyle::HiLoBars); },
+        QStringLiteral("Draw high-low bars")));
     actions_.narrower = Command(
-        tr("Narrower Bars"), {}, [this] { ChangeSpacing(-1); }, tr("Decrease horizontal spacing on chart"));
+        QStringLiteral("Narrower Bars"), {}, [this] { ChangeSpacing(-1); },
+        QStringLiteral("Decrease horizontal spacing on chart"));
     actions_.wider = Command(
-        tr("Wider Bars"), {}, [this] { ChangeSpacing(+1); }, tr("Increase horizontal spacing on chart"));
+        QStringLiteral("Wider Bars"), {}, [this] { ChangeSpacing(+1); },
+        QStringLiteral("Increase horizontal spacing on chart"));
     actions_.log = Checkable(HistoricalCommand(
-        tr("&Log Scale"), QKeySequence(Qt::Key_L), [](HistoricalCommands& c) { c.ToggleLogScale(); },
-        tr("Logarithmic price scale")));
+        QStringLiteral("&Log Scale"), QKeySequence(Qt::Key_L), [](HistoricalCommands& c) { c.ToggleLogScale(); },
+        QStringLiteral("Logarithmic price scale")));
     actions_.zoom = ChartCommand(
-        tr("&Zoom"), QKeySequence(Qt::Key_Z), [](ChartWindow& c) { c.View().ToggleZoom(); },
-        tr("Zoom the pane under the mouse, or end the zoom"));
+        QStringLiteral("&Zoom"), QKeySequence(Qt::Key_Z), [](ChartWindow& c) { c.View().ToggleZoom(); },
+        QStringLiteral("Zoom the pane under the mouse, or end the zoom"));
     actions_.overlay = HistoricalCommand(
-        tr("&Overlay..."), QKeySequence(Qt::Key_O), [this](HistoricalCommands& c) { OverlayDialog(c); },
-        tr("Draw another ticker over this chart"));
+        QStringLiteral("&Overlay..."), QKeySequence(Qt::Key_O), [this](HistoricalCommands& c) { OverlayDialog(c); },
+        QStringLiteral("Draw another ticker over this chart"));
     actions_.switchPanes = HistoricalCommand(
-        tr("Switch &Main and Overlay"), {}, [](HistoricalCommands& c) { c.SwitchShownPanes(); },
-        tr("Show the other ticker's scale and indicators"));
+        QStringLiteral("Switch &Main and Overlay"), {}, [](HistoricalCommands& c) { c.SwitchShownPanes(); },
+        QStringLiteral("Show the other ticker's scale and indicators"));
     actions_.copy = ChartCommand(
-        tr("&Copy"), QKeySequence(tr("Ctrl+Ins")), [](ChartWindow& c) { c.View().CopyToClipboard(); },
-        tr("Copy the chart to the clipboard"));
+        QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+Ins")),
+        [](ChartWindow& c) { c.View().CopyToClipboard(); }, QStringLiteral("Copy the chart to the clipboard"));
     actions_.scanLeft = HistoricalCommand(
-        tr("Scan Left"), QKeySequence(tr("Ctrl+Left")), [](HistoricalCommands& c) { c.ScanRatings(-1); },
-        tr("Move the cursor left to the next strong expert rating"));
+        QStringLiteral("Scan Left"), QKeySequence(QStringLiteral("Ctrl+Left")),
+        [](HistoricalCommands& c) { c.ScanRatings(-1); },
+        QStringLiteral("Move the cursor left to the next strong expert rating"));
     actions_.scanRight = HistoricalCommand(
-        tr("Scan Right"), QKeySequence(tr("Ctrl+Right")), [](HistoricalCommands& c) { c.ScanRatings(+1); },
-        tr("Move the cursor right to the next strong expert rating"));
+        QStringLiteral("Scan Right"), QKeySequence(QStringLiteral("Ctrl+Right")),
+        [](HistoricalCommands& c) { c.ScanRatings(+1); },
+        QStringLiteral("Move the cursor right to the next strong expert rating"));
     actions_.fundamentals = HistoricalCommand(
-        tr("&Fundamentals"), QKeySequence(Qt::Key_F),
+        QStringLiteral("&Fundamentals"), QKeySequence(Qt::Key_F),
         [this](HistoricalCommands& c) {
             if (fundamentals_) fundamentals_(this, c.Plot().Symbol());
         },
-        tr("Show the ticker's fundamental data"));
+        QStringLiteral("Show the ticker's fundamental data"));
     actions_.printRules = HistoricalCommand(
-        tr("Print Expert Rules"), QKeySequence(Qt::Key_P), [this](HistoricalCommands& c) { PrintExpertRules(c); },
-        tr("Print the expert rules that fired on the cursor bar"));
+        QStringLiteral("Print Expert Rules"), QKeySequence(Qt::Key_P),
+        [this](HistoricalCommands& c) { PrintExpertRules(c); },
+        QStringLiteral("Print the expert rules that fired on the cursor bar"));
     actions_.erRules = ChartCommand(
-        tr("&ER Rules"), QKeySequence(Qt::Key_Question),
+        QStringLiteral("&ER Rules"), QKeySequence(Qt::Key_Question),
         [this](ChartWindow& chart) {
             if (HistoricalCommands* historical = chart.Historical())
                 ShowExpertRules(*historical);
             else if (auto* realtime = dynamic_cast<RealtimeChartWindow*>(&chart))
                 ShowRealtimeRules(*realtime);
         },
-        tr("Show the expert rules that fired on the cursor bar"));
+        QStringLiteral("Show the expert rules that fired on the cursor bar"));
 }
 
 void CMainFrame::OverlayDialog(HistoricalCommands& chart) {
@@ -163,12 +173,14 @@ void CMainFrame::PrintRulesReport(const std::string& report) {
     if (printout.result == RulesPrintResult::NotStarted) {
         shared::ReportNotStarted(*this, kLogViewer, kLogViewerTitle);
     } else if (printout.result == RulesPrintResult::Failed) {
-        QMessageBox::warning(this, title, tr("The expert rules could not be printed. The system messages tell why."));
+        QMessageBox::warning(this, title,
+                             QStringLiteral("The expert rules could not be printed. The system messages tell why."));
     } else if (printout.pdf) {
-        statusBar()->showMessage(tr("The expert rules were printed to %1").arg(ToQString(printout.pdf->string())));
-    } else if (printout.pdfDirectory) {
         statusBar()->showMessage(
-            tr("The expert rules were printed to a PDF file in %1").arg(ToQString(printout.pdfDirectory->string())));
+            QStringLiteral("The expert rules were printed to %1").arg(ToQString(printout.pdf->string())));
+    } else if (printout.pdfDirectory) {
+        statusBar()->showMessage(QStringLiteral("The expert rules were printed to a PDF file in %1")
+                                     .arg(ToQString(printout.pdfDirectory->string())));
     }
 }
 

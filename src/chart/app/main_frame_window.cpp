@@ -15,8 +15,8 @@ void CMainFrame::BuildWindowActions() {
         {&FrameActions::tileV, Arrangement::TileVertically},
         {&FrameActions::icons, Arrangement::ArrangeIcons},
     }};
-    const std::array<QString, 4> texts{tr("&Cascade"), tr("Tile &Horizontally"), tr("Tile &Vertically"),
-                                       tr("&Arrange Icons")};
+    const std::array<QString, 4> texts{QStringLiteral("&Cascade"), QStringLiteral("Tile &Horizontally"),
+                                       QStringLiteral("Tile &Vertically"), QStringLiteral("&Arrange Icons")};
     for (std::size_t i = 0; i < arrangements.size(); ++i) {
         const Arrangement arrangement = arrangements[i].second;
         actions_.*arrangements[i].first = Command(texts[i], {}, [this, arrangement] {
@@ -25,7 +25,7 @@ void CMainFrame::BuildWindowActions() {
             UpdateCommands();  // the Auto Arrange item names the arrangement
         });
     }
-    actions_.autoArrange = Checkable(Command(tr("A&uto Arrange"), {}, [this] {
+    actions_.autoArrange = Checkable(Command(QStringLiteral("A&uto Arrange"), {}, [this] {
         program_.Settings().autoArrange = !program_.Settings().autoArrange;
         if (program_.Settings().autoArrange) AutoArrange();
         UpdateCommands();

@@ -88,17 +88,16 @@ void OfferPairs(std::vector<ReportPairs::Record>& records, KeptList& positives, 
 // Writes the ticker's marker and its kept pairs to the scratch table: the positive ones best first, then the
 // negative ones from the weakest to the best. Empties both lists; false when a pair cannot be written.
 bool StoreKept(PairTable& scratch, const std::string& symbol, KeptList& positives, KeptList& negatives) {
-    const DBASE::Scope scope(scratch.Pairs(), platform::LockKind::Exclusive);
-    bool stored = scratch.AddNewPair(MarkerKey(symbol), 0);
+    std::vector<PairRecord> records{{MarkerKey(symbol), 0}};
     for (const Entry& entry : positives.Entries())
-        stored = stored && scratch.AddNewPair(PairKey(symbol, entry.symbol), entry.correlation);
+        records.push_back({PairKey(symbol, entry.symbol), entry.correlation});
     const auto& kept = negatives.Entries();
     for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
-        stored = stored && scratch.AddNewPair(PairKey(symbol, entry->symbol), entry->correlation);
+        records.push_back({PairKey(symbol, entry->symbol), entry->correlation});
     }
     positives.Clear();
     negatives.Clear();
-    return stored;
+    return scratch.AddNewPairs(records);
 }
 
 // Walks the report's tickers in order and keeps each one's best pairs in the scratch table, until the walk ends,

@@ -134,13 +134,24 @@ bool PairTable::AddPair(std::string_view key, std::int16_t correlation) {
 }
 
 bool PairTable::AddNewPair(std::string_view key, std::int16_t correlation) {
+    const PairRecord record{std::string(key), correlation};
+    return AddNewPairs({&record, 1});
+}
+
+bool PairTable::AddNewPairs(std::span<const PairRecord> records) {
     if (isBad()) return false;
-    std::array<std::byte, kPairRecordSize> record{};
-    platform::StoreText(record, 0, kKeyWidth, key.substr(0, kKeyWidth - 1));
-    platform::Store<std::int16_t>(record, kCorrelationOffset, correlation);
-    if (!pairs_->PutRawBuffer(record) || !pairs_->DbAdd()) return false;
-    const KeyWords words = SplitKey(key);
-    return !IsMarker(words) || AddTicker(words.first);
+    std::vector<std::byte> bytes(records.size() * kPairRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const platform::ByteSpan record = platform::ByteSpan(bytes).subspan(i * kPairRecordSize, kPairRecordSize);
+        platform::StoreText(record, 0, kKeyWidth, std::string_view(records[i].key).substr(0, kKeyWidth - 1));
+        platform::Store<std::int16_t>(record, kCorrelationOffset, records[i].correlation);
+    }
+    if (!pairs_->DbAppend(bytes)) return false;
+    for (const PairRecord& record : records) {
+        const KeyWords words = SplitKey(record.key);
+        if (IsMarker(words) && !AddTicker(words.first)) return false;
+    }
+    return true;
 }
 
 bool PairTable::AddTicker(std::string_view symbol) {

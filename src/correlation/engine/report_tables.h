@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,12 @@ struct KeyWords {
 
 enum class ReportFiles { Report, Scratch };
 
+// A pair record: its key, as the pair table stores it, and the correlation.
+struct PairRecord {
+    std::string key;
+    std::int16_t correlation = 0;
+};
+
 // A pair table with its ticker table.
 class PairTable {
 public:
@@ -54,6 +61,8 @@ public:
     [[nodiscard]] bool AddTicker(std::string_view symbol);
     // AddPair for a key the caller knows to be absent, as the only writer of a table it made.
     [[nodiscard]] bool AddNewPair(std::string_view key, std::int16_t correlation);
+    // AddNewPair for each record in turn, written as one.
+    [[nodiscard]] bool AddNewPairs(std::span<const PairRecord> records);
 
     DBASE& Pairs() { return *pairs_; }
     // Null when the table was opened without it.
@@ -88,10 +97,7 @@ bool DeleteReportFiles();
 // would replace anyway. Grouped by Source A ticker, without regard to case, as the pair table's index compares.
 class ReportPairs {
 public:
-    struct Record {
-        std::string key;  // as the pair table stores it
-        std::int16_t correlation = 0;
-    };
+    using Record = PairRecord;
 
     void Add(std::string_view key, std::int16_t correlation);
     // The records of a Source A ticker in the key order of `table`'s pair index; nothing when it has none. False when

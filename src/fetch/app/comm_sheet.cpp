@@ -92,9 +92,9 @@ CCommSheet::CCommSheet(SheetStart start, Clock clock) : start_(start), clock_(st
     connectPage_ = new CConnectPage;
     setupPage_ = new CSetupPage;
     log_ = new service::ui::TerminalView(lines_);
-    tabs_->addTab(connectPage_, tr("Data Retrieval Options"));
-    tabs_->addTab(setupPage_, tr("Setup Options"));
-    tabs_->addTab(log_, tr("Connection Log"));
+    tabs_->addTab(connectPage_, QStringLiteral("Data Retrieval Options"));
+    tabs_->addTab(setupPage_, QStringLiteral("Setup Options"));
+    tabs_->addTab(log_, QStringLiteral("Connection Log"));
     connectPage_->Load(options_);
     setupPage_->Load();
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -113,8 +113,8 @@ CCommSheet::CCommSheet(SheetStart start, Clock clock) : start_(start), clock_(st
     // Beside the prompts of the commands: the run clock and whether the line is up.
     clockPane_ = new QLabel(QStringLiteral("00:00:00"));
     clockPane_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    clockPane_->setToolTip(tr("How long the data service has been online in this run"));
-    linePane_ = new QLabel(tr("OFFLINE"));
+    clockPane_->setToolTip(QStringLiteral("How long the data service has been online in this run"));
+    linePane_ = new QLabel(QStringLiteral("OFFLINE"));
     linePane_->setAlignment(Qt::AlignCenter);
     linePane_->setMinimumWidth(linePane_->fontMetrics().horizontalAdvance(QStringLiteral("OFFLINE")) * 2);
     statusBar()->addPermanentWidget(clockPane_);
@@ -138,18 +138,18 @@ CCommSheet::CCommSheet(SheetStart start, Clock clock) : start_(start), clock_(st
 CCommSheet::~CCommSheet() = default;
 
 void CCommSheet::BuildButtons(QWidget* central) {
-    startUpdate_ = new QPushButton(tr("Start Update"));
+    startUpdate_ = new QPushButton(QStringLiteral("Start Update"));
     startUpdate_->setDefault(true);
-    startUpdate_->setToolTip(tr("Bring the market database up to date from the data service"));
-    activeOptions_ = new QPushButton(tr("Active Options"));
-    activeOptions_->setToolTip(tr("Download the options that the service lists for each underlying"));
-    cancelComm_ = new QPushButton(tr("Cancel Comm"));
-    cancelComm_->setToolTip(tr("Stop the update that is running"));
+    startUpdate_->setToolTip(QStringLiteral("Bring the market database up to date from the data service"));
+    activeOptions_ = new QPushButton(QStringLiteral("Active Options"));
+    activeOptions_->setToolTip(QStringLiteral("Download the options that the service lists for each underlying"));
+    cancelComm_ = new QPushButton(QStringLiteral("Cancel Comm"));
+    cancelComm_->setToolTip(QStringLiteral("Stop the update that is running"));
     cancelComm_->setEnabled(false);
-    auto* help = new QPushButton(tr("Help"));
-    help->setToolTip(tr("How fetchline works"));
-    exit_ = new QPushButton(tr("Exit"));
-    exit_->setToolTip(tr("Close fetchline"));
+    auto* help = new QPushButton(QStringLiteral("Help"));
+    help->setToolTip(QStringLiteral("How fetchline works"));
+    exit_ = new QPushButton(QStringLiteral("Exit"));
+    exit_->setToolTip(QStringLiteral("Close fetchline"));
     for (QPushButton* button : {startUpdate_, activeOptions_, cancelComm_, help, exit_}) {
         button->setStatusTip(button->toolTip());
     }
@@ -260,22 +260,22 @@ void CCommSheet::RunOptionsSession() {
 bool CCommSheet::OnCancelComm() {
     QApplication::beep();
     const auto confirmed = [this](const QString& caption) {
-        return QMessageBox::question(this, caption, tr("Are You Sure?"), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(this, caption, QStringLiteral("Are You Sure?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     bool cancel = true;
     switch (session_->CurrentPhase()) {
         case Phase::Building:
-            cancel = confirmed(tr("Cancel Requests"));
+            cancel = confirmed(QStringLiteral("Cancel Requests"));
             break;
         case Phase::Connecting:
-            cancel = confirmed(tr("Cancel Connection"));
+            cancel = confirmed(QStringLiteral("Cancel Connection"));
             break;
         case Phase::Connected:
-            cancel = confirmed(tr("Cancel Download"));
+            cancel = confirmed(QStringLiteral("Cancel Download"));
             break;
         case Phase::Processing:
-            cancel = confirmed(tr("Cancel Processing"));
+            cancel = confirmed(QStringLiteral("Cancel Processing"));
             break;
         case Phase::Idle:
         case Phase::Disconnecting:
@@ -302,10 +302,10 @@ void CCommSheet::SetOnline(bool online) {
             onlineSince_ = std::chrono::steady_clock::now();
             runClock_->start(1000);
         }
-        linePane_->setText(tr("ONLINE"));
+        linePane_->setText(QStringLiteral("ONLINE"));
     } else {
         runClock_->stop();
-        linePane_->setText(tr("OFFLINE"));
+        linePane_->setText(QStringLiteral("OFFLINE"));
     }
 }
 

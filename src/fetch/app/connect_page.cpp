@@ -82,10 +82,10 @@ CConnectPage::CConnectPage(QWidget* parent) : QWidget(parent) {
 QVBoxLayout* CConnectPage::BuildChecks() {
     auto* checkColumn = new QVBoxLayout;
     const auto addGroup = [&](const char* title, const auto& texts) {
-        auto* group = new QGroupBox(tr(title));
+        auto* group = new QGroupBox(ToQString(title));
         auto* layout = new QVBoxLayout(group);
         for (const CheckText& text : texts) {
-            auto* box = new QCheckBox(tr(text.text));
+            auto* box = new QCheckBox(ToQString(text.text));
             layout->addWidget(box);
             checks_.push_back({text.bit, box});
         }
@@ -100,16 +100,16 @@ QVBoxLayout* CConnectPage::BuildChecks() {
 }
 
 QGroupBox* CConnectPage::BuildSource() {
-    auto* source = new QGroupBox(tr("&Source"));
+    auto* source = new QGroupBox(QStringLiteral("&Source"));
     auto* sourceLayout = new QGridLayout(source);
-    masterList_ = new QRadioButton(tr("Master list"));
-    userList_ = new QRadioButton(tr("User list"));
-    selectedTickers_ = new QRadioButton(tr("Selected tickers"));
+    masterList_ = new QRadioButton(QStringLiteral("Master list"));
+    userList_ = new QRadioButton(QStringLiteral("User list"));
+    selectedTickers_ = new QRadioButton(QStringLiteral("Selected tickers"));
     listName_ = new QComboBox;
     listName_->setEditable(false);
     tickers_ = new QLineEdit;
     tickers_->setMaxLength(kLongestTickers);
-    tickers_->setPlaceholderText(tr("IBM;MSFT;..."));
+    tickers_->setPlaceholderText(QStringLiteral("IBM;MSFT;..."));
     sourceLayout->addWidget(masterList_, 0, 0, 1, 2);
     sourceLayout->addWidget(userList_, 1, 0);
     sourceLayout->addWidget(listName_, 1, 1);
@@ -123,17 +123,17 @@ QGroupBox* CConnectPage::BuildSource() {
 }
 
 QGroupBox* CConnectPage::BuildRange() {
-    auto* range = new QGroupBox(tr("&Range"));
+    auto* range = new QGroupBox(QStringLiteral("&Range"));
     auto* rangeLayout = new QGridLayout(range);
-    fromLastUpdate_ = new QRadioButton(tr("From last update"));
-    reloadHistory_ = new QRadioButton(tr("Reload history"));
+    fromLastUpdate_ = new QRadioButton(QStringLiteral("From last update"));
+    reloadHistory_ = new QRadioButton(QStringLiteral("Reload history"));
     from_ = new shared::CFmtDateEdit;
     to_ = new shared::CFmtDateEdit;
     rangeLayout->addWidget(fromLastUpdate_, 0, 0, 1, 4);
     rangeLayout->addWidget(reloadHistory_, 1, 0, 1, 4);
-    rangeLayout->addWidget(new QLabel(tr("From:")), 2, 0);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("From:")), 2, 0);
     rangeLayout->addWidget(from_, 2, 1);
-    rangeLayout->addWidget(new QLabel(tr("To:")), 2, 2);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("To:")), 2, 2);
     rangeLayout->addWidget(to_, 2, 3);
     auto* ranges = new QButtonGroup(this);
     ranges->addButton(fromLastUpdate_);
@@ -143,10 +143,10 @@ QGroupBox* CConnectPage::BuildRange() {
 }
 
 QGroupBox* CConnectPage::BuildWhen() {
-    auto* when = new QGroupBox(tr("&When"));
+    auto* when = new QGroupBox(QStringLiteral("&When"));
     auto* whenLayout = new QGridLayout(when);
-    immediately_ = new QRadioButton(tr("Immediately"));
-    at_ = new QRadioButton(tr("At:"));
+    immediately_ = new QRadioButton(QStringLiteral("Immediately"));
+    at_ = new QRadioButton(QStringLiteral("At:"));
     time_ = new shared::CFmtTimeEdit;
     whenLayout->addWidget(immediately_, 0, 0, 1, 2);
     whenLayout->addWidget(at_, 1, 0);
@@ -160,16 +160,16 @@ QGroupBox* CConnectPage::BuildWhen() {
 }
 
 QGroupBox* CConnectPage::BuildService() {
-    auto* service = new QGroupBox(tr("Data service"));
+    auto* service = new QGroupBox(QStringLiteral("Data service"));
     auto* serviceLayout = new QGridLayout(service);
     serviceName_ = new QLabel;
     network_ = new QComboBox;
-    auto* networkLabel = new QLabel(tr("&Network:"));
+    auto* networkLabel = new QLabel(QStringLiteral("&Network:"));
     networkLabel->setBuddy(network_);
-    saveSetup_ = new QPushButton(tr("Sa&ve Setup"));
-    saveSetup_->setToolTip(tr("Keep these options and the start time for the next updates"));
+    saveSetup_ = new QPushButton(QStringLiteral("Sa&ve Setup"));
+    saveSetup_->setToolTip(QStringLiteral("Keep these options and the start time for the next updates"));
     saveSetup_->setAutoDefault(false);
-    serviceLayout->addWidget(new QLabel(tr("Service:")), 0, 0);
+    serviceLayout->addWidget(new QLabel(QStringLiteral("Service:")), 0, 0);
     serviceLayout->addWidget(serviceName_, 0, 1);
     serviceLayout->addWidget(networkLabel, 1, 0);
     serviceLayout->addWidget(network_, 1, 1);
@@ -222,7 +222,7 @@ void CConnectPage::FillNetworks() {
     const platform::IniText settings = Settings();
     const std::string service = settings.Get(service::kConfigSection, "service").value_or("");
     const std::string name = settings.Get(service::kServicesSection, service).value_or(service);
-    serviceName_->setText(name.empty() ? tr("(none chosen on Setup Options)") : ToQString(name));
+    serviceName_->setText(name.empty() ? QStringLiteral("(none chosen on Setup Options)") : ToQString(name));
     network_->clear();
     const std::string chosen = settings.Get(service, "network").value_or("");
     int selected = 0;

@@ -46,22 +46,22 @@ CSetupPage::CSetupPage(QWidget* parent) : QWidget(parent) {
 void CSetupPage::CreateControls() {
     services_ = new QListWidget;
     networks_ = new QListWidget;
-    serviceSetup_ = new QPushButton(tr("Setup..."));
-    serviceSetup_->setToolTip(tr("The service's own settings"));
-    networkSetup_ = new QPushButton(tr("Setup..."));
-    networkSetup_->setToolTip(tr("The network's own settings"));
+    serviceSetup_ = new QPushButton(QStringLiteral("Setup..."));
+    serviceSetup_->setToolTip(QStringLiteral("The service's own settings"));
+    networkSetup_ = new QPushButton(QStringLiteral("Setup..."));
+    networkSetup_->setToolTip(QStringLiteral("The network's own settings"));
     for (QPushButton* button : {serviceSetup_, networkSetup_}) button->setAutoDefault(false);
     address_ = new QLineEdit;
-    address_->setPlaceholderText(tr("a folder, or http:// or https:// ..."));
+    address_->setPlaceholderText(QStringLiteral("a folder, or http:// or https:// ..."));
     userId_ = new QLineEdit;
     password_ = new QLineEdit;
     password_->setEchoMode(QLineEdit::Password);
-    addressLabel_ = BuddyLabel(tr("&Address:"), address_);
-    userIdLabel_ = BuddyLabel(tr("&User ID:"), userId_);
-    passwordLabel_ = BuddyLabel(tr("&Password:"), password_);
+    addressLabel_ = BuddyLabel(QStringLiteral("&Address:"), address_);
+    userIdLabel_ = BuddyLabel(QStringLiteral("&User ID:"), userId_);
+    passwordLabel_ = BuddyLabel(QStringLiteral("&Password:"), password_);
     open_ = new shared::CFmtTimeEdit;
     close_ = new shared::CFmtTimeEdit;
-    intraday_ = new QCheckBox(tr("&Intraday updates"));
+    intraday_ = new QCheckBox(QStringLiteral("&Intraday updates"));
     retries_ = new QSpinBox;
     retries_->setRange(1, kMostRetries);
     timeout_ = new QSpinBox;
@@ -71,8 +71,8 @@ void CSetupPage::CreateControls() {
 
 void CSetupPage::LayOutControls() {
     auto* lists = new QGridLayout;
-    lists->addWidget(BuddyLabel(tr("&Service:"), services_), 0, 0);
-    lists->addWidget(BuddyLabel(tr("&Network:"), networks_), 0, 1);
+    lists->addWidget(BuddyLabel(QStringLiteral("&Service:"), services_), 0, 0);
+    lists->addWidget(BuddyLabel(QStringLiteral("&Network:"), networks_), 0, 1);
     lists->addWidget(services_, 1, 0);
     lists->addWidget(networks_, 1, 1);
     auto* serviceRow = new QHBoxLayout;
@@ -92,18 +92,18 @@ void CSetupPage::LayOutControls() {
     login->addWidget(passwordLabel_, 2, 0);
     login->addWidget(password_, 2, 1);
 
-    auto* times = new QGroupBox(tr("Market Times"));
+    auto* times = new QGroupBox(QStringLiteral("Market Times"));
     auto* timesLayout = new QGridLayout(times);
-    timesLayout->addWidget(BuddyLabel(tr("&Open:"), open_), 0, 0);
+    timesLayout->addWidget(BuddyLabel(QStringLiteral("&Open:"), open_), 0, 0);
     timesLayout->addWidget(open_, 0, 1);
-    timesLayout->addWidget(BuddyLabel(tr("&Close:"), close_), 1, 0);
+    timesLayout->addWidget(BuddyLabel(QStringLiteral("&Close:"), close_), 1, 0);
     timesLayout->addWidget(close_, 1, 1);
     timesLayout->addWidget(intraday_, 2, 0, 1, 2);
 
     auto* tries = new QGridLayout;
-    tries->addWidget(BuddyLabel(tr("&Retries:"), retries_), 0, 0);
+    tries->addWidget(BuddyLabel(QStringLiteral("&Retries:"), retries_), 0, 0);
     tries->addWidget(retries_, 0, 1);
-    tries->addWidget(BuddyLabel(tr("&Timeout (seconds):"), timeout_), 1, 0);
+    tries->addWidget(BuddyLabel(QStringLiteral("&Timeout (seconds):"), timeout_), 1, 0);
     tries->addWidget(timeout_, 1, 1);
     tries->setRowStretch(2, 1);
 

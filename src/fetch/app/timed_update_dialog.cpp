@@ -5,11 +5,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtMath>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -28,70 +27,100 @@ marketdb::TimeOfDay TimeOfDayOf(std::chrono::local_seconds moment) {
     return static_cast<marketdb::TimeOfDay>((moment - std::chrono::floor<std::chrono::days>(moment)).count());
 }
 
-QPointF Hand(QPointF centre, double degrees, double length) {
-    const double radians = qDegreesToRadians(degrees);
-    return {centre.x() + std::sin(radians) * length, centre.y() - std::cos(radians) * length};
+// The face is drawn in whole 6-degree steps, clockwise from 12 o'clock: an angle between two steps takes the one
+// below it, and each offset from the centre is cut toward zero.
+constexpr int kStep = 6;
+constexpr std::array<double, 16> kQuarterSines{0.0,      0.104528, 0.207912, 0.309017, 0.406737, 0.5,
+                                               0.587785, 0.669131, 0.743145, 0.809017, 0.866025, 0.913545,
+                                               0.951057, 0.978148, 0.994522, 1.0};
+
+double StepSine(int degrees) {
+    constexpr int kQuarter = 90 / kStep;
+    const int step = (degrees % 360 + 360) % 360 / kStep;
+    const int inQuarter = step % kQuarter;
+    const auto sine = [](int index) { return kQuarterSines[static_cast<std::size_t>(index)]; };
+    switch (step / kQuarter) {
+        case 0:
+            return sine(inQuarter);
+        case 1:
+            return sine(kQuarter - inQuarter);
+        case 2:
+            return -sine(inQuarter);
+        default:
+            return -sine(kQuarter - inQuarter);
+    }
 }
 
-// Angles run clockwise from 12 o'clock.
-double MinuteAngle(marketdb::Hms time) {
-    return time.minutes * 6.0;
+QPoint Hand(QPoint centre, int degrees, int length) {
+    return {centre.x() + static_cast<int>(StepSine(degrees) * length),
+            centre.y() - static_cast<int>(StepSine(degrees + 90) * length)};
 }
-double HourAngle(marketdb::Hms time) {
-    return (time.hours % 12) * 30.0 + time.minutes / 2.0;
+
+int MinuteAngle(marketdb::Hms time) {
+    return time.minutes * 6;
+}
+// The hour hand moves on a step each twelve minutes.
+int HourAngle(marketdb::Hms time) {
+    return time.minutes / 12 * 6 + (time.hours > 12 ? time.hours - 12 : time.hours) * 30;
 }
 
 }  // namespace
 
 QPixmap ClockFace(int size, marketdb::TimeOfDay now, marketdb::TimeOfDay target) {
-    QPixmap face(size, size);
-    face.fill(Qt::transparent);
-    QPainter painter(&face);
+    const QColor face(Qt::white);
+    const QColor background(192, 192, 192);
+    const QColor targetColour(255, 0, 0);
+    QPixmap pixmap(size, size);
+    pixmap.fill(background);
+    QPainter painter(&pixmap);
+    const QRect round(1, 1, size - 2, size - 2);
+    const QPoint centre(size / 2, size / 2);
+    const int radius = (round.width() + 1) / 2 - 1;
+    const int hourLength = radius - 4;
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF round(1, 1, size - 2, size - 2);
+    // Whole coordinates fall on the middle of a pixel, so that a line of one pixel is one pixel wide.
+    painter.translate(0.5, 0.5);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawEllipse(round);
-    const QPointF centre = round.center();
-    const double radius = round.width() / 2 - 1;
-    painter.setBrush(Qt::black);
-    for (int mark = 0; mark < 12; ++mark) painter.drawEllipse(Hand(centre, mark * 30.0, radius - 2), 1.2, 1.2);
+    painter.setBrush(face);
+    painter.drawEllipse(QRectF(round).adjusted(0, 0, -1, -1));
+    painter.resetTransform();
+    for (int mark = 0; mark < 12; ++mark) {
+        const QPoint at = Hand(centre, mark * 30, radius);
+        painter.fillRect(QRect(at.x() - 1, at.y() - 1, 2, 2), Qt::black);
+    }
+    painter.translate(0.5, 0.5);
     const marketdb::Hms start = marketdb::t_to_hms(target);
-    painter.setPen(QPen(QColor(255, 0, 0), 1.5));
-    painter.drawLine(centre, Hand(centre, MinuteAngle(start), radius - 3));
-    painter.drawLine(centre, Hand(centre, HourAngle(start), radius * 0.6));
+    painter.setPen(QPen(targetColour, 1));
+    painter.drawLine(centre, Hand(centre, MinuteAngle(start), radius));
+    painter.drawLine(centre, Hand(centre, HourAngle(start), hourLength));
     const marketdb::Hms current = marketdb::t_to_hms(now);
     painter.setPen(QPen(Qt::black, 1));
     for (const auto& [angle, length] :
-         {std::pair{MinuteAngle(current), radius - 3}, std::pair{HourAngle(current), radius * 0.6}}) {
-        QPainterPath hand;
-        hand.moveTo(centre);
-        hand.lineTo(Hand(centre, angle - 15, length / 2));
-        hand.lineTo(Hand(centre, angle, length));
-        hand.lineTo(Hand(centre, angle + 15, length / 2));
-        hand.closeSubpath();
-        painter.drawPath(hand);
+         {std::pair{MinuteAngle(current), radius}, std::pair{HourAngle(current), hourLength}}) {
+        const std::array<QPoint, 4> hand{centre, Hand(centre, angle - 15, length / 2), Hand(centre, angle, length),
+                                         Hand(centre, angle + 15, length / 2)};
+        painter.drawPolygon(hand.data(), static_cast<int>(hand.size()));
     }
-    return face;
+    return pixmap;
 }
 
 CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::chrono::local_seconds> lastStart,
                                  Clock clock, QWidget* parent)
     : QDialog(parent), clock_(std::move(clock)), target_(start) {
-    setWindowTitle(tr("Timed Update"));
+    setWindowTitle(QStringLiteral("Timed Update"));
     start_ = NextTimedStart(clock_(), start, lastStart);
     const marketdb::Hms hms = marketdb::t_to_hms(start);
     auto* at = new QLabel(shared::ToQString(fmt::format("{:02}:{:02}", hms.hours, hms.minutes)));
     remaining_ = new QLabel;
     for (QLabel* label : {at, remaining_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Start update at:")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Start update at:")), 0, 0);
     grid->addWidget(at, 0, 1);
-    grid->addWidget(new QLabel(tr("Time remaining:")), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Time remaining:")), 1, 0);
     grid->addWidget(remaining_, 1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Start"));
-    buttons->button(QDialogButtonBox::Ok)->setToolTip(tr("Start the update now"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start"));
+    buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Start the update now"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         startedAt_ = clock_();
         accept();

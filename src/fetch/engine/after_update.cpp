@@ -23,6 +23,7 @@ marketdb::CompositeRun CompositesOf(const OptionBlock& options) {
 }
 
 bool RankFundamentals(platform::Progress& progress) {
+    progress.SetTitle("Rank Fundamentals");
     progress.SetLine1("Ranking fundamentals...");
     fundamentals::ComputeRank rank(fundamentals::RankMode::Unattended, progress);
     if (!rank.Ready()) return true;
@@ -36,7 +37,9 @@ bool RunAfterUpdate(const OptionBlock& options, const AfterUpdateScope& scope, p
     if (options.Has(option::kUpdateGroups))
         succeeded = marketdb::UpdateComposites(CompositesOf(options), progress) && succeeded;
     if (options.Has(option::kRankFundamentals)) succeeded = RankFundamentals(progress) && succeeded;
+    // Each step titles the box anew: the composites title it with each list's name.
     if (options.Has(option::kComputeMarkets)) {
+        progress.SetTitle("Compute Markets");
         progress.SetLine1("Computing markets...");
         const marketdb::CompositeRun run = CompositesOf(options);
         marketdb::CompMarket markets(&progress, run.mode, run.from, run.to);
@@ -50,6 +53,7 @@ bool RunAfterUpdate(const OptionBlock& options, const AfterUpdateScope& scope, p
         return done;
     };
     if (options.Has(option::kGenerateReports)) {
+        progress.SetTitle(options.Has(option::kPrintReports) ? "Print Reports" : "Generate Reports");
         succeeded = awaited([&] {
                         return marketdb::GenerateReports(options.Has(option::kPrintReports),
                                                          "Unable to start report generation", progress);
@@ -57,6 +61,7 @@ bool RunAfterUpdate(const OptionBlock& options, const AfterUpdateScope& scope, p
                     succeeded;
     }
     if (options.Has(option::kPrintMessages) || options.Has(option::kEraseMessages)) {
+        progress.SetTitle(options.Has(option::kPrintMessages) ? "Print Messages" : "Erase Messages");
         succeeded = awaited([&] {
                         return marketdb::PrintOrEraseMessages(options.Has(option::kPrintMessages),
                                                               options.Has(option::kEraseMessages),

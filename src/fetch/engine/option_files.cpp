@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/log.h"
+#include "platform/replacement_file.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
 
@@ -103,31 +104,45 @@ bool OptionPriceFiles::Write(const platform::Path& path, const OptionPriceRecord
         }
         path_ = path;
     }
-    const auto size = file_.Size().value_or(0);
-    const std::int64_t count = size / static_cast<std::int64_t>(OptionPriceRecord::kSize);
-    std::int64_t at = count * static_cast<std::int64_t>(OptionPriceRecord::kSize);
-    std::array<std::byte, OptionPriceRecord::kSize> stored{};
-    for (std::int64_t index = 0; index < count; ++index) {
-        const std::int64_t offset = index * static_cast<std::int64_t>(OptionPriceRecord::kSize);
-        const auto read = platform::QOR_Read(file_, offset, stored);
-        if (!read || *read != stored.size()) break;
-        if (platform::LoadText(stored, OptionPriceRecord::kNameOffset, OptionPriceRecord::kNameWidth) == record.name) {
-            at = offset;
-            break;
-        }
+    const auto at = RecordOffset(record.name);
+    if (!at) {
+        // A file of unknown length, or one that is not whole records, is left for a person to look at.
+        platform::LogStringMessage("%s: the file is damaged or unreadable; its option prices were not written",
+                                   path.string());
+        Close();
+        return false;
     }
-    if (!platform::QOR_Write(file_, at, record.Bytes())) {
+    if (!platform::QOR_Write(file_, *at, record.Bytes())) {
         platform::LogStringMessage("%s: the option prices could not be written", path.string());
         return false;
     }
     return true;
 }
 
+std::optional<std::int64_t> OptionPriceFiles::RecordOffset(std::string_view name) {
+    constexpr auto kRecord = static_cast<std::int64_t>(OptionPriceRecord::kSize);
+    const auto size = file_.Size();
+    if (!size || *size % kRecord != 0) return std::nullopt;
+    std::array<std::byte, OptionPriceRecord::kSize> stored{};
+    for (std::int64_t offset = 0; offset < *size; offset += kRecord) {
+        const auto read = platform::QOR_Read(file_, offset, stored);
+        if (!read || *read != stored.size()) return std::nullopt;
+        if (platform::LoadText(stored, OptionPriceRecord::kNameOffset, OptionPriceRecord::kNameWidth) == name) {
+            return offset;
+        }
+    }
+    return *size;
+}
+
 bool WriteUnderlyingFile(const platform::Path& path, const OptionPriceRecord& record) {
     const platform::QuietLibErrors quiet;
-    if (!platform::MakeDirectory(path.parent_path())) return false;
-    platform::File file = platform::OpenOrCreate(path);
-    if (!file || !platform::QOR_ChangeSize(file, 0) || !platform::QOR_Write(file, 0, record.Bytes())) {
+    if (!platform::MakeDirectory(path.parent_path())) {
+        platform::LogStringMessage("%s: the option data folder could not be made", path.parent_path().string());
+        return false;
+    }
+    const auto bytes = record.Bytes();
+    // Made beside the old one and renamed over it, so that a reader never finds it half written.
+    if (!platform::ReplaceFile(path, platform::AsText(bytes), platform::Durability::Cached)) {
         platform::LogStringMessage("%s: the underlying's prices could not be written", path.string());
         return false;
     }

@@ -62,7 +62,7 @@ struct OptionStems {
 class OptionPriceFiles {
 public:
     // Overwrites the record of the same option name, else appends. False, with a log line naming the file, when the
-    // file cannot be opened or written.
+    // file cannot be opened, read or written, or is not whole records; such a file is left as it is.
     [[nodiscard]] bool Write(const platform::Path& path, const OptionPriceRecord& record);
     void Close() {
         file_ = {};
@@ -70,6 +70,9 @@ public:
     }
 
 private:
+    // Where the record of the option `name` lies, or the end of the file; nothing when the file is damaged.
+    [[nodiscard]] std::optional<std::int64_t> RecordOffset(std::string_view name);
+
     platform::File file_;
     platform::Path path_;
 };

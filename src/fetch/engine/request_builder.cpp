@@ -66,12 +66,13 @@ std::string_view StatisticTitle(int index) {
 }
 
 RequestBuilder::RequestBuilder(service::RecordStore& store, BuildSettings settings, service::ServiceTables tables,
-                               service::Translator translate, platform::Progress& progress)
+                               service::Translator translate, platform::Progress& progress, std::function<bool()> stop)
     : store_(store),
       settings_(std::move(settings)),
       tables_(std::move(tables)),
       translate_(std::move(translate)),
-      progress_(progress) {
+      progress_(progress),
+      stop_(std::move(stop)) {
     const platform::QuietLibErrors quiet;
     if (settings_.fundamentals.HasSource() && (settings_.flags & option::kFundamentals) != 0) {
         // Made when missing, so that the first update with fundamentals asks for them.
@@ -101,6 +102,11 @@ int RequestBuilder::FromUserList(std::string_view listName) {
     });
 }
 
+// Polling the progress lets the program's events run, a request to quit among them.
+bool RequestBuilder::Stopped() {
+    return progress_.Canceled() || (stop_ && stop_());
+}
+
 int RequestBuilder::FromTickers(std::string_view tickers) {
     {
         const platform::QuietLibErrors quiet;
@@ -120,7 +126,7 @@ int RequestBuilder::FromTickers(std::string_view tickers) {
         } else {
             platform::LogStringMessage("%s: Ticker symbol not in master list", ticker);
         }
-        if (progress_.Canceled()) return 0;
+        if (Stopped()) return 0;
     }
     return count;
 }
@@ -138,7 +144,7 @@ int RequestBuilder::Build(const std::function<bool(const SymDesc&)>& filter) {
     for (const SymDesc& record : records) {
         progress_.SetPosition(done++, static_cast<std::int64_t>(records.size()));
         if (!filter || filter(record)) count += AddTickerRequests(record, settings_.flags);
-        if (progress_.Canceled()) return 0;
+        if (Stopped()) return 0;
     }
     return count;
 }

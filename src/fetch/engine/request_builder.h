@@ -37,9 +37,9 @@ struct BuildSettings {
 class RequestBuilder {
 public:
     // `store` (recreated, empty), `translate` and `progress` must outlive the object. `progress` is polled after
-    // each ticker; a cancel there ends the build with nothing counted.
+    // each ticker, and `stop` asked then; a cancel there, or true from `stop`, ends the build with nothing counted.
     RequestBuilder(service::RecordStore& store, BuildSettings settings, service::ServiceTables tables,
-                   service::Translator translate, platform::Progress& progress);
+                   service::Translator translate, platform::Progress& progress, std::function<bool()> stop = {});
     ~RequestBuilder();
     RequestBuilder(const RequestBuilder&) = delete;
     RequestBuilder& operator=(const RequestBuilder&) = delete;
@@ -61,6 +61,7 @@ public:
 
 private:
     [[nodiscard]] int Build(const std::function<bool(const marketdb::SymDesc&)>& filter);
+    [[nodiscard]] bool Stopped();
     [[nodiscard]] int AddTickerRequests(const marketdb::SymDesc& record, UpdateOptionFlags flags);
     [[nodiscard]] int AddMarketRequests(const marketdb::SymDesc& record);
     [[nodiscard]] int AddOptionRequests(const marketdb::SymDesc& record, const RequestRange& range);
@@ -75,6 +76,7 @@ private:
     service::ServiceTables tables_;
     service::Translator translate_;
     platform::Progress& progress_;
+    std::function<bool()> stop_;
     std::unique_ptr<marketdb::MasterList> master_;
     std::unique_ptr<marketdb::OptionSeries> options_;
     std::unique_ptr<fundamentals::FundData> fundData_;

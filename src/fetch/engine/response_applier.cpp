@@ -125,7 +125,13 @@ void ResponseApplier::Process(const service::RecordStore::Record& response) {
         return;
     }
     if (NeedsTicker(kind)) {
-        if (!OpenTickerOf(kind)) return;
+        if (!OpenTickerOf()) return;
+        // A market keeps breadth and nothing else; statistics are for markets only.
+        const bool market = dynamic_cast<marketdb::Market*>(ticker_.get()) != nullptr;
+        if ((kind == kStatistic) != market) {
+            platform::LogStringMessage("%s: unknown response from service", ResponseSymbol(response));
+            return;
+        }
     } else {
         FinishTicker();
     }
@@ -139,11 +145,7 @@ void ResponseApplier::Process(const service::RecordStore::Record& response) {
             ApplyPrice(*day, response);
             break;
         case kStatistic:
-            if (dynamic_cast<marketdb::Market*>(ticker_.get()) != nullptr) {
-                ApplyStatistic(*day, response);
-            } else {
-                platform::LogStringMessage("%s: unknown response from service", ResponseSymbol(response));
-            }
+            ApplyStatistic(*day, response);
             break;
         case response::kDistributionToRecompute:
             distributionsToRecompute_ = true;
@@ -185,7 +187,7 @@ void ResponseApplier::WriteBackRequest() {
     request_.reset();
 }
 
-bool ResponseApplier::OpenTickerOf(std::uint8_t kind) {
+bool ResponseApplier::OpenTickerOf() {
     const std::string& symbol = request_->ticker;
     if (ticker_ && ticker_->GetSymbol() == symbol) return true;
     FinishTicker();
@@ -193,8 +195,7 @@ bool ResponseApplier::OpenTickerOf(std::uint8_t kind) {
         const platform::QuietLibErrors quiet;
         ticker_ = marketdb::GetTicker(symbol, platform::OpenMode::ReadWrite);
     }
-    const bool market = dynamic_cast<marketdb::Market*>(ticker_.get()) != nullptr;
-    if (!ticker_ || ticker_->isBad() || (kind == kStatistic) != market) {
+    if (!ticker_ || ticker_->isBad()) {
         ticker_.reset();
         progress_.SetLine1("");
         platform::LogStringMessage("%s: failed to open file", symbol);

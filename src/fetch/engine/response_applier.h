@@ -52,7 +52,7 @@ private:
     void Process(const service::RecordStore::Record& response);
     [[nodiscard]] bool MoveToRequest(const std::string& symbol, char kind);
     void WriteBackRequest();
-    [[nodiscard]] bool OpenTickerOf(std::uint8_t kind);
+    [[nodiscard]] bool OpenTickerOf();
     void FinishTicker();
     void MarkDay(marketdb::CalendarDay day);
     void MarkStatisticDay(marketdb::CalendarDay day);

@@ -10,8 +10,9 @@
 // and a wait opened again right after a start does not start a second one that day.
 namespace tickvane::fetch {
 
-// The moment the wait opened at `opened` is for: the configured time today if it has not passed, else tomorrow; and
-// always after `lastStart`, the moment the last timed update began.
+// The moment the wait opened at `opened` is for: the configured time today if it has not passed by more than ten
+// seconds (it then starts at once), else tomorrow; and always after `lastStart`, the moment the last timed update
+// began.
 [[nodiscard]] std::chrono::local_seconds NextTimedStart(std::chrono::local_seconds opened, marketdb::TimeOfDay time,
                                                         std::optional<std::chrono::local_seconds> lastStart);
 

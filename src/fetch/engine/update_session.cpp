@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "fetch/engine/quit_watch.h"
 #include "fetch/engine/record_dates.h"
 #include "fetch/engine/request_builder.h"
 #include "fetch/engine/response_applier.h"
@@ -132,6 +133,8 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     // The run's own messages go to the connection log and its copy, as the data service's text does.
     const platform::LogTap tap([this](std::string_view text) { Print(std::string(text) + "\r"); });
     if (pass.run.logging) OpenLogCopy();
+    // A request to quit ends the run as a cancel does, without asking; the program quits once the run has ended.
+    const QuitWatch quit([this] { Cancel(); });
 
     TakeTurnAndConverse(pass, kind);
 
@@ -236,7 +239,7 @@ int UpdateSession::BuildRequests(const OptionBlock& options, Kind kind) {
         [this](RequestRecord& record, const service::TranslationRequest& request) {
             return connection_ && connection_->TranslateSymbol(record, request);
         },
-        progress_);
+        progress_, [this] { return cancel_; });
     int count = 0;
     if (kind == Kind::OptionLists || options.source == RangeSource::MasterList) {
         count = builder.FromMasterTable();
@@ -386,7 +389,7 @@ void UpdateSession::ReportMissingData() {
     if (!store) return;
     const auto held = store->Hold();
     while (const auto bytes = store->Next()) {
-        if (progress_.Canceled()) break;
+        if (progress_.Canceled() || cancel_) break;
         const RequestRecord request = RequestRecord::Load(*bytes);
         if ((request.flags & service::kNotRecognisedFlag) != 0) {
             const std::string name = request.serviceSymbol == request.ticker

@@ -22,7 +22,7 @@ QTreeWidget* FieldTable(const DisplayedFields& fields, QWidget* parent) {
     table->setRootIsDecorated(false);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);  // Close keeps the focus, so Enter closes
-    table->setHeaderLabels({QObject::tr("Field"), QObject::tr("Value"), QObject::tr("Rank")});
+    table->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value"), QStringLiteral("Rank")});
     for (const DisplayedField& field : fields.fields) {
         auto* item = new QTreeWidgetItem(table, {Text(field.name), Text(field.value), Text(field.rank)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -39,22 +39,24 @@ QTreeWidget* FieldTable(const DisplayedFields& fields, QWidget* parent) {
 }  // namespace
 
 ViewFundamentalsDlg::ViewFundamentalsDlg(const DisplayedFields& fields, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Fundamentals of %1").arg(Text(fields.ticker)));
+    setWindowTitle(QStringLiteral("Fundamentals of %1").arg(Text(fields.ticker)));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(tr("Ticker:"), new QLabel(Text(fields.ticker), this));
-    form->addRow(tr("Description:"), new QLabel(Text(fields.description), this));
-    form->addRow(tr("Date:"), new QLabel(fields.date ? Text(marketdb::bdate2str(*fields.date)) : tr("none"), this));
-    form->addRow(tr("Overall fundamental rating:"),
-                 new QLabel(fields.rating ? QString::number(*fields.rating) : tr("N/A"), this));
+    form->addRow(QStringLiteral("Ticker:"), new QLabel(Text(fields.ticker), this));
+    form->addRow(QStringLiteral("Description:"), new QLabel(Text(fields.description), this));
+    form->addRow(QStringLiteral("Date:"),
+                 new QLabel(fields.date ? Text(marketdb::bdate2str(*fields.date)) : QStringLiteral("none"), this));
+    form->addRow(QStringLiteral("Overall fundamental rating:"),
+                 new QLabel(fields.rating ? QString::number(*fields.rating) : QStringLiteral("N/A"), this));
     layout->addLayout(form);
     if (fields.hasData) {
         layout->addWidget(FieldTable(fields, this), 1);
     } else {
-        auto* none = new QLabel(fields.fields.empty()
-                                    ? tr("No fundamental fields are selected. Choose them with Specify Strategy.")
-                                    : tr("There is no fundamental data for %1.").arg(Text(fields.ticker)),
-                                this);
+        auto* none =
+            new QLabel(fields.fields.empty()
+                           ? QStringLiteral("No fundamental fields are selected. Choose them with Specify Strategy.")
+                           : QStringLiteral("There is no fundamental data for %1.").arg(Text(fields.ticker)),
+                       this);
         none->setWordWrap(true);
         layout->addWidget(none);
     }

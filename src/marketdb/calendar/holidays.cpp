@@ -107,8 +107,9 @@ struct HolidayCache {
     std::vector<CalendarDay> window;
 };
 
+// Each thread keeps its own, so that workers ask without a lock.
 HolidayCache& Cache() {
-    static HolidayCache cache;
+    thread_local HolidayCache cache;
     const int generation = platform::ProfileGeneration();
     if (cache.generation != generation) {
         cache.years.clear();

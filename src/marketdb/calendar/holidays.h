@@ -6,7 +6,8 @@
 #include "marketdb/calendar/days.h"
 
 // The days on which the exchange is closed: those of holiday.idx in the home if there is one, else those of the
-// United States exchange calendar. Each year is read once, and again after platform::ReadQorParms.
+// United States exchange calendar. Each year is read once by each thread that asks, and again after
+// platform::ReadQorParms.
 namespace tickvane::marketdb {
 
 struct Holiday {

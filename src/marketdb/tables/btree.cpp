@@ -25,7 +25,11 @@ constexpr std::size_t kTagNameSize = 32;
 // No tree of 512-byte pages is deeper than this; a deeper descent runs in a circle.
 constexpr int kDeepestTree = 32;
 
-// A tree page with its entries unpacked into one run of (key, value) pairs.
+// Room for a full page's entries and the one that an insert adds before the page is split or balanced.
+constexpr std::size_t kEntriesRoom = kIndexPayload + kMaxKeyLength + 4;
+
+// A tree page with its entries unpacked into one run of (key, value) pairs. The entries live in the page itself, so
+// that reading and copying pages, which every descent does, takes no allocation.
 struct Page {
     std::uint32_t number = 0;
     std::uint16_t kind = kLeaf;
@@ -34,7 +38,7 @@ struct Page {
     std::uint32_t next = 0;
     std::uint32_t lead = 0;
     int count = 0;
-    std::vector<std::byte> entries;  // count x (key length + 4)
+    std::array<std::byte, kEntriesRoom> entries{};  // the first count x (key length + 4) bytes are used
 
     [[nodiscard]] bool IsLeaf() const { return kind == kLeaf; }
 };
@@ -79,8 +83,7 @@ public:
             store_.MarkBad(fmt::format("page {} is damaged", number));
             return std::nullopt;
         }
-        const auto begin = bytes.begin() + kEntriesOffset;
-        page.entries.assign(begin, begin + static_cast<std::ptrdiff_t>(page.count * entrySize_));
+        std::copy_n(bytes.begin() + kEntriesOffset, page.count * entrySize_, page.entries.begin());
         if (page.kind == kBranch) {
             for (int i = 1; i <= page.count; ++i) {
                 const std::uint32_t child = ValueAt(page, i);
@@ -101,7 +104,7 @@ public:
         platform::Store<std::uint32_t>(bytes, kNextOffset, page.next);
         platform::Store<std::uint16_t>(bytes, kCountOffset, static_cast<std::uint16_t>(page.count));
         platform::Store<std::uint32_t>(bytes, kLeadOffset, page.lead);
-        std::ranges::copy(page.entries, bytes.begin() + kEntriesOffset);
+        std::copy_n(page.entries.begin(), page.count * entrySize_, bytes.begin() + kEntriesOffset);
         return store_.WritePage(page.number, bytes);
     }
 
@@ -121,16 +124,23 @@ public:
         const KeyView key = KeyAt(page, i);
         return {Key(key.begin(), key.end()), ValueAt(page, i)};
     }
+    // A page holds at most one entry over its share; the tree's rules split or balance it before it takes another.
     void InsertEntry(Page& page, int position, const Entry& entry) const {
-        std::vector<std::byte> bytes(entrySize_);
-        std::ranges::copy(entry.key, bytes.begin());
-        platform::Store<std::uint32_t>(bytes, keyLength_, entry.value);
-        page.entries.insert(page.entries.begin() + (position - 1) * entrySize_, bytes.begin(), bytes.end());
+        const auto used = static_cast<std::size_t>(page.count) * entrySize_;
+        const auto at = page.entries.begin() + static_cast<std::ptrdiff_t>((position - 1) * entrySize_);
+        std::copy_backward(at, page.entries.begin() + static_cast<std::ptrdiff_t>(used),
+                           page.entries.begin() + static_cast<std::ptrdiff_t>(used + entrySize_));
+        std::fill_n(at, keyLength_, std::byte{0});
+        std::copy_n(entry.key.begin(), std::min(entry.key.size(), keyLength_), at);
+        platform::Store<std::uint32_t>(page.entries, (position - 1) * entrySize_ + keyLength_, entry.value);
         ++page.count;
     }
     void RemoveEntry(Page& page, int position) const {
-        const auto at = page.entries.begin() + (position - 1) * entrySize_;
-        page.entries.erase(at, at + entrySize_);
+        const auto used = static_cast<std::size_t>(page.count) * entrySize_;
+        const auto at = page.entries.begin() + static_cast<std::ptrdiff_t>((position - 1) * entrySize_);
+        std::copy(at + static_cast<std::ptrdiff_t>(entrySize_),
+                  page.entries.begin() + static_cast<std::ptrdiff_t>(used), at);
+        std::fill_n(page.entries.begin() + static_cast<std::ptrdiff_t>(used - entrySize_), entrySize_, std::byte{0});
         --page.count;
     }
 
@@ -441,7 +451,7 @@ public:
     }
 
     void Refill(Page& page, const std::vector<Entry>& all, int from, int to) const {
-        page.entries.clear();
+        page.entries.fill(std::byte{0});
         page.count = 0;
         for (int i = from; i < to; ++i) InsertEntry(page, page.count + 1, all[static_cast<std::size_t>(i)]);
     }
@@ -734,21 +744,41 @@ bool TBtree::DeleteNdx(std::string_view tag) {
     return store_->WriteHeader();
 }
 
+namespace {
+
+Key FullKey(KeyView key, int length) {
+    Key full(static_cast<std::size_t>(length), std::byte{0});
+    std::copy_n(key.begin(), std::min(key.size(), full.size()), full.begin());
+    return full;
+}
+
+}  // namespace
+
 bool TBtree::Insert(int tag, KeyView key, std::int32_t value) {
     if (mode_ == OpenMode::Read) return false;
     Scope scope(*this, LockKind::Exclusive);
+    if (!scope || !InsertKeepingCursor(tag, key, value)) return false;
+    PlaceCursorOn(tag, key, value);
+    return !store_->isBad();
+}
+
+bool TBtree::InsertKeepingCursor(int tag, KeyView key, std::int32_t value) {
+    if (mode_ == OpenMode::Read) return false;
+    Scope scope(*this, LockKind::Exclusive);
     if (!scope || !IsTag(tag)) return false;
-    Key full(static_cast<std::size_t>(KeyLength(tag)), std::byte{0});
-    std::copy_n(key.begin(), std::min(key.size(), full.size()), full.begin());
     BtreeOperations operations(*this, tag);
-    if (!operations.Insert(full, static_cast<std::uint32_t>(value))) return false;
-    // The cursor stands on the new key.
-    auto found = operations.Search(full, true);
+    return operations.Insert(FullKey(key, KeyLength(tag)), static_cast<std::uint32_t>(value));
+}
+
+void TBtree::PlaceCursorOn(int tag, KeyView key, std::int32_t value) {
+    Scope scope(*this, LockKind::Shared);
+    if (!scope || !IsTag(tag)) return;
+    BtreeOperations operations(*this, tag);
+    auto found = operations.Search(FullKey(key, KeyLength(tag)), true);
     if (found && operations.PlaceCursor(*found)) {
         while (cursors_[static_cast<std::size_t>(tag)].value != value && operations.Step(true)) {
         }
     }
-    return !store_->isBad();
 }
 
 bool TBtree::Delete(int tag, KeyView key, std::int32_t value) {

@@ -108,6 +108,10 @@ protected:
     // For the table engine, whose data file changes within the same operations as the index.
     TBtree(std::string_view name, OpenMode mode, const platform::Path& directory, std::string_view dataExtension);
     [[nodiscard]] PageStore& Store() const { return *store_; }
+    // Insert for a run of keys that nothing walks meanwhile: the tree changes as Insert changes it, the cursor stays.
+    [[nodiscard]] bool InsertKeepingCursor(int tag, KeyView key, std::int32_t value);
+    // Puts the cursor on the key with this value, where Insert leaves it.
+    void PlaceCursorOn(int tag, KeyView key, std::int32_t value);
     [[nodiscard]] Cursor& CursorOf(int tag) { return cursors_.at(static_cast<std::size_t>(tag)); }
     [[nodiscard]] bool IsTag(int tag) const;
 

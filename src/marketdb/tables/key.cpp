@@ -34,8 +34,14 @@ public:
         return position < key_.size() ? std::to_integer<std::uint8_t>(key_[position]) : 0;
     }
 
+    // The bytes from `position` on, when the key holds `count` of them.
+    [[nodiscard]] const std::byte* Bytes(std::size_t position, std::size_t count) const {
+        return position <= key_.size() && count <= key_.size() - position ? key_.data() + position : nullptr;
+    }
+
     template <typename T>
     [[nodiscard]] T Number(std::size_t position) const {
+        if (Bytes(position, sizeof(T)) != nullptr) return platform::Load<T>(key_, position);
         std::array<std::byte, sizeof(T)> bytes{};
         for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = std::byte{At(position + i)};
         return platform::Load<T>(bytes, 0);
@@ -88,7 +94,20 @@ char Folded(std::uint8_t c) {
 int CompareStrings(const KeyReader& p, std::size_t i, const KeyReader& q, std::size_t j) {
     const std::size_t pLength = p.StringLength(i);
     const std::size_t qLength = q.StringLength(j);
-    for (std::size_t n = 0; n < std::min(pLength, qLength); ++n) {
+    const std::size_t common = std::min(pLength, qLength);
+    const std::byte* pText = p.Bytes(i + 1, common);
+    const std::byte* qText = q.Bytes(j + 1, common);
+    if (pText != nullptr && qText != nullptr) {
+        // Both texts lie within their keys, which is how every sound key is: compare them in place.
+        for (std::size_t n = 0; n < common; ++n) {
+            if (pText[n] == qText[n]) continue;
+            const int result =
+                Order(Folded(std::to_integer<std::uint8_t>(pText[n])), Folded(std::to_integer<std::uint8_t>(qText[n])));
+            if (result != 0) return result;
+        }
+        return Order(pLength, qLength);
+    }
+    for (std::size_t n = 0; n < common; ++n) {
         const int result = Order(Folded(p.At(i + 1 + n)), Folded(q.At(j + 1 + n)));
         if (result != 0) return result;
     }

@@ -202,6 +202,7 @@ bool PageStore::Begin(LockKind kind) {
     LockData(kind);
     heldKind_ = kind;
     for (CachedPage& cached : cache_) cached.number = 0;
+    ForgetDataBlocks();
     sizeSaved_ = {};
     pagesSaved_.clear();
     changed_.clear();
@@ -340,7 +341,7 @@ bool PageStore::ReadPage(std::uint32_t number, PageBytes& page) {
     }
     for (CachedPage& cached : cache_) {
         if (cached.number == number) {
-            ++cached.hits;
+            cached.used = ++uses_;
             page = cached.bytes;
             return true;
         }
@@ -350,10 +351,9 @@ bool PageStore::ReadPage(std::uint32_t number, PageBytes& page) {
         Fail(fmt::format("page {} lies past its end", number));
         return false;
     }
-    auto slot = std::ranges::min_element(cache_, {}, &CachedPage::hits);
-    for (CachedPage& cached : cache_) cached.hits = 0;
+    auto slot = std::ranges::min_element(cache_, {}, &CachedPage::used);
     slot->number = number;
-    slot->hits = 1;
+    slot->used = ++uses_;
     slot->bytes = page;
     return true;
 }
@@ -434,7 +434,7 @@ std::optional<std::size_t> PageStore::ReadData(std::int64_t offset, platform::By
         std::copy_n(changed->second.begin() + (offset - changed->first), bytes.size(), bytes.begin());
         return bytes.size();
     }
-    auto read = platform::QOR_Read(data_, offset, bytes);
+    auto read = ReadDataFile(offset, bytes);
     if (!read) return read;
     std::int64_t covered = static_cast<std::int64_t>(*read);
     for (; changed != dataChanged_.end() && changed->first < offset + length; ++changed) {
@@ -448,7 +448,35 @@ std::optional<std::size_t> PageStore::ReadData(std::int64_t offset, platform::By
     return static_cast<std::size_t>(covered);
 }
 
+std::optional<std::size_t> PageStore::ReadDataFile(std::int64_t offset, platform::ByteSpan bytes) {
+    const std::int64_t start = offset - offset % static_cast<std::int64_t>(kDataBlockSize);
+    // Outside an operation another program may change the file at any time; a read across two blocks is rare.
+    if (depth_ == 0 || bytes.empty() || offset < 0 ||
+        offset + static_cast<std::int64_t>(bytes.size()) > start + static_cast<std::int64_t>(kDataBlockSize))
+        return platform::QOR_Read(data_, offset, bytes);
+    auto block = std::ranges::find(dataBlocks_, start, &CachedBlock::start);
+    if (block == dataBlocks_.end()) {
+        block = std::ranges::min_element(dataBlocks_, {}, &CachedBlock::used);
+        block->start = -1;
+        const auto read = platform::QOR_Read(data_, start, block->bytes);
+        if (!read) return read;
+        block->start = start;
+        block->length = *read;
+    }
+    block->used = ++uses_;
+    const auto from = static_cast<std::size_t>(offset - start);
+    const std::size_t length = block->length > from ? std::min(bytes.size(), block->length - from) : 0;
+    std::copy_n(block->bytes.begin() + static_cast<std::ptrdiff_t>(from), length, bytes.begin());
+    return length;
+}
+
+void PageStore::ForgetDataBlocks() {
+    for (CachedBlock& block : dataBlocks_) block.start = -1;
+}
+
 bool PageStore::WriteChangedData() {
+    // What the blocks hold may be overwritten now.
+    ForgetDataBlocks();
     // Records added one after another go out in one write.
     std::vector<std::byte> run;
     std::int64_t first = 0;

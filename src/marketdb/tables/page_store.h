@@ -105,11 +105,23 @@ private:
     void Fail(std::string_view what);
     void LockTimedOut();
 
+    // Pages and data-file blocks read in the present operation; the least recently used one gives way.
     struct CachedPage {
         std::uint32_t number = 0;
-        int hits = 0;
+        std::uint64_t used = 0;
         PageBytes bytes{};
     };
+    static constexpr std::size_t kDataBlockSize = 4096;
+    struct CachedBlock {
+        std::int64_t start = -1;
+        std::size_t length = 0;  // short only at the end of the file
+        std::uint64_t used = 0;
+        std::array<std::byte, kDataBlockSize> bytes{};
+    };
+
+    // The file's bytes as they were when the operation began, or as far as it wrote them out since.
+    [[nodiscard]] std::optional<std::size_t> ReadDataFile(std::int64_t offset, platform::ByteSpan bytes);
+    void ForgetDataBlocks();
 
     platform::Path path_;
     platform::OpenMode mode_;
@@ -140,6 +152,9 @@ private:
     std::optional<std::int64_t> dataSize_;
     // Enough for the upper levels of both trees of a table, so that a run of adds in one operation reads them once.
     std::array<CachedPage, 16> cache_{};
+    // A walk over a table's records reads them, and the header before each, from these.
+    std::array<CachedBlock, 4> dataBlocks_{};
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace tickvane::marketdb

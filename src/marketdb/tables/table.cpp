@@ -316,15 +316,28 @@ int DBASE::GetNumRecords() {
     return operation ? static_cast<int>(counts_.records) : -1;
 }
 
+std::optional<DBASE::SlotPlace> DBASE::FindFreeSlot(std::uint8_t kind) {
+    const auto free = Locate(kDirectory, SlotKey(kind, false, 0, 0), false);
+    const auto parts = free ? ReadSlotKey(CurrentKey(kDirectory)) : std::nullopt;
+    if (!parts || parts->kind != kind || parts->live) return std::nullopt;
+    return SlotPlace{parts->number, *free};
+}
+
+std::vector<std::byte> DBASE::SlotBytes(std::uint8_t kind, std::uint32_t number, ByteView record) {
+    std::vector<std::byte> slot(kSlotHead);
+    platform::Store<std::uint8_t>(slot, 0, kind);
+    platform::Store<std::uint32_t>(slot, 1, number);
+    slot.insert(slot.end(), record.begin(), record.end());
+    return slot;
+}
+
 std::optional<std::int32_t> DBASE::AllocateSlot(std::uint8_t kind, ByteView record) {
     std::uint32_t number = 0;
     std::int64_t offset = 0;
-    const auto free = Locate(kDirectory, SlotKey(kind, false, 0, 0), false);
-    const auto parts = free ? ReadSlotKey(CurrentKey(kDirectory)) : std::nullopt;
-    if (parts && parts->kind == kind && !parts->live) {
-        number = parts->number;
-        offset = *free;
-        if (!Delete(kDirectory, SlotKey(kind, false, number), *free)) return std::nullopt;
+    if (const auto free = FindFreeSlot(kind)) {
+        number = free->number;
+        offset = free->offset;
+        if (!Delete(kDirectory, SlotKey(kind, false, number), free->offset)) return std::nullopt;
     } else {
         offset = Store().DataSize();
         std::uint32_t& count = kind == kDataKind    ? counts_.records
@@ -340,11 +353,7 @@ std::optional<std::int32_t> DBASE::AllocateSlot(std::uint8_t kind, ByteView reco
         MarkBad(fmt::format("record {} is in its directory twice", number));
         return std::nullopt;
     }
-    std::vector<std::byte> slot(kSlotHead);
-    platform::Store<std::uint8_t>(slot, 0, kind);
-    platform::Store<std::uint32_t>(slot, 1, number);
-    slot.insert(slot.end(), record.begin(), record.end());
-    if (!Store().WriteData(offset, slot)) {
+    if (!Store().WriteData(offset, SlotBytes(kind, number, record))) {
         MarkBad("a record could not be written");
         return std::nullopt;
     }
@@ -550,6 +559,67 @@ bool DBASE::DbAdd() {
     }
     asRead_ = buffer_;
     return allKeys && !isBad();
+}
+
+bool DBASE::DbAppend(ByteView records) {
+    if (isBad() || GetMode() == OpenMode::Read) return false;
+    Operation operation(*this, LockKind::Exclusive);
+    if (!operation || fields_.empty() || records.size() % recordSize_ != 0) return false;
+    const auto each = [&](const auto& add) {
+        for (std::size_t at = 0; at < records.size(); at += recordSize_) {
+            if (!add(records.subspan(at, recordSize_))) return false;
+        }
+        return true;
+    };
+    // A free slot is taken before the file grows: that is for DbAdd to do.
+    if (FindFreeSlot(kDataKind)) return each([this](ByteView record) { return PutRawBuffer(record) && DbAdd(); });
+    // The keys go in as DbAdd puts them, record after record, so that the trees split where its adds would split
+    // them; the slots and the counts, which no key depends on, are written once at the end.
+    const std::int64_t first = Store().DataSize();
+    std::int64_t offset = first;
+    std::vector<std::byte> slots;
+    slots.reserve(records.size() / recordSize_ * (kSlotHead + recordSize_));
+    bool allKeys = true;
+    const bool added = each([&](ByteView record) {
+        const std::uint32_t number = counts_.records;
+        if (offset < static_cast<std::int64_t>(kHeaderSize) || offset > INT32_MAX) {
+            MarkBad("its data file is too large");
+            return false;
+        }
+        if (!InsertKeepingCursor(kDirectory, SlotKey(kDataKind, true, number), static_cast<std::int32_t>(offset))) {
+            MarkBad(fmt::format("record {} is in its directory twice", number));
+            return false;
+        }
+        const auto slot = SlotBytes(kDataKind, number, record);
+        slots.insert(slots.end(), slot.begin(), slot.end());
+        ++counts_.records;
+        current_ = static_cast<std::int32_t>(number);
+        std::ranges::copy(record, buffer_.begin());
+        for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
+            const int index = static_cast<int>(tag);
+            if (IsTag(index) && !InsertKeepingCursor(index, KeyOfRecord(index), static_cast<std::int32_t>(offset)))
+                allKeys = false;
+        }
+        offset += static_cast<std::int64_t>(slot.size());
+        // As DbAdd would, the run stops at a record whose key a unique index refused; that record stays.
+        return allKeys;
+    });
+    if (!slots.empty() && !Store().WriteData(first, slots)) {
+        MarkBad("a record could not be written");
+        return false;
+    }
+    if (!slots.empty() && !WriteCounts()) return false;
+    // The cursors stand on the last record's keys, where its DbAdd leaves them.
+    if (current_ >= 0 && !slots.empty()) {
+        const auto last = static_cast<std::int32_t>(offset - static_cast<std::int64_t>(kSlotHead + recordSize_));
+        PlaceCursorOn(kDirectory, SlotKey(kDataKind, true, static_cast<std::uint32_t>(current_)), last);
+        for (std::size_t tag = 1; tag <= indexes_.size(); ++tag) {
+            const int index = static_cast<int>(tag);
+            if (IsTag(index)) PlaceCursorOn(index, KeyOfRecord(index), last);
+        }
+    }
+    asRead_ = buffer_;
+    return added && !isBad();
 }
 
 bool DBASE::DbUpdate() {

@@ -88,6 +88,11 @@ public:
     // Stores the buffer as a new record and adds its keys. False in read mode, on failure, or when a unique index
     // refused its key; the record then stays stored, with the keys of the other indexes.
     [[nodiscard]] bool DbAdd();
+    // Adds records, GetRecordSize() bytes each and back to back, in one operation, leaving both files byte for byte
+    // as one DbAdd for each would. Where a DbAdd would be false the run stops, with that record stored as DbAdd
+    // leaves it, and is false; a size that is not a whole number of records is refused and changes nothing. The
+    // buffer, the current record and the cursors end as the last DbAdd leaves them.
+    [[nodiscard]] bool DbAppend(platform::ByteView records);
     // Rewrites the current record from the buffer and moves the keys that changed. False, and nothing changed, when
     // a unique index holds a changed key for another record already.
     [[nodiscard]] bool DbUpdate();
@@ -139,6 +144,13 @@ private:
     static constexpr std::int64_t kMostBytesNear = 64 * 1024;
     [[nodiscard]] SlotsNear ReadSlotsNear(std::span<const std::int64_t> offsets, std::size_t size);
     [[nodiscard]] bool ReadRecordAt(std::int32_t offset);
+    struct SlotPlace {
+        std::uint32_t number = 0;
+        std::int32_t offset = 0;
+    };
+    [[nodiscard]] std::optional<SlotPlace> FindFreeSlot(std::uint8_t kind);
+    [[nodiscard]] static std::vector<std::byte> SlotBytes(std::uint8_t kind, std::uint32_t number,
+                                                          platform::ByteView record);
     [[nodiscard]] std::optional<std::int32_t> AllocateSlot(std::uint8_t kind, platform::ByteView record);
     [[nodiscard]] bool FreeSlot(std::uint8_t kind, std::uint32_t number);
     [[nodiscard]] bool IsLiveDataKey(int tag) const;

@@ -149,18 +149,36 @@ std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform
     return std::nullopt;
 }
 
-// The master table opened once for reading; each of its operations sees the table as it is on disk.
-MasterList* SharedMasterReader() {
-    static std::unique_ptr<MasterList> reader;
-    static platform::Path directory;
-    static int generation = -1;
-    if (!reader || reader->isBad() || generation != platform::ProfileGeneration() || !reader->IsStillLinked()) {
-        directory = MasterTableDirectory();
-        generation = platform::ProfileGeneration();
-        reader = std::make_unique<MasterList>(OpenMode::Read, kMasterTableName, directory);
+// What the master table says of a symbol.
+struct MasterLookup {
+    bool readable = false;  // false: the table could not be opened, or was found damaged
+    std::optional<SymDesc> record;
+};
+
+// The master table opened once for reading, for every thread that opens tickers by symbol; each of its operations
+// sees the table as it is on disk.
+class SharedMasterReader {
+public:
+    MasterLookup Find(std::string_view symbol) {
+        const std::scoped_lock lock(mutex_);
+        if (!reader_ || reader_->isBad() || generation_ != platform::ProfileGeneration() || !reader_->IsStillLinked()) {
+            generation_ = platform::ProfileGeneration();
+            reader_ = std::make_unique<MasterList>(OpenMode::Read, kMasterTableName, MasterTableDirectory());
+        }
+        if (reader_->isBad()) return {};
+        auto record = reader_->FindTicker(symbol);
+        return {.readable = !reader_->isBad(), .record = std::move(record)};
     }
-    return reader->isBad() ? nullptr : reader.get();
-}
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<MasterList> reader_;  // guarded by mutex_
+    int generation_ = -1;                 // guarded by mutex_
+};
+
+// A symbol without a master record whose price file is found gets one; one thread at a time, so that two never add
+// the same record.
+std::mutex addingRecord;
 
 std::unique_ptr<Ticker> OpenFound(std::string_view symbol, OpenMode mode, ClassType type,
                                   const std::optional<platform::Path>& directory, bool netdrive) {
@@ -230,14 +248,17 @@ std::optional<SymDesc> DescribeTickerFile(std::string_view symbol, const platfor
 std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode, ClassType defaultClass) {
     symbol = symbol.substr(0, kMaxSymbolLength);
     if (!IsValidSymbol(symbol)) return nullptr;
-    MasterList* master = SharedMasterReader();
-    if (master == nullptr) return nullptr;
-    if (auto record = master->FindTicker(symbol)) return GetTicker(*record, mode);
+    static SharedMasterReader master;
+    const MasterLookup lookup = master.Find(symbol);
+    if (lookup.record) return GetTicker(*lookup.record, mode);
     // A table found damaged has been reported; it is never a reason to add a record.
-    if (master->isBad()) return nullptr;
+    if (!lookup.readable) return nullptr;
     if (auto found = FindTickerFile(symbol)) {
+        const std::scoped_lock adding(addingRecord);
         MasterList writer(OpenMode::ReadWrite);
         if (writer.isBad()) return nullptr;
+        // Another thread or program may have added it meanwhile.
+        if (auto record = writer.FindTicker(symbol)) return GetTicker(*record, mode);
         if (writer.HoldsRecordOf(symbol)) {
             platform::LogMessage(platform::Show::No, "The table %s is unusable: its index ticker misses %s.",
                                  writer.GetDataPath().string(), std::string(symbol));

@@ -14,6 +14,7 @@ namespace tickvane::marketdb {
 // Opens a ticker by symbol, as a Market for class Market. Its class and directory come from the master table; a
 // symbol without a record is looked for among the price files (and then recorded); failing that, Create makes a new
 // ticker of `defaultClass` (Stock when Undefined) in its class's first directory. Nothing when it cannot be opened.
+// Safe on any thread.
 [[nodiscard]] std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode,
                                                 ClassType defaultClass = ClassType::Undefined);
 

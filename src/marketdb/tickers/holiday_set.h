@@ -6,7 +6,7 @@
 
 namespace tickvane::marketdb {
 
-// The holidays of a run of business days, for walks that ask about every day in turn.
+// The holidays of a run of business days, for walks that ask about every day in turn. Any thread may make one.
 class HolidaySet {
 public:
     HolidaySet(BusinessDay first, BusinessDay last);

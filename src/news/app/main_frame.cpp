@@ -115,6 +115,9 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, bool openBrowser)
     CreateMenus();
     connect(&messages, &shared::MessageReceiver::QORMessageReceived, this, [this](const platform::QORMessage& message) {
         if (platform::IsMessageMine(message)) return;
+        // A list made or removed by another program shows in the chooser at once.
+        if (message.kind == platform::QORMSG_LISTCHANGED || message.kind == platform::QORMSG_RELOADTICKERS)
+            FillChooser();
         if (message.kind == platform::QORMSG_DATACHANGED || message.kind == platform::QORMSG_LISTCHANGED ||
             message.kind == platform::QORMSG_RELOADTICKERS)
             ReloadTickers();

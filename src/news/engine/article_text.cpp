@@ -115,17 +115,49 @@ std::optional<std::size_t> FindInArticle(std::string_view article, std::string_v
     return FindFrom(article, text, from, matchCase);
 }
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// How much of `line` one printed line takes: all of it when it fits, else up to the last blank that fits, else (one
+// word wider than the page) what fits; never nothing, so the layout always moves on.
+std::size_t PrintedPiece(std::string_view line, const std::function<std::size_t(std::string_view)>& fits) {
+    const std::size_t fit = std::min(fits(line), line.size());
+    if (fit == line.size()) return fit;
+    if (fit == 0) {
+        std::size_t one = 1;
+        while (one < line.size() && (static_cast<unsigned char>(line[one]) & 0xC0U) == 0x80U) ++one;  // whole UTF-8
+        return one;
+    }
+    std::size_t blank = fit;
+    while (blank > 0 && !IsBlank(line[blank])) --blank;
+    while (blank > 0 && IsBlank(line[blank - 1])) --blank;
+    return blank > 0 ? blank : fit;
+}
+
+}  // namespace
+
 std::vector<PrintedPage> LayOutPages(std::string_view text, int linesPerPage,
                                      const std::function<std::size_t(std::string_view)>& fits) {
     std::vector<PrintedPage> pages;
     const auto perPage = static_cast<std::size_t>(std::max(1, linesPerPage));
+    const auto place = [&](PrintedLine line) {
+        if (pages.empty() || pages.back().size() == perPage) pages.emplace_back();
+        pages.back().push_back(line);
+    };
     std::size_t at = 0;
     while (at < text.size()) {
-        if (pages.empty() || pages.back().size() == perPage) pages.emplace_back();
         const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        const std::string_view line = text.substr(at, end - at);
-        pages.back().push_back({at, line.empty() ? 0 : std::min(fits(line), line.size())});
-        at = end;
+        if (at == end) place({at, 0});
+        while (at < end) {
+            const std::size_t piece = PrintedPiece(text.substr(at, end - at), fits);
+            place({at, piece});
+            at += piece;
+            // The blanks where a line wraps start no printed line of their own.
+            while (at < end && IsBlank(text[at])) ++at;
+        }
         while (at < text.size() && text[at] == '\r') ++at;
         if (at < text.size() && text[at] == '\n') ++at;
     }

@@ -57,7 +57,8 @@ struct PrintedLine {
 using PrintedPage = std::vector<PrintedLine>;
 
 // Lays the whole text out on pages of `linesPerPage` lines. Lines break at CR or LF (CR LF is one break); a line
-// too long for the page is cut, not wrapped: `fits(line)` says how many of its bytes fit the width.
+// too long for the page wraps after its last blank that fits, or within a word wider than the page, so every
+// character is printed: `fits(line)` says how many of its bytes fit the width.
 [[nodiscard]] std::vector<PrintedPage> LayOutPages(std::string_view text, int linesPerPage,
                                                    const std::function<std::size_t(std::string_view)>& fits);
 

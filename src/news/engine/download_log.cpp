@@ -37,7 +37,7 @@ void DownloadLog::CloseFile() {
 }
 
 void LogNewsLine(DownloadLog& log, std::string_view text) {
-    (void)platform::QOR_Log(text);
+    platform::LogText(platform::Show::No, text);
     log.Append(std::string(text) + "\r");
 }
 

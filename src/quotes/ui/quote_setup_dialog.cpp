@@ -19,25 +19,26 @@ constexpr int kLongestConnect = 300;
 
 QuoteSetupDialog::QuoteSetupDialog(QuoteService& service, QWidget* parent)
     : QDialog(parent), service_(service), host_(new QLineEdit), port_(new QSpinBox), connectSeconds_(new QSpinBox) {
-    setWindowTitle(tr("Realtime Quote Service"));
+    setWindowTitle(QStringLiteral("Realtime Quote Service"));
     const ServiceSetup setup = service_.Setup().value_or(ServiceSetup{});
     host_->setText(QString::fromStdString(setup.host));
-    host_->setToolTip(tr("The name or address of the computer that serves quotes, such as 127.0.0.1 for this one"));
+    host_->setToolTip(
+        QStringLiteral("The name or address of the computer that serves quotes, such as 127.0.0.1 for this one"));
     host_->setMinimumWidth(host_->fontMetrics().horizontalAdvance(QString(32, 'x')));
     port_->setRange(1, kLargestPort);
     port_->setValue(setup.port);
     port_->setAlignment(Qt::AlignRight);
-    port_->setToolTip(tr("The port the quote server listens on (tickcast: 7370 unless told otherwise)"));
+    port_->setToolTip(QStringLiteral("The port the quote server listens on (tickcast: 7370 unless told otherwise)"));
     connectSeconds_->setRange(1, kLongestConnect);
     connectSeconds_->setValue(setup.connectSeconds);
-    connectSeconds_->setSuffix(tr(" s"));
+    connectSeconds_->setSuffix(QStringLiteral(" s"));
     connectSeconds_->setAlignment(Qt::AlignRight);
-    connectSeconds_->setToolTip(tr("How long a connection may take before it counts as failed"));
+    connectSeconds_->setToolTip(QStringLiteral("How long a connection may take before it counts as failed"));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("&Host:"), host_);
-    form->addRow(tr("&Port:"), port_);
-    form->addRow(tr("&Connect time-out:"), connectSeconds_);
+    form->addRow(QStringLiteral("&Host:"), host_);
+    form->addRow(QStringLiteral("&Port:"), port_);
+    form->addRow(QStringLiteral("&Connect time-out:"), connectSeconds_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(shared::OkCancelButtons(*this));
@@ -53,9 +54,10 @@ void QuoteSetupDialog::accept() {
     const ServiceSetup edited = Edited();
     const auto refused = CheckServiceSetup(edited);
     if (refused || !WriteServiceSetup(edited)) {
-        const QString field = refused ? QString::fromStdString(*refused) : tr("Host");
+        const QString field = refused ? QString::fromStdString(*refused) : QStringLiteral("Host");
         QMessageBox::warning(this, windowTitle(),
-                             refused ? tr("%1 is not valid.").arg(field) : tr("quotes.ini could not be written."));
+                             refused ? QStringLiteral("%1 is not valid.").arg(field)
+                                     : QStringLiteral("quotes.ini could not be written."));
         const std::string named = refused.value_or("Host");
         QWidget* focus = named == "Port"               ? static_cast<QWidget*>(port_)
                          : named == "Connect time-out" ? static_cast<QWidget*>(connectSeconds_)

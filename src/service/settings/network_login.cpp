@@ -19,6 +19,10 @@ NetworkLogin ReadNetworkLogin(const platform::IniText& settings, std::string_vie
 }
 
 LoginSaved SaveNetworkLogin(std::string_view service, std::string_view network, const NetworkLogin& login) {
+    // Left empty, the old address would still be used while the field shows none.
+    if (login.hasAddress && login.address.empty()) {
+        return {LoginField::Address, "You must specify the network's address: a folder, or a web address."};
+    }
     const auto address = login.address.empty() ? std::nullopt : ParseFeedAddress(login.address);
     if (!login.address.empty() && !address) {
         return {LoginField::Address, "The address must be a folder, or begin with http://, https:// or file://."};

@@ -28,9 +28,9 @@ struct LoginSaved {
     std::string message;                    // empty when saved
 };
 
-// Writes the address when it is not empty, the user id and the password in its protected form when they are
-// required. Refuses, naming the field, an empty required one or an address that is neither a folder nor a web
-// address; nothing is written then.
+// Writes the address, the user id and the password in its protected form when they are required. Refuses, naming
+// the field, an empty address of a network that has one, an empty required field or an address that is neither a
+// folder nor a web address; nothing is written then.
 [[nodiscard]] LoginSaved SaveNetworkLogin(std::string_view service, std::string_view network,
                                           const NetworkLogin& login);
 

@@ -35,20 +35,20 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
     const platform::IniText settings = CurrentSettings();
     const std::string serviceName = settings.Get(kServicesSection, service_).value_or(service_);
     const std::string networkName = settings.Get(kNetworksSection, network_).value_or(network_);
-    setWindowTitle(tr("Setup: %1").arg(ToQString(serviceName)));
+    setWindowTitle(QStringLiteral("Setup: %1").arg(ToQString(serviceName)));
 
-    address_->setPlaceholderText(tr("a folder, or https://host/path/"));
+    address_->setPlaceholderText(QStringLiteral("a folder, or https://host/path/"));
     address_->setToolTip(
-        tr("Where the feed's files lie: a folder (relative to the home unless it begins with /), "
-           "or a web address. docs/data-feed.md describes the files."));
+        QStringLiteral("Where the feed's files lie: a folder (relative to the home unless it begins with /), "
+                       "or a web address. docs/data-feed.md describes the files."));
     address_->setMinimumWidth(address_->fontMetrics().horizontalAdvance(QString(48, 'x')));
     password_->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Network:"), new QLabel(ToQString(networkName)));
-    form->addRow(tr("&Address:"), address_);
-    form->addRow(tr("&User ID:"), userId_);
-    form->addRow(tr("&Password:"), password_);
+    form->addRow(QStringLiteral("Network:"), new QLabel(ToQString(networkName)));
+    form->addRow(QStringLiteral("&Address:"), address_);
+    form->addRow(QStringLiteral("&User ID:"), userId_);
+    form->addRow(QStringLiteral("&Password:"), password_);
     // A network without an address key has no address to set; a field that is not required is not asked for.
     for (const auto& [field, enabled] :
          {std::pair{address_, login_.hasAddress}, std::pair{userId_, login_.userIdRequired},

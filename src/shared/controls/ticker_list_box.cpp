@@ -37,13 +37,13 @@ int CompareTickers(const TickerItem& a, const TickerItem& b, CTickerListBox::Col
 
 CTickerSearchDlg::CTickerSearchDlg(QWidget* parent, int maxLength, const QString& first)
     : QDialog(parent), edit_(new QLineEdit(this)) {
-    setWindowTitle(tr("Search"));
+    setWindowTitle(QStringLiteral("Search"));
     edit_->setMaxLength(maxLength);
     edit_->setText(first.left(maxLength));
     edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(tr("Search for ticker:"), edit_);
+    form->addRow(QStringLiteral("Search for ticker:"), edit_);
     layout->addLayout(form);
     layout->addWidget(OkCancelButtons(*this));
     edit_->setFocus();

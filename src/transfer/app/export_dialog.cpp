@@ -72,7 +72,7 @@ std::optional<platform::Path> MissingDirectory(std::string_view file) {
 }  // namespace
 
 ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Export Options");
+    setWindowTitle(QStringLiteral("Export Options"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeSource());
     layout->addWidget(MakeRange());
@@ -85,16 +85,18 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* ExportDialog::MakeSource() {
-    auto* box = new QGroupBox("Source", this);
+    auto* box = new QGroupBox(QStringLiteral("Source"), this);
     auto* grid = new QGridLayout(box);
-    sources_ = RadioGrid(box, grid, {"Master &List", "&User List", "S&elected Tickers"}, 1);
+    sources_ = RadioGrid(
+        box, grid, {QStringLiteral("Master &List"), QStringLiteral("&User List"), QStringLiteral("S&elected Tickers")},
+        1);
     lists_ = new QComboBox(box);
     lists_->setObjectName("userList");
     for (const std::string& name : marketdb::AllListNames()) lists_->addItem(ToQString(name));
     tickers_ = new QLineEdit(box);
     tickers_->setObjectName("tickers");
     tickers_->setMaxLength(kMaxTickerText);
-    tickers_->setPlaceholderText("IBM;MSFT");
+    tickers_->setPlaceholderText(QStringLiteral("IBM;MSFT"));
     grid->addWidget(lists_, 1, 1);
     grid->addWidget(tickers_, 2, 1);
     connect(sources_, &QButtonGroup::idClicked, this, [this](int source) {
@@ -106,12 +108,12 @@ QWidget* ExportDialog::MakeSource() {
 }
 
 QWidget* ExportDialog::MakeRange() {
-    auto* box = new QGroupBox("Dates", this);
+    auto* box = new QGroupBox(QStringLiteral("Dates"), this);
     auto* grid = new QGridLayout(box);
     ranges_ = new QButtonGroup(box);
-    auto* all = new QRadioButton("All &Dates", box);
-    auto* range = new QRadioButton("Date &Range", box);
-    updateOnly_ = new QRadioButton("Update Onl&y", box);
+    auto* all = new QRadioButton(QStringLiteral("All &Dates"), box);
+    auto* range = new QRadioButton(QStringLiteral("Date &Range"), box);
+    updateOnly_ = new QRadioButton(QStringLiteral("Update Onl&y"), box);
     updateOnly_->setEnabled(false);
     ranges_->addButton(all, static_cast<int>(ExportRange::AllDates));
     ranges_->addButton(updateOnly_, static_cast<int>(ExportRange::UpdateOnly));
@@ -127,8 +129,8 @@ QWidget* ExportDialog::MakeRange() {
     grid->addWidget(updateOnly_, 1, 0);
     grid->addWidget(range, 2, 0);
     auto* dates = new QFormLayout;
-    dates->addRow("From:", from_);
-    dates->addRow("To:", to_);
+    dates->addRow(QStringLiteral("From:"), from_);
+    dates->addRow(QStringLiteral("To:"), to_);
     grid->addLayout(dates, 0, 1, 3, 1);
     connect(ranges_, &QButtonGroup::idClicked, this, [this](int chosen) {
         ShowRange();
@@ -140,33 +142,33 @@ QWidget* ExportDialog::MakeRange() {
 }
 
 QWidget* ExportDialog::MakeClasses() {
-    auto* box = new QGroupBox("Tickers", this);
+    auto* box = new QGroupBox(QStringLiteral("Tickers"), this);
     auto* grid = new QGridLayout(box);
     classes_ = RadioGrid(box, grid, CaptionsOf(kClasses), 3);
     return box;
 }
 
 QWidget* ExportDialog::MakeDestination() {
-    auto* box = new QGroupBox("Destination", this);
+    auto* box = new QGroupBox(QStringLiteral("Destination"), this);
     auto* layout = new QVBoxLayout(box);
     auto* row = new QGridLayout;
     destinations_ = RadioGrid(box, row, CaptionsOf(kDestinations), 3);
     layout->addLayout(row);
     auto* modeRow = new QHBoxLayout;
-    modes_ = RadioRow(box, modeRow, {"Append", "Replace"});
+    modes_ = RadioRow(box, modeRow, {QStringLiteral("Append"), QStringLiteral("Replace")});
     modes_->button(1)->setObjectName("replace");
     layout->addLayout(modeRow);
     auto* form = new QFormLayout;
     auto* fileRow = new QHBoxLayout;
     file_ = new QLineEdit(box);
     file_->setObjectName("exportFile");
-    file_->setPlaceholderText("out/*.csv");
-    file_->setToolTip("A * stands for each ticker, which then gets a file of its own");
-    auto* browse = new QPushButton("&Browse...", box);
+    file_->setPlaceholderText(QStringLiteral("out/*.csv"));
+    file_->setToolTip(QStringLiteral("A * stands for each ticker, which then gets a file of its own"));
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), box);
     browse_ = browse;
     fileRow->addWidget(file_);
     fileRow->addWidget(browse);
-    form->addRow(BuddyLabel("File &Name:", file_), fileRow);
+    form->addRow(BuddyLabel(QStringLiteral("File &Name:"), file_), fileRow);
     const SpecChooser chooser = AddSpecChooser(box, form);
     specs_ = chooser.box;
     layout->addLayout(form);
@@ -226,8 +228,9 @@ void ExportDialog::FillSpecs() {
 void ExportDialog::Browse() {
     // An export may append to the file chosen, so choosing one that exists asks nothing.
     const QString file = QFileDialog::getSaveFileName(
-        this, "Export File", file_->text(), "CSV Files (*.csv);;ASCII Files (*.asc);;PRN Files (*.prn);;All Files (*)",
-        nullptr, QFileDialog::DontConfirmOverwrite);
+        this, QStringLiteral("Export File"), file_->text(),
+        QStringLiteral("CSV Files (*.csv);;ASCII Files (*.asc);;PRN Files (*.prn);;All Files (*)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     file_->setText(file);
     specs_->setFocus();
@@ -274,7 +277,7 @@ bool ExportDialog::Validate() {
         return false;
     };
     const bool package = PackageDialogFor(run.destination).has_value();
-    if (run.exportFile.empty() && !package) return refuse("Export File Name is mandatory!", file_);
+    if (run.exportFile.empty() && !package) return refuse(QStringLiteral("Export File Name is mandatory!"), file_);
     if (const auto missing = MissingDirectory(run.exportFile); missing && !MadeDirectory(*missing)) {
         file_->setFocus();
         return false;
@@ -284,13 +287,14 @@ bool ExportDialog::Validate() {
             return refuse(ToQString(*problem), file_);
         }
     }
-    if (run.specName.empty()) return refuse("Specification is mandatory!", specs_);
-    if (!platform::QOR_Access(SpecPath(run.specName))) return refuse("Specification does not exist!", specs_);
+    if (run.specName.empty()) return refuse(QStringLiteral("Specification is mandatory!"), specs_);
+    if (!platform::QOR_Access(SpecPath(run.specName)))
+        return refuse(QStringLiteral("Specification does not exist!"), specs_);
     if (run.source == ExportSource::SelectedTickers && run.tickers.empty()) {
-        return refuse("Name the tickers to export, separated by ;.", tickers_);
+        return refuse(QStringLiteral("Name the tickers to export, separated by ;."), tickers_);
     }
     if (run.range == ExportRange::DateRange && (run.first == marketdb::kNoDate || run.last == marketdb::kNoDate)) {
-        return refuse("Give both dates of the range.", from_);
+        return refuse(QStringLiteral("Give both dates of the range."), from_);
     }
     if (run.range == ExportRange::DateRange) {
         if (const auto problem = CheckDateRange(*run.first, *run.last)) return refuse(ToQString(*problem), from_);
@@ -302,7 +306,7 @@ bool ExportDialog::MadeDirectory(const platform::Path& directory) {
     const QString question = ToQString("Path Not Found! \nCreate " + directory.string() + " path?");
     if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) return false;
     if (platform::MakeDirectory(directory)) return true;
-    QMessageBox::critical(this, windowTitle(), "Unable to create path!");
+    QMessageBox::critical(this, windowTitle(), QStringLiteral("Unable to create path!"));
     return false;
 }
 
@@ -310,7 +314,7 @@ void ExportDialog::accept() {
     if (!Validate()) return;
     const ExportRun run = Run();
     hide();
-    RunBehindProgressBox<TransferProgressBox>(parentWidget(), "Export",
+    RunBehindProgressBox<TransferProgressBox>(parentWidget(), QStringLiteral("Export"),
                                               [&](TransferProgressBox& progress) { return Export(run, progress); });
     QDialog::accept();
 }

@@ -32,7 +32,7 @@ constexpr int kLetterColumns = 4;
 
 QComboBox* Choices(QWidget* parent, std::initializer_list<const char*> items) {
     auto* combo = new QComboBox(parent);
-    for (const char* item : items) combo->addItem(item);
+    for (const char* item : items) combo->addItem(ToQString(item));
     return combo;
 }
 
@@ -73,19 +73,19 @@ QFormLayout* ExportSpecDialog::NameRows() {
     order_ = new QLineEdit(this);
     order_->setObjectName("order");
     order_->setMaxLength(static_cast<int>(kMaxExportOrder));
-    form->addRow("&Specification Name:", names_);
-    form->addRow("Export &Order:", order_);
+    form->addRow(QStringLiteral("&Specification Name:"), names_);
+    form->addRow(QStringLiteral("Export &Order:"), order_);
     return form;
 }
 
 // A box for each field the filter offers, in rows of four.
 QGroupBox* ExportSpecDialog::FieldBoxes(ClassFilter filter) {
-    auto* fields = new QGroupBox("Fields", this);
+    auto* fields = new QGroupBox(QStringLiteral("Fields"), this);
     auto* grid = new QGridLayout(fields);
     int index = 0;
     for (const OfferedField& field : OfferedFields(filter)) {
         auto* box = new QCheckBox(ToQString(field.caption), fields);
-        box->setObjectName(QString("letter") + QChar(field.letter));
+        box->setObjectName(QStringLiteral("letter") + QChar(field.letter));
         letters_.emplace_back(field.letter, box);
         grid->addWidget(box, index / kLetterColumns, index % kLetterColumns);
         connect(box, &QCheckBox::clicked, this, [this, letter = field.letter](bool on) { LetterToggled(letter, on); });
@@ -100,26 +100,26 @@ QFormLayout* ExportSpecDialog::FormatRows() {
     length_ = new QSpinBox(this);
     length_->setRange(0, static_cast<int>(kMaxDescriptionLength));
     units_ = Choices(this, {"{units}", "{tens}", "{hundreds}", "{thousands}"});
-    header_ = new QCheckBox("&Header", this);
+    header_ = new QCheckBox(QStringLiteral("&Header"), this);
     separator_ = Choices(this, {"{tab}", "{space}", "{comma}"});
     decimal_ = Choices(this, {".", ","});
     textDelimiter_ = Choices(this, {"{none}", "\"", "'"});
     dateDelimiter_ = Choices(this, {"{none}", "/", "-"});
     terminator_ = Choices(this, {"{crlf}", "{cr}", "{lf}"});
     dateOrder_ = Choices(this, {"MDY", "DMY", "YMD"});
-    zeros_ = new QCheckBox("Leading &Zeros in Dates", this);
-    fourDigits_ = new QCheckBox("&Four Digit Years", this);
-    format->addRow("Description &Length:", length_);
-    format->addRow("&Volume Units:", units_);
-    format->addRow("", header_);
-    format->addRow("Field Se&parator:", separator_);
-    format->addRow("De&cimal Separator:", decimal_);
-    format->addRow("&Text Delimiter:", textDelimiter_);
-    format->addRow("Date &Delimiter:", dateDelimiter_);
-    format->addRow("&Record Terminator:", terminator_);
-    format->addRow("Date Ord&er:", dateOrder_);
-    format->addRow("", zeros_);
-    format->addRow("", fourDigits_);
+    zeros_ = new QCheckBox(QStringLiteral("Leading &Zeros in Dates"), this);
+    fourDigits_ = new QCheckBox(QStringLiteral("&Four Digit Years"), this);
+    format->addRow(QStringLiteral("Description &Length:"), length_);
+    format->addRow(QStringLiteral("&Volume Units:"), units_);
+    format->addRow(QStringLiteral(""), header_);
+    format->addRow(QStringLiteral("Field Se&parator:"), separator_);
+    format->addRow(QStringLiteral("De&cimal Separator:"), decimal_);
+    format->addRow(QStringLiteral("&Text Delimiter:"), textDelimiter_);
+    format->addRow(QStringLiteral("Date &Delimiter:"), dateDelimiter_);
+    format->addRow(QStringLiteral("&Record Terminator:"), terminator_);
+    format->addRow(QStringLiteral("Date Ord&er:"), dateOrder_);
+    format->addRow(QStringLiteral(""), zeros_);
+    format->addRow(QStringLiteral(""), fourDigits_);
     return format;
 }
 
@@ -181,8 +181,9 @@ void ExportSpecDialog::OrderEdited() {
 void ExportSpecDialog::accept() {
     const SpecNameCheck name = CheckSpecName(ToStdString(names_->currentText()), extension_);
     if (!name.name || *name.name == kNewSpec) {
-        QMessageBox::critical(this, windowTitle(),
-                              name.message.empty() ? "Specification Name is mandatory!" : ToQString(name.message));
+        QMessageBox::critical(
+            this, windowTitle(),
+            name.message.empty() ? QStringLiteral("Specification Name is mandatory!") : ToQString(name.message));
         names_->setFocus();
         return;
     }

@@ -45,14 +45,14 @@ FieldSpecDialog::FieldSpecDialog(SourceType type, const std::string& specName, c
     : QDialog(parent),
       type_(type),
       extension_(type == SourceType::Excel ? kExcelFieldSpecExtension : kTextFieldSpecExtension) {
-    setWindowTitle("Analyze Import File Fields");
+    setWindowTitle(QStringLiteral("Analyze Import File Fields"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeSample(sampleFile));
     layout->addWidget(MakeFields());
     layout->addLayout(MakeOptions(defaultSymbol, defaultDate));
 
     auto* buttons = shared::OkCancelButtons(*this);
-    auto* clear = buttons->addButton("C&lear", QDialogButtonBox::ResetRole);
+    auto* clear = buttons->addButton(QStringLiteral("C&lear"), QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     connect(clear, &QPushButton::clicked, this, &FieldSpecDialog::Clear);
     connect(names_, &QComboBox::textActivated, this, &FieldSpecDialog::LoadSpec);
@@ -82,8 +82,8 @@ QWidget* FieldSpecDialog::MakeSample(const std::string& sampleFile) {
     sampleText_->setPlaceholderText(
         ToQString(sampleFile.empty() ? std::string(kNoSample) : sampleName + " cannot be read."));
     sampleText_->setMaximumHeight(fontMetrics().height() * 4);
-    beginning_ = new QPushButton("&Beginning", sampleBox);
-    next_ = new QPushButton("&Next", sampleBox);
+    beginning_ = new QPushButton(QStringLiteral("&Beginning"), sampleBox);
+    next_ = new QPushButton(QStringLiteral("&Next"), sampleBox);
     sampleLayout->addWidget(sampleText_, 0, 0, 2, 1);
     sampleLayout->addWidget(beginning_, 0, 1);
     sampleLayout->addWidget(next_, 1, 1);
@@ -101,35 +101,35 @@ QFormLayout* FieldSpecDialog::MakeOptions(const std::string& defaultSymbol,
     names_->addItem(ToQString(kNewSpec));
     for (const std::string& name : ListSpecs(extension_)) names_->addItem(ToQString(name));
     dateForms_ = new QComboBox(this);
-    for (const char* item : kDateForms) dateForms_->addItem(item);
+    for (const char* item : kDateForms) dateForms_->addItem(ToQString(item));
     scales_ = new QComboBox(this);
-    for (const char* item : kScales) scales_->addItem(item);
+    for (const char* item : kScales) scales_->addItem(ToQString(item));
     defaultSymbol_ = new QLineEdit(ToQString(defaultSymbol), this);
     defaultSymbol_->setMaxLength(static_cast<int>(marketdb::kMaxSymbolLength));
     defaultDate_ = new shared::CFmtDateEdit(this);
     defaultDate_->SetDate(defaultDate ? marketdb::ctbday(*defaultDate) : marketdb::kNoDate);
-    form->addRow("&Specification Name:", names_);
-    form->addRow("D&ate Format:", dateForms_);
-    form->addRow("&Volume Scale:", scales_);
-    form->addRow("Default S&ymbol:", defaultSymbol_);
-    form->addRow("Default Da&te:", defaultDate_);
+    form->addRow(QStringLiteral("&Specification Name:"), names_);
+    form->addRow(QStringLiteral("D&ate Format:"), dateForms_);
+    form->addRow(QStringLiteral("&Volume Scale:"), scales_);
+    form->addRow(QStringLiteral("Default S&ymbol:"), defaultSymbol_);
+    form->addRow(QStringLiteral("Default Da&te:"), defaultDate_);
     return form;
 }
 
 QWidget* FieldSpecDialog::MakeFields() {
-    auto* box = new QGroupBox("Field Positions", this);
+    auto* box = new QGroupBox(QStringLiteral("Field Positions"), this);
     auto* grid = new QGridLayout(box);
     for (std::size_t field = 0; field < kFieldChoices.size(); ++field) {
         const int row = static_cast<int>(field) / kFieldColumns;
         const int column = static_cast<int>(field) % kFieldColumns * 3;
         auto* button = new QToolButton(box);
-        button->setObjectName(QString("number%1").arg(field));
+        button->setObjectName(QStringLiteral("number%1").arg(field));
         button->setText(ToQString(kFieldChoices[field].caption));
-        button->setToolTip("Gives the field the next position, or takes its position away");
+        button->setToolTip(QStringLiteral("Gives the field the next position, or takes its position away"));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* edit = new QLineEdit(box);
-        edit->setObjectName(QString("position%1").arg(field));
+        edit->setObjectName(QStringLiteral("position%1").arg(field));
         edit->setMaxLength(2);
         edit->setValidator(new QIntValidator(1, FieldPositions::kMaxPosition, edit));
         edit->setAlignment(Qt::AlignRight);
@@ -217,16 +217,18 @@ bool FieldSpecDialog::Refuse(const QString& text, QWidget* focus) {
 
 void FieldSpecDialog::accept() {
     if (!positions_.HasLetter('S') && DefaultSymbol().empty()) {
-        (void)Refuse("Please enter Symbol to import!", defaultSymbol_);
+        (void)Refuse(QStringLiteral("Please enter Symbol to import!"), defaultSymbol_);
         return;
     }
     if (!positions_.HasLetter('D') && !DefaultDate()) {
-        (void)Refuse("Please enter Date to import!", defaultDate_);
+        (void)Refuse(QStringLiteral("Please enter Date to import!"), defaultDate_);
         return;
     }
     const SpecNameCheck name = CheckSpecName(ToStdString(names_->currentText()), extension_);
     if (!name.name || *name.name == kNewSpec) {
-        (void)Refuse(name.message.empty() ? "Specification Name is mandatory!" : ToQString(name.message), names_);
+        (void)Refuse(
+            name.message.empty() ? QStringLiteral("Specification Name is mandatory!") : ToQString(name.message),
+            names_);
         return;
     }
     const FieldSpec spec{.letters = positions_.Letters(),

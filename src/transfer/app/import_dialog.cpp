@@ -62,7 +62,7 @@ constexpr std::array kAfterUpdate{"Update &Groups/Sectors", "Generate &Reports",
 }  // namespace
 
 ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Import Options");
+    setWindowTitle(QStringLiteral("Import Options"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeSource());
     layout->addWidget(MakeNewTickers());
@@ -73,20 +73,20 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* ImportDialog::MakeSource() {
-    auto* box = new QGroupBox("Source", this);
+    auto* box = new QGroupBox(QStringLiteral("Source"), this);
     auto* form = new QFormLayout(box);
     auto* typeRow = new QHBoxLayout;
     types_ = RadioRow(box, typeRow, CaptionsOf(kTypes));
-    form->addRow("Type:", typeRow);
+    form->addRow(QStringLiteral("Type:"), typeRow);
 
     auto* sourceRow = new QHBoxLayout;
     source_ = new QLineEdit(box);
     source_->setObjectName("source");
-    source_->setPlaceholderText("prices/*.csv");
-    auto* browse = new QPushButton("&Browse...", box);
+    source_->setPlaceholderText(QStringLiteral("prices/*.csv"));
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), box);
     sourceRow->addWidget(source_);
     sourceRow->addWidget(browse);
-    form->addRow(BuddyLabel("&Source File:", source_), sourceRow);
+    form->addRow(BuddyLabel(QStringLiteral("&Source File:"), source_), sourceRow);
 
     const SpecChooser chooser = AddSpecChooser(box, form);
     specs_ = chooser.box;
@@ -94,11 +94,11 @@ QWidget* ImportDialog::MakeSource() {
     defaultSymbol_ = new QLineEdit(box);
     defaultSymbol_->setObjectName("defaultSymbol");
     defaultSymbol_->setMaxLength(8);
-    defaultSymbol_->setToolTip("The symbol of files without a symbol field; * takes each file's name");
-    form->addRow("Default S&ymbol:", defaultSymbol_);
+    defaultSymbol_->setToolTip(QStringLiteral("The symbol of files without a symbol field; * takes each file's name"));
+    form->addRow(QStringLiteral("Default S&ymbol:"), defaultSymbol_);
     defaultDate_ = new shared::CFmtDateEdit(box);
     defaultDate_->SetDate(marketdb::kNoDate);
-    form->addRow("Default Da&te:", defaultDate_);
+    form->addRow(QStringLiteral("Default Da&te:"), defaultDate_);
 
     // Each type starts from a new specification.
     connect(types_, &QButtonGroup::idClicked, this, [this] {
@@ -112,7 +112,7 @@ QWidget* ImportDialog::MakeSource() {
 }
 
 QWidget* ImportDialog::MakeNewTickers() {
-    auto* box = new QGroupBox("Symbols Not Found", this);
+    auto* box = new QGroupBox(QStringLiteral("Symbols Not Found"), this);
     auto* layout = new QVBoxLayout(box);
     auto* modeRow = new QHBoxLayout;
     create_ = AddIgnoreCreate(box, modeRow);
@@ -126,24 +126,24 @@ QWidget* ImportDialog::MakeNewTickers() {
     for (int i = 0; i < static_cast<int>(kStorage.size()); ++i) {
         if (StorageFromSetting(kStorage[i].setting) == defaults.storage) storage_->button(i)->setChecked(true);
     }
-    layout->addWidget(new QLabel("Store As:", box));
+    layout->addWidget(new QLabel(QStringLiteral("Store As:"), box));
     layout->addLayout(storageRow);
     auto* classRow = new QHBoxLayout;
     classes_ = RadioRow(box, classRow, CaptionsOf(kClasses));
     for (int i = 0; i < static_cast<int>(kClasses.size()); ++i) {
         if (ClassFromSetting(kClasses[i].setting) == defaults.type) classes_->button(i)->setChecked(true);
     }
-    layout->addWidget(new QLabel("Type:", box));
+    layout->addWidget(new QLabel(QStringLiteral("Type:"), box));
     layout->addLayout(classRow);
     connect(create_, &QRadioButton::toggled, this, &ImportDialog::ShowCreateChoices);
     return box;
 }
 
 QWidget* ImportDialog::MakeAfterUpdate() {
-    auto* box = new QGroupBox("After Update", this);
+    auto* box = new QGroupBox(QStringLiteral("After Update"), this);
     auto* layout = new QHBoxLayout(box);
     for (std::size_t i = 0; i < kAfterUpdate.size(); ++i) {
-        after_[i] = new QCheckBox(kAfterUpdate[i], box);
+        after_[i] = new QCheckBox(ToQString(kAfterUpdate[i]), box);
         layout->addWidget(after_[i]);
     }
     return box;
@@ -172,8 +172,9 @@ void ImportDialog::ShowCreateChoices() {
 }
 
 void ImportDialog::Browse() {
-    const QString file = QFileDialog::getOpenFileName(this, "Import File", source_->text(),
-                                                      "Price Files (*.csv *.asc *.prn *.dif *.txt);;All Files (*)");
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Import File"), source_->text(),
+                                     QStringLiteral("Price Files (*.csv *.asc *.prn *.dif *.txt);;All Files (*)"));
     if (file.isEmpty()) return;
     source_->setText(file);
     source_->setFocus();
@@ -239,7 +240,8 @@ void ImportDialog::SaveNewTickerSettings() {
         text.Set(kNewFileSection, "DisplayType", storage.setting);
         text.Set(kNewFileSection, "Class", type.setting);
     });
-    if (!saved) QMessageBox::warning(this, windowTitle(), "The settings for new tickers could not be saved.");
+    if (!saved)
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The settings for new tickers could not be saved."));
 }
 
 void ImportDialog::accept() {
@@ -247,7 +249,7 @@ void ImportDialog::accept() {
     const ImportRun run = Run();
     if (run.createMissing) SaveNewTickerSettings();
     hide();
-    RunBehindProgressBox<ImportProgressBox>(parentWidget(), "Import",
+    RunBehindProgressBox<ImportProgressBox>(parentWidget(), QStringLiteral("Import"),
                                             [&](ImportProgressBox& progress) { return Import(run, progress); });
     QDialog::accept();
 }

@@ -11,20 +11,19 @@
 namespace tickvane::transfer {
 
 CMainFrame::CMainFrame() {
-    auto* hint = new QLabel(
-        "Choose File > Import... to load price files into the database,\n"
-        "or File > Export... to write prices out to files.",
-        this);
+    auto* hint = new QLabel(QStringLiteral("Choose File > Import... to load price files into the database,\n"
+                                           "or File > Export... to write prices out to files."),
+                            this);
     hint->setAlignment(Qt::AlignCenter);
     setCentralWidget(hint);
-    QMenu* file = menuBar()->addMenu("&File");
-    QAction* import = file->addAction("&Import...", this, &CMainFrame::Import);
-    import->setStatusTip("Import data to QOR data base");
-    QAction* exportAction = file->addAction("&Export...", this, &CMainFrame::Export);
-    exportAction->setStatusTip("Export data from QOR data base");
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* import = file->addAction(QStringLiteral("&Import..."), this, &CMainFrame::Import);
+    import->setStatusTip(QStringLiteral("Import data to QOR data base"));
+    QAction* exportAction = file->addAction(QStringLiteral("&Export..."), this, &CMainFrame::Export);
+    exportAction->setStatusTip(QStringLiteral("Export data from QOR data base"));
     file->addSeparator();
-    QAction* exit = file->addAction("E&xit", this, &QWidget::close);
-    exit->setStatusTip("Quit the program");
+    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    exit->setStatusTip(QStringLiteral("Quit the program"));
     statusBar();
 }
 

@@ -55,8 +55,8 @@ QButtonGroup* RadioGrid(QWidget* parent, QGridLayout* grid, const QStringList& c
 }
 
 QRadioButton* AddIgnoreCreate(QWidget* parent, QBoxLayout* layout) {
-    auto* ignore = new QRadioButton("&Ignore", parent);
-    auto* create = new QRadioButton("&Create", parent);
+    auto* ignore = new QRadioButton(QStringLiteral("&Ignore"), parent);
+    auto* create = new QRadioButton(QStringLiteral("&Create"), parent);
     create->setObjectName("create");
     ignore->setChecked(true);
     layout->addWidget(ignore);
@@ -69,10 +69,10 @@ SpecChooser AddSpecChooser(QWidget* parent, QFormLayout* form) {
     auto* box = new QComboBox(parent);
     box->setObjectName("specification");
     box->setMinimumContentsLength(12);
-    auto* edit = new QPushButton("E&dit...", parent);
+    auto* edit = new QPushButton(QStringLiteral("E&dit..."), parent);
     row->addWidget(box, 1);
     row->addWidget(edit);
-    form->addRow(BuddyLabel("Specificatio&n:", box), row);
+    form->addRow(BuddyLabel(QStringLiteral("Specificatio&n:"), box), row);
     QObject::connect(box, &QComboBox::activated, edit, [edit](int index) {
         if (index == 0) edit->click();
     });
@@ -96,7 +96,7 @@ QComboBox* MakeSpecNameBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setPlaceholderText("a saved one, or a new name of up to 8 characters");
+    box->lineEdit()->setPlaceholderText(QStringLiteral("a saved one, or a new name of up to 8 characters"));
     return box;
 }
 
@@ -131,18 +131,22 @@ void RunOutcome::Report(bool done, bool canceled) const {
     const QString run = title_.toLower();
     if (canceled) {
         QMessageBox::information(
-            parent_, title_, "The " + run + " was canceled.\nThe System Messages tell what it did before it stopped.");
+            parent_, title_,
+            QStringLiteral("The ") + run +
+                QStringLiteral(" was canceled.\nThe System Messages tell what it did before it stopped."));
         return;
     }
     if (!done) {
-        QMessageBox::warning(parent_, title_,
-                             "The " + run + " did not complete as it should.\nCheck your System Messages for details.");
+        QMessageBox::warning(
+            parent_, title_,
+            QStringLiteral("The ") + run +
+                QStringLiteral(" did not complete as it should.\nCheck your System Messages for details."));
         return;
     }
     auto* frame = qobject_cast<QMainWindow*>(parent_);
     if (frame == nullptr) return;
-    QString said = "The " + run + " is done.";
-    if (LogLength() != logBefore_) said += " The System Messages tell what it did.";
+    QString said = QStringLiteral("The ") + run + QStringLiteral(" is done.");
+    if (LogLength() != logBefore_) said += QStringLiteral(" The System Messages tell what it did.");
     frame->statusBar()->showMessage(said);
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "shared/printing/qt_text.h"
+
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
@@ -33,9 +35,9 @@ template <typename Entries>
     QStringList captions;
     for (const auto& entry : entries) {
         if constexpr (requires { entry.caption; }) {
-            captions.push_back(entry.caption);
+            captions.push_back(shared::ToQString(entry.caption));
         } else {
-            captions.push_back(entry.first);
+            captions.push_back(shared::ToQString(entry.first));
         }
     }
     return captions;

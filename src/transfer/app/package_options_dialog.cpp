@@ -64,7 +64,7 @@ PackageOptionsDialog::PackageOptionsDialog(PackageDialogKind kind, std::string_v
 }
 
 QWidget* PackageOptionsDialog::MakeDirectories() {
-    auto* box = new QGroupBox(dialog_.isImport ? "Source" : "Destination", this);
+    auto* box = new QGroupBox(dialog_.isImport ? QStringLiteral("Source") : QStringLiteral("Destination"), this);
     auto* layout = new QVBoxLayout(box);
     auto* browseRow = new QHBoxLayout;
     directory_ = new QLineEdit(box);
@@ -72,10 +72,10 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     directory_->setMinimumWidth(directory_->fontMetrics().averageCharWidth() * kDirectoryWidth);
     directory_->setObjectName("directory");
     directory_->installEventFilter(this);
-    auto* browse = new QPushButton("&Browse...", box);
-    auto* add = new QPushButton("&Add", box);
-    auto* remove = new QPushButton("Remo&ve", box);
-    browseRow->addWidget(BuddyLabel("&Directory:", directory_));
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), box);
+    auto* add = new QPushButton(QStringLiteral("&Add"), box);
+    auto* remove = new QPushButton(QStringLiteral("Remo&ve"), box);
+    browseRow->addWidget(BuddyLabel(QStringLiteral("&Directory:"), directory_));
     browseRow->addWidget(directory_, 1);
     browseRow->addWidget(browse);
     browseRow->addWidget(add);
@@ -86,34 +86,36 @@ QWidget* PackageOptionsDialog::MakeDirectories() {
     directories_->setObjectName("directories");
     lists_ = new QStackedWidget(box);
     lists_->addWidget(directories_);
-    listLabel_ = new QLabel("Se&lected Directories", box);
+    listLabel_ = new QLabel(QStringLiteral("Se&lected Directories"), box);
     listLabel_->setBuddy(directories_);
     if (dialog_.securities) {
         auto* showRow = new QHBoxLayout;
-        auto* group = RadioRow(box, showRow, {"D&irectories", "Securi&ties"});
+        auto* group = RadioRow(box, showRow, {QStringLiteral("D&irectories"), QStringLiteral("Securi&ties")});
         showRow->addStretch();
         layout->addLayout(showRow);
         securities_ = new QTreeWidget(box);
         securities_->setObjectName("securities");
         securities_->setSelectionMode(QAbstractItemView::MultiSelection);
         securities_->setRootIsDecorated(false);
-        securities_->setHeaderLabels({"Symbol", "Name", "Dates"});
+        securities_->setHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Name"), QStringLiteral("Dates")});
         lists_->addWidget(securities_);
         connect(group, &QButtonGroup::idClicked, this, [this](int id) { ShowSecurities(id == 1); });
         connect(securities_, &QTreeWidget::itemSelectionChanged, this, &PackageOptionsDialog::TakeChosenSecurities);
     }
     layout->addWidget(listLabel_);
     layout->addWidget(lists_);
-    connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(directory_, "Select Directory"); });
+    connect(browse, &QPushButton::clicked, this,
+            [this] { BrowseDirectory(directory_, QStringLiteral("Select Directory")); });
     connect(add, &QPushButton::clicked, this, &PackageOptionsDialog::AddDirectory);
     connect(remove, &QPushButton::clicked, this, &PackageOptionsDialog::RemoveDirectory);
     return box;
 }
 
 QWidget* PackageOptionsDialog::MakeSelection() {
-    auto* box = new QGroupBox("Selection", this);
+    auto* box = new QGroupBox(QStringLiteral("Selection"), this);
     auto* layout = new QVBoxLayout(box);
-    selection_ = RadioRow(box, layout, {ToQString(dialog_.allFiles), "&User list", "Selected s&ymbols"});
+    selection_ = RadioRow(
+        box, layout, {ToQString(dialog_.allFiles), QStringLiteral("&User list"), QStringLiteral("Selected s&ymbols")});
     userLists_ = new QComboBox(box);
     userLists_->setObjectName("userList");
     for (const std::string& name : marketdb::AllListNames()) userLists_->addItem(ToQString(name));
@@ -121,7 +123,7 @@ QWidget* PackageOptionsDialog::MakeSelection() {
     symbols_ = new QLineEdit(box);
     symbols_->setObjectName("symbols");
     symbols_->setMaxLength(kMaxSymbolsText);
-    symbols_->setPlaceholderText("IBM;T");
+    symbols_->setPlaceholderText(QStringLiteral("IBM;T"));
     layout->addWidget(symbols_);
     connect(selection_, &QButtonGroup::idClicked, this, [this](int id) {
         EnableChoices();
@@ -132,16 +134,17 @@ QWidget* PackageOptionsDialog::MakeSelection() {
 }
 
 QWidget* PackageOptionsDialog::MakeRange() {
-    auto* box = new QGroupBox("Range", this);
+    auto* box = new QGroupBox(QStringLiteral("Range"), this);
     auto* layout = new QVBoxLayout(box);
-    range_ = RadioRow(box, layout, {"All Dat&es", "U&pdate Only", "Date &Range"});
+    range_ = RadioRow(box, layout,
+                      {QStringLiteral("All Dat&es"), QStringLiteral("U&pdate Only"), QStringLiteral("Date &Range")});
     auto* form = new QFormLayout;
     from_ = new shared::CFmtDateEdit(box);
     to_ = new shared::CFmtDateEdit(box);
     from_->SetDate(marketdb::GetDosDate());
     to_->SetDate(marketdb::GetDosDate());
-    form->addRow("&From:", from_);
-    form->addRow("T&o:", to_);
+    form->addRow(QStringLiteral("&From:"), from_);
+    form->addRow(QStringLiteral("T&o:"), to_);
     layout->addLayout(form);
     connect(range_, &QButtonGroup::idClicked, this, [this] {
         EnableChoices();
@@ -151,17 +154,18 @@ QWidget* PackageOptionsDialog::MakeRange() {
 }
 
 QWidget* PackageOptionsDialog::MakeNotFound() {
-    auto* box = new QGroupBox("Symbols Not Found", this);
+    auto* box = new QGroupBox(QStringLiteral("Symbols Not Found"), this);
     auto* layout = new QHBoxLayout(box);
     create_ = AddIgnoreCreate(box, layout);
     if (dialog_.parentDirectory) {
         parent_ = new QLineEdit(box);
         parent_->setObjectName("parent");
-        auto* browse = new QPushButton("Bro&wse...", box);
-        layout->addWidget(BuddyLabel("&Parent Directory:", parent_));
+        auto* browse = new QPushButton(QStringLiteral("Bro&wse..."), box);
+        layout->addWidget(BuddyLabel(QStringLiteral("&Parent Directory:"), parent_));
         layout->addWidget(parent_, 1);
         layout->addWidget(browse);
-        connect(browse, &QPushButton::clicked, this, [this] { BrowseDirectory(parent_, "Select Parent Directory"); });
+        connect(browse, &QPushButton::clicked, this,
+                [this] { BrowseDirectory(parent_, QStringLiteral("Select Parent Directory")); });
         browse->setEnabled(false);
         connect(create_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
     } else {
@@ -181,7 +185,7 @@ QWidget* PackageOptionsDialog::MakeSpecification() {
     specs_->setObjectName("specification");
     specs_->setEditable(true);
     specs_->setMinimumContentsLength(12);
-    form->addRow("Specificatio&n Name:", specs_);
+    form->addRow(QStringLiteral("Specificatio&n Name:"), specs_);
     // A typed name is taken when the box is left or Enter is pressed; the engine decides what it stands for.
     specs_->setInsertPolicy(QComboBox::NoInsert);
     connect(specs_, &QComboBox::activated, this, &PackageOptionsDialog::TakeSpecName);
@@ -208,7 +212,7 @@ void PackageOptionsDialog::Show(const PackageDialogValues& values) {
         if (spec.selection == PackageSelection::UserList) {
             const int list = userLists_->findText(ToQString(spec.listName));
             if (list < 0) {
-                QMessageBox::critical(this, windowTitle(), "List no longer exists!\nSelect another.");
+                QMessageBox::critical(this, windowTitle(), QStringLiteral("List no longer exists!\nSelect another."));
             }
             userLists_->setCurrentIndex(list);
         }
@@ -300,7 +304,7 @@ void PackageOptionsDialog::BrowseDirectory(QLineEdit* edit, const QString& title
 // The securities of the chosen directory, or of the one in the directory box.
 void PackageOptionsDialog::ShowSecurities(bool securities) {
     lists_->setCurrentIndex(securities ? 1 : 0);
-    listLabel_->setText(securities ? "Se&lected Securities" : "Se&lected Directories");
+    listLabel_->setText(securities ? QStringLiteral("Se&lected Securities") : QStringLiteral("Se&lected Directories"));
     listLabel_->setBuddy(lists_->currentWidget());
     if (!securities) return;
     keptSymbols_ = symbols_->text();

@@ -40,24 +40,25 @@ marketdb::DayUpdate ToDayUpdate(const ResponseRecord& record) {
 
 }  // namespace
 
-bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options) {
+std::unique_ptr<marketdb::Ticker> CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options) {
     const NewTickerDefaults& defaults = options.newTickers;
     const platform::QuietLibErrors quiet;
-    marketdb::Ticker ticker(record.ticker, OpenMode::Create, defaults.type);
-    if (ticker.isBad()) return false;
-    if (options.takeDescriptions) ticker.SetDescription(record.description);
-    (void)ticker.SetStorageType(defaults.storage);
-    ticker.SetDisplayType(defaults.display);
-    ticker.SetMarket(record.marketCode.empty() ? defaults.marketCode : record.marketCode);
-    if (!defaults.userCode.empty()) ticker.SetURC(defaults.userCode);
-    if (!record.sourceSymbol.empty()) ticker.SetCusip(record.sourceSymbol.substr(0, marketdb::kMaxCusipLength));
-    ticker.SetActive(true);
+    auto ticker = std::make_unique<marketdb::Ticker>(record.ticker, OpenMode::Create, defaults.type);
+    if (ticker->isBad()) return nullptr;
+    if (options.takeDescriptions) ticker->SetDescription(record.description);
+    (void)ticker->SetStorageType(defaults.storage);
+    ticker->SetDisplayType(defaults.display);
+    ticker->SetMarket(record.marketCode.empty() ? defaults.marketCode : record.marketCode);
+    if (!defaults.userCode.empty()) ticker->SetURC(defaults.userCode);
+    if (!record.sourceSymbol.empty()) ticker->SetCusip(record.sourceSymbol.substr(0, marketdb::kMaxCusipLength));
+    ticker->SetActive(true);
     const marketdb::BusinessDay first =
         options.startAtFirstRecord ? marketdb::ctbday(record.date) : NewTickerStartDay(defaults.beginYears);
-    (void)ticker.SetFirstDate(first);
-    (void)ticker.SetLastDate(first - 1);
-    (void)ticker.SetLastInterdayDate(first - 1);
-    return ticker.Close();
+    (void)ticker->SetFirstDate(first);
+    (void)ticker->SetLastDate(first - 1);
+    (void)ticker->SetLastInterdayDate(first - 1);
+    if (ticker->isBad()) return nullptr;
+    return ticker;
 }
 
 ApplySummary StoreApplier::Apply() {
@@ -92,9 +93,9 @@ void StoreApplier::OpenTicker(const ResponseRecord& record) {
     {
         const platform::QuietLibErrors quiet;
         ticker_ = marketdb::GetTicker(record.ticker, OpenMode::ReadWrite);
-        if (!ticker_ && options_.createMissing && record.kind != RecordKind::Breadth &&
-            CreateImportedTicker(record, options_)) {
-            ticker_ = marketdb::GetTicker(record.ticker, OpenMode::ReadWrite);
+        // A new ticker takes its days before its file is first written, which spares writing it twice.
+        if (!ticker_ && options_.createMissing && record.kind != RecordKind::Breadth) {
+            ticker_ = CreateImportedTicker(record, options_);
         }
     }
     if (!ticker_ || ticker_->isBad()) {

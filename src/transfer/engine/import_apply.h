@@ -29,8 +29,10 @@ struct ApplySummary {
     bool canceled = false;
 };
 
-// Makes a ticker for an import's record, with the new-file defaults. False, with nothing made, on failure.
-[[nodiscard]] bool CreateImportedTicker(const ResponseRecord& record, const ApplyOptions& options);
+// Makes a ticker for an import's record, with the new-file defaults, and gives it open for its days: its file and
+// master record are written when it is closed. Null, with nothing made, on failure.
+[[nodiscard]] std::unique_ptr<marketdb::Ticker> CreateImportedTicker(const ResponseRecord& record,
+                                                                     const ApplyOptions& options);
 
 // Walks the store in key order and merges every record into its ticker, one ticker open at a time.
 class StoreApplier {

@@ -30,7 +30,7 @@ constexpr std::size_t kMaxText = 255;
 
 // The most bytes that a varint of 64 bits takes.
 constexpr std::size_t kMaxVarint = 10;
-constexpr std::size_t kMaxEncoded = kFixedSize + 4 * (1 + kMaxText) + (1 + 5 + 2) * kMaxVarint + 4 * sizeof(float);
+constexpr std::size_t kMaxEncoded = kFixedSize + 4 * (1 + kMaxText) + (5 + 2) * kMaxVarint + 4 * sizeof(float);
 
 // Collects one encoded record, so that the output grows once for it.
 class Writer {
@@ -130,7 +130,7 @@ private:
 
 }  // namespace
 
-void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& out) {
+void EncodeRecord(const ResponseRecord& r, std::string& out) {
     std::uint16_t present = 0;
     const auto mark = [&present](bool has, Present bit) {
         if (has) present |= bit;
@@ -150,7 +150,6 @@ void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& 
     Writer writer;
     writer.Bytes(fixed);
     writer.Text(r.ticker);
-    writer.Varint(sequence);
     for (const auto& [bit, value] : {std::pair{kOpen, r.open}, {kHigh, r.high}, {kLow, r.low}, {kClose, r.close}}) {
         if ((present & bit) != 0) writer.Float(value);
     }
@@ -171,14 +170,13 @@ void EncodeRecord(const ResponseRecord& r, std::uint64_t sequence, std::string& 
     writer.AppendTo(out);
 }
 
-std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& r, std::uint64_t& sequence) {
+std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& r) {
     Reader in(bytes);
     r.kind = static_cast<RecordKind>(in.Fixed<std::uint8_t>());
     r.series = static_cast<BreadthSeries>(in.Fixed<std::uint8_t>());
     r.date = marketdb::CalendarDay(in.Fixed<std::int16_t>());
     const auto present = in.Fixed<std::uint16_t>();
     in.Text(r.ticker);
-    sequence = in.Varint();
     const auto floatIf = [&](Present bit) { return (present & bit) != 0 ? in.Fixed<float>() : 0.0F; };
     const auto countIf = [&](Present bit) { return (present & bit) != 0 ? UnZigZag(in.Varint()) : 0; };
     const auto textIf = [&](Present bit, std::string& text) {

@@ -11,12 +11,11 @@
 // record has are written, so a day's prices take about 35 bytes.
 namespace tickvane::transfer {
 
-// Appends the record and the sequence number that orders it among records of the same key.
-void EncodeRecord(const ResponseRecord& record, std::uint64_t sequence, std::string& out);
+// Appends the record.
+void EncodeRecord(const ResponseRecord& record, std::string& out);
 
-// The size of the record that `bytes` begins with, having filled `record` and `sequence`; nothing if `bytes` holds
-// less than the whole record.
-[[nodiscard]] std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& record,
-                                                      std::uint64_t& sequence);
+// The size of the record that `bytes` begins with, having filled `record`; nothing if `bytes` holds less than the
+// whole record.
+[[nodiscard]] std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& record);
 
 }  // namespace tickvane::transfer

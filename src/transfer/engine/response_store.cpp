@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-constexpr std::size_t kSmallestRecord = 12;
+// The fixed part and the ticker's length.
+constexpr std::size_t kSmallestRecord = 7;
 
 }  // namespace
 
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] bool Advance(bool& failed) {
         for (;;) {
             const auto bytes = std::as_bytes(std::span(buffer_)).subspan(position_);
-            if (const auto size = DecodeRecord(bytes, head_, sequence_)) {
+            if (const auto size = DecodeRecord(bytes, head_)) {
                 position_ += *size;
                 return true;
             }
@@ -43,7 +44,6 @@ public:
 
     [[nodiscard]] const ResponseRecord& Head() const { return head_; }
     [[nodiscard]] ResponseRecord& Head() { return head_; }
-    [[nodiscard]] std::uint64_t Sequence() const { return sequence_; }
 
 private:
     [[nodiscard]] bool Refill() {
@@ -65,10 +65,10 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     ResponseRecord head_;
-    std::uint64_t sequence_ = 0;
 };
 
-// Merges the runs by key; among equal keys the record added last comes out, alone.
+// Merges the runs by key; among equal keys the record added last comes out, alone. A run holds each key once, and
+// of two runs the later one was added later.
 class ResponseStore::Merger {
 public:
     Merger(platform::File& file, const std::vector<Run>& runs) {
@@ -114,7 +114,7 @@ private:
             const RunReader& y = (*readers)[b];
             if (PrecedesInStore(x.Head(), y.Head())) return false;
             if (PrecedesInStore(y.Head(), x.Head())) return true;
-            return x.Sequence() > y.Sequence();
+            return a > b;
         }
     };
 
@@ -148,7 +148,22 @@ bool SameKey(const auto& a, const auto& b) {
     return a.date == b.date && a.kind == b.kind && a.series == b.series && a.ticker == b.ticker;
 }
 
+StoreKey KeyOf(const ResponseRecord& record, std::size_t offset) {
+    StoreKey key{.kind = record.kind,
+                 .series = record.series,
+                 .date = record.date.Number(),
+                 .offset = static_cast<std::uint32_t>(offset)};
+    assert(record.ticker.size() < key.ticker.size());
+    std::memcpy(key.ticker.data(), record.ticker.data(), std::min(record.ticker.size(), key.ticker.size() - 1));
+    return key;
+}
+
 }  // namespace
+
+void ResponseBatch::Add(const ResponseRecord& record) {
+    keys_.push_back(KeyOf(record, bytes_.size()));
+    EncodeRecord(record, bytes_);
+}
 
 std::uint32_t ResponseStore::AddSource(platform::Path path, bool textLines) {
     sources_.push_back({.path = std::move(path), .textLines = textLines});
@@ -159,30 +174,61 @@ const ResponseStore::Source* ResponseStore::SourceOf(std::uint32_t number) const
     return number == 0 || number > sources_.size() ? nullptr : &sources_[number - 1];
 }
 
+void ResponseStore::ReserveBuffer() {
+    if (buffer_.capacity() != 0) return;
+    // Made once at full size, so that growing never holds twice the budget.
+    buffer_.reserve(memoryBudget_);
+    keys_.reserve(memoryBudget_ / (kSmallestRecord + sizeof(Key)) + 1);
+}
+
+bool ResponseStore::Full() const {
+    return buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_;
+}
+
 bool ResponseStore::Add(const ResponseRecord& record) {
     if (failed_ || reading_) return false;
-    if (buffer_.capacity() == 0) {
-        // Made once at full size, so that growing never holds twice the budget.
-        buffer_.reserve(memoryBudget_);
-        keys_.reserve(memoryBudget_ / (kSmallestRecord + sizeof(Key)) + 1);
-    }
-    Key key{.kind = record.kind,
-            .series = record.series,
-            .date = record.date.Number(),
-            .offset = static_cast<std::uint32_t>(buffer_.size()),
-            .sequence = sequence_};
-    assert(record.ticker.size() < key.ticker.size());
-    std::memcpy(key.ticker.data(), record.ticker.data(), std::min(record.ticker.size(), key.ticker.size() - 1));
-    EncodeRecord(record, sequence_++, buffer_);
-    keys_.push_back(key);
+    ReserveBuffer();
+    keys_.push_back(KeyOf(record, buffer_.size()));
+    EncodeRecord(record, buffer_);
     ++added_;
-    if (buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_ && !SpillBuffer()) failed_ = true;
+    if (Full() && !SpillBuffer()) failed_ = true;
     return !failed_;
 }
 
-void ResponseStore::DecodeAt(const Key& key, ResponseRecord& record) const {
-    std::uint64_t sequence = 0;
-    (void)DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record, sequence);
+// The buffer takes as much of the batch at a time as adding its records one by one would have before spilling.
+bool ResponseStore::Add(const ResponseBatch& batch) {
+    if (failed_ || reading_) return false;
+    ReserveBuffer();
+    const std::vector<Key>& keys = batch.keys_;
+    std::size_t next = 0;
+    while (next < keys.size()) {
+        std::size_t used = buffer_.size() + keys_.size() * sizeof(Key);
+        std::size_t end = next;
+        while (end < keys.size() && used < memoryBudget_) {
+            const std::size_t after = end + 1 < keys.size() ? keys[end + 1].offset : batch.bytes_.size();
+            used += after - keys[end].offset + sizeof(Key);
+            ++end;
+        }
+        const std::size_t from = keys[next].offset;
+        const std::size_t to = end < keys.size() ? keys[end].offset : batch.bytes_.size();
+        const std::size_t base = buffer_.size();
+        buffer_.append(batch.bytes_, from, to - from);
+        for (std::size_t i = next; i < end; ++i) {
+            keys_.push_back(keys[i]);
+            keys_.back().offset = static_cast<std::uint32_t>(base + keys[i].offset - from);
+        }
+        added_ += static_cast<std::int64_t>(end - next);
+        next = end;
+        if (Full() && !SpillBuffer()) {
+            failed_ = true;
+            break;
+        }
+    }
+    return !failed_;
+}
+
+std::size_t ResponseStore::DecodeAt(const Key& key, ResponseRecord& record) const {
+    return DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record).value_or(0);
 }
 
 // Files mostly come in ticker and date order, which needs no sorting. Within a key, the order added stays.
@@ -193,7 +239,7 @@ bool ResponseStore::SortKeys() {
     std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
         if (KeyPrecedes(a, b)) return true;
         if (KeyPrecedes(b, a)) return false;
-        return a.sequence < b.sequence;
+        return a.offset < b.offset;
     });
     return false;
 }
@@ -218,10 +264,7 @@ bool ResponseStore::SpillBuffer() {
         ResponseRecord record;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
-            if (!replaced) {
-                DecodeAt(keys_[i], record);
-                EncodeRecord(record, keys_[i].sequence, block);
-            }
+            if (!replaced) block.append(buffer_, keys_[i].offset, DecodeAt(keys_[i], record));
             if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
                 if (!write(block)) return false;
                 block.clear();

@@ -12,6 +12,31 @@
 
 namespace tickvane::transfer {
 
+// The ticker of a stored record has at most 16 characters.
+inline constexpr std::size_t kMaxStoredTicker = 16;
+
+// Where an encoded record lies among others, with what orders it. Of two records with the same key, the one that lies
+// later was added later.
+struct StoreKey {
+    RecordKind kind = RecordKind::Price;
+    BreadthSeries series = BreadthSeries::None;
+    std::int16_t date = 0;
+    std::array<char, kMaxStoredTicker + 1> ticker{};
+    std::uint32_t offset = 0;
+};
+
+// Records encoded apart from the store, on any thread, for a store to take at once in their order.
+class ResponseBatch {
+public:
+    void Add(const ResponseRecord& record);
+    [[nodiscard]] std::size_t Count() const { return keys_.size(); }
+
+private:
+    friend class ResponseStore;
+    std::string bytes_;
+    std::vector<StoreKey> keys_;  // offsets into bytes_
+};
+
 // The records of one import, given back sorted by kind, ticker (and breadth series) and date, whatever the order in
 // which they came. Of records with the same key the last one added wins. Memory stays within the budget: what does
 // not fit is sorted into runs in a scratch file that has no name, so that nothing is left behind, and the runs are
@@ -26,11 +51,12 @@ public:
 
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
 
-    // The ticker of a record has at most 16 characters.
-    static constexpr std::size_t kMaxTicker = 16;
+    static constexpr std::size_t kMaxTicker = kMaxStoredTicker;
 
     // False once the scratch file could not be written; the store is then of no use.
     [[nodiscard]] bool Add(const ResponseRecord& record);
+    // The batch's records, as if added one by one in its order.
+    [[nodiscard]] bool Add(const ResponseBatch& batch);
 
     // The records added, replaced ones included.
     [[nodiscard]] std::int64_t Count() const { return added_; }
@@ -55,15 +81,7 @@ public:
     [[nodiscard]] const Source* SourceOf(std::uint32_t number) const;
 
 private:
-    // Where a record lies in the buffer, with what orders it.
-    struct Key {
-        RecordKind kind = RecordKind::Price;
-        BreadthSeries series = BreadthSeries::None;
-        std::int16_t date = 0;
-        std::array<char, kMaxTicker + 1> ticker{};
-        std::uint32_t offset = 0;
-        std::uint64_t sequence = 0;
-    };
+    using Key = StoreKey;
     struct Run {
         std::int64_t offset = 0;
         std::int64_t size = 0;
@@ -71,10 +89,13 @@ private:
     class RunReader;
     class Merger;
 
+    void ReserveBuffer();
+    [[nodiscard]] bool Full() const;
     [[nodiscard]] bool SpillBuffer();
     // True if the keys were in order already, without a key twice.
     bool SortKeys();
-    void DecodeAt(const Key& key, ResponseRecord& record) const;
+    // The size of the record.
+    std::size_t DecodeAt(const Key& key, ResponseRecord& record) const;
     [[nodiscard]] bool NextFromMemory(ResponseRecord& record);
     [[nodiscard]] bool NextFromRuns(ResponseRecord& record);
 
@@ -82,7 +103,6 @@ private:
     std::size_t memoryBudget_;
     std::string buffer_;  // the records added since the last run, encoded
     std::vector<Key> keys_;
-    std::uint64_t sequence_ = 0;
     std::int64_t added_ = 0;
     platform::File scratch_;
     std::int64_t scratchSize_ = 0;

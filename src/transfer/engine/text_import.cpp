@@ -105,9 +105,8 @@ bool TextImport::ReadInParallel(const std::vector<platform::Path>& files, bool& 
                 work.Submit([] { return ParsedFile{.result = FileResult::Unreadable}; });
                 continue;
             }
-            work.Submit([this, path = file.path, reader = file.reader->first, defaults = file.reader->second] {
-                return ParseFile(*reader, path, defaults);
-            });
+            work.Submit([this, path = file.path, reader = file.reader->first, defaults = file.reader->second,
+                         source = file.source] { return ParseFile(*reader, path, defaults, source); });
         }
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -128,7 +127,10 @@ TextImport::OpenedFile TextImport::OpenForWorker(const platform::Path& path) {
     OpenedFile opened{.path = path};
     platform::HeldLog held;
     auto lines = std::make_shared<LineReader>();
-    if (OpenFile(*lines, path)) opened.reader.emplace(std::move(lines), DefaultsFor(path));
+    if (OpenFile(*lines, path)) {
+        opened.reader.emplace(std::move(lines), DefaultsFor(path));
+        opened.source = store_.AddSource(path, run_.type != SourceType::Dif);
+    }
     opened.log = held.Take();
     return opened;
 }
@@ -171,22 +173,25 @@ TextImport::FileResult TextImport::ReadFile(const platform::Path& path) {
 
 // On a worker: nothing here may touch the store, the symbols or the progress.
 TextImport::ParsedFile TextImport::ParseFile(LineReader& lines, const platform::Path& path,
-                                             const LineDefaults& defaults) const {
+                                             const LineDefaults& defaults, std::uint32_t source) const {
     ParsedFile parsed;
     platform::HeldLog held;
     NoLineSymbols noSymbols;
     RecordBuilder builder(spec_, noSymbols);
     ResponseRecord record;
+    record.sourceFile = source;
     RefusedLines refused;
     const auto count =
         ReadLines(lines, [&](std::span<const std::string_view> fields, std::string_view text, std::int64_t number) {
             const LineFault fault = builder.Build(fields, defaults, record);
             if (fault == LineFault::None) {
                 record.sourceLine = number;
-                parsed.records.push_back(record);
+                parsed.records.Add(record);
             } else if (number > 1) {
                 refused.Add(number, text, fault);
                 parsed.badLines.push_back(number);
+            } else {
+                parsed.headingRefused = true;
             }
             return number % kPollEvery != 0 || !stopping_.load(std::memory_order_relaxed);
         });
@@ -200,30 +205,34 @@ TextImport::ParsedFile TextImport::ParseFile(LineReader& lines, const platform::
     return parsed;
 }
 
-// Stores the records of a file read on a worker line by line, marking the progress and asking whether to stop as
-// reading it here would have.
+// Stores the records of a file read on a worker, and marks the progress and asks whether to stop as reading its
+// lines here would have.
 TextImport::FileResult TextImport::TakeParsed(OpenedFile& opened, ParsedFile& parsed) {
     platform::HeldLog::Replay(std::move(opened.log));
     if (!opened.reader) return FileResult::Unreadable;
     progress_.SetLine1(fmt::format("Processing {}", opened.path.filename().string()));
-    source_ = store_.AddSource(opened.path, run_.type != SourceType::Dif);
-    auto record = parsed.records.begin();
-    auto bad = parsed.badLines.begin();
-    for (std::int64_t number = 1; number <= parsed.lines; ++number) {
-        if (record != parsed.records.end() && record->sourceLine == number) {
-            record->sourceFile = source_;
-            ShowError(false);
-            if (!store_.Add(*record++)) {
-                platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
-                summary_.failed = summary_.storeFailed = true;
-                return FileResult::Stopped;
-            }
-        } else if (bad != parsed.badLines.end() && *bad == number) {
-            ShowError(true);
-            ++bad;
-        }
+    source_ = opened.source;
+    if (!store_.Add(parsed.records)) {
+        platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
+        summary_.failed = summary_.storeFailed = true;
+        return FileResult::Stopped;
+    }
+    // Each bad line sets the mark and each good one clears it; a refused first line is a heading and does neither.
+    std::int64_t number = 1;
+    const auto takeUpTo = [&](std::int64_t end) {
+        const std::int64_t good = end - number - (number == 1 && parsed.headingRefused ? 1 : 0);
+        if (good > 0) ShowError(false);
+        const bool going = end <= number || KeepGoing(end - number);
+        number = end;
+        return going;
+    };
+    for (const std::int64_t bad : parsed.badLines) {
+        if (!takeUpTo(bad)) return FileResult::Stopped;
+        ShowError(true);
+        ++number;
         if (!KeepGoing()) return FileResult::Stopped;
     }
+    if (!takeUpTo(parsed.lines + 1)) return FileResult::Stopped;
     ShowError(false);
     platform::HeldLog::Replay(std::move(parsed.log));
     return parsed.result;
@@ -346,8 +355,10 @@ void TextImport::ShowError(bool error) {
     }
 }
 
-bool TextImport::KeepGoing() {
-    if (++polls_ % kPollEvery != 0 || !ImportCanceled(progress_)) return true;
+bool TextImport::KeepGoing(std::int64_t lines) {
+    const std::int64_t before = polls_;
+    polls_ += lines;
+    if (polls_ / kPollEvery == before / kPollEvery || !ImportCanceled(progress_)) return true;
     summary_.canceled = true;
     return false;
 }

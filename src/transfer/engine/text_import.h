@@ -72,14 +72,16 @@ private:
     // A file read on a worker, for the calling thread to take.
     struct ParsedFile {
         FileResult result = FileResult::Done;
-        std::vector<ResponseRecord> records;  // in the order of their lines
-        std::vector<std::int64_t> badLines;   // the lines after the first that gave no record
+        ResponseBatch records;               // in the order of their lines
+        std::vector<std::int64_t> badLines;  // the lines after the first that gave no record
+        bool headingRefused = false;         // the first line gave no record
         std::int64_t lines = 0;
         LogLines log;  // what reading it logged, after its lines
     };
     // A file opened by the calling thread, with what opening it logged, its reading on a worker to come.
     struct OpenedFile {
         platform::Path path;
+        std::uint32_t source = 0;  // the store's number for it
         LogLines log;
         std::optional<std::pair<std::shared_ptr<LineReader>, LineDefaults>> reader;  // nothing: it did not open
     };
@@ -93,8 +95,8 @@ private:
     [[nodiscard]] FileResult ReadFile(const platform::Path& path);
     [[nodiscard]] bool OpenFile(LineReader& lines, const platform::Path& path) const;
     [[nodiscard]] OpenedFile OpenForWorker(const platform::Path& path);
-    [[nodiscard]] ParsedFile ParseFile(LineReader& lines, const platform::Path& path,
-                                       const LineDefaults& defaults) const;
+    [[nodiscard]] ParsedFile ParseFile(LineReader& lines, const platform::Path& path, const LineDefaults& defaults,
+                                       std::uint32_t source) const;
     [[nodiscard]] FileResult TakeParsed(OpenedFile& opened, ParsedFile& parsed);
     // Gives `take` each line's fields, text and number; the number of lines, or nothing once `take` said stop.
     template <typename Take>
@@ -107,7 +109,8 @@ private:
     [[nodiscard]] bool TakeLine(std::span<const std::string_view> fields, std::string_view text,
                                 const LineDefaults& defaults, std::int64_t number, RefusedLines& refused);
     void LogRefused(const platform::Path& path, std::int64_t lines, const RefusedLines& refused, bool failed) const;
-    [[nodiscard]] bool KeepGoing();
+    // After `lines` more lines.
+    [[nodiscard]] bool KeepGoing(std::int64_t lines = 1);
     void ShowError(bool error);
 
     const ImportRun& run_;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "companions/ticker_manager/engine/ticker_roster.h"
 #include "marketdb/tickers/master_list.h"
+#include "marketdb/tickers/ticker.h"
 #include "shared/controls/column_list_box.h"
 #include "shared/shell/message_receiver.h"
 #include "support/market/market_builder.h"
@@ -65,6 +67,23 @@ TEST_F(ManagerWindow, ListsTheMasterTableAndSortsByTheClickedColumn) {
     EXPECT_EQ(Shown(), (Symbols{"ORCL", "IBM", "NYSE", "SPX"})) << "a second click reverses";
     ClickHeader(static_cast<int>(RosterColumn::LastDate));
     EXPECT_EQ(Shown().back(), "IBM") << "the latest data last";
+}
+
+TEST(RosterCells, ATickerWithoutBarsShowsNoLastDate) {
+    test::TestHome home;
+    const auto first = marketdb::ctbday(marketdb::dmy_to_j(2, 1, 2014));
+    test::MarketBuilder().Stock("IBM", first, {10, 11});
+    marketdb::Ticker empty("NEW", platform::OpenMode::Create, marketdb::ClassType::Stock);
+    ASSERT_TRUE(empty.SetFirstDate(first));
+    ASSERT_TRUE(empty.SetLastDate(first - 1));  // as an import whose every bar lay before the first day leaves it
+    ASSERT_TRUE(empty.Close());
+    const auto rows = LoadRoster();
+    ASSERT_EQ(rows.size(), 3U);  // with the market ticker
+    const auto cell = [&](std::size_t row, RosterColumn column) { return RosterCell(rows[row], column); };
+    EXPECT_EQ(rows[1].ticker, "NEW");
+    EXPECT_EQ(cell(1, RosterColumn::FirstDate), "01/02/14");
+    EXPECT_EQ(cell(1, RosterColumn::LastDate), "");
+    EXPECT_EQ(cell(0, RosterColumn::LastDate), "01/03/14") << "IBM's second bar";
 }
 
 TEST_F(ManagerWindow, SelectsTheTickersThatAnotherProgramNames) {

@@ -142,8 +142,12 @@ TEST(TimedStart, WaitsForTheNextTimeOfDayOnceADay) {
     // Opened again five seconds after that start, it waits for tomorrow.
     EXPECT_EQ(NextTimedStart(midnight + hours(18) + seconds(5), six, start), midnight + hours(42));
     EXPECT_EQ(NextTimedStart(midnight + hours(18), six, midnight + hours(18)), midnight + hours(42));
-    // Opened after the time, tomorrow's.
+    // Opened after the time, tomorrow's; up to ten seconds after it, and with no start since, today's at once.
     EXPECT_EQ(NextTimedStart(midnight + hours(20), six, std::nullopt), midnight + hours(42));
+    EXPECT_EQ(NextTimedStart(midnight + hours(18) + seconds(11), six, std::nullopt), midnight + hours(42));
+    const auto late = NextTimedStart(midnight + hours(18) + seconds(10), six, midnight - hours(6));
+    EXPECT_EQ(late, midnight + hours(18));
+    EXPECT_EQ(TimeLeft(midnight + hours(18) + seconds(10), late), seconds(0));
 }
 
 }  // namespace

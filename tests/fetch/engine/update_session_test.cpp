@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -159,6 +162,50 @@ TEST(Update, AServerThatIsDownFailsTheRunAndChangesNothing) {
     EXPECT_EQ(StoredFiles(fetch.home / "TDATA"), before);
     EXPECT_EQ(fetch.RunsOf("gazette"), "");
     EXPECT_THAT(fetch.Log(), HasSubstr(outcome.failure));
+}
+
+// Notes and keeps the requests to quit that reach the application.
+class QuitCatcher : public QObject {
+public:
+    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int caught = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
+        ++caught;
+        return true;
+    }
+};
+
+// A request to quit that arrives while the requests are built, as a window's events bring it, ends the build: nothing
+// is asked for or stored, and the program is asked to quit again once the run has ended.
+TEST(Update, AQuitDuringTheBuildEndsItWithNoRequestsAndQuitsAfterTheRun) {
+    FetchHome fetch;
+    fetch.SetConfig("update", std::to_string(3615 + 64));
+    for (const char* symbol : {"AAA", "BBB", "CCC"}) {
+        fetch.market.Stock(symbol, FetchHome::Day(2), {9, 9.2, 9.4, 9.5, 9.6, 10});
+        fetch.WritePrices(symbol, std::string(kAaaWeek));
+    }
+    fetch.progress.polled = [](int poll) {
+        if (poll == 0) QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        QCoreApplication::processEvents();
+    };
+    const fetch::PassOutcome outcome = fetch.Update();
+    fetch.progress.polled = {};
+    EXPECT_TRUE(outcome.canceled);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.requests, 0);
+    EXPECT_THAT(fetch.connectionLog, Not(HasSubstr("No Requests made")));
+    for (const char* symbol : {"AAA", "BBB", "CCC"}) {
+        EXPECT_EQ(fetch.Bars(symbol, FetchHome::Day(10), FetchHome::Day(10)).front().close, 0.0F) << symbol;
+    }
+    EXPECT_EQ(fetch.RunsOf("gazette"), "");
+
+    const QuitCatcher catcher;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(catcher.caught, 1);
 }
 
 TEST(Update, BreadthFillsTheMarketWithItsTotals) {

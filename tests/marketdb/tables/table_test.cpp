@@ -375,5 +375,80 @@ TEST_F(Table, OneOperationWritesTheSameBytesAsItsChangesOneByOne) {
     EXPECT_EQ(together.second, oneByOne.second) << "the index file";
 }
 
+// The bulk add against one DbAdd for each record, on tables that differ in what they hold before: an empty table (a
+// tree three levels deep by the end, its keys shuffled), one with a deleted record, whose slot single adds take
+// first, and a run that a unique index stops at a repeated name.
+TEST_F(Table, AppendWritesTheSameBytesAsOneAddForEachRecord) {
+    struct Case {
+        std::string_view what;
+        int records;
+        bool deleteOne;
+        int repeatAt;  // a record whose name is that of the first one, or -1
+    };
+    const Case cases[] = {
+        {"a new table", 3000, false, -1},
+        {"a table with a free slot", 400, true, -1},
+        {"a run stopped by a repeated name", 400, false, 250},
+    };
+    using Files = std::pair<std::string, std::string>;
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (int n = 0; n < c.records; ++n) names.push_back(fmt::format("N{:05d}", n));
+        std::mt19937 random(7);
+        std::shuffle(names.begin(), names.end(), random);
+        if (c.repeatAt >= 0) names[static_cast<std::size_t>(c.repeatAt)] = names.front();
+        const auto fill = [&](bool bulk) -> std::pair<Files, bool> {
+            std::filesystem::remove(dataPath_);
+            std::filesystem::remove(indexPath_);
+            auto table = MakeTable();
+            EXPECT_EQ(table->MakeIndex({"count", false, {0x81}}), 1);
+            if (c.deleteOne) {
+                EXPECT_TRUE(Add(*table, "GONE", 1) && table->DbDelete());
+            }
+            std::vector<std::byte> records;
+            bool stored = true;
+            for (std::size_t n = 0; n < names.size(); ++n) {
+                EXPECT_TRUE(table->SetText(0, names[n]) && table->SetInteger(1, static_cast<int>(n % 40)));
+                if (bulk) {
+                    records.insert(records.end(), table->Record().begin(), table->Record().end());
+                } else if (!table->DbAdd()) {
+                    stored = false;
+                    break;
+                }
+            }
+            // Two runs, so that the second starts from a tree the first left.
+            if (bulk) {
+                const std::size_t half = records.size() / 2 / table->GetRecordSize() * table->GetRecordSize();
+                stored = table->DbAppend(platform::ByteView(records).first(half)) &&
+                         table->DbAppend(platform::ByteView(records).subspan(half));
+            }
+            table.reset();
+            return {{ReadFile(dataPath_), ReadFile(indexPath_)}, stored};
+        };
+        const auto [single, singleStored] = fill(false);
+        const auto [bulk, bulkStored] = fill(true);
+        EXPECT_EQ(bulkStored, c.repeatAt < 0) << c.what;
+        EXPECT_EQ(singleStored, bulkStored) << c.what;
+        EXPECT_EQ(bulk.first, single.first) << c.what << ": the data file";
+        EXPECT_EQ(bulk.second, single.second) << c.what << ": the index file";
+        EXPECT_GT(single.second.size(), static_cast<std::size_t>(c.records) / 20 * 512) << c.what;
+    }
+}
+
+TEST_F(Table, AppendRefusesAPartOfARecordAndThenWalksWhatItAdded) {
+    auto table = MakeTable();
+    std::vector<std::byte> records;
+    for (const std::string_view name : {"BBB", "AAA", "CCC"}) {
+        ASSERT_TRUE(table->SetText(0, name));
+        records.insert(records.end(), table->Record().begin(), table->Record().end());
+    }
+    EXPECT_FALSE(table->DbAppend(platform::ByteView(records).first(records.size() - 1)));
+    EXPECT_EQ(table->GetNumRecords(), 0);
+    ASSERT_TRUE(table->DbAppend(records));
+    EXPECT_EQ(table->DbGetRecordNumber(), 2);
+    EXPECT_EQ(Names(*table, 1), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+    EXPECT_EQ(Names(*table, 0), (std::vector<std::string>{"BBB", "AAA", "CCC"}));
+}
+
 }  // namespace
 }  // namespace tickvane::marketdb

@@ -1,5 +1,6 @@
 #include "news/app/main_frame.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QTimer>
@@ -10,7 +11,9 @@
 #include "news/app/headline_list.h"
 #include "news/app/news_browser.h"
 #include "platform/profile.h"
+#include "shared/controls/ticker_list_box.h"
 #include "shared/shell/message_receiver.h"
+#include "support/market/market_builder.h"
 #include "support/test_home.h"
 
 namespace tickvane::news {
@@ -98,6 +101,22 @@ TEST_F(MainFrameTest, TheHeadlineStoreClosesWhenTheProgramGoesIdle) {
     }
     WaitIdle();
     EXPECT_FALSE(frame.Database().IsOpen());
+}
+
+// A list that another program makes while the browser is open becomes choosable without a restart; with no list
+// chosen before, it becomes the current one.
+TEST_F(MainFrameTest, AListMadeElsewhereJoinsTheChooser) {
+    test::MarketBuilder().Stock("IBM", marketdb::BusinessDay{11000}, {1, 2});
+    CMainFrame frame(messages_, true);
+    auto* chooser = frame.findChild<QComboBox*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->count(), 0);
+
+    test::MarketBuilder().List("WATCH", {{"WATCH", "IBM"}});
+    emit messages_.QORMessageReceived({platform::QORMSG_LISTCHANGED, "WATCH", ::getpid() + 1});
+    ASSERT_EQ(chooser->count(), 1);
+    EXPECT_EQ(chooser->currentText().toStdString(), "WATCH");
+    EXPECT_EQ(frame.Browser()->Tickers().TickerCount(), 1);
 }
 
 }  // namespace

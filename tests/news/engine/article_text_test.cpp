@@ -64,22 +64,30 @@ TEST(FindInArticleTest, ASelectedMatchIsSearchedAgainFromItsNextCharacter) {
     EXPECT_EQ(FindInArticle(article, "", 0, 0, false), std::nullopt);
 }
 
-TEST(LayOutPagesTest, LinesBreakAtEitherEndingAndLongLinesAreCut) {
-    const std::string text = "one\r\ntwo\nthree\r\rfour\n\nA line far too long\n" + std::string(70000, 'x');
+TEST(LayOutPagesTest, LinesBreakAtEitherEndingAndLongLinesWrap) {
+    const std::string text = "one\r\ntwo\nthree\r\rfour\n\nA line far  too long\n" + std::string(25, 'x') + "\n\tx";
     const auto fitsTen = [](std::string_view line) { return std::min<std::size_t>(line.size(), 10); };
     const auto pages = LayOutPages(text, 3, fitsTen);
-    ASSERT_EQ(pages.size(), 3U);
-    const auto line = [&](std::size_t page, std::size_t i) {
-        return text.substr(pages[page][i].start, pages[page][i].length);
-    };
-    EXPECT_EQ(line(0, 0), "one");
-    EXPECT_EQ(line(0, 1), "two");
-    EXPECT_EQ(line(0, 2), "three");
-    EXPECT_EQ(line(1, 0), "four");
-    EXPECT_EQ(line(1, 1), "");
-    EXPECT_EQ(line(1, 2), "A line far");
-    EXPECT_EQ(pages[2].size(), 1U);
-    EXPECT_EQ(line(2, 0), "xxxxxxxxxx");
+    std::vector<std::string> printed;
+    for (const PrintedPage& page : pages)
+        for (const PrintedLine& line : page) printed.push_back(text.substr(line.start, line.length));
+    // "A line far" fits exactly and the blanks after it start no line; a word wider than the page goes on below.
+    EXPECT_THAT(printed, ElementsAre("one", "two", "three", "four", "", "A line far", "too long", "xxxxxxxxxx",
+                                     "xxxxxxxxxx", "xxxxx", "\tx"));
+    ASSERT_EQ(pages.size(), 4U);
+    EXPECT_EQ(pages[3].size(), 2U);
+}
+
+TEST(LayOutPagesTest, AWrappedLineBreaksAfterItsLastBlankThatFits) {
+    const std::string text = "News of the day";
+    const auto pages =
+        LayOutPages(text, 10, [](std::string_view line) { return std::min<std::size_t>(line.size(), 9); });
+    ASSERT_EQ(pages.size(), 1U);
+    std::vector<std::string> printed;
+    for (const PrintedLine& line : pages[0]) printed.push_back(text.substr(line.start, line.length));
+    EXPECT_THAT(printed, ElementsAre("News of", "the day"));
+    // A page too narrow for any character still prints each one.
+    EXPECT_EQ(LayOutPages("ab", 10, [](std::string_view) { return std::size_t{0}; })[0].size(), 2U);
 }
 
 TEST(LayOutPagesTest, TextBeyondTheFirst65535CharactersIsPrinted) {

@@ -18,6 +18,7 @@ namespace {
 
 using marketdb::dmy_to_j;
 using service::Event;
+using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -175,7 +176,8 @@ TEST_F(NewsDownloadTest, TheSummaryNamesAnUnknownSymbolAndATickerWithoutNews) {
     download_.DownloadHeadlines({.fromList = false, .tickers = "XYZ;;MSFT;NOPE"});
     const std::string log = home_.Log();
     EXPECT_THAT(log, HasSubstr("NOPE: Ticker symbol not in master list"));
-    EXPECT_THAT(log, HasSubstr("XYZ: service did not recognize symbol"));
+    // Each line of the system messages opens with its date and time, as every program writes them.
+    EXPECT_THAT(log, ContainsRegex("\n[0-9/]{8} [0-9:]{8} XYZ: service did not recognize symbol\n"));
     EXPECT_THAT(log, HasSubstr("Incomplete or missing data for MSFT"));
 }
 

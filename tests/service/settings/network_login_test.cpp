@@ -62,9 +62,12 @@ TEST_F(NetworkLoginTest, RefusesAnEmptyRequiredFieldAndWritesNothing) {
     looksLocal.address = "http://127.0.0.1@feed.example:8080/";
     NetworkLogin folder = base;
     folder.address = "/srv/feed/";
+    NetworkLogin noAddress = base;
+    noAddress.address.clear();
     for (const Case& c : {Case{noUser, LoginField::UserId}, Case{noPassword, LoginField::Password},
                           Case{badAddress, LoginField::Address}, Case{inTheClear, LoginField::Address},
-                          Case{looksLocal, LoginField::Address}, Case{folder, LoginField::Address}}) {
+                          Case{looksLocal, LoginField::Address}, Case{folder, LoginField::Address},
+                          Case{noAddress, LoginField::Address}}) {
         SCOPED_TRACE(c.login.address);
         const LoginSaved saved = SaveNetworkLogin("ZU32", "login", c.login);
         EXPECT_EQ(saved.refused, c.field);

@@ -21,7 +21,8 @@ protected:
     // A ticker made as an import makes it, open for writing.
     std::unique_ptr<Ticker> NewTicker(std::string_view symbol, ClassType type) {
         options_.newTickers.type = type;
-        EXPECT_TRUE(CreateImportedTicker(ResponseRecord{.ticker = std::string(symbol)}, options_));
+        const auto created = CreateImportedTicker(ResponseRecord{.ticker = std::string(symbol)}, options_);
+        EXPECT_TRUE(created && created->Close());
         return GetTicker(symbol, OpenMode::ReadWrite);
     }
 

@@ -94,6 +94,30 @@ TEST_P(Store, RunsInKeyOrderFollowOneAnotherAndTheLastOfAKeyWins) {
     EXPECT_EQ(ReadAll(store_), expected);
 }
 
+// Batches are taken as their records one by one would be, also when the budget runs out within one.
+TEST_P(Store, BatchesGiveWhatTheirRecordsOneByOneGive) {
+    std::vector<ResponseRecord> records;
+    for (int day = 0; day < 300; ++day) {
+        ResponseRecord record = Record(RecordKind::Price, "T" + std::to_string(day % 5), day % 60, float(day));
+        record.sourceFile = 1;
+        record.sourceLine = day;
+        records.push_back(std::move(record));
+    }
+    std::shuffle(records.begin(), records.end(), std::mt19937(3));
+    test::TestHome home;
+    ResponseStore oneByOne(home.Outside(), GetParam());
+    for (const ResponseRecord& record : records) ASSERT_TRUE(oneByOne.Add(record));
+    for (std::size_t from = 0, size = 1; from < records.size(); from += size, size = size * 3 % 97 + 1) {
+        ResponseBatch batch;
+        for (std::size_t i = from; i < std::min(records.size(), from + size); ++i) batch.Add(records[i]);
+        ASSERT_TRUE(store_.Add(batch));
+    }
+    EXPECT_EQ(store_.Count(), oneByOne.Count());
+    const std::vector<ResponseRecord> expected = ReadAll(oneByOne);
+    EXPECT_EQ(expected.size(), 60);  // each key five times
+    EXPECT_EQ(ReadAll(store_), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(InMemory, Store, testing::Values(ResponseStore::kDefaultBudget));
 INSTANTIATE_TEST_SUITE_P(InRuns, Store, testing::Values(std::size_t{4096}));
 
@@ -118,14 +142,12 @@ TEST(RecordCodec, KeepsEveryValueAndKnowsAShortRecord) {
                               .sourceLine = 25'000'000};
     for (const ResponseRecord& record : {full, ResponseRecord{.ticker = "A"}}) {
         std::string bytes;
-        EncodeRecord(record, 123456789, bytes);
+        EncodeRecord(record, bytes);
         ResponseRecord decoded;
-        std::uint64_t sequence = 0;
-        EXPECT_EQ(DecodeRecord(platform::AsBytes(bytes), decoded, sequence), bytes.size());
+        EXPECT_EQ(DecodeRecord(platform::AsBytes(bytes), decoded), bytes.size());
         EXPECT_EQ(decoded, record);
-        EXPECT_EQ(sequence, 123456789);
         for (std::size_t size = 0; size < bytes.size(); ++size) {
-            EXPECT_FALSE(DecodeRecord(platform::AsBytes(std::string_view(bytes).substr(0, size)), decoded, sequence));
+            EXPECT_FALSE(DecodeRecord(platform::AsBytes(std::string_view(bytes).substr(0, size)), decoded));
         }
     }
 }

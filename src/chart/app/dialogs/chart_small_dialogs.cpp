@@ -42,11 +42,11 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
       settings_(settings),
       up_(ThresholdEdit(this, settings.erScanUp)),
       down_(ThresholdEdit(this, settings.erScanDown)) {
-    setWindowTitle(tr("ER Scan"));
+    setWindowTitle(QStringLiteral("ER Scan"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(tr("&Up >="), up_);
-    form->addRow(tr("&Down >="), down_);
+    form->addRow(QStringLiteral("&Up >="), up_);
+    form->addRow(QStringLiteral("&Down >="), down_);
     layout->addLayout(form);
     layout->addWidget(shared::OkCancelButtons(*this));
     shared::FitCaption(*this);
@@ -71,7 +71,7 @@ void CERScanDlg::accept() {
 
 CMktIndicesDlg::CMktIndicesDlg(QWidget* parent, const QString& indices, int size)
     : QDialog(parent), edit_(new QLineEdit(this)) {
-    setWindowTitle(tr("Market Chart Indices"));
+    setWindowTitle(QStringLiteral("Market Chart Indices"));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(ToQString(kIndicesHelp), this));
@@ -96,7 +96,7 @@ void CMktIndicesDlg::accept() {
 
 CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string& text, std::function<void()> print)
     : QDialog(parent), rules_(new QPlainTextEdit(this)) {
-    setWindowTitle(tr("The Experts say that for %1...").arg(ToQString(description)));
+    setWindowTitle(QStringLiteral("The Experts say that for %1...").arg(ToQString(description)));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     QString shown = ToQString(text);
@@ -109,7 +109,7 @@ CErDlg::CErDlg(QWidget* parent, std::string_view description, const std::string&
     rules_->installEventFilter(this);
     layout->addWidget(rules_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton* printButton = buttons->addButton(tr("&Print"), QDialogButtonBox::ActionRole);
+    QPushButton* printButton = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(printButton, &QPushButton::clicked, this, [this, print = std::move(print)] {
         if (print) print();
@@ -130,7 +130,7 @@ bool CErDlg::eventFilter(QObject* watched, QEvent* event) {
 
 CDateDlg::CDateDlg(QWidget* parent, marketdb::BusinessDay day)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), edit_(new shared::CFmtDateEdit(this)), date_(day) {
-    setWindowTitle(tr("New Date"));
+    setWindowTitle(QStringLiteral("New Date"));
     shared::FitCaption(*this);
     // Without a title bar, a frame shows where the box ends.
     auto* frame = new QFrame(this);
@@ -139,7 +139,7 @@ CDateDlg::CDateDlg(QWidget* parent, marketdb::BusinessDay day)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     auto* layout = new QHBoxLayout(frame);
-    auto* label = new QLabel(tr("New Date:"), frame);
+    auto* label = new QLabel(QStringLiteral("New Date:"), frame);
     label->setBuddy(edit_);
     layout->addWidget(label);
     edit_->setParent(frame);

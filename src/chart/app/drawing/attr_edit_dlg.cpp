@@ -30,9 +30,9 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
       view_(view),
       commands_(commands),
       list_(new QListWidget(this)),
-      delete_(new QPushButton(tr("&Delete"), this)),
-      deleteAll_(new QPushButton(tr("Delete &All"), this)),
-      edit_(new QPushButton(tr("&Edit..."), this)) {
+      delete_(new QPushButton(QStringLiteral("&Delete"), this)),
+      deleteAll_(new QPushButton(QStringLiteral("Delete &All"), this)),
+      edit_(new QPushButton(QStringLiteral("&Edit..."), this)) {
     setWindowTitle(QString::fromStdString(fmt::sprintf("Edit Attributes for Ticker %s", view.Symbol())));
     shared::FitCaption(*this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -50,9 +50,9 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
     list_->setMinimumSize(metrics.horizontalAdvance(QString(kRowCharacters + 2, QLatin1Char('M'))),
                           metrics.height() * kVisibleRows);
 
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    auto* help = new QPushButton(tr("&Help"), this);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {ok, delete_, deleteAll_, edit_, help}) buttons->addWidget(button);
     buttons->addStretch();

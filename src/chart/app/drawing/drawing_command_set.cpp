@@ -13,19 +13,22 @@ DrawingCommandSet::DrawingCommandSet(QWidget& window, ChartSettings& settings, D
       dialogs_(settings, hooks.saveSettings, hooks.chartMenu, hooks.passKeyToPanel),
       tools_({.settings = settings, .commands = &dialogs_}),
       hooks_(std::move(hooks)) {
-    toolActions_[ToolKind::TrendLines] =
-        ToolAction(tr("&Trendlines"), QKeySequence(Qt::Key_M), ToolKind::TrendLines, tr("Draw trend lines"));
-    toolActions_[ToolKind::UpArrows] = ToolAction(tr("&Up Arrows"), {}, ToolKind::UpArrows, tr("Place up arrows"));
+    toolActions_[ToolKind::TrendLines] = ToolAction(QStringLiteral("&Trendlines"), QKeySequence(Qt::Key_M),
+                                                    ToolKind::TrendLines, QStringLiteral("Draw trend lines"));
+    toolActions_[ToolKind::UpArrows] =
+        ToolAction(QStringLiteral("&Up Arrows"), {}, ToolKind::UpArrows, QStringLiteral("Place up arrows"));
     toolActions_[ToolKind::DownArrows] =
-        ToolAction(tr("&Down Arrows"), {}, ToolKind::DownArrows, tr("Place down arrows"));
-    toolActions_[ToolKind::Text] = ToolAction(tr("Te&xt"), {}, ToolKind::Text, tr("Write texts on the chart"));
-    editAction_ = new QAction(tr("&Edit..."), this);
-    editAction_->setStatusTip(tr("List the chart's drawings to delete or edit them"));
+        ToolAction(QStringLiteral("&Down Arrows"), {}, ToolKind::DownArrows, QStringLiteral("Place down arrows"));
+    toolActions_[ToolKind::Text] =
+        ToolAction(QStringLiteral("Te&xt"), {}, ToolKind::Text, QStringLiteral("Write texts on the chart"));
+    editAction_ = new QAction(QStringLiteral("&Edit..."), this);
+    editAction_->setStatusTip(QStringLiteral("List the chart's drawings to delete or edit them"));
     connect(editAction_, &QAction::triggered, this, &DrawingCommandSet::EditAttributes);
-    toolboxAction_ = new QAction(QIcon(QStringLiteral(":/icons/draw-trendline.svg")), tr("&Show Toolbox"), this);
+    toolboxAction_ =
+        new QAction(QIcon(QStringLiteral(":/icons/draw-trendline.svg")), QStringLiteral("&Show Toolbox"), this);
     toolboxAction_->setCheckable(true);
-    toolboxAction_->setToolTip(tr("Drawing tools"));
-    toolboxAction_->setStatusTip(tr("Show or hide the drawing tools"));
+    toolboxAction_->setToolTip(QStringLiteral("Drawing tools"));
+    toolboxAction_->setStatusTip(QStringLiteral("Show or hide the drawing tools"));
     connect(toolboxAction_, &QAction::triggered, this, &DrawingCommandSet::ToggleToolbox);
     hooks_.setTool(&tools_.Current());
 }

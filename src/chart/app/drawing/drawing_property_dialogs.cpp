@@ -10,6 +10,7 @@
 
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -80,7 +81,7 @@ void DrawingPropertyDialog::Finish(QWidget* extra, bool help) {
 void DrawingPropertyDialog::accept() {
     for (const PointFields& fields : points_) {
         if (fields.date->GetDate() != marketdb::kNoDate) continue;
-        QMessageBox::warning(this, windowTitle(), tr(kEmptyDate));
+        QMessageBox::warning(this, windowTitle(), shared::ToQString(kEmptyDate));
         fields.date->setFocus();
         return;
     }
@@ -94,10 +95,10 @@ void DrawingPropertyDialog::accept() {
 }
 
 CTrendEditDlg::CTrendEditDlg(QWidget* parent, drawings::Attribute& line)
-    : DrawingPropertyDialog(line, tr("Trendline Properties"), parent) {
-    AddPoint(0, tr("&Start"), tr("Date:"), tr("Price:"));
-    AddPoint(1, tr("&End"), tr("Date:"), tr("Price:"));
-    extend_ = new QCheckBox(tr("&Auto Extend"), this);
+    : DrawingPropertyDialog(line, QStringLiteral("Trendline Properties"), parent) {
+    AddPoint(0, QStringLiteral("&Start"), QStringLiteral("Date:"), QStringLiteral("Price:"));
+    AddPoint(1, QStringLiteral("&End"), QStringLiteral("Date:"), QStringLiteral("Price:"));
+    extend_ = new QCheckBox(QStringLiteral("&Auto Extend"), this);
     extend_->setChecked(line.GetAutoExtend());
     Finish(extend_, true);
 }
@@ -107,12 +108,12 @@ void CTrendEditDlg::Apply() {
 }
 
 CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
-    : DrawingPropertyDialog(text, tr("Text Properties"), parent) {
-    const PointFields fields = AddPoint(0, {}, tr("&Date"), tr("&Price"));
+    : DrawingPropertyDialog(text, QStringLiteral("Text Properties"), parent) {
+    const PointFields fields = AddPoint(0, {}, QStringLiteral("&Date"), QStringLiteral("&Price"));
     text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
     text_->setMinimumWidth(fields.price->sizeHint().width() * 2);
-    AddRow(tr("&Text"), text_);
+    AddRow(QStringLiteral("&Text"), text_);
     Finish(nullptr, false);
 }
 
@@ -121,8 +122,8 @@ void CTextEditDlg::Apply() {
 }
 
 CBitmapEditDlg::CBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow)
-    : DrawingPropertyDialog(arrow, tr("Graphic properties"), parent) {
-    AddPoint(0, {}, tr("&Date"), tr("&Price"));
+    : DrawingPropertyDialog(arrow, QStringLiteral("Graphic properties"), parent) {
+    AddPoint(0, {}, QStringLiteral("&Date"), QStringLiteral("&Price"));
     Finish(nullptr, true);
 }
 

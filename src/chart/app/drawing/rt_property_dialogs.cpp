@@ -48,9 +48,9 @@ void RealtimePropertyDialog::AddPoint(int i, const QString& group) {
         form = new QFormLayout(box);
         layout()->addWidget(box);
     }
-    form->addRow(tr("&Date"), point.day);
-    form->addRow(tr("T&ime"), point.time);
-    form->addRow(tr("&Price"), point.price);
+    form->addRow(QStringLiteral("&Date"), point.day);
+    form->addRow(QStringLiteral("T&ime"), point.time);
+    form->addRow(QStringLiteral("&Price"), point.price);
     points_.push_back(point);
 }
 
@@ -96,10 +96,10 @@ void RealtimePropertyDialog::accept() {
 }
 
 CRTTrendEditDlg::CRTTrendEditDlg(QWidget* parent, drawings::Attribute& line, const quotes::LiveSeries& series)
-    : RealtimePropertyDialog(line, series, tr("Trendline Properties"), parent) {
-    AddPoint(0, tr("&Start"));
-    AddPoint(1, tr("&End"));
-    extend_ = new QCheckBox(tr("&Auto Extend"), this);
+    : RealtimePropertyDialog(line, series, QStringLiteral("Trendline Properties"), parent) {
+    AddPoint(0, QStringLiteral("&Start"));
+    AddPoint(1, QStringLiteral("&End"));
+    extend_ = new QCheckBox(QStringLiteral("&Auto Extend"), this);
     extend_->setChecked(line.GetAutoExtend());
     Finish(extend_);
 }
@@ -109,11 +109,11 @@ void CRTTrendEditDlg::Apply() {
 }
 
 CRTTextEditDlg::CRTTextEditDlg(QWidget* parent, drawings::Attribute& text, const quotes::LiveSeries& series)
-    : RealtimePropertyDialog(text, series, tr("Text Properties"), parent) {
+    : RealtimePropertyDialog(text, series, QStringLiteral("Text Properties"), parent) {
     AddPoint(0, {});
     text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
-    AddRow(tr("&Text"), text_);
+    AddRow(QStringLiteral("&Text"), text_);
     Finish(nullptr);
 }
 
@@ -122,7 +122,7 @@ void CRTTextEditDlg::Apply() {
 }
 
 CRTBitmapEditDlg::CRTBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow, const quotes::LiveSeries& series)
-    : RealtimePropertyDialog(arrow, series, tr("Graphic properties"), parent) {
+    : RealtimePropertyDialog(arrow, series, QStringLiteral("Graphic properties"), parent) {
     AddPoint(0, {});
     Finish(nullptr);
 }

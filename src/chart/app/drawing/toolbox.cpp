@@ -9,6 +9,7 @@
 
 #include "chart/app/drawing/drawing_property_dialogs.h"
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -28,7 +29,7 @@ constexpr std::array<const char*, kToolboxCells> kCellTips{"Select items", "Tren
 CToolbox::CToolbox(QWidget* owner, ToolKind current)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       cell_(ToolboxCell(current)) {
-    setWindowTitle(tr("Tools"));
+    setWindowTitle(QStringLiteral("Tools"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // One pixel right and below the cells, as a frame; wider where the title bar needs it for the caption.
     setFixedSize(std::max(kToolboxCells * kToolboxCellPixels + 1, shared::CaptionWidth(*this)), kToolboxCellPixels + 1);
@@ -45,7 +46,7 @@ bool CToolbox::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int cell = help->pos().x() / kToolboxCellPixels;
     if (ToolOfCell(cell))
-        setToolTip(tr(kCellTips[static_cast<std::size_t>(cell)]));
+        setToolTip(shared::ToQString(kCellTips[static_cast<std::size_t>(cell)]));
     else
         setToolTip({});
     return QWidget::event(event);

@@ -12,12 +12,12 @@ namespace tickvane::chart {
 
 CPrefTLineDlg::CPrefTLineDlg(QWidget* parent, bool priceAutoExtend, bool indAutoExtend)
     : QDialog(parent),
-      price_(new QCheckBox(tr("&Price Plot"), this)),
-      indicator_(new QCheckBox(tr("&Indicator Plot"), this)) {
-    setWindowTitle(tr("Trendline Preferences"));
+      price_(new QCheckBox(QStringLiteral("&Price Plot"), this)),
+      indicator_(new QCheckBox(QStringLiteral("&Indicator Plot"), this)) {
+    setWindowTitle(QStringLiteral("Trendline Preferences"));
     price_->setChecked(priceAutoExtend);
     indicator_->setChecked(indAutoExtend);
-    auto* group = new QGroupBox(tr("Auto Extend"), this);
+    auto* group = new QGroupBox(QStringLiteral("Auto Extend"), this);
     auto* checks = new QVBoxLayout(group);
     checks->addWidget(price_);
     checks->addWidget(indicator_);

@@ -33,11 +33,11 @@ void FillListCombo(QComboBox& box, const std::string& selected) {
 }
 
 CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit(this)) {
-    setWindowTitle(tr("New Tag List"));
+    setWindowTitle(QStringLiteral("New Tag List"));
     shared::FitCaption(*this);
     name_->setMaxLength(kMaxNewListName);
     auto* form = new QFormLayout;
-    form->addRow(tr("&Name:"), name_);
+    form->addRow(QStringLiteral("&Name:"), name_);
     auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -59,8 +59,8 @@ void CNewListDlg::accept() {
 }
 
 CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confirmTag)
-    : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(tr("&Confirm Tag List"), this)) {
-    setWindowTitle(tr("Set Tag List"));
+    : QDialog(parent), names_(new QComboBox(this)), confirm_(new QCheckBox(QStringLiteral("&Confirm Tag List"), this)) {
+    setWindowTitle(QStringLiteral("Set Tag List"));
     shared::FitCaption(*this);
     names_->setEditable(true);
     // Inline completion takes the first Enter for itself while the name is selected, as it is when the dialog
@@ -70,17 +70,17 @@ CTagListDlg::CTagListDlg(QWidget* parent, const std::string& tagList, bool confi
     names_->setMinimumContentsLength(kComboTextLimit);
     FillListCombo(*names_, tagList);
     confirm_->setChecked(confirmTag);
-    auto* current = new QLabel(tagList.empty() ? tr("(none)") : ToQString(tagList), this);
-    auto* newList = new QPushButton(tr("&New..."), this);
+    auto* current = new QLabel(tagList.empty() ? QStringLiteral("(none)") : ToQString(tagList), this);
+    auto* newList = new QPushButton(QStringLiteral("&New..."), this);
     newList->setAutoDefault(false);
     connect(newList, &QPushButton::clicked, this, &CTagListDlg::NewList);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Current Tag List:"), current);
+    form->addRow(QStringLiteral("Current Tag List:"), current);
     auto* row = new QHBoxLayout;
     row->addWidget(names_, 1);
     row->addWidget(newList);
-    auto* label = new QLabel(tr("&Tag List:"), this);
+    auto* label = new QLabel(QStringLiteral("&Tag List:"), this);
     label->setBuddy(names_);
     form->addRow(label, row);
     form->addRow(QString(), confirm_);
@@ -96,7 +96,7 @@ void CTagListDlg::accept() {
     if (names_->currentText().trimmed().size() > kMaxListName) {
         QApplication::beep();
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             tr("Enter no more than %1 characters.").arg(kMaxListName));
+                             QStringLiteral("Enter no more than %1 characters.").arg(kMaxListName));
         names_->setFocus();
         return;
     }

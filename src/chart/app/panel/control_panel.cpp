@@ -133,7 +133,7 @@ public:
         auto* close = new QToolButton(this);
         close->setAutoRaise(true);
         close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-        close->setToolTip(tr("Hide the control panel"));
+        close->setToolTip(QStringLiteral("Hide the control panel"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 1, 1, 1);
         row->addWidget(title, 1);
@@ -152,7 +152,10 @@ private:
 }  // namespace
 
 CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& settings, QWidget* parent)
-    : QDockWidget(tr("Control Panel"), parent), refresh_(refresh), settings_(settings), captionMenu_(new QMenu(this)) {
+    : QDockWidget(QStringLiteral("Control Panel"), parent),
+      refresh_(refresh),
+      settings_(settings),
+      captionMenu_(new QMenu(this)) {
     setTitleBarWidget(new PanelCaption(*this, *captionMenu_));
     setObjectName(QStringLiteral("controlPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -173,9 +176,9 @@ CCtrlPanel::CCtrlPanel(const ChartRefresh& refresh, const ChartSettings& setting
         list->setFont(bold);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         list->installEventFilter(this);
-        list->setToolTip(i == 0 ? tr("Indicators drawn over the prices: select to show")
-                                : tr("Indicators in panes of "
-                                     "their own: select to show"));
+        list->setToolTip(i == 0 ? QStringLiteral("Indicators drawn over the prices: select to show")
+                                : QStringLiteral("Indicators in panes of "
+                                                 "their own: select to show"));
         const int which = static_cast<int>(i);
         // The user's clicks only: the lists are filled with their signals blocked.
         connect(list, &QListWidget::itemSelectionChanged, this, [this, which] { ListChanged(which); });
@@ -255,7 +258,7 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     grid->setVerticalSpacing(1);
     QFont bold = font();
     bold.setBold(true);
-    auto* dateLabel = new QLabel(tr("Date:"), quote_);
+    auto* dateLabel = new QLabel(QStringLiteral("Date:"), quote_);
     dateLabel->setFont(bold);
     date_ = new QLabel(quote_);
     date_->setAlignment(Qt::AlignCenter);
@@ -263,7 +266,7 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     grid->addWidget(dateLabel, 0, 0);
     grid->addWidget(date_, 0, 1, 1, 2);
     for (int row = 0; row < 4; ++row) {
-        auto* name = new QLabel(tr(kQuoteNames[static_cast<std::size_t>(row)]), quote_);
+        auto* name = new QLabel(ToQString(kQuoteNames[static_cast<std::size_t>(row)]), quote_);
         name->setFont(bold);
         auto* value = new QLabel(quote_);
         auto* change = new QLabel(quote_);
@@ -281,8 +284,8 @@ void CCtrlPanel::BuildQuoteGroup(QWidget* body) {
     auto* row = new QHBoxLayout(rating_);
     up_ = new QLabel(rating_);
     down_ = new QLabel(rating_);
-    auto* upLabel = new QLabel(tr("ER Up:"), rating_);
-    auto* downLabel = new QLabel(tr("Down:"), rating_);
+    auto* upLabel = new QLabel(QStringLiteral("ER Up:"), rating_);
+    auto* downLabel = new QLabel(QStringLiteral("Down:"), rating_);
     row->addWidget(upLabel);
     row->addWidget(up_);
     row->addWidget(downLabel);
@@ -344,7 +347,7 @@ void CCtrlPanel::ClearQuote(const QString& date) {
 void CCtrlPanel::ShowQuote() {
     caption_.clear();
     if (!chart_ || !chart_->HasTicker()) {
-        setWindowTitle(tr("Control Panel"));
+        setWindowTitle(QStringLiteral("Control Panel"));
         rating_->hide();
         ClearQuote();
         return;
@@ -353,11 +356,11 @@ void CCtrlPanel::ShowQuote() {
     if (chart_->HasData() && chart_->OverlayPanesUp() != listsOverlay_) FillLists();
     // A ticker without prices leaves the caption empty, as a panel with no chart at all.
     if (chart_->HasData()) caption_ = QString::fromStdString(chart_->Symbol());
-    setWindowTitle(chart_->HasData() ? caption_ : tr("Control Panel"));
+    setWindowTitle(chart_->HasData() ? caption_ : QStringLiteral("Control Panel"));
     rating_->setVisible(chart_->Rated());
     const auto texts = chart_->Quote();
     if (!texts) {
-        ClearQuote(tr("No Data"));
+        ClearQuote(QStringLiteral("No Data"));
     } else {
         date_->setText(QString::fromStdString(texts->date));
         const std::array<const QuoteLine*, 4> lines{&texts->close, &texts->high, &texts->low, &texts->open};
@@ -453,32 +456,32 @@ bool CCtrlPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void AddPanelCommands(QMenu& menu, QMainWindow& frame, CCtrlPanel& panel) {
     // Not the dock's own toggle, whose text follows the panel's caption.
-    QAction* show = menu.addAction(QObject::tr("&Show"));
+    QAction* show = menu.addAction(QStringLiteral("&Show"));
     show->setCheckable(true);
     show->setChecked(panel.isVisibleTo(&frame));
     show->setShortcut(QKeySequence(Qt::Key_F10));
-    show->setStatusTip(QObject::tr("Show or hide the control panel"));
+    show->setStatusTip(QStringLiteral("Show or hide the control panel"));
     QObject::connect(show, &QAction::triggered, &panel, &QWidget::setVisible);
     const auto update = [show, &panel, &frame] { show->setChecked(panel.isVisibleTo(&frame)); };
     QObject::connect(&panel, &QDockWidget::visibilityChanged, show, update);
     QObject::connect(&menu, &QMenu::aboutToShow, show, update);
     QObject::connect(&panel.CaptionMenu(), &QMenu::aboutToShow, show, update);
     frame.addAction(show);
-    QAction* right = menu.addAction(QObject::tr("Align &Right"), &frame, [&frame, &panel] {
+    QAction* right = menu.addAction(QStringLiteral("Align &Right"), &frame, [&frame, &panel] {
         panel.setFloating(false);
         frame.addDockWidget(Qt::RightDockWidgetArea, &panel);
         panel.show();
     });
-    right->setStatusTip(QObject::tr("Dock the control panel at the right edge"));
-    QAction* left = menu.addAction(QObject::tr("Align &Left"), &frame, [&frame, &panel] {
+    right->setStatusTip(QStringLiteral("Dock the control panel at the right edge"));
+    QAction* left = menu.addAction(QStringLiteral("Align &Left"), &frame, [&frame, &panel] {
         panel.setFloating(false);
         frame.addDockWidget(Qt::LeftDockWidgetArea, &panel);
         panel.show();
     });
-    left->setStatusTip(QObject::tr("Dock the control panel at the left edge"));
+    left->setStatusTip(QStringLiteral("Dock the control panel at the left edge"));
     panel.CaptionMenu().addActions({show, right, left});
-    QAction* floating = menu.addAction(QObject::tr("Allow to &Float"), &panel, [&panel] { panel.Float(); });
-    floating->setStatusTip(QObject::tr("Let the control panel float over the charts"));
+    QAction* floating = menu.addAction(QStringLiteral("Allow to &Float"), &panel, [&panel] { panel.Float(); });
+    floating->setStatusTip(QStringLiteral("Let the control panel float over the charts"));
     // The checks follow the panel however it moved: by these commands, the caption's menu or a drag.
     const std::array<std::pair<QAction*, PanelDock>, 3> modes{
         {{left, PanelDock::Left}, {right, PanelDock::Right}, {floating, PanelDock::Floating}}};

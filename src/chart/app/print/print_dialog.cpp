@@ -30,11 +30,11 @@ int LastPage(int pages) {
 
 CQORPrintDlg::CQORPrintDlg(QWidget* parent, ChartSettings& settings, bool listOnly, Pages pages, Hooks hooks)
     : QDialog(parent), settings_(settings), listOnly_(listOnly), hooks_(std::move(hooks)) {
-    setWindowTitle(tr("Print"));
+    setWindowTitle(QStringLiteral("Print"));
     shared::FitCaption(*this);
     auto* layout = new QVBoxLayout(this);
     auto* printer = new QHBoxLayout;
-    printer->addWidget(new QLabel(tr("Printer:"), this));
+    printer->addWidget(new QLabel(QStringLiteral("Printer:"), this));
     auto* name = new QLabel(ToQString(hooks_.printer), this);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     printer->addWidget(name, 1);
@@ -62,7 +62,7 @@ QLayout* CQORPrintDlg::BuildCopies() {
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
     copies_->setAlignment(Qt::AlignRight);
-    auto* copiesLabel = new QLabel(tr("&Copies:"), this);
+    auto* copiesLabel = new QLabel(QStringLiteral("&Copies:"), this);
     copiesLabel->setBuddy(copies_);
     copies->addWidget(copiesLabel);
     copies->addWidget(copies_);
@@ -72,12 +72,12 @@ QLayout* CQORPrintDlg::BuildCopies() {
 
 QDialogButtonBox* CQORPrintDlg::BuildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* print = buttons->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
+    QPushButton* print = buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::AcceptRole);
     print->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* setup = buttons->addButton(tr("&Setup..."), QDialogButtonBox::ActionRole);
-    QPushButton* save = buttons->addButton(tr("Save Settings"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Help)->setText(tr("&Help"));
+    QPushButton* setup = buttons->addButton(QStringLiteral("&Setup..."), QDialogButtonBox::ActionRole);
+    QPushButton* save = buttons->addButton(QStringLiteral("Save Settings"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
     // Where the style gives Cancel and Help their icons, the buttons of our own get the style's icons too.
     if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0) {
         print->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
@@ -93,21 +93,21 @@ QDialogButtonBox* CQORPrintDlg::BuildButtons() {
     connect(save, &QPushButton::clicked, this, [this] {
         ReadChoices();
         if (hooks_.saveSettings && !hooks_.saveSettings())
-            QMessageBox::warning(this, windowTitle(), tr("The print settings could not be saved."));
+            QMessageBox::warning(this, windowTitle(), QStringLiteral("The print settings could not be saved."));
     });
     return buttons;
 }
 
 QWidget* CQORPrintDlg::BuildRange() {
-    auto* box = new QGroupBox(tr("Print Range"), this);
+    auto* box = new QGroupBox(QStringLiteral("Print Range"), this);
     auto* grid = new QGridLayout(box);
-    all_ = new QRadioButton(tr("&All"), box);
-    someRange_ = new QRadioButton(tr("&Pages"), box);
+    all_ = new QRadioButton(QStringLiteral("&All"), box);
+    someRange_ = new QRadioButton(QStringLiteral("&Pages"), box);
     from_ = new QSpinBox(box);
     to_ = new QSpinBox(box);
     for (QSpinBox* edit : {from_, to_}) edit->setAlignment(Qt::AlignRight);
-    fromLabel_ = new QLabel(tr("&From:"), box);
-    toLabel_ = new QLabel(tr("&To:"), box);
+    fromLabel_ = new QLabel(QStringLiteral("&From:"), box);
+    toLabel_ = new QLabel(QStringLiteral("&To:"), box);
     fromLabel_->setBuddy(from_);
     toLabel_->setBuddy(to_);
     all_->setChecked(true);
@@ -123,15 +123,15 @@ QWidget* CQORPrintDlg::BuildRange() {
 }
 
 QWidget* CQORPrintDlg::BuildIndicators() {
-    auto* box = new QGroupBox(tr("Print Indicators From"), this);
+    auto* box = new QGroupBox(QStringLiteral("Print Indicators From"), this);
     auto* row = new QHBoxLayout(box);
     indicators_ = new QButtonGroup(box);
-    auto* chart = new QRadioButton(tr("C&hart"), box);
-    auto* library = new QRadioButton(tr("&Indicator Library"), box);
+    auto* chart = new QRadioButton(QStringLiteral("C&hart"), box);
+    auto* library = new QRadioButton(QStringLiteral("&Indicator Library"), box);
     indicators_->addButton(chart, static_cast<int>(IndicatorSource::Chart));
     indicators_->addButton(library, static_cast<int>(IndicatorSource::Library));
     indicators_->button(static_cast<int>(IndicatorSourceOf(settings_)))->setChecked(true);
-    auto* choose = new QPushButton(tr("&Library..."), box);
+    auto* choose = new QPushButton(QStringLiteral("&Library..."), box);
     choose->setEnabled(static_cast<bool>(hooks_.chooseLibrary));
     row->addWidget(chart);
     row->addWidget(library);
@@ -145,10 +145,11 @@ QWidget* CQORPrintDlg::BuildIndicators() {
 }
 
 QWidget* CQORPrintDlg::BuildSource() {
-    auto* box = new QGroupBox(tr("Print Source"), this);
+    auto* box = new QGroupBox(QStringLiteral("Print Source"), this);
     auto* column = new QVBoxLayout(box);
     source_ = new QButtonGroup(box);
-    const std::array<QString, 3> texts{tr("Acti&ve Chart"), tr("All Charts"), tr("&List (Historical only)")};
+    const std::array<QString, 3> texts{QStringLiteral("Acti&ve Chart"), QStringLiteral("All Charts"),
+                                       QStringLiteral("&List (Historical only)")};
     for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
         auto* button = new QRadioButton(texts[static_cast<std::size_t>(i)], box);
         source_->addButton(button, i);
@@ -164,8 +165,8 @@ QWidget* CQORPrintDlg::BuildSource() {
     column->addWidget(list_);
     auto* period = new QHBoxLayout;
     period_ = new QButtonGroup(box);
-    auto* weekly = new QRadioButton(tr("Weekly"), box);
-    auto* daily = new QRadioButton(tr("Daily"), box);
+    auto* weekly = new QRadioButton(QStringLiteral("Weekly"), box);
+    auto* daily = new QRadioButton(QStringLiteral("Daily"), box);
     period_->addButton(weekly, 0);
     period_->addButton(daily, 1);
     (settings_.printListDaily ? daily : weekly)->setChecked(true);

@@ -25,9 +25,9 @@ CQORPrintingDialog::CQORPrintingDialog(QWidget* parent, bool loop)
     shared::FitCaption(*this);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Printing"), this), 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Printing"), this), 0, Qt::AlignHCenter);
     layout->addWidget(document_, 0, Qt::AlignHCenter);
-    layout->addWidget(new QLabel(tr("on the"), this), 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("on the"), this), 0, Qt::AlignHCenter);
     layout->addWidget(printer_, 0, Qt::AlignHCenter);
     layout->addWidget(port_, 0, Qt::AlignHCenter);
     if (!loop) {
@@ -38,7 +38,7 @@ CQORPrintingDialog::CQORPrintingDialog(QWidget* parent, bool loop)
     buttons->addButton(QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (loop) {
-        QPushButton* all = buttons->addButton(tr("Cancel &All Remaining"), QDialogButtonBox::ActionRole);
+        QPushButton* all = buttons->addButton(QStringLiteral("Cancel &All Remaining"), QDialogButtonBox::ActionRole);
         connect(all, &QPushButton::clicked, this, [this] {
             cancelAll_ = true;
             reject();

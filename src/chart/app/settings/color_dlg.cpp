@@ -23,7 +23,7 @@ bool IsBarometer(int item) {
 CColorDlg::CColorDlg(QWidget* parent, std::vector<ChartColorEntry> entries, int monochromeItem,
                      const ChartRefresh* live)
     : QDialog(parent), editor_(new PaletteEditor(std::move(entries), monochromeItem, true, this)), live_(live) {
-    setWindowTitle(tr("Colors"));
+    setWindowTitle(QStringLiteral("Colors"));
     shared::FitCaption(*this);
     auto* buttons = shared::OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);

@@ -33,10 +33,10 @@ ConstantsEditor::ConstantsEditor(QWidget* parent)
       down_(new QToolButton(this)) {
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
-    up_->setToolTip(tr("One more"));
-    down_->setToolTip(tr("One less"));
+    up_->setToolTip(QStringLiteral("One more"));
+    down_->setToolTip(QStringLiteral("One less"));
     for (QLabel* label : {low_, high_, default_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* constantsLabel = new QLabel(tr("C&onstants"), this);
+    auto* constantsLabel = new QLabel(QStringLiteral("C&onstants"), this);
     constantsLabel->setBuddy(list_);
     auto* valueRow = new QHBoxLayout;
     valueRow->setSpacing(1);
@@ -47,10 +47,10 @@ ConstantsEditor::ConstantsEditor(QWidget* parent)
     arrows->addWidget(down_);
     valueRow->addLayout(arrows);
     auto* fields = new QFormLayout;
-    fields->addRow(tr("Low:"), low_);
-    fields->addRow(tr("High:"), high_);
-    fields->addRow(tr("Default:"), default_);
-    auto* valueLabel = new QLabel(tr("&Value:"), this);
+    fields->addRow(QStringLiteral("Low:"), low_);
+    fields->addRow(QStringLiteral("High:"), high_);
+    fields->addRow(QStringLiteral("Default:"), default_);
+    auto* valueLabel = new QLabel(QStringLiteral("&Value:"), this);
     valueLabel->setBuddy(value_);
     fields->addRow(valueLabel, valueRow);
     auto* left = new QVBoxLayout;
@@ -77,7 +77,7 @@ void ConstantsEditor::Load(const indicators::ConstantArray& constants, int count
         field->setEnabled(any);
     if (!any) {
         selected_ = -1;
-        list_->addItem(tr("No constants"));
+        list_->addItem(QStringLiteral("No constants"));
         for (QLabel* label : {low_, high_, default_}) label->clear();
         value_->clear();
         return;
@@ -103,7 +103,7 @@ bool ConstantsEditor::Save() {
     if (StoreConstant(constant, value_->Value(), changed_) == ConstantCheck::Stored) return true;
     QApplication::beep();
     QMessageBox::warning(this, window()->windowTitle(),
-                         tr("Value must be between %1 and %2").arg(constant.low).arg(constant.high));
+                         QStringLiteral("Value must be between %1 and %2").arg(constant.low).arg(constant.high));
     value_->setFocus();
     value_->selectAll();
     return false;

@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "chart/core/model/custom_wizard.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -61,11 +62,11 @@ int ChoiceOf(std::int32_t plotClass) {
 class PlotTypePage : public QWizardPage {
 public:
     explicit PlotTypePage(std::int32_t plotClass) : sheetClass_(plotClass) {
-        setTitle(QObject::tr("Plot Type"));
+        setTitle(QStringLiteral("Plot Type"));
         auto* layout = new QVBoxLayout(this);
         group_ = new QButtonGroup(this);
         for (std::size_t i = 0; i < kPlotChoices.size(); ++i) {
-            auto* radio = new QRadioButton(QObject::tr(kPlotChoices[i].label), this);
+            auto* radio = new QRadioButton(shared::ToQString(kPlotChoices[i].label), this);
             radio->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kPlotChoices[i].icon))));
             radio->setIconSize(QSize(kIconSize, kIconSize));
             group_->addButton(radio, static_cast<int>(i));
@@ -104,10 +105,10 @@ public:
         auto* form = new QFormLayout(this);
         auto* path = new QLabel(Q(descriptor.path), this);
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(QObject::tr("File Path:"), path);
+        form->addRow(QStringLiteral("File Path:"), path);
         description_ = new QLineEdit(Q(descriptor.description), this);
         description_->setMaxLength(static_cast<int>(kMaxCustomDescription));
-        form->addRow(QObject::tr("&Description"), description_);
+        form->addRow(QStringLiteral("&Description"), description_);
         for (QComboBox** box : {&first_, &second_}) {
             *box = new QComboBox(this);
             for (const std::string& name : functions) (*box)->addItem(Q(name));
@@ -129,15 +130,15 @@ public:
         support_->setValue(descriptor.support);
         lower_->setValue(descriptor.lower);
         supportLabel_ = new QLabel(this);
-        lowerLabel_ = new QLabel(QObject::tr("Lower Support:"), this);
+        lowerLabel_ = new QLabel(QStringLiteral("Lower Support:"), this);
         supportLabel_->setBuddy(support_);
         lowerLabel_->setBuddy(lower_);
         form->addRow(supportLabel_, support_);
         form->addRow(lowerLabel_, lower_);
-        priceChart_ = new QCheckBox(QObject::tr("Plot on Price &Chart"), this);
+        priceChart_ = new QCheckBox(QStringLiteral("Plot on Price &Chart"), this);
         priceChart_->setChecked(descriptor.location == kOnPriceChart);
         difference_ =
-            new QCheckBox(QObject::tr("Display the difference of Line 2 - Line 1 in the indicator panel"), this);
+            new QCheckBox(QStringLiteral("Display the difference of Line 2 - Line 1 in the indicator panel"), this);
         form->addRow(priceChart_);
         form->addRow(difference_);
     }
@@ -147,14 +148,14 @@ public:
         const WizardPage page = PageOf(plotClass);
         const bool two = page == WizardPage::TwoLines || page == WizardPage::HistogramLine;
         const bool supported = plotClass == kOneLineSupport || plotClass == kTwoLinesSupport;
-        setTitle(QObject::tr(kPlotChoices[static_cast<std::size_t>(ChoiceOf(plotClass))].label));
-        firstLabel_->setText(page == WizardPage::TwoLines ? QObject::tr("UDF for Line &1:")
-                                                          : QObject::tr("UDF to &Plot:"));
-        secondLabel_->setText(page == WizardPage::TwoLines ? QObject::tr("UDF for Line &2:")
-                                                           : QObject::tr("UDF for &Line:"));
-        supportLabel_->setText(page == WizardPage::Limits     ? QObject::tr("Upper Support:")
-                               : page == WizardPage::TwoLines ? QObject::tr("&Support Line:")
-                                                              : QObject::tr("Support &Line:"));
+        setTitle(shared::ToQString(kPlotChoices[static_cast<std::size_t>(ChoiceOf(plotClass))].label));
+        firstLabel_->setText(page == WizardPage::TwoLines ? QStringLiteral("UDF for Line &1:")
+                                                          : QStringLiteral("UDF to &Plot:"));
+        secondLabel_->setText(page == WizardPage::TwoLines ? QStringLiteral("UDF for Line &2:")
+                                                           : QStringLiteral("UDF for &Line:"));
+        supportLabel_->setText(page == WizardPage::Limits     ? QStringLiteral("Upper Support:")
+                               : page == WizardPage::TwoLines ? QStringLiteral("&Support Line:")
+                                                              : QStringLiteral("Support &Line:"));
         secondLabel_->setVisible(two);
         second_->setVisible(two);
         const bool showsSupport =
@@ -183,13 +184,14 @@ public:
                                   .onPriceChart = priceChart_->isChecked(),
                                   .difference = difference_->isChecked()};
         if (!values.description.empty() && taken_ && taken_(values.description)) {
-            QMessageBox::warning(this, QObject::tr("RWS Indicators"),
-                                 QObject::tr("An indicator called %1 is already defined.").arg(Q(values.description)));
+            QMessageBox::warning(
+                this, QStringLiteral("RWS Indicators"),
+                QStringLiteral("An indicator called %1 is already defined.").arg(Q(values.description)));
             return false;
         }
         CustIndDesc edited = descriptor_;
         if (const auto message = FinishWizard(values, edited)) {
-            QMessageBox::warning(this, QObject::tr("RWS Indicators"), Q(*message));
+            QMessageBox::warning(this, QStringLiteral("RWS Indicators"), Q(*message));
             return false;
         }
         descriptor_ = std::move(edited);
@@ -219,11 +221,11 @@ private:
 bool RunCustomIndicatorWizard(CustIndDesc& descriptor, const DescriptionTaken& taken, QWidget* parent) {
     const auto functions = WizardFunctions(descriptor.path);
     if (const auto* refused = std::get_if<WizardRefusal>(&functions)) {
-        QMessageBox::warning(parent, QObject::tr("RWS Indicators"), Q(refused->message));
+        QMessageBox::warning(parent, QStringLiteral("RWS Indicators"), Q(refused->message));
         return false;
     }
     QWizard wizard(parent);
-    wizard.setWindowTitle(QObject::tr("RWS Indicators"));
+    wizard.setWindowTitle(QStringLiteral("RWS Indicators"));
     wizard.setOptions(QWizard::NoBackButtonOnStartPage);
     CustIndDesc edited = descriptor;
     auto* type = new PlotTypePage(descriptor.plotClass);
@@ -235,27 +237,29 @@ bool RunCustomIndicatorWizard(CustIndDesc& descriptor, const DescriptionTaken& t
 }
 
 CStartCustInd::CStartCustInd(QWidget* parent, platform::Path file) : QDialog(parent), file_(std::move(file)) {
-    setWindowTitle(tr("Custom Indicators"));
+    setWindowTitle(QStringLiteral("Custom Indicators"));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     layout->addLayout(left);
     list_ = new QListWidget(this);
     left->addWidget(list_);
-    emptyHint_ = new QLabel(tr("No custom indicators yet. Add... plots a function of a rule document."), this);
+    emptyHint_ =
+        new QLabel(QStringLiteral("No custom indicators yet. Add... plots a function of a rule document."), this);
     emptyHint_->setWordWrap(true);
     left->addWidget(emptyHint_);
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);
-    auto* add = new QPushButton(tr("&Add..."), this);
-    auto* modify = modify_ = new QPushButton(tr("&Modify..."), this);
-    auto* remove = delete_ = new QPushButton(tr("&Delete"), this);
-    auto* done = new QPushButton(tr("Done"), this);
+    auto* add = new QPushButton(QStringLiteral("&Add..."), this);
+    auto* modify = modify_ = new QPushButton(QStringLiteral("&Modify..."), this);
+    auto* remove = delete_ = new QPushButton(QStringLiteral("&Delete"), this);
+    auto* done = new QPushButton(QStringLiteral("Done"), this);
     done->setDefault(true);
     for (QPushButton* button : {add, modify, remove}) buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(done);
     connect(add, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Rule File"), {}, tr("RWS Files (*.RWS *.rws)"));
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Rule File"), {},
+                                                          QStringLiteral("RWS Files (*.RWS *.rws)"));
         if (!path.isEmpty()) Add(path.toStdString());
     });
     connect(modify, &QPushButton::clicked, this, &CStartCustInd::Modify);
@@ -290,7 +294,7 @@ void CStartCustInd::Add(const std::string& path) {
     const auto taken = [&](const std::string& description) { return file.FindIndDesc(description) != nullptr; };
     if (!RunCustomIndicatorWizard(descriptor, taken, this)) return;
     if (!file.AddIndDesc(descriptor) || !file.Save()) {
-        QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The custom indicator file could not be written."));
         return;
     }
     Fill(descriptor.description);
@@ -308,19 +312,21 @@ void CStartCustInd::Modify() {
     };
     if (!RunCustomIndicatorWizard(edited, taken, this)) return;
     *stored = edited;
-    if (!file.Save()) QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+    if (!file.Save())
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The custom indicator file could not be written."));
     Fill(edited.description);
 }
 
 void CStartCustInd::Delete() {
     if (list_->currentItem() == nullptr) return;
     const QString description = list_->currentItem()->text();
-    if (QMessageBox::question(this, windowTitle(), tr("Are you sure you want to delete %1?").arg(description),
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("Are you sure you want to delete %1?").arg(description),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     CCustIndFile file(CCustIndFile::Change, file_);
     if (file.DelIndDesc(description.toStdString()) && !file.Save())
-        QMessageBox::warning(this, windowTitle(), tr("The custom indicator file could not be written."));
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The custom indicator file could not be written."));
     Fill({});
 }
 

@@ -29,7 +29,7 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
       firstId_(id),
       list_(new QListWidget(this)),
       editor_(new ConstantsEditor(this)) {
-    setWindowTitle(tr("Change Indicator Constants"));
+    setWindowTitle(QStringLiteral("Change Indicator Constants"));
     shared::FitCaption(*this);
     using indicators::Selection;
     for (int each = library_.GetFirstIndID(Selection::Charting); each >= 0;
@@ -41,14 +41,14 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
         if (each == id) list_->setCurrentItem(item);
     }
     if (list_->currentRow() < 0 && list_->count() > 0 && id < 0) list_->setCurrentRow(0);
-    auto* indicatorsLabel = new QLabel(tr("&Indicators"), this);
+    auto* indicatorsLabel = new QLabel(QStringLiteral("&Indicators"), this);
     indicatorsLabel->setBuddy(list_);
     auto* left = new QVBoxLayout;
     left->addWidget(indicatorsLabel);
     left->addWidget(list_);
     auto* buttons = shared::OkCancelButtons(*this);
     // Beside the constants it edits with, not between OK and Cancel.
-    auto* colors = new QPushButton(tr("&Colors..."), this);
+    auto* colors = new QPushButton(QStringLiteral("&Colors..."), this);
     colors->setAutoDefault(false);
     connect(colors, &QPushButton::clicked, this, &CIndConstDlg::EditColors);
     auto* row = new QHBoxLayout;

@@ -24,7 +24,7 @@ void StorePreferences(indicators::IndicatorLibrary& library, const ChartRefresh&
 
 CIndConstPage::CIndConstPage(indicators::Indicator& indicator, indicators::IndicatorLibrary& library,
                              const ChartRefresh& refresh, QWidget* parent)
-    : PropertyPage(tr("Constants"), parent),
+    : PropertyPage(QStringLiteral("Constants"), parent),
       indicator_(indicator),
       library_(library),
       refresh_(refresh),
@@ -83,7 +83,7 @@ void CIndConstPage::Cancel() {
 
 CIndColorPage::CIndColorPage(indicators::Indicator& indicator, indicators::IndicatorLibrary& library,
                              const ChartRefresh& refresh, QWidget* parent)
-    : PropertyPage(tr("Colors"), parent), indicator_(indicator), library_(library), refresh_(refresh) {
+    : PropertyPage(QStringLiteral("Colors"), parent), indicator_(indicator), library_(library), refresh_(refresh) {
     const LineColors lines = BuildLineColorEntries(indicator_);
     saved_ = lines.entries;
     editor_ = new PaletteEditor(lines.entries, kFirstIndicatorItem, true, this);
@@ -119,7 +119,7 @@ CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& lib
     indicators::Indicator* indicator = library[id];
     if (indicator == nullptr) return;
     const std::string_view name = indicator->GetName();
-    setWindowTitle(tr("%1 indicator properties").arg(shared::ToQString(name)));
+    setWindowTitle(QStringLiteral("%1 indicator properties").arg(shared::ToQString(name)));
     shared::FitCaption(*this);
     if (indicator->GetNumConstants() > 0) AddPage(new CIndConstPage(*indicator, library, refresh));
     AddPage(new CIndColorPage(*indicator, library, refresh));

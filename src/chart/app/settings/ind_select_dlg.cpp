@@ -33,12 +33,13 @@ std::vector<int> SelectedRows(const QListWidget& list, int limit) {
 
 CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
     : QDialog(parent), which_(which), selection_(ReadSelection(library_, which)) {
-    setWindowTitle(tr("Indicator Library") +
-                   (which == indicators::Selection::Printing ? tr(" - Printing") : tr(" - Charting")));
+    setWindowTitle(QStringLiteral("Indicator Library") + (which == indicators::Selection::Printing
+                                                              ? QStringLiteral(" - Printing")
+                                                              : QStringLiteral(" - Charting")));
     shared::FitCaption(*this);
     auto* grid = new QGridLayout;
-    auto* availableLabel = new QLabel(tr("&Available Indicators"), this);
-    auto* selectedLabel = new QLabel(tr("&Selected Indicators"), this);
+    auto* availableLabel = new QLabel(QStringLiteral("&Available Indicators"), this);
+    auto* selectedLabel = new QLabel(QStringLiteral("&Selected Indicators"), this);
     grid->addWidget(availableLabel, 0, 0);
     grid->addWidget(selectedLabel, 0, 2);
     for (int pair = 0; pair < 2; ++pair) {
@@ -49,8 +50,8 @@ CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
         widgets.remove = new QToolButton(this);
         widgets.insert->setArrowType(Qt::RightArrow);
         widgets.remove->setArrowType(Qt::LeftArrow);
-        widgets.insert->setToolTip(tr("Insert the chosen indicators before the selected one"));
-        widgets.remove->setToolTip(tr("Remove the chosen indicators"));
+        widgets.insert->setToolTip(QStringLiteral("Insert the chosen indicators before the selected one"));
+        widgets.remove->setToolTip(QStringLiteral("Remove the chosen indicators"));
         for (QListWidget* list : {widgets.available, widgets.selected}) {
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
             connect(list, &QListWidget::itemSelectionChanged, this, [this, pair] { UpdateButtons(pair); });
@@ -72,7 +73,7 @@ CDlgIndSelect::CDlgIndSelect(QWidget* parent, indicators::Selection which)
     // An empty available list has nothing to choose: the selected list then takes the keys.
     (pairs_[0].available->count() > 0 ? pairs_[0].available : pairs_[0].selected)->setFocus();
     auto* box = shared::OkCancelButtons(*this);
-    QPushButton* help = box->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     auto* layout = new QVBoxLayout(this);
@@ -134,7 +135,7 @@ void CDlgIndSelect::accept() {
         return;
     }
     if (!StoreSelection(library_, selection_, which_))
-        QMessageBox::warning(this, windowTitle(), tr("The indicator selection could not be stored."));
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("The indicator selection could not be stored."));
     QDialog::accept();
 }
 

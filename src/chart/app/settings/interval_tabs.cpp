@@ -28,16 +28,16 @@ IntervalTabs::IntervalTabs(const IntervalButtons& buttons, int current, QWidget*
     value_->setValue(kMinIntervalValue);
     value_->setAlignment(Qt::AlignRight);
     // In the order of IntervalUnits.
-    units_->addItems({tr("Hours"), tr("Minutes")});
+    units_->addItems({QStringLiteral("Hours"), QStringLiteral("Minutes")});
     caption_->setMaxLength(kMaxIntervalCaption);
 
     // The length and its units keep their own width; the caption takes a button's longest label.
     caption_->setMinimumWidth(caption_->fontMetrics().averageCharWidth() * (kMaxIntervalCaption + 2));
     auto* fields = new QFormLayout;
     fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    fields->addRow(tr("&Interval:"), value_);
-    fields->addRow(tr("&Units:"), units_);
-    fields->addRow(tr("&Caption:"), caption_);
+    fields->addRow(QStringLiteral("&Interval:"), value_);
+    fields->addRow(QStringLiteral("&Units:"), units_);
+    fields->addRow(QStringLiteral("&Caption:"), caption_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);

@@ -10,7 +10,7 @@ CIntervals::CIntervals(QWidget* parent, ChartSettings& settings)
     : QDialog(parent),
       settings_(settings),
       tabs_(new IntervalTabs(settings.intervals, settings.currentInterval, this)) {
-    setWindowTitle(tr("Default Intraday Intervals"));
+    setWindowTitle(QStringLiteral("Default Intraday Intervals"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(shared::OkCancelButtons(*this));

@@ -26,7 +26,7 @@ QColor PaletteColor(int index) {
 PaletteButton::PaletteButton(int index, QColor color, QColor frame, QWidget* parent)
     : QAbstractButton(parent), index_(index), color_(color), frame_(frame) {
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(tr("Palette colour %1").arg(index));
+    setToolTip(QStringLiteral("Palette colour %1").arg(index));
 }
 
 void PaletteButton::SetHighlighted(bool on) {
@@ -75,10 +75,10 @@ PaletteEditor::PaletteEditor(std::vector<ChartColorEntry> entries, int monochrom
     auto* right = new QVBoxLayout;
     right->addLayout(grid);
     if (withDefaults) {
-        auto* defaults = new QGroupBox(tr("Defaults"), this);
+        auto* defaults = new QGroupBox(QStringLiteral("Defaults"), this);
         auto* row = new QHBoxLayout(defaults);
-        auto* color = new QPushButton(tr("&Color"), defaults);
-        auto* mono = new QPushButton(tr("&B/W"), defaults);
+        auto* color = new QPushButton(QStringLiteral("&Color"), defaults);
+        auto* mono = new QPushButton(QStringLiteral("&B/W"), defaults);
         row->addWidget(color);
         row->addWidget(mono);
         connect(color, &QPushButton::clicked, this, [this] { TakeDefaults(false); });

@@ -27,7 +27,7 @@ QSpinBox* RatingBox(int value, QWidget* parent) {
 }  // namespace
 
 CPlotSettingsPage::CPlotSettingsPage(ChartSettings& settings, bool newsAvailable, const ChartRefresh& refresh)
-    : PropertyPage(tr("Settings")),
+    : PropertyPage(QStringLiteral("Settings")),
       settings_(settings),
       refresh_(refresh),
       saved_(DisplaySettings::Of(settings)),
@@ -52,7 +52,7 @@ void CPlotSettingsPage::Cancel() {
 }
 
 CPlotColorPage::CPlotColorPage(const ChartRefresh& refresh)
-    : PropertyPage(tr("Colors")),
+    : PropertyPage(QStringLiteral("Colors")),
       refresh_(refresh),
       saved_(CurrentItemColors()),
       editor_(new PaletteEditor(ChartItemEntries(), 0, true, this)) {
@@ -76,15 +76,15 @@ void CPlotColorPage::Cancel() {
 }
 
 CPlotERPage::CPlotERPage(ChartSettings& settings)
-    : PropertyPage(tr("ER Scan")),
+    : PropertyPage(QStringLiteral("ER Scan")),
       settings_(settings),
       savedUp_(settings.erScanUp),
       savedDown_(settings.erScanDown),
       up_(RatingBox(settings.erScanUp, this)),
       down_(RatingBox(settings.erScanDown, this)) {
     auto* form = new QFormLayout;
-    form->addRow(tr("&Up >="), up_);
-    form->addRow(tr("&Down >="), down_);
+    form->addRow(QStringLiteral("&Up >="), up_);
+    form->addRow(QStringLiteral("&Down >="), down_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
@@ -103,10 +103,10 @@ void CPlotERPage::Cancel() {
 }
 
 CPlotScalingPage::CPlotScalingPage(RealtimePlot& view, ChartSettings& settings)
-    : PropertyPage(tr("Scaling")), view_(&view), settings_(settings), tabs_(nullptr) {
+    : PropertyPage(QStringLiteral("Scaling")), view_(&view), settings_(settings), tabs_(nullptr) {
     for (int i = 0; i < kIntervalButtons; ++i) saved_[static_cast<std::size_t>(i)] = view.Interval(i);
     tabs_ = new IntervalTabs(saved_, view.CurrentInterval(), this);
-    auto* useForNew = new QPushButton(tr("&Use these settings for new charts"), this);
+    auto* useForNew = new QPushButton(QStringLiteral("&Use these settings for new charts"), this);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(useForNew);
@@ -143,7 +143,7 @@ void CPlotScalingPage::UseForNewCharts() {
 
 CPlotPropertySheet::CPlotPropertySheet(ChartSettings& settings, bool newsAvailable, const ChartRefresh& refresh,
                                        QWidget* parent, RealtimePlot* realtime)
-    : PropertySheet(tr("Plot properties"), parent) {
+    : PropertySheet(QStringLiteral("Plot properties"), parent) {
     AddPage(new CPlotSettingsPage(settings, newsAvailable, refresh));
     AddPage(new CPlotColorPage(refresh));
     if (realtime != nullptr)

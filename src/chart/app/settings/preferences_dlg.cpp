@@ -19,10 +19,10 @@ CPreferences::CPreferences(QWidget* parent, ChartSettings& settings, bool newsAv
     : QDialog(parent),
       settings_(settings),
       form_(new SettingsForm(DisplaySettings::Of(settings), newsAvailable, this)) {
-    setWindowTitle(tr("Chart Settings"));
+    setWindowTitle(QStringLiteral("Chart Settings"));
     shared::FitCaption(*this);
     auto* buttons = shared::OkCancelButtons(*this);
-    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [this] { shared::ShowHelpPage(this, kHelpPage); });
     auto* layout = new QVBoxLayout(this);

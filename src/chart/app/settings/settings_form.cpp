@@ -52,12 +52,12 @@ std::optional<DisplaySettings> ReadDisplaySettings(DisplaySettings values, std::
 
 SettingsForm::SettingsForm(const DisplaySettings& values, bool newsAvailable, QWidget* parent)
     : QWidget(parent), font_(new QComboBox(this)), spacing_(new QComboBox(this)), fontShown_(values.font) {
-    const std::array<std::pair<QString, bool>, 5> flags{{{tr("&Vertical Scale"), values.vScale},
-                                                         {tr("&Horizontal Scale"), values.hScale},
-                                                         {tr("&Opens"), values.opens},
-                                                         {tr("&Grids"), values.grids},
-                                                         {tr("&Events"), values.eventBar}}};
-    auto* group = new QGroupBox(tr("Show"), this);
+    const std::array<std::pair<QString, bool>, 5> flags{{{QStringLiteral("&Vertical Scale"), values.vScale},
+                                                         {QStringLiteral("&Horizontal Scale"), values.hScale},
+                                                         {QStringLiteral("&Opens"), values.opens},
+                                                         {QStringLiteral("&Grids"), values.grids},
+                                                         {QStringLiteral("&Events"), values.eventBar}}};
+    auto* group = new QGroupBox(QStringLiteral("Show"), this);
     auto* groupLayout = new QVBoxLayout(group);
     for (std::size_t i = 0; i < flags.size(); ++i) {
         switches_[i] = new QCheckBox(flags[i].first, group);
@@ -73,8 +73,8 @@ SettingsForm::SettingsForm(const DisplaySettings& values, bool newsAvailable, QW
     connect(font_, &QComboBox::activated, this, &SettingsForm::changed);
     connect(spacing_, &QComboBox::activated, this, &SettingsForm::changed);
     auto* sizes = new QFormLayout;
-    sizes->addRow(tr("&Spacing: "), spacing_);
-    sizes->addRow(tr("Scale &Font Size: "), font_);
+    sizes->addRow(QStringLiteral("&Spacing: "), spacing_);
+    sizes->addRow(QStringLiteral("Scale &Font Size: "), font_);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(sizes);
@@ -93,7 +93,7 @@ std::optional<DisplaySettings> SettingsForm::Read() {
     if (!values) {
         QApplication::beep();
         QMessageBox::warning(this, window()->windowTitle(),
-                             tr("Spacing must be between %1 and %2").arg(kMinSpacing).arg(kMaxSpacing));
+                             QStringLiteral("Spacing must be between %1 and %2").arg(kMinSpacing).arg(kMaxSpacing));
         spacing_->setFocus();
     }
     return values;

@@ -116,8 +116,9 @@ RealtimeOpen RealtimePlot::WaitForHistory(int timeOutSeconds) {
         if (elapsed > timeOutSeconds) return Fail(RealtimeOpen::NoData, kNoDataFor + shown);
         if (cancelled) return Fail(RealtimeOpen::Cancelled, {});
         if (!box && elapsed > kBoxAfterSeconds) {
-            box = std::make_unique<QProgressDialog>(tr("Waiting for data..."), tr("Cancel"), 0, 0, this);
-            box->setWindowTitle(tr("Waiting for data..."));
+            box = std::make_unique<QProgressDialog>(QStringLiteral("Waiting for data..."), QStringLiteral("Cancel"), 0,
+                                                    0, this);
+            box->setWindowTitle(QStringLiteral("Waiting for data..."));
             box->setWindowModality(Qt::ApplicationModal);
             box->setMinimumDuration(0);
             connect(box.get(), &QProgressDialog::canceled, &loop, [&] {
@@ -639,8 +640,8 @@ void RealtimePlot::BuildIntervalBar() {
     for (int k = 0; k < kIntervalButtons; ++k) {
         auto* button = new QToolButton(intervalBar_);
         button->setText(QString::fromStdString(intervals_[static_cast<std::size_t>(k)].label));
-        button->setToolTip(tr("Bars of %1").arg(button->text()));
-        button->setStatusTip(tr("Shows the chart in bars of %1").arg(button->text()));
+        button->setToolTip(QStringLiteral("Bars of %1").arg(button->text()));
+        button->setStatusTip(QStringLiteral("Shows the chart in bars of %1").arg(button->text()));
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -67,6 +67,8 @@ std::string RosterCell(const marketdb::SymDesc& row, RosterColumn column) {
         case RosterColumn::FirstDate:
             return DateText(row.firstDate);
         case RosterColumn::LastDate:
+            // A ticker without bars keeps the day before its first as its last: it has no last day to show.
+            if (row.lastData < row.firstDate) return {};
             return DateText(row.lastData);
     }
     return {};

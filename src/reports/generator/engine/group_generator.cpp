@@ -13,6 +13,7 @@
 #include "reports/generator/engine/fund_measures.h"
 #include "reports/generator/engine/indicator_override.h"
 #include "reports/generator/engine/insert_columns.h"
+#include "reports/generator/engine/list_tree.h"
 #include "reports/generator/engine/measures.h"
 #include "reports/generator/engine/report_steps.h"
 #include "reports/generator/engine/rotation_phases.h"
@@ -274,8 +275,8 @@ public:
             context_.NoteFailure();
             return db::Status::Ok;
         }
-        master_ = &master;
-        list_ = &list;
+        const ListTree tree(list, master, top.symbol, kDeepestLevel);
+        tree_ = &tree;
         (void)Walk(top.symbol, 0);
         pass_.EndScan();
         if (stop_.WasStopped()) return db::Status::Failed;
@@ -298,14 +299,14 @@ private:
     bool Walk(const std::string& parent, int level) {
         deepest_ = std::max(deepest_, level);
         if (level >= kDeepestLevel) return true;
-        for (const auto& child : list_->Children(parent)) {
+        for (const auto& child : tree_->Children(parent)) {
             // A group listed under two sectors is done once: it is saved once and counts once.
             if (savedGroups_.contains(platform::ToUpper(child.symbol))) {
                 platform::LogMessage(platform::Show::No, kDuplicateSymbolMessage, child.symbol);
                 continue;
             }
             if (!Walk(child.symbol, level + 1) || stop_.IsStopped()) return false;
-            const auto record = master_->FindTicker(child.symbol);
+            const auto& record = tree_->Record(child.symbol);
             if (record && record->active) {
                 if (record->type == ClassType::Stock) AddMember(*record, parent, level);
                 if (record->type == ClassType::Group || record->type == ClassType::Sector) {
@@ -530,8 +531,7 @@ private:
     bool weekly_;
     indicators::IndicatorLibrary library_;
     DrawingIndex drawings_;
-    marketdb::MasterList* master_ = nullptr;
-    marketdb::UserList* list_ = nullptr;
+    const ListTree* tree_ = nullptr;
     int deepest_ = -1;
     std::vector<MemberCounts> levels_;
     std::set<std::string> members_;

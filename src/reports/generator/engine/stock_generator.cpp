@@ -32,22 +32,24 @@ constexpr std::int16_t kMostWeight = 99;
 // Stocks given to the workers ahead of the one the run takes next, for each worker.
 constexpr std::size_t kStocksAheadPerWorker = 2;
 
+using LogLines = std::vector<std::pair<platform::Show, std::string>>;
+
 // What a worker measures of one stock, taken by the run in the order of the scan.
 struct MeasuredStock {
     std::optional<StockRow> row;  // none when the run was stopped within the stock
     MemberSignals memberSignals;
     std::vector<ActionRow> actions;
     std::optional<SignalRow> signal;
-    std::vector<std::pair<platform::Show, std::string>> log;  // what the measuring logged, in its order
-    int stopChecks = 0;                                       // how often the measuring asked whether the run goes on
+    LogLines log;        // what the measuring logged, in its order
+    int stopChecks = 0;  // how often the measuring asked whether the run goes on
 };
 
-// A ticker of the scan from its reading, on the run's thread, until the run takes its measures. Between the two, a
-// worker makes its bars and measures it.
+// A ticker of the scan, kept by the run from the scan until the run takes its measures. Between the two, a
+// worker reads its price file, makes its bars and measures it.
 struct ScannedTicker {
     marketdb::SymDesc record;
-    std::optional<TickerDays> days;        // none when it cannot be opened
-    std::unique_ptr<OpenedTicker> ticker;  // made of the days by the worker
+    LogLines readLog;                      // what the reading logged
+    std::unique_ptr<OpenedTicker> ticker;  // read and made by the worker; none when it cannot be opened
     float close = 0;
     std::uint32_t volume = 0;
     bool measured = false;  // whether it qualifies, so that the worker measured it
@@ -138,26 +140,29 @@ public:
     }
 
 private:
-    // Reads the ticker's file and gives it to a worker, then takes what the workers have done, in the order of the
-    // scan, while too many stocks wait. Files are read here, on the run's thread, as everything is written.
+    // Gives the ticker to a worker, then takes what the workers have done, in the order of the scan, while too many
+    // stocks wait. The reports are written here, on the run's thread.
     bool ProcessTicker(const marketdb::SymDesc& record) {
         if (Stopped()) return false;
         ScannedTicker& scanned = scanned_.emplace_back(ScannedTicker{.record = record});
-        scanned.days = OpenedTicker::ReadDays(record, weekly_, day_);
-        if (scanned.days) {
-            work_->Submit([this, slot = &scanned] { return MakeAndMeasure(*slot); });
-        } else {
-            work_->Submit([] { return MeasuredStock{}; });
-        }
+        work_->Submit([this, slot = &scanned] { return ReadAndMeasure(*slot); });
         while (work_->Pending() > kStocksAheadPerWorker * workspaces_.size()) {
             if (!TakeNext()) return false;
         }
         return true;
     }
 
-    // On a worker: the ticker's bars, and the measures of a stock that passes the price and volume criteria.
-    MeasuredStock MakeAndMeasure(ScannedTicker& scanned) {
-        scanned.ticker = OpenedTicker::MakeBars(std::move(*scanned.days));
+    // On a worker: the ticker's price file and bars, and the measures of a stock that passes the price and volume
+    // criteria.
+    MeasuredStock ReadAndMeasure(ScannedTicker& scanned) {
+        std::optional<TickerDays> days;
+        {
+            platform::HeldLog held;
+            days = OpenedTicker::ReadDays(scanned.record, weekly_, day_);
+            scanned.readLog = held.Take();
+        }
+        if (!days) return {};
+        scanned.ticker = OpenedTicker::MakeBars(std::move(*days));
         // The close counts for the breakouts of every class; only stocks are measured.
         const auto& bars = scanned.ticker->Bars();
         const PriceHistory prices(bars);
@@ -175,10 +180,11 @@ private:
     // Takes the oldest ticker of the scan with its measures; false when the run is to stop.
     bool TakeNext() {
         MeasuredStock measured = work_->TakeNext();
-        const ScannedTicker scanned = std::move(scanned_.front());
+        ScannedTicker scanned = std::move(scanned_.front());
         scanned_.pop_front();
         const auto& record = scanned.record;
-        if (!scanned.days) {
+        platform::HeldLog::Replay(std::move(scanned.readLog));
+        if (!scanned.ticker) {
             pass_.NoteUnreadable(record);
             return true;
         }

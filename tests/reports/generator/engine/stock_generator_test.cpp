@@ -1,10 +1,12 @@
 #include "reports/generator/engine/stock_generator.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "drawings/ticker_attributes.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "report_fixture.h"
 
 namespace tickvane::reports::generator {
@@ -206,6 +208,43 @@ TEST_F(StockReports, AWeeklyRunSkipsAWeekWithoutTradingDays) {
                             "SELECT COUNT(*) FROM (" + rowOf("GAPPED") + " EXCEPT " + rowOf("STEADY") + ")"),
               "0")
         << "the empty week is no bar of price 0";
+}
+
+// Price files are read on worker threads, yet what their reading logs stands where one thread would have logged it:
+// each damaged file's own line, then the run's line that leaves it out, in the order of the scan.
+TEST_F(StockReports, TheLogOfDamagedPriceFilesKeepsTheOrderOfTheScan) {
+    const BusinessDay first = kReportDay - 599;
+    std::vector<std::string> damaged;
+    for (int i = 10; i < 40; ++i) {
+        const std::string symbol = "S" + std::to_string(i);
+        fixture.market.Stock(symbol, first, std::vector<double>(600, 30));
+        if (i % 3 != 0) continue;
+        // Its last days' block is cut off.
+        const platform::Path file = marketdb::TickerFileName(ClassType::Stock, symbol);
+        const std::string sound = tickvane::test::ReadFile(file);
+        tickvane::test::WriteFile(file, sound.substr(0, 1024 + (sound.size() - 1024) / 1024 * 512));
+        damaged.push_back(symbol);
+    }
+    ASSERT_EQ(GenerateStockReports(fixture.context, kReportDay), db::Status::Ok);
+
+    std::vector<std::string> expected;
+    for (const auto& symbol : damaged) {
+        expected.push_back(symbol + " is unusable");
+        expected.push_back(symbol + " is left out");
+    }
+    std::vector<std::string> logged;
+    std::istringstream log(fixture.home.Log());
+    for (std::string line; std::getline(log, line);) {
+        if (const auto at = line.find("The ticker ");
+            at != std::string::npos && line.find(" is unusable") != std::string::npos) {
+            logged.push_back(line.substr(at + 11, line.find(' ', at + 11) - at - 11) + " is unusable");
+        } else if (const auto left = line.find(" cannot be opened; it is left out"); left != std::string::npos) {
+            const auto symbol = line.rfind(' ', left - 1) + 1;
+            logged.push_back(line.substr(symbol, left - symbol) + " is left out");
+        }
+    }
+    EXPECT_EQ(logged, expected);
+    EXPECT_EQ(Count("StockRpts"), 2 + 30 - static_cast<int>(damaged.size()));
 }
 
 }  // namespace

@@ -183,17 +183,17 @@ void SelectionTool::ShowDrawingMenu(ChartSurface& surface, QPoint point) {
     if (drawing == nullptr || set == nullptr || drawing->Kind() == drawings::AttributeKind::News) return;
     QWidget& widget = surface.SurfaceWidget();
     QMenu menu(&widget);
-    menu.addAction(QObject::tr("&Delete"), [this, &surface] { DeleteSelected(surface); });
-    menu.addAction(QObject::tr("Delete &all items in Ticker ") + QString::fromStdString(set->Symbol()),
+    menu.addAction(QStringLiteral("&Delete"), [this, &surface] { DeleteSelected(surface); });
+    menu.addAction(QStringLiteral("Delete &all items in Ticker ") + QString::fromStdString(set->Symbol()),
                    [this, &surface] { DeleteAll(surface); });
     const bool line = drawing->IsTrendLine();
-    if (line) menu.addAction(QObject::tr("&Extend"), [this, &surface] { ExtendSelected(surface); });
+    if (line) menu.addAction(QStringLiteral("&Extend"), [this, &surface] { ExtendSelected(surface); });
     if (context_.commands != nullptr) {
         menu.addSeparator();
-        menu.addAction(line ? QObject::tr("Individual &Properties...") : QObject::tr("&Properties..."),
+        menu.addAction(line ? QStringLiteral("Individual &Properties...") : QStringLiteral("&Properties..."),
                        [this, &surface] { EditSelected(surface); });
         if (line)
-            menu.addAction(QObject::tr("&Global Preferences..."), [this] {
+            menu.addAction(QStringLiteral("&Global Preferences..."), [this] {
                 if (Tracking()) context_.commands->EditTrendLinePreferences(tracker_->Surface().SurfaceWidget());
             });
     }
