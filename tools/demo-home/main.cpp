@@ -129,23 +129,10 @@ int RunCorrelation() {
     return 0;
 }
 
-class NewsHost : public news::DownloadHost {
-public:
-    void Status(std::string_view) override {}
-    void Online(bool) override {}
-    void StateChanged() override {}
-    void HeadlineChanged(const news::HeadlineRecord&) override {}
-    void Ended(news::DownloadMode) override {}
-    void Tell(std::string_view text) override {
-        std::fprintf(stderr, "demo-home: %.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    void Pump() override {}
-};
-
 int DownloadNews() {
     news::HeadlineDatabase headlines;
     news::DownloadLog log;
-    NewsHost host;
+    news::QuietDownloadHost host;
     news::NewsDownload download(headlines, log, host);
     download.SetPosting(news::NewsSettings::Load(news::SettingsFile()).posting);
     download.DownloadHeadlines({.fromList = true, .list = ""});
