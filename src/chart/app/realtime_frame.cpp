@@ -28,7 +28,7 @@ RealtimeChartWindow::RealtimeChartWindow(ChartProgram& program, quotes::QuoteSer
         emit cursorChanged();
     });
     connect(plot_, &RealtimePlot::titleChanged, this,
-            [this](const QString& title) { TitleChanged(title.toStdString()); });
+            [this](const QString& title) { TitleChanged(shared::ToStdString(title)); });
 }
 
 RealtimeChartWindow::~RealtimeChartWindow() = default;

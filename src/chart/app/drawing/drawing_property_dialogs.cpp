@@ -110,7 +110,7 @@ void CTrendEditDlg::Apply() {
 CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
     : DrawingPropertyDialog(text, QStringLiteral("Text Properties"), parent) {
     const PointFields fields = AddPoint(0, {}, QStringLiteral("&Date"), QStringLiteral("&Price"));
-    text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
+    text_ = new QLineEdit(shared::ToQString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
     text_->setMinimumWidth(fields.price->sizeHint().width() * 2);
     AddRow(QStringLiteral("&Text"), text_);
@@ -118,7 +118,7 @@ CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
 }
 
 void CTextEditDlg::Apply() {
-    Drawing().SetText(text_->text().toStdString());
+    Drawing().SetText(shared::ToStdString(text_->text()));
 }
 
 CBitmapEditDlg::CBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow)
