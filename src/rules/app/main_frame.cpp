@@ -159,6 +159,32 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     reportTabs_ = new QTabWidget;
     reportTabs_->setDocumentMode(true);
     testTabs_ = new QTabWidget;
+    BuildCodePane();
+    BuildTestViews();
+    BuildActions();
+    BuildMenus();
+    BuildToolBars();
+    linePane_ = new QLabel;
+    statusBar()->addPermanentWidget(linePane_);
+    ReadSettings();
+    ConnectViews();
+    if (document) {
+        OpenDocument(*document);
+    } else {
+        NewDocument();
+    }
+    if (runAtStart && !document_.GetPath().empty()) {
+        dateBox_->SetDate(reports::db::DefaultReportDate());
+        RunReports(std::nullopt);
+        if (!cancel_) (void)Save();
+    }
+    resize(1100, 700);
+    // The shell titles the window once it is made; the title names the document as soon as it shows.
+    QTimer::singleShot(0, this, [this] { UpdateCommands(); });
+}
+
+// The rules' text in a fixed face; its context menu adds the rule commands to the editor's own.
+void CMainFrame::BuildCodePane() {
     code_ = new QPlainTextEdit;
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -175,6 +201,10 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
         menu->exec(code_->mapToGlobal(at));
         delete menu;
     });
+}
+
+// The test tabs under the reports: the summary and the positions, hidden until a test shows.
+void CMainFrame::BuildTestViews() {
     testSummary_ = new QTableWidget(21, 5);
     testSummary_->horizontalHeader()->hide();
     testSummary_->verticalHeader()->hide();
@@ -198,11 +228,10 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     layout->addWidget(testTabs_);
     testTabs_->hide();
     setCentralWidget(central);
-    BuildActions();
-    BuildMenus();
-    BuildToolBars();
-    linePane_ = new QLabel;
-    statusBar()->addPermanentWidget(linePane_);
+}
+
+// The font, the toolbars, the recent files and the print choices of the settings file.
+void CMainFrame::ReadSettings() {
     const platform::IniFile settings(SettingsFile());
     if (const std::optional<QFont> font = FontOfSetting(settings.GetString(kSettings, "Font"))) code_->setFont(*font);
     restoreState(QByteArray::fromHex(QByteArray::fromStdString(settings.GetString(kSettings, "toolbars"))));
@@ -215,6 +244,10 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
     printChoices_ = {.highlight = settings.GetInt(kSettings, "PrnHilites", 1) != 0,
                      .largeFonts = settings.GetInt(kSettings, "PrnLgFonts", 1) != 0,
                      .selectedOnly = settings.GetInt(kSettings, "PrnSelRpts", 0) != 0};
+}
+
+// The commands follow the code, the tabs and the positions as they change.
+void CMainFrame::ConnectViews() {
     connect(code_, &QPlainTextEdit::textChanged, this, [this] {
         if (!document_.IsCodeHidden()) SyncCode();
         UpdateCommands();
@@ -255,19 +288,6 @@ CMainFrame::CMainFrame(std::optional<platform::Path> document, bool runAtStart)
         positionsReport_.SortRows();
         positionsModel_->Refresh();
     });
-    if (document) {
-        OpenDocument(*document);
-    } else {
-        NewDocument();
-    }
-    if (runAtStart && !document_.GetPath().empty()) {
-        dateBox_->SetDate(reports::db::DefaultReportDate());
-        RunReports(std::nullopt);
-        if (!cancel_) (void)Save();
-    }
-    resize(1100, 700);
-    // The shell titles the window once it is made; the title names the document as soon as it shows.
-    QTimer::singleShot(0, this, [this] { UpdateCommands(); });
 }
 
 CMainFrame::~CMainFrame() {

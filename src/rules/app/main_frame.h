@@ -49,6 +49,10 @@ protected:
 private:
     struct Actions;
 
+    void BuildCodePane();
+    void BuildTestViews();
+    void ReadSettings();
+    void ConnectViews();
     void BuildActions();
     void BuildFileActions();
     void BuildCodeActions();
