@@ -310,9 +310,9 @@ namespace {
 // A command with its menu text and the tip that its button and the status bar show.
 template <typename Slot>
 QAction* MakeAction(QMainWindow* window, const char* text, const char* tip, Slot slot, QKeySequence key = {}) {
-    auto* action = new QAction(QString::fromUtf8(text), window);
-    action->setStatusTip(QString::fromUtf8(tip));
-    action->setToolTip(QString::fromUtf8(tip));
+    auto* action = new QAction(ToQString(text), window);
+    action->setStatusTip(ToQString(tip));
+    action->setToolTip(ToQString(tip));
     if (!key.isEmpty()) action->setShortcut(key);
     QObject::connect(action, &QAction::triggered, window, slot);
     return action;
