@@ -35,6 +35,7 @@
 #include "platform/text.h"
 #include "platform/token_list.h"
 #include "shared/controls/column_list_box.h"
+#include "shared/controls/command_text.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/controls/gauge_progress_dlg.h"
 #include "shared/printing/qt_text.h"
@@ -55,9 +56,7 @@ constexpr std::string_view kNoStrategy = "(No Strategy Selected)";
 
 QAction* Command(QObject* parent, const QString& text, const QString& prompt, const char* icon = nullptr) {
     auto* action = new QAction(text, parent);
-    const QStringList parts = prompt.split(QLatin1Char('\n'));
-    action->setStatusTip(parts.front());
-    action->setToolTip(parts.size() > 1 ? parts.back() : parts.front());
+    shared::DescribeCommand(*action, prompt);
     if (icon != nullptr) action->setIcon(shared::ProgramIcon(icon));
     return action;
 }
