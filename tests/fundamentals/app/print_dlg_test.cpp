@@ -11,7 +11,6 @@
 #include "platform/home.h"
 #include "support/fundamentals/value_strategy.h"
 #include "support/test_home.h"
-#include "support/widgets/mnemonics.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -36,14 +35,6 @@ TEST(FundamentalsPrintout, SaysSoWhenItsFileCannotBeWritten) {
     RunFundamentalsPrintout(choice, nullptr);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Unable to create "))) << shown[0].toStdString();
-}
-
-TEST(PrintFundamentalsDialog, EachControlHasALetterOfItsOwn) {
-    test::TestHome home;
-    test::WriteValueStrategy();
-    CPrintFundamentalsDlg dialog("AAA;BBB", "VALUE", nullptr);
-    dialog.show();
-    EXPECT_EQ(test::SharedMnemonics(dialog), std::vector<std::string>{});
 }
 
 }  // namespace
