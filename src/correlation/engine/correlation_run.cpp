@@ -1,6 +1,7 @@
 #include "correlation/engine/correlation_run.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/log.h"
+#include "platform/ordered_work.h"
 #include "platform/text.h"
 
 namespace tickvane::correlation {
@@ -20,6 +22,7 @@ namespace {
 
 using marketdb::SymDesc;
 using marketdb::TaskKind;
+using HeldLines = std::vector<std::pair<platform::Show, std::string>>;
 
 constexpr int kErrorHelp = 170;
 constexpr int kIndexHelp = 173;
@@ -55,10 +58,52 @@ std::uint64_t PairNumber(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32U) | b;
 }
 
-// Each ticker's series, built once for the run, its faults logged once.
+// A ticker's last day that the range can use, once its dates were checked: none when they do not serve the range.
+struct CheckedDates {
+    std::optional<BusinessDay> lastDate;
+};
+
+// What opening a ticker and building one of its series give, with all they log in its order, so that the run's thread
+// can take it as if it had done the work where it asks for the series.
+struct PreparedSeries {
+    HeldLines openLog;  // what opening the ticker logged
+    bool opened = false;
+    CheckedDates dates;
+    LogLines dateFaults;  // of checking the dates, when they were not known
+    HeldLines readLog;    // what checking the dates and reading the bars logged
+    std::optional<SeriesBuild> build;
+};
+
+// Opens the ticker and builds its series, checking its dates unless `known`. Touches nothing of the run.
+PreparedSeries Prepare(const SymDesc& record, SeriesMode mode, const CorrelationParams& params,
+                       const PeriodCloses* index, const std::optional<CheckedDates>& known) {
+    PreparedSeries prepared;
+    platform::HeldLog held;
+    auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
+    prepared.openLog = held.Take();
+    if (!ticker) return prepared;
+    prepared.opened = true;
+    prepared.dates = known ? *known : CheckedDates{CheckTickerDates(*ticker, params, prepared.dateFaults)};
+    if (prepared.dates.lastDate)
+        prepared.build = BuildChangeSeries(*ticker, params, *prepared.dates.lastDate, mode, index);
+    prepared.readLog = held.Take();
+    return prepared;
+}
+
+void Log(const LogLines& lines) {
+    for (const std::string& line : lines) (void)platform::QOR_Log(line);
+}
+
+// Each ticker's series, built once for the run, its faults logged once. Series that the run is about to ask for are
+// built ahead on worker threads.
 class SeriesCache {
 public:
     explicit SeriesCache(const CorrelationParams& params) : params_(params) {}
+
+    // After the run's index is open; reads its closes once.
+    void ReadIndex() {
+        if (params_.indexTicker != nullptr) index_.emplace(ReadIndexCloses(params_));
+    }
 
     // Nothing when the ticker cannot serve the range or the series cannot be built. `number` is the symbol's.
     const ChangeSeries* Get(const SymDesc& record, std::uint32_t number, SeriesMode mode,
@@ -68,21 +113,12 @@ public:
         bool& built = mode == SeriesMode::Raw ? entry.rawBuilt : entry.relativeBuilt;
         if (built) return series ? &*series : nullptr;
         if (entry.unusable) return nullptr;
-        auto ticker = marketdb::GetTicker(record, platform::OpenMode::Read);
-        if (!ticker) {
-            platform::LogMessage(platform::Show::No, marketdb::kTickerNotOpened, record.ticker);
-            entry.unusable = true;
-            return nullptr;
-        }
-        if (!entry.checked) {
-            entry.lastDate = CheckTickerDates(*ticker, params_);
-            entry.checked = true;
-        }
-        if (!entry.lastDate) {
-            entry.unusable = true;
-            return nullptr;
-        }
-        series = BuildChangeSeries(*ticker, params_, *entry.lastDate, mode, progress);
+        std::optional<PreparedSeries> prepared = TakeAhead(number, mode);
+        // Built ahead on dates that have changed since they were checked: built again on the dates known.
+        if (!prepared || (prepared->opened && entry.dates && prepared->dates.lastDate != entry.dates->lastDate))
+            prepared = Prepare(record, mode, params_, Index(), entry.dates);
+        series = Apply(std::move(*prepared), record, entry, progress);
+        if (entry.unusable) return nullptr;
         built = !progress.Canceled();
         return series ? &*series : nullptr;
     }
@@ -91,19 +127,76 @@ public:
     bool DatesServe(const SymDesc& record, std::uint32_t number, platform::Progress& progress) {
         (void)Get(record, number, SeriesMode::Raw, progress);
         const Entry& entry = EntryOf(number);
-        return entry.checked && entry.lastDate.has_value();
+        return entry.dates && entry.dates->lastDate.has_value();
+    }
+
+    // Starts building, on worker threads, a series that Get is going to be asked for; those to be asked for first
+    // are to be given first.
+    void BuildAhead(const SymDesc& record, std::uint32_t number, SeriesMode mode) {
+        Entry& entry = EntryOf(number);
+        const bool built = mode == SeriesMode::Raw ? entry.rawBuilt : entry.relativeBuilt;
+        if (built || entry.unusable || ahead_.contains(Key(number, mode))) return;
+        if (!workers_) workers_.emplace(platform::WorkerCount());
+        ahead_.emplace(Key(number, mode), workers_->Submit([this, record, mode, known = entry.dates] {
+            return Prepare(record, mode, params_, Index(), known);
+        }));
+    }
+
+    // Drops what was built ahead and not asked for.
+    void DropAhead() {
+        workers_.reset();
+        ahead_.clear();
     }
 
 private:
     struct Entry {
-        bool checked = false;
+        std::optional<CheckedDates> dates;
         bool unusable = false;
-        std::optional<BusinessDay> lastDate;
         bool rawBuilt = false;
         bool relativeBuilt = false;
         std::optional<ChangeSeries> raw;
         std::optional<ChangeSeries> relative;
     };
+
+    static std::uint64_t Key(std::uint32_t number, SeriesMode mode) {
+        return (static_cast<std::uint64_t>(number) << 1U) | (mode == SeriesMode::Raw ? 0U : 1U);
+    }
+
+    const PeriodCloses* Index() const { return index_ ? &*index_ : nullptr; }
+
+    // The series built ahead for the key, once it is done.
+    std::optional<PreparedSeries> TakeAhead(std::uint32_t number, SeriesMode mode) {
+        const auto found = ahead_.find(Key(number, mode));
+        if (found == ahead_.end()) return std::nullopt;
+        std::future<PreparedSeries> prepared = std::move(found->second);
+        ahead_.erase(found);
+        return prepared.get();
+    }
+
+    // Logs what the preparation logged, and asks whether to go on, where one thread building the series would have.
+    static std::optional<ChangeSeries> Apply(PreparedSeries prepared, const SymDesc& record, Entry& entry,
+                                             platform::Progress& progress) {
+        platform::HeldLog::Replay(std::move(prepared.openLog));
+        if (!prepared.opened) {
+            platform::LogMessage(platform::Show::No, marketdb::kTickerNotOpened, record.ticker);
+            entry.unusable = true;
+            return std::nullopt;
+        }
+        if (!entry.dates) {
+            Log(prepared.dateFaults);
+            entry.dates = prepared.dates;
+        }
+        platform::HeldLog::Replay(std::move(prepared.readLog));
+        if (!entry.dates->lastDate) {
+            entry.unusable = true;
+            return std::nullopt;
+        }
+        SeriesBuild& build = *prepared.build;
+        Log(build.startFaults);
+        if (!build.started || progress.Canceled()) return std::nullopt;
+        Log(build.closeFaults);
+        return std::move(build.series);
+    }
 
     Entry& EntryOf(std::uint32_t number) {
         if (number >= entries_.size()) entries_.resize(number + 1);
@@ -111,7 +204,10 @@ private:
     }
 
     const CorrelationParams& params_;
+    std::optional<PeriodCloses> index_;
     std::vector<Entry> entries_;
+    std::unordered_map<std::uint64_t, std::future<PreparedSeries>> ahead_;  // the series being built ahead, by Key
+    std::optional<platform::WorkerPool<PreparedSeries>> workers_;           // last, so that they end first
 };
 
 class Run {
@@ -132,8 +228,8 @@ public:
                 index = marketdb::GetTicker(params_.rsIndex, platform::OpenMode::Read);
             }
             if (!index) return Failed(fmt::sprintf(kUnableToOpenIndex, params_.rsIndex), kIndexHelp);
-            (void)index->SetWeekly(params_.weekly);
             params_.indexTicker = index.get();
+            cache_.ReadIndex();
         }
         Traverse(components);
         const bool tablesWhole = !report_->isBad() && !writeFailed_;
@@ -185,6 +281,7 @@ private:
         const SourceTickers outer = CollectSource(components ? setup_.sourceA : setup_.sourceB, progress_);
         Absorb(outer);
         const NumberedTickers outerNumbers = Numbered(outer, numbers_);
+        BuildOuterAhead(outer, outerNumbers);
         std::optional<SourceTickers> inner;
         NumberedTickers innerNumbers;
         const std::string parentLists = setup_.sourceA.kind == TaskKind::Lists ? setup_.sourceA.listNames : "";
@@ -208,6 +305,7 @@ private:
             innerRan_ = true;
             if (error_ || canceled_) break;
             progress_.SetLine3(outerTicker.ticker);
+            BuildInnerAhead({outerTicker, outerNumber}, *inner, innerNumbers);
             for (std::size_t i = 0; i < inner->tickers.size(); ++i) {
                 if (progress_.Canceled()) {
                     canceled_ = true;
@@ -216,6 +314,7 @@ private:
                 PairStep({outerTicker, outerNumber}, {inner->tickers[i], innerNumbers.numbers[i]}, components);
             }
         }
+        cache_.DropAhead();
         progress_.SetPosition(done, static_cast<std::int64_t>(outer.tickers.size()));
     }
 
@@ -230,6 +329,23 @@ private:
         const SymDesc& record;
         std::uint32_t number;
     };
+
+    // The series that the outer tickers need before their pairs, built ahead.
+    void BuildOuterAhead(const SourceTickers& outer, const NumberedTickers& numbers) {
+        for (std::size_t o = 0; o < outer.tickers.size(); ++o) {
+            cache_.BuildAhead(outer.tickers[o], numbers.numbers[o], SeriesMode::Raw);
+            if (params_.removeIndex) cache_.BuildAhead(outer.tickers[o], numbers.numbers[o], SeriesMode::IndexRelative);
+        }
+    }
+
+    // The inner series that the outer ticker's pairs ask for, built ahead.
+    void BuildInnerAhead(Side outer, const SourceTickers& inner, const NumberedTickers& numbers) {
+        for (std::size_t i = 0; i < inner.tickers.size(); ++i) {
+            if (numbers.numbers[i] == outer.number) continue;
+            const SeriesMode mode = ModeForPair(params_, inner.tickers[i].type, outer.record.type);
+            cache_.BuildAhead(inner.tickers[i], numbers.numbers[i], mode);
+        }
+    }
 
     void PairStep(Side outer, Side inner, bool components) {
         if (inner.number == outer.number) return;

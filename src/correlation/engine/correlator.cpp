@@ -7,7 +7,6 @@
 
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/holidays.h"
-#include "platform/log.h"
 
 namespace tickvane::correlation {
 namespace {
@@ -27,28 +26,17 @@ int StepOf(const CorrelationParams& params) {
     return params.weekly ? marketdb::kBusinessDaysPerWeek : 1;
 }
 
-void Log(const std::string& text) {
-    (void)platform::QOR_Log(text);
+// The first day that a series reads: the base day, of the week before the first date's on weekly series.
+BusinessDay SeriesBase(const CorrelationParams& params) {
+    return params.weekly ? params.firstDate - static_cast<int>(marketdb::bdaywk(params.firstDate)) + 4 - 5
+                         : BaseDay(params);
 }
 
-// The closes of a ticker from `base` on, one per step; days before its first date read as 0.
-class Closes {
-public:
-    Closes(marketdb::Ticker& ticker, BusinessDay base, BusinessDay last, int step)
-        : base_(base), step_(step), first_(ticker.GetFirstDate()), bars_(ticker.ReadBars(base, last)) {}
-
-    [[nodiscard]] float At(BusinessDay day) const {
-        if (day < first_) return 0;
-        const auto index = static_cast<std::size_t>((day - base_) / step_);
-        return index < bars_.size() ? bars_[index].close : 0.0F;
-    }
-
-private:
-    BusinessDay base_;
-    int step_;
-    BusinessDay first_;
-    std::vector<marketdb::tagPriceData> bars_;
-};
+// The last day that a series whose data serves up to `lastDate` reads: the tries for a base bar may reach past it.
+BusinessDay SeriesEnd(const CorrelationParams& params, BusinessDay lastDate) {
+    const BusinessDay end = params.weekly ? marketdb::FridayOfWeek(lastDate) : lastDate;
+    return std::max(end, SeriesBase(params) + (kBaseTries - 1) * StepOf(params));
+}
 
 // Where a series starts: the day after the first base try with a close (and an index close, when relative to an
 // index), the level there and the last closes met.
@@ -61,8 +49,8 @@ struct SeriesStart {
 
 // Tries the days from `base` on; nothing, and logged, when none of them has the closes it needs. `index` is null
 // for a series of the ticker alone.
-std::optional<SeriesStart> FindStart(const Closes& closes, const Closes* index, BusinessDay base, int step,
-                                     const std::string& symbol, const CorrelationParams& params) {
+std::optional<SeriesStart> FindStart(const PeriodCloses& closes, const PeriodCloses* index, BusinessDay base, int step,
+                                     const std::string& symbol, const CorrelationParams& params, LogLines& faults) {
     SeriesStart start{.day = base};
     bool tickerMissing = true;
     bool indexMissing = true;
@@ -79,10 +67,11 @@ std::optional<SeriesStart> FindStart(const Closes& closes, const Closes* index, 
     }
     if (found) return start;
     const std::string first = marketdb::bdate2str(base);
-    if (tickerMissing) Log(fmt::sprintf("Pairloom - Cannot correlate %s. Need data for %s.", symbol, first));
+    if (tickerMissing)
+        faults.push_back(fmt::sprintf("Pairloom - Cannot correlate %s. Need data for %s.", symbol, first));
     if (index != nullptr && indexMissing) {
-        Log(fmt::sprintf("Pairloom - Error for RS Ticker %s. Need data for %s.", params.indexTicker->GetSymbol(),
-                         first));
+        faults.push_back(fmt::sprintf("Pairloom - Error for RS Ticker %s. Need data for %s.",
+                                      params.indexTicker->GetSymbol(), first));
     }
     return std::nullopt;
 }
@@ -95,7 +84,7 @@ struct Changes {
 
 // The period changes of the level, the close (or the close relative to the index's) over the base value, from the
 // start to `end`. Daily series skip holidays.
-Changes ChangesFrom(const Closes& closes, const Closes* index, SeriesStart start, BusinessDay end,
+Changes ChangesFrom(const PeriodCloses& closes, const PeriodCloses* index, SeriesStart start, BusinessDay end,
                     const CorrelationParams& params) {
     Changes changes;
     const int step = StepOf(params);
@@ -127,16 +116,16 @@ Changes ChangesFrom(const Closes& closes, const Closes* index, SeriesStart start
     return changes;
 }
 
-// False, and logged, when more than half of the periods had no close; a series with some is warned of.
-bool HasEnoughCloses(const Changes& changes, const std::string& symbol) {
+// False, with the fault, when more than half of the periods had no close; a series with some is warned of.
+bool HasEnoughCloses(const Changes& changes, const std::string& symbol, LogLines& faults) {
     const auto count = static_cast<int>(changes.series.changes.size());
     if (count == 0 || static_cast<double>(changes.zeroPeriods) / count > 0.5) {
-        Log(fmt::sprintf("Pairloom - %s - Too many days have zero closing prices.", symbol));
+        faults.push_back(fmt::sprintf("Pairloom - %s - Too many days have zero closing prices.", symbol));
         return false;
     }
     if (changes.zeroPeriods > 0) {
-        Log(fmt::sprintf("Pairloom - Warning for Ticker %s. Analysis may be misleading.", symbol));
-        Log(fmt::sprintf("Pairloom - %s - has zero(es) for closing prices", symbol));
+        faults.push_back(fmt::sprintf("Pairloom - Warning for Ticker %s. Analysis may be misleading.", symbol));
+        faults.push_back(fmt::sprintf("Pairloom - %s - has zero(es) for closing prices", symbol));
     }
     return true;
 }
@@ -150,47 +139,62 @@ BusinessDay BaseDay(const CorrelationParams& params) {
     return day;
 }
 
-std::optional<BusinessDay> CheckTickerDates(marketdb::Ticker& ticker, const CorrelationParams& params) {
+std::optional<BusinessDay> CheckTickerDates(marketdb::Ticker& ticker, const CorrelationParams& params,
+                                            LogLines& faults) {
     const std::string symbol = ticker.GetSymbol();
     if (ticker.GetLastDate() < ticker.GetFirstDate()) {
-        Log(fmt::sprintf("Pairloom - Cannot correlate Ticker %s. No data exists.", symbol));
+        faults.push_back(fmt::sprintf("Pairloom - Cannot correlate Ticker %s. No data exists.", symbol));
         return std::nullopt;
     }
     const BusinessDay base = BaseDay(params);
     if (ticker.GetFirstDate() > base) {
-        Log(fmt::sprintf("Pairloom - For a correlation, Ticker %s needs data for %s.", symbol,
-                         marketdb::bdate2str(base)));
+        faults.push_back(fmt::sprintf("Pairloom - For a correlation, Ticker %s needs data for %s.", symbol,
+                                      marketdb::bdate2str(base)));
         return std::nullopt;
     }
     for (int i = 0; i <= kLastDateSlack; ++i) {
         if (ticker.GetLastDate() >= params.lastDate - i) return params.lastDate - i;
     }
-    Log(fmt::sprintf("Pairloom - Ticker %s does not have data for %s.", symbol, marketdb::bdate2str(params.lastDate)));
+    faults.push_back(
+        fmt::sprintf("Pairloom - Ticker %s does not have data for %s.", symbol, marketdb::bdate2str(params.lastDate)));
     return std::nullopt;
 }
 
-std::optional<ChangeSeries> BuildChangeSeries(marketdb::Ticker& ticker, const CorrelationParams& params,
-                                              BusinessDay lastDate, SeriesMode mode, platform::Progress& progress) {
-    const bool relative = mode == SeriesMode::IndexRelative && params.indexTicker != nullptr;
+PeriodCloses::PeriodCloses(marketdb::Ticker& ticker, BusinessDay base, BusinessDay last, int step)
+    : base_(base), step_(step), first_(ticker.GetFirstDate()), bars_(ticker.ReadBars(base, last)) {}
+
+float PeriodCloses::At(BusinessDay day) const {
+    if (day < first_) return 0;
+    const auto index = static_cast<std::size_t>((day - base_) / step_);
+    return index < bars_.size() ? bars_[index].close : 0.0F;
+}
+
+// A bar's close does not depend on how far the read reaches, so the longest range serves every series.
+PeriodCloses ReadIndexCloses(const CorrelationParams& params) {
+    marketdb::Ticker& index = *params.indexTicker;
+    (void)index.SetWeekly(params.weekly);
+    return {index, SeriesBase(params), SeriesEnd(params, params.lastDate), StepOf(params)};
+}
+
+SeriesBuild BuildChangeSeries(marketdb::Ticker& ticker, const CorrelationParams& params, BusinessDay lastDate,
+                              SeriesMode mode, const PeriodCloses* index) {
+    const PeriodCloses* indexCloses = mode == SeriesMode::IndexRelative ? index : nullptr;
     const int step = StepOf(params);
     (void)ticker.SetWeekly(params.weekly);
-    const BusinessDay base = params.weekly
-                                 ? params.firstDate - static_cast<int>(marketdb::bdaywk(params.firstDate)) + 4 - 5
-                                 : BaseDay(params);
-    const BusinessDay end = params.weekly ? marketdb::FridayOfWeek(lastDate) : lastDate;
-    const BusinessDay readTo = std::max(end, base + (kBaseTries - 1) * step);
-    const Closes closes(ticker, base, readTo, step);
-    std::optional<Closes> index;
-    if (relative) index.emplace(*params.indexTicker, base, readTo, step);
-    const Closes* indexCloses = index ? &*index : nullptr;
+    const BusinessDay base = SeriesBase(params);
+    const PeriodCloses closes(ticker, base, SeriesEnd(params, lastDate), step);
 
+    SeriesBuild build;
     const std::string symbol = ticker.GetSymbol();
-    const auto start = FindStart(closes, indexCloses, base, step, symbol, params);
-    if (!start) return std::nullopt;
+    const auto start = FindStart(closes, indexCloses, base, step, symbol, params, build.startFaults);
+    if (!start) return build;
+    build.started = true;
+    const BusinessDay end = params.weekly ? marketdb::FridayOfWeek(lastDate) : lastDate;
     Changes changes = ChangesFrom(closes, indexCloses, *start, end, params);
-    if (progress.Canceled() || !HasEnoughCloses(changes, symbol)) return std::nullopt;
+    if (!HasEnoughCloses(changes, symbol, build.closeFaults)) return build;
     changes.series.ranks = RankSeries(changes.series.changes);
-    return std::move(changes.series);
+    build.series = std::move(changes.series);
+    return build;
 }
 
 std::vector<std::int16_t> RankSeries(std::span<const float> values) {

@@ -31,9 +31,11 @@ public:
                 return exact;
         }
         platform::Path resolved = platform::ResolveName(directory, name);
+        // Asked before the lock, which threads that open other files wait for.
+        const bool missed = !error && resolved == exact && !platform::QOR_Access(exact);
         const std::lock_guard guard(mutex_);
         if (missed_.size() >= kMostDirectories) missed_.clear();
-        if (!error && resolved == exact && !platform::QOR_Access(exact))
+        if (missed)
             missed_.insert_or_assign(directory.native(), Miss{exact, modified});
         else
             missed_.erase(directory.native());

@@ -49,7 +49,7 @@ TempTicker::TempTicker(std::string_view symbol, bool headerOnly) {
     mode_ = OpenMode::Read;
     bad_ = false;
     ApplyClassDefaults();
-    if (!ReadHeader() || !ReadSplitBlock()) {
+    if (!ReadHeaderBlocks()) {
         bad_ = true;
         return;
     }

@@ -127,7 +127,7 @@ bool Ticker::OpenTicker(std::string_view symbol, OpenMode mode, ClassType type,
     }
     bad_ = false;
     ApplyClassDefaults();
-    if (mode_ == OpenMode::Create ? !WriteHeader() : !ReadHeader() || !ReadSplitBlock() || !HoldsItsDays()) {
+    if (mode_ == OpenMode::Create ? !WriteHeader() : !ReadHeaderBlocks() || !HoldsItsDays()) {
         bad_ = true;
         return false;
     }
@@ -197,9 +197,20 @@ bool Ticker::WriteBlock(std::int64_t block, ByteView bytes) {
     return true;
 }
 
-bool Ticker::ReadHeader() {
-    std::array<std::byte, kBlockSize> block{};
-    if (!ReadBlock(0, block)) return false;
+bool Ticker::ReadHeaderBlocks() {
+    // Both blocks in one read: a file cut within the split block reads as one without a split.
+    std::array<std::byte, 2 * kBlockSize> blocks{};
+    const auto read = platform::QOR_Read(Io(), 0, blocks);
+    if (!read || *read < kBlockSize) {
+        MarkBad(fmt::format("its price file {} is cut short", GetFilePath().string()));
+        return false;
+    }
+    if (!LoadHeader(ByteView(blocks).first(kBlockSize))) return false;
+    LoadSplitBlock(ByteView(blocks).subspan(kBlockSize));
+    return true;
+}
+
+bool Ticker::LoadHeader(ByteView block) {
     const PriceFileKind kind = FileKindOf(type_);
     if (!HasHeaderMarker(block, kind)) {
         MarkBad(fmt::format("the header of its price file {} is damaged", GetFilePath().string()));
@@ -258,13 +269,7 @@ bool Ticker::WriteHeader() {
     return true;
 }
 
-bool Ticker::ReadSplitBlock() {
-    std::array<std::byte, kBlockSize> block{};
-    const auto read = platform::QOR_Read(Io(), kBlockSize, block);
-    if (!read) {
-        MarkBad("its split block could not be read");
-        return false;
-    }
+void Ticker::LoadSplitBlock(ByteView block) {
     const auto day = platform::Load<std::int16_t>(block, kSplitDay);
     if (day > 0) {
         split_ = {CalendarDay(day), static_cast<float>(platform::Load<std::int16_t>(block, kSplitWhole) +
@@ -272,7 +277,6 @@ bool Ticker::ReadSplitBlock() {
     } else {
         split_ = {};
     }
-    return true;
 }
 
 bool Ticker::WriteSplitBlock() {

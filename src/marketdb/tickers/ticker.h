@@ -154,9 +154,11 @@ protected:
     [[nodiscard]] bool CanWrite() const { return mode_ != OpenMode::Read; }
     void SetUpPriceArray();
     void ApplyClassDefaults();
-    [[nodiscard]] bool ReadHeader();
+    // The header and the split block, read at once.
+    [[nodiscard]] bool ReadHeaderBlocks();
+    [[nodiscard]] bool LoadHeader(platform::ByteView block);
+    void LoadSplitBlock(platform::ByteView block);
     [[nodiscard]] bool WriteHeader();
-    [[nodiscard]] bool ReadSplitBlock();
     [[nodiscard]] bool HoldsItsDays();
     [[nodiscard]] bool WriteSplitBlock();
     [[nodiscard]] bool UpdateMasterRecord();

@@ -1,11 +1,13 @@
 #include "correlation/engine/correlation_run.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "correlation/engine/report_reader.h"
 #include "correlation/engine/report_tables.h"
+#include "marketdb/tickers/get_ticker.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "run_fixture.h"
@@ -152,6 +154,41 @@ TEST_F(CorrelationRun, AnIndexThatCannotBeOpenedFailsTheRun) {
     EXPECT_EQ(outcome.result, RunResult::Failed);
     EXPECT_EQ(outcome.message, "Error - Unable to open Market Index NONE!");
     EXPECT_FALSE(ReportExists());
+}
+
+// Series are built ahead on worker threads, yet their faults stand in the log as one thread would have logged them:
+// ticker after ticker in the order of the source, each ticker's lines in their own order.
+TEST_F(CorrelationRun, FaultsOfSeriesBuiltAheadAreLoggedInTheOrderOfTheSource) {
+    const marketdb::BusinessDay longAgo = Day(13, 3, 1998) - 599;
+    market_.Stock("E1", sixth_ + 2, {10, 11, 12, 13})
+        .Stock("E2", sixth_, {100, 0, 0, 0, 104, 106})
+        .Stock("E3", sixth_, {100, 101, 0, 106, 110, 115})
+        .Stock("E4", longAgo, std::vector<double>(600, 20))
+        .Stock("E5", sixth_ + 2, {10, 11, 12, 13});
+    // E4's last days' block is cut off.
+    const platform::Path cut = marketdb::TickerFileName(marketdb::ClassType::Stock, "E4");
+    const std::string sound = tickvane::test::ReadFile(cut);
+    tickvane::test::WriteFile(cut, sound.substr(0, 1024 + (sound.size() - 1024) / 1024 * 512));
+
+    ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
+    Lines faults;
+    std::istringstream log(home_.Log());
+    for (std::string line; std::getline(log, line);) {
+        // Lines of the library begin with the date and time; those of the correlator do not.
+        constexpr std::size_t kStamp = std::string_view("03/13/98 20:00:00 ").size();
+        const std::string text = line.starts_with("Pairloom") ? line : line.substr(std::min(kStamp, line.size()));
+        if (text.starts_with("The ticker E")) {
+            faults.push_back(text.substr(0, text.find(':')));
+        } else if (text.starts_with("Pairloom - ") || text.ends_with(" - Unable to open")) {
+            faults.push_back(text);
+        }
+    }
+    EXPECT_EQ(faults,
+              (Lines{"Pairloom - For a correlation, Ticker E1 needs data for 03/06/98.",
+                     "Pairloom - E2 - Too many days have zero closing prices.",
+                     "Pairloom - Warning for Ticker E3. Analysis may be misleading.",
+                     "Pairloom - E3 - has zero(es) for closing prices", "The ticker E4 is unusable",
+                     "E4 - Unable to open", "Pairloom - For a correlation, Ticker E5 needs data for 03/06/98."}));
 }
 
 }  // namespace
