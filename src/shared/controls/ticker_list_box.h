@@ -65,6 +65,7 @@ public:
 
     // What the list says while it is empty, such as how to fill it.
     void SetEmptyText(const QString& text);
+    [[nodiscard]] const QString& EmptyText() const { return emptyText_; }
 
     // The dialog of the last search by typing while it is open, for tests.
     [[nodiscard]] CTickerSearchDlg* SearchDialog() const { return search_; }
