@@ -82,7 +82,7 @@ void CMainFrame::CreatePanes() {
     connect(tickerPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(true); });
     connect(optionPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(false); });
     connect(tickers_, &shared::CTickerListBox::CaretTickerChanged, this, [this](const QString& ticker) {
-        options_->LoadOptions(ticker.toStdString());
+        options_->LoadOptions(shared::ToStdString(ticker));
         UpdateCommands();
     });
     connect(tickers_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CMainFrame::UpdateCommands);

@@ -109,7 +109,7 @@ void CTickerListBox::SelectRow(int row, bool deselectOthers) {
 }
 
 bool CTickerListBox::FindTicker(const QString& text, bool deselectOthers) {
-    const std::string wanted = text.trimmed().toStdString();
+    const std::string wanted = shared::ToStdString(text.trimmed());
     if (wanted.empty()) return false;
     int found = -1;
     for (int row = 0; row < TickerCount(); ++row) {
