@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "rules/model/rule_document.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
+#include "support/widgets/mnemonics.h"
 
 namespace tickvane::rules::app {
 namespace {
@@ -147,24 +147,14 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     EXPECT_NE(RunUnattended({"/p"}), 0);
 }
 
-// The letter after '&' in a control's text, or none.
-std::optional<QChar> MnemonicOf(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&')) continue;
-        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
-        ++i;
-    }
-    return std::nullopt;
-}
-
 // Each page of the new-test wizard, with the wizard's own buttons, gives Alt one control per letter.
 TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
     test::TestHome home;
     MarketTickers tickers;
     const RuleEngine rules(tickers);
-    BackTestDefinition test;
-    test.testName = "New test";
-    test.entryRule = "Up";
+    BackTestDefinition definition;
+    definition.testName = "New test";
+    definition.entryRule = "Up";
     int pages = 0;
     QTimer::singleShot(0, [&pages] {
         auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -175,25 +165,14 @@ TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
         }
         ASSERT_NE(next, nullptr);
         for (;;) {
-            std::map<QChar, QString> taken;
-            const auto take = [&](const QWidget* control, const QString& text) {
-                const auto letter = MnemonicOf(text);
-                if (!letter || !control->isVisible() || !control->isEnabled()) return;
-                const auto [place, added] = taken.try_emplace(*letter, text);
-                EXPECT_TRUE(added) << "page " << pages << ": " << text.toStdString() << " and "
-                                   << place->second.toStdString();
-            };
-            for (const auto* button : wizard->findChildren<QAbstractButton*>()) take(button, button->text());
-            for (const auto* label : wizard->findChildren<QLabel*>()) {
-                if (label->buddy() != nullptr) take(label->buddy(), label->text());
-            }
+            EXPECT_EQ(test::SharedMnemonics(*wizard), std::vector<std::string>{}) << "page " << pages;
             ++pages;
             if (!next->isEnabled()) break;
             next->click();
         }
         wizard->reject();
     });
-    EXPECT_FALSE(EditBackTest(nullptr, test, true, rules, BusinessDay(9000)));
+    EXPECT_FALSE(EditBackTest(nullptr, definition, true, rules, BusinessDay(9000)));
     EXPECT_EQ(pages, 4);
 }
 
