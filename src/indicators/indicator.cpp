@@ -96,7 +96,7 @@ AnchorSpan Indicator::AnchoredSpan() const {
 
 std::span<const std::int32_t> Indicator::EffectiveConstants() const {
     if (spec_.constantsOf == 0) return constants_;
-    if (constantsOwner_ == nullptr) constantsOwner_ = library_.GetIndicator(spec_.constantsOf);
+    if (constantsOwner_ == nullptr) constantsOwner_ = library_.GetIndicator(IndNumber(spec_.constantsOf));
     return constantsOwner_ != nullptr ? constantsOwner_->ConstantValues() : std::span<const std::int32_t>{};
 }
 

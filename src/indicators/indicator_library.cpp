@@ -7,12 +7,12 @@
 namespace tickvane::indicators {
 namespace {
 
-constexpr int kMacdNumber = 14;
-constexpr int kAccumulationNumber = 30;
-constexpr int kDirectionalNumber = 8;
-constexpr int kBalancePercentNumber = 21;
-constexpr int kPositiveVolumeNumber = 23;
-constexpr int kAdxNumber = 7;
+constexpr IndNumber kMacdNumber{14};
+constexpr IndNumber kAccumulationNumber{30};
+constexpr IndNumber kDirectionalNumber{8};
+constexpr IndNumber kBalancePercentNumber{21};
+constexpr IndNumber kPositiveVolumeNumber{23};
+constexpr IndNumber kAdxNumber{7};
 
 IndicatorPreferences& PreferencesOf(PreferenceSource source) {
     return source == PreferenceSource::Stored ? ProcessPreferences() : BuiltInPreferences();
@@ -26,9 +26,9 @@ IndicatorLibrary::IndicatorLibrary(PreferenceSource source) : source_(source) {
     ReloadIndicators();
 }
 
-std::vector<int> IndicatorLibrary::ReloadIndicators() {
-    std::vector<int> numbers;
-    for (const auto& indicator : indicators_) numbers.push_back(indicator->Number());
+std::vector<std::optional<IndId>> IndicatorLibrary::ReloadIndicators() {
+    std::vector<IndNumber> numbers;
+    for (const auto& indicator : indicators_) numbers.emplace_back(indicator->Number());
     // Reports read the built-in preferences, which know no run-time indicators.
     if (source_ == PreferenceSource::Stored) {
         const std::size_t builtIn = BuiltInIndicators().size();
@@ -37,11 +37,11 @@ std::vector<int> IndicatorLibrary::ReloadIndicators() {
         for (std::size_t i = builtIn; i < set_->specs.size(); ++i)
             indicators_.push_back(std::make_unique<Indicator>(set_->specs[i], *this));
     }
-    std::vector<int> moved;
+    std::vector<std::optional<IndId>> moved;
     moved.reserve(numbers.size());
-    for (const int number : numbers) {
-        const int id = IndicatorId(number);
-        moved.push_back(id == kUnknownIndicator ? -1 : id);
+    for (const IndNumber number : numbers) {
+        const IndId id = IndicatorId(number);
+        moved.push_back(id == kUnknownIndicator ? std::nullopt : std::optional(id));
     }
     return moved;
 }
@@ -87,40 +87,40 @@ void IndicatorLibrary::ApplyPreferences() {
     }
 }
 
-int IndicatorLibrary::IndicatorId(int number) const {
+IndId IndicatorLibrary::IndicatorId(IndNumber number) const {
     for (std::size_t id = 0; id < indicators_.size(); ++id) {
-        if (indicators_[id]->Number() == number) return static_cast<int>(id);
+        if (indicators_[id]->Number() == number.Value()) return IndId(static_cast<int>(id));
     }
     return kUnknownIndicator;
 }
 
-int IndicatorLibrary::GetIndicatorClass(int id) const {
+IndNumber IndicatorLibrary::GetIndicatorClass(IndId id) const {
     const Indicator* indicator = (*this)[id];
-    return indicator != nullptr ? indicator->Number() : 0;
+    return IndNumber(indicator != nullptr ? indicator->Number() : 0);
 }
 
-Indicator* IndicatorLibrary::GetIndicator(int number) {
+Indicator* IndicatorLibrary::GetIndicator(IndNumber number) {
     return (*this)[IndicatorId(number)];
 }
 
-const Indicator* IndicatorLibrary::GetIndicator(int number) const {
+const Indicator* IndicatorLibrary::GetIndicator(IndNumber number) const {
     return (*this)[IndicatorId(number)];
 }
 
-Indicator* IndicatorLibrary::operator[](int id) {
-    return id >= 0 && id < Count() ? indicators_[static_cast<std::size_t>(id)].get() : nullptr;
+Indicator* IndicatorLibrary::operator[](IndId id) {
+    return id.Value() >= 0 && id.Value() < Count() ? indicators_[id.Index()].get() : nullptr;
 }
 
-const Indicator* IndicatorLibrary::operator[](int id) const {
-    return id >= 0 && id < Count() ? indicators_[static_cast<std::size_t>(id)].get() : nullptr;
+const Indicator* IndicatorLibrary::operator[](IndId id) const {
+    return id.Value() >= 0 && id.Value() < Count() ? indicators_[id.Index()].get() : nullptr;
 }
 
-std::string_view IndicatorLibrary::IndicatorName(int id) const {
+std::string_view IndicatorLibrary::IndicatorName(IndId id) const {
     const Indicator* indicator = (*this)[id];
     return indicator != nullptr ? indicator->GetName() : std::string_view{};
 }
 
-bool IndicatorLibrary::isSelectable(int id) const {
+bool IndicatorLibrary::isSelectable(IndId id) const {
     const Indicator* indicator = (*this)[id];
     return indicator != nullptr && CanFeed(indicator->Spec().needs);
 }
@@ -139,28 +139,28 @@ bool IndicatorLibrary::CanFeed(Needs needs) const {
     return false;
 }
 
-bool IndicatorLibrary::isSelected(int id, Selection which) const {
-    return PreferencesOf(source_).IsSelected(id, which);
+bool IndicatorLibrary::isSelected(IndId id, Selection which) const {
+    return PreferencesOf(source_).IsSelected(id.Value(), which);
 }
 
-int IndicatorLibrary::GetFirstIndID(Selection which) const {
+IndId IndicatorLibrary::GetFirstIndID(Selection which) const {
     const auto& order = PreferencesOf(source_).Order(which);
-    return order.empty() ? -1 : order.front();
+    return order.empty() ? kNoIndicator : IndId(order.front());
 }
 
-int IndicatorLibrary::GetNextIndID(Selection which, int id) const {
+IndId IndicatorLibrary::GetNextIndID(Selection which, IndId id) const {
     const auto& order = PreferencesOf(source_).Order(which);
-    const auto found = std::ranges::find(order, id);
-    if (found == order.end() || found + 1 == order.end()) return -1;
-    return *(found + 1);
+    const auto found = std::ranges::find(order, id.Value());
+    if (found == order.end() || found + 1 == order.end()) return kNoIndicator;
+    return IndId(*(found + 1));
 }
 
-void IndicatorLibrary::SetIndSelect(int id, bool on, Selection which) {
-    PreferencesOf(source_).Select(id, on, which);
+void IndicatorLibrary::SetIndSelect(IndId id, bool on, Selection which) {
+    PreferencesOf(source_).Select(id.Value(), on, which);
 }
 
-void IndicatorLibrary::SetIndOrder(int id, int position, Selection which) {
-    PreferencesOf(source_).SetOrder(id, position, which);
+void IndicatorLibrary::SetIndOrder(IndId id, int position, Selection which) {
+    PreferencesOf(source_).SetOrder(id.Value(), position, which);
 }
 
 void IndicatorLibrary::CopyIndicatorsToPrefs() {

@@ -11,6 +11,7 @@
 #include "indicators/bar_series.h"
 #include "indicators/expert_rating.h"
 #include "indicators/indicator.h"
+#include "indicators/indicator_keys.h"
 #include "indicators/point_and_figure.h"
 #include "indicators/preferences.h"
 #include "indicators/runtime_indicators.h"
@@ -21,9 +22,6 @@ class Ticker;
 }
 
 namespace tickvane::indicators {
-
-// IndicatorId of a number that no indicator has.
-inline constexpr int kUnknownIndicator = 0x8000;
 
 // What the library knows of the ticker beside its bars.
 struct TickerTraits {
@@ -58,8 +56,8 @@ public:
     void SetTicker(marketdb::Ticker* ticker);
     void SetIndexSource(IndexSource source);
     // Takes the indicators defined at run time as they are now; those of the built-in ones are kept as they were.
-    // Returns the id that each id before has now, -1 for an indicator that went.
-    std::vector<int> ReloadIndicators();
+    // Returns the id that each id before has now, at the old id's index; nothing for an indicator that went.
+    std::vector<std::optional<IndId>> ReloadIndicators();
     // Drops the bars and the index source; every value is 0 then.
     void Reset();
 
@@ -69,23 +67,23 @@ public:
 
     // Ids run from 0 to Count() - 1 and are stored; numbers name an indicator in drawings and reports.
     [[nodiscard]] int Count() const { return static_cast<int>(indicators_.size()); }
-    [[nodiscard]] int IndicatorId(int number) const;
-    [[nodiscard]] int GetIndicatorClass(int id) const;  // the number; 0 for an unknown id
-    [[nodiscard]] Indicator* GetIndicator(int number);
-    [[nodiscard]] const Indicator* GetIndicator(int number) const;
-    [[nodiscard]] Indicator* operator[](int id);
-    [[nodiscard]] const Indicator* operator[](int id) const;
-    [[nodiscard]] std::string_view IndicatorName(int id) const;
+    [[nodiscard]] IndId IndicatorId(IndNumber number) const;    // kUnknownIndicator for a number none has
+    [[nodiscard]] IndNumber GetIndicatorClass(IndId id) const;  // 0 for an unknown id
+    [[nodiscard]] Indicator* GetIndicator(IndNumber number);
+    [[nodiscard]] const Indicator* GetIndicator(IndNumber number) const;
+    [[nodiscard]] Indicator* operator[](IndId id);
+    [[nodiscard]] const Indicator* operator[](IndId id) const;
+    [[nodiscard]] std::string_view IndicatorName(IndId id) const;
 
     // Whether the ticker has what the indicator needs.
-    [[nodiscard]] bool isSelectable(int id) const;
+    [[nodiscard]] bool isSelectable(IndId id) const;
     [[nodiscard]] bool CanFeed(Needs needs) const;
-    [[nodiscard]] bool isSelected(int id, Selection which) const;
-    // Ids in display order; negative after the last.
-    [[nodiscard]] int GetFirstIndID(Selection which) const;
-    [[nodiscard]] int GetNextIndID(Selection which, int id) const;
-    void SetIndSelect(int id, bool on, Selection which);
-    void SetIndOrder(int id, int position, Selection which);
+    [[nodiscard]] bool isSelected(IndId id, Selection which) const;
+    // Ids in display order; kNoIndicator after the last.
+    [[nodiscard]] IndId GetFirstIndID(Selection which) const;
+    [[nodiscard]] IndId GetNextIndID(Selection which, IndId id) const;
+    void SetIndSelect(IndId id, bool on, Selection which);
+    void SetIndOrder(IndId id, int position, Selection which);
 
     // This library's constants and colours become the preferences of its ticker's kind; SaveTkrPrefs stores them.
     void CopyIndicatorsToPrefs();

@@ -54,13 +54,13 @@ void SetRuntimeIndicators(const std::vector<RuntimeIndicator>& indicators) {
     ProcessPreferences().SetIndicators(set->specs);
 }
 
-std::vector<int> RenumberedIds(std::span<const int> ids, const IndicatorSet& before, const IndicatorSet& after) {
-    std::vector<int> renumbered;
-    for (const int id : ids) {
-        if (id < 0 || static_cast<std::size_t>(id) >= before.specs.size()) continue;
-        const int number = before.specs[static_cast<std::size_t>(id)].number;
+std::vector<IndId> RenumberedIds(std::span<const IndId> ids, const IndicatorSet& before, const IndicatorSet& after) {
+    std::vector<IndId> renumbered;
+    for (const IndId id : ids) {
+        if (id.Value() < 0 || id.Index() >= before.specs.size()) continue;
+        const int number = before.specs[id.Index()].number;
         const auto now = std::ranges::find(after.specs, number, &IndicatorSpec::number);
-        if (now != after.specs.end()) renumbered.push_back(static_cast<int>(now - after.specs.begin()));
+        if (now != after.specs.end()) renumbered.emplace_back(static_cast<int>(now - after.specs.begin()));
     }
     return renumbered;
 }

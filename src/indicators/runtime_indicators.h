@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "indicators/catalogue.h"
+#include "indicators/indicator_keys.h"
 
 // Indicators defined while a program runs, appended after the built-in ones: the charts' custom indicators. Their
 // numbers are stored in drawings and preferences like those of the built-in ones.
@@ -34,7 +35,7 @@ void SetRuntimeIndicators(const std::vector<RuntimeIndicator>& indicators);
 
 // Ids are positions, so they move when run-time indicators come or go. These are the ids in `after` of the
 // indicators that have `ids` in `before`, in the same order; an indicator that is gone is left out.
-[[nodiscard]] std::vector<int> RenumberedIds(std::span<const int> ids, const IndicatorSet& before,
-                                             const IndicatorSet& after);
+[[nodiscard]] std::vector<IndId> RenumberedIds(std::span<const IndId> ids, const IndicatorSet& before,
+                                               const IndicatorSet& after);
 
 }  // namespace tickvane::indicators

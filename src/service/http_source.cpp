@@ -38,7 +38,8 @@ HttpSource::~HttpSource() {
 
 bool HttpSource::IsBaseOrigin(const QUrl& url) const {
     return url.scheme() == base_.scheme() && url.host() == base_.host() &&
-           url.port(url.scheme() == "https" ? 443 : 80) == base_.port(base_.scheme() == "https" ? 443 : 80);
+           url.port(url.scheme() == QStringLiteral("https") ? 443 : 80) ==
+               base_.port(base_.scheme() == QStringLiteral("https") ? 443 : 80);
 }
 
 FetchResult HttpSource::Fetch(std::string_view address, const ChunkSink& sink) {

@@ -115,7 +115,7 @@ TEST(IndicatorCatalogue, EachLineFollowsItsDocumentedFormula) {
     // Bars after the gap, in the flat stretch, among the bars without volume (whose windows still hold some), and late.
     for (std::size_t i : {40, 150, 215, 305, 599}) {
         for (const Case& c : cases) {
-            const Indicator& indicator = *library.GetIndicator(c.number);
+            const Indicator& indicator = *library.GetIndicator(IndNumber(c.number));
             const double expected = c.expected(i);
             const float actual = c.slot == 0 ? indicator.Value(bars.Days()[i]) : indicator.Value2(bars.Days()[i]);
             EXPECT_NEAR(actual, expected, 1e-3 * std::max(1.0, std::abs(expected)))

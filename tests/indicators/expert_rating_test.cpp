@@ -151,8 +151,8 @@ TEST(ExpertRating, RatingIgnoresChangedConstants) {
     library.SetBars(bars, {"STOCK", true});
     const BusinessDay day = bars.Days()[350];
     const ExpertRating before = library.Expert_Rating(day);
-    library.GetIndicator(27)->SetConstantValues(std::vector<std::int32_t>{3});
-    library.GetIndicator(14)->SetConstantValues(std::vector<std::int32_t>{2, 5, 2});
+    library.GetIndicator(IndNumber(27))->SetConstantValues(std::vector<std::int32_t>{3});
+    library.GetIndicator(IndNumber(14))->SetConstantValues(std::vector<std::int32_t>{2, 5, 2});
     EXPECT_EQ(library.Expert_Rating(day).rules, before.rules);
 }
 

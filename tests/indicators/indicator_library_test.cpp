@@ -24,7 +24,7 @@ protected:
     BarSeries bars = test::Walk(600);
 
     Indicator& Get(int number) {
-        Indicator* indicator = library.GetIndicator(number);
+        Indicator* indicator = library.GetIndicator(IndNumber(number));
         EXPECT_NE(indicator, nullptr) << number;
         return *indicator;
     }
@@ -36,18 +36,18 @@ TEST(IndicatorCatalogue, IdsAndNumbersAreFixed) {
                                    14, 31, 15, 22, 16, 17, 18, 20, 21, 30, 23, 24, 44, 33, 54, 38, 49};
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     ASSERT_EQ(library.Count(), static_cast<int>(numbers.size()));
-    for (int id = 0; id < library.Count(); ++id) {
-        EXPECT_EQ(library.GetIndicatorClass(id), numbers[static_cast<std::size_t>(id)]) << id;
-        EXPECT_EQ(library.IndicatorId(numbers[static_cast<std::size_t>(id)]), id);
+    for (IndId id{0}; id.Value() < library.Count(); ++id) {
+        EXPECT_EQ(library.GetIndicatorClass(id).Value(), numbers[id.Index()]) << id.Value();
+        EXPECT_EQ(library.IndicatorId(IndNumber(numbers[id.Index()])), id);
     }
-    EXPECT_EQ(library.IndicatorId(0), kUnknownIndicator);
-    EXPECT_EQ(library.IndicatorId(99), kUnknownIndicator);
-    EXPECT_EQ(library.GetIndicatorClass(-1), 0);
-    EXPECT_EQ(library[library.Count()], nullptr);
-    EXPECT_EQ(library.GetIndicator(14)->GetNumConstants(), 3);
-    EXPECT_EQ(library.GetIndicator(6)->GetNumConstants(), 2);
-    EXPECT_EQ(library.GetIndicator(38)->GetNumConstants(), 9);
-    EXPECT_EQ(library.GetIndicator(38)->GetPlotClass(), 12);
+    EXPECT_EQ(library.IndicatorId(IndNumber(0)), kUnknownIndicator);
+    EXPECT_EQ(library.IndicatorId(IndNumber(99)), kUnknownIndicator);
+    EXPECT_EQ(library.GetIndicatorClass(kNoIndicator), IndNumber(0));
+    EXPECT_EQ(library[IndId(library.Count())], nullptr);
+    EXPECT_EQ(library.GetIndicator(IndNumber(14))->GetNumConstants(), 3);
+    EXPECT_EQ(library.GetIndicator(IndNumber(6))->GetNumConstants(), 2);
+    EXPECT_EQ(library.GetIndicator(IndNumber(38))->GetNumConstants(), 9);
+    EXPECT_EQ(library.GetIndicator(IndNumber(38))->GetPlotClass(), 12);
 }
 
 TEST_F(LibraryOnWalk, LinesFollowTheirDefinitions) {
@@ -131,11 +131,11 @@ TEST_F(LibraryOnWalk, IndicatorsTheTickerCannotFeedGiveZero) {
     library.SetBars(test::Walk(100, 3, {.highLow = true, .volume = false, .breadth = false}), {});
     const BusinessDay day = DayOf(library.Bars(), 50);
     for (int number : {4, 5, 6, 47, 19, 28, 31, 16, 17, 18, 20, 21, 30, 23, 24, 44}) {
-        EXPECT_FALSE(library.isSelectable(library.IndicatorId(number))) << number;
+        EXPECT_FALSE(library.isSelectable(library.IndicatorId(IndNumber(number)))) << number;
         EXPECT_EQ(Get(number).Value(day), 0) << number;
         EXPECT_EQ(Get(number).GetSignal(day), SignalState::Blank) << number;
     }
-    EXPECT_TRUE(library.isSelectable(library.IndicatorId(14)));
+    EXPECT_TRUE(library.isSelectable(library.IndicatorId(IndNumber(14))));
     library.Reset();
     EXPECT_EQ(Get(14).Value(day), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(LibraryOnWalk, NoValueLooksAhead) {
     for (std::size_t last : {35, 101, 215, 305, 450}) {
         cut.SetBars(bars.Prefix(last + 1), {"STOCK", true});
         const BusinessDay day = DayOf(bars, last);
-        for (int id = 0; id < library.Count(); ++id) {
+        for (IndId id{0}; id.Value() < library.Count(); ++id) {
             const Indicator& full = *library[id];
             const Indicator& part = *cut[id];
             if (full.Spec().anchored) continue;
@@ -252,14 +252,14 @@ TEST(IndicatorSignals, StatesFollowTheTestAndTheSlope) {
     for (const Case& c : cases) {
         library.SetBars(test::FromCloses(c.closes), {});
         const BusinessDay last = library.Bars().Days().back();
-        EXPECT_EQ(library.GetIndicator(c.number)->GetSignal(last), c.expected) << c.what;
+        EXPECT_EQ(library.GetIndicator(IndNumber(c.number))->GetSignal(last), c.expected) << c.what;
     }
 }
 
 TEST(IndicatorSlope, IsPerBarAndZeroWithTooFewBars) {
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     library.SetBars(test::FromCloses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), {});
-    const Indicator& obv = *library.GetIndicator(20);  // rises by each bar's volume / 1000
+    const Indicator& obv = *library.GetIndicator(IndNumber(20));  // rises by each bar's volume / 1000
     const BusinessDay last = library.Bars().Days().back();
     // Over bars 7 to 11 it rises by 1.08 to 1.11: a least-squares slope of 1.095.
     EXPECT_NEAR(Slope(obv, last, 5, 0), 1.095, 1e-4);

@@ -69,13 +69,13 @@ TEST(PointAndFigure, BreakoutIsTheFirstPassOfThePreviousTop) {
 TEST(PointAndFigure, IndicatorGivesEndPricesAndTheBreakout) {
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     library.SetBars(test::FromCloses(kCloses), {});
-    Indicator& figure = *library.GetIndicator(kPointAndFigureNumber);
+    Indicator& figure = *library.GetIndicator(IndNumber(kPointAndFigureNumber));
     figure.SetConstantValues(DollarBoxes().constants);
     const BusinessDay last = library.Bars().Days().back();
     EXPECT_EQ(figure.Value(last), 14);
     EXPECT_EQ(figure.GetSignal(last), SignalState::Positive);
     EXPECT_EQ(PointAndFigureBreakout(figure, last, 0), 1);
-    EXPECT_EQ(PointAndFigureBreakout(*library.GetIndicator(11), last, 1), 0);
+    EXPECT_EQ(PointAndFigureBreakout(*library.GetIndicator(IndNumber(11)), last, 1), 0);
     figure.SetAnchor(library.Bars().Days()[2], library.Bars().Days()[8]);
     const PointAndFigureChart chart = PointAndFigureOf(figure);
     ASSERT_EQ(chart.columns.size(), 2U);  // 12 up to 13, then down to 9
@@ -107,7 +107,7 @@ TEST(PointAndFigure, SignalFollowsTheColumnDirection) {
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     // Up to 13, down to 9, then bars that neither extend nor reverse the falling column.
     library.SetBars(test::FromCloses({10, 11, 12, 13, 12, 11, 10, 9, 10, 11, 10, 10}), {});
-    Indicator& figure = *library.GetIndicator(kPointAndFigureNumber);
+    Indicator& figure = *library.GetIndicator(IndNumber(kPointAndFigureNumber));
     figure.SetConstantValues(DollarBoxes().constants);
     const auto days = library.Bars().Days();
     for (std::size_t i = 9; i < days.size(); ++i) {
@@ -121,7 +121,7 @@ TEST(PointAndFigure, AnchorStartIsWhereTheValueStarts) {
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     // From the first bar: one rising column to 13. From the anchor at 13: a falling column to 11.
     library.SetBars(test::FromCloses({10, 10, 10, 10, 10, 10, 10, 11, 12, 13, 12, 11}), {});
-    Indicator& figure = *library.GetIndicator(kPointAndFigureNumber);
+    Indicator& figure = *library.GetIndicator(IndNumber(kPointAndFigureNumber));
     figure.SetConstantValues(DollarBoxes().constants);
     const auto days = library.Bars().Days();
     EXPECT_EQ(figure.Value(days.back()), 13);

@@ -16,7 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 
 int IdOf(int number) {
-    return IndicatorLibrary(PreferenceSource::BuiltIn).IndicatorId(number);
+    return IndicatorLibrary(PreferenceSource::BuiltIn).IndicatorId(IndNumber(number)).Value();
 }
 
 TEST(IndicatorPreferences, DefaultsChartEverythingAndPrintThree) {
@@ -79,14 +79,14 @@ TEST(IndicatorPreferences, ChartsUseTheStoredKindSettingsAndReportsTheDefaults) 
     IndicatorLibrary report(PreferenceSource::BuiltIn);
     chart.SetBars(test::Walk(50), {"STOCK", true});
     report.SetBars(test::Walk(50), {"STOCK", true});
-    EXPECT_EQ(chart.GetIndicator(11)->ConstantValues()[0], 5);
-    EXPECT_EQ(report.GetIndicator(11)->ConstantValues()[0], 21);
+    EXPECT_EQ(chart.GetIndicator(IndNumber(11))->ConstantValues()[0], 5);
+    EXPECT_EQ(report.GetIndicator(IndNumber(11))->ConstantValues()[0], 21);
     // A kind without settings of its own gets the defaults, not the stock's.
     chart.SetBars(test::Walk(50), {"INDEX", false});
-    EXPECT_EQ(chart.GetIndicator(11)->ConstantValues()[0], 21);
+    EXPECT_EQ(chart.GetIndicator(IndNumber(11))->ConstantValues()[0], 21);
     chart.SetBars(test::Walk(50), {"STOCK", true});
 
-    chart.GetIndicator(12)->SetConstantValues(std::vector<std::int32_t>{50});
+    chart.GetIndicator(IndNumber(12))->SetConstantValues(std::vector<std::int32_t>{50});
     chart.CopyIndicatorsToPrefs();
     ASSERT_TRUE(chart.SaveTkrPrefs());
     IndicatorPreferences stored(BuiltInIndicators());

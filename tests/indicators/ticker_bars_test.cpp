@@ -44,8 +44,9 @@ TEST_F(TickerBars, ReadsTheDaysWithDataAndTheTickersKind) {
 
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     library.SetTicker(ticker.get());
-    EXPECT_EQ(library.GetIndicator(31)->Value(BusinessDay(9010)), 1000);
-    EXPECT_EQ(library.GetIndicator(11)->Value(BusinessDay(9004)), library.GetIndicator(11)->Value(BusinessDay(9003)));
+    EXPECT_EQ(library.GetIndicator(IndNumber(31))->Value(BusinessDay(9010)), 1000);
+    EXPECT_EQ(library.GetIndicator(IndNumber(11))->Value(BusinessDay(9004)),
+              library.GetIndicator(IndNumber(11))->Value(BusinessDay(9003)));
 }
 
 TEST_F(TickerBars, FundsGiveNeitherHighsNorVolume) {
@@ -70,7 +71,7 @@ TEST_F(TickerBars, RelativeStrengthFollowsTheIndexSetAfterTheTicker) {
     ASSERT_TRUE(ticker);
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     library.SetTicker(ticker.get());
-    const Indicator& rs = *library.GetIndicator(33);
+    const Indicator& rs = *library.GetIndicator(IndNumber(33));
     EXPECT_EQ(rs.Value(BusinessDay(9030)), 100);  // no SPX in this home
     ticker->SetRSIndex("IDX");
     EXPECT_FLOAT_EQ(rs.Value(BusinessDay(9030)), 400);  // close 40

@@ -51,9 +51,9 @@ TEST(TrendScore, FollowsTheAppliedConstants) {
     library.SetBars(bars, {});
     const BusinessDay day = bars.Days()[450];
     const float before = library.Trend_Score(day).ts;
-    library.GetIndicator(8)->SetConstantValues(std::vector<std::int32_t>{3});
+    library.GetIndicator(IndNumber(8))->SetConstantValues(std::vector<std::int32_t>{3});
     EXPECT_NE(library.Trend_Score(day).ts, before);
-    library.GetIndicator(8)->SetConstantValues(std::vector<std::int32_t>{14});
+    library.GetIndicator(IndNumber(8))->SetConstantValues(std::vector<std::int32_t>{14});
     EXPECT_EQ(library.Trend_Score(day).ts, before);
 }
 

@@ -46,7 +46,7 @@ void PrintRatings(const indicators::IndicatorLibrary& library) {
 }
 
 int PrintIndicator(indicators::IndicatorLibrary& library, int number, const std::vector<std::int32_t>& constants) {
-    indicators::Indicator* indicator = library.GetIndicator(number);
+    indicators::Indicator* indicator = library.GetIndicator(indicators::IndNumber(number));
     if (indicator == nullptr) {
         fmt::print(stderr, "indicator-dump: there is no indicator {}\n", number);
         return kBadArguments;

@@ -70,9 +70,9 @@ bool CGraphonMDIWnd::Open(std::string_view symbol) {
     const bool opened = plot_->ShowTicker(symbol, program_.Period());
     if (!opened) return false;
     // A new chart shows the indicators charted in new charts, in the user's order.
-    std::vector<int> ids;
+    std::vector<IndId> ids;
     if (const ChartIndicators* indicators = document_->Chart().MainIndicators()) {
-        for (const int id : indicators->ChartOrder())
+        for (const IndId id : indicators->ChartOrder())
             if (std::ranges::count(program_.Settings().indicators, id)) ids.push_back(id);
     }
     plot_->AddDefaultPanes(ids);

@@ -76,7 +76,7 @@ void ChartProgram::Load() {
 void ChartProgram::ReloadCustomIndicators() {
     const auto before = indicators::CurrentIndicators();
     RegisterCustomIndicators();
-    std::vector<int>& defaults = settings_.indicators;
+    std::vector<IndId>& defaults = settings_.indicators;
     defaults = indicators::RenumberedIds(defaults, *before, *indicators::CurrentIndicators());
     std::ranges::sort(defaults);
 }

@@ -46,10 +46,10 @@ void FramePrintHost::ChartChanged(ChartDocument& document) {
         if (DocumentOf(chart) == &document) chart->View().Redraw();
 }
 
-std::vector<int> FramePrintHost::NewChartIndicators(const ChartDocument& document) {
-    std::vector<int> ids;
+std::vector<IndId> FramePrintHost::NewChartIndicators(const ChartDocument& document) {
+    std::vector<IndId> ids;
     if (const ChartIndicators* indicators = document.Chart().MainIndicators()) {
-        for (const int id : indicators->ChartOrder())
+        for (const IndId id : indicators->ChartOrder())
             if (std::ranges::count(program_.Settings().indicators, id)) ids.push_back(id);
     }
     return ids;

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] SelfPrintingChart* ActiveSelfPrinting() override;
     [[nodiscard]] std::vector<SelfPrintingChart*> OpenSelfPrinting() override;
     void ChartChanged(ChartDocument& document) override;
-    [[nodiscard]] std::vector<int> NewChartIndicators(const ChartDocument& document) override;
+    [[nodiscard]] std::vector<IndId> NewChartIndicators(const ChartDocument& document) override;
     void ChooseLibraryPrinting() override;
     [[nodiscard]] std::vector<std::string> ListNames() override;
     void HideToolbox() override;

@@ -84,7 +84,7 @@ void CMainFrame::BuildSettingsCommands() {
     actions_.constants = ChartCommand(
         QStringLiteral("I&ndicator Constants..."), {},
         [this](ChartWindow& chart) {
-            CIndConstDlg dialog(this, chart.Library(), -1);
+            CIndConstDlg dialog(this, chart.Library(), indicators::kNoIndicator);
             (void)dialog.exec();
             if (!dialog.Changed()) return;
             ReloadAllCharts();
@@ -118,7 +118,7 @@ void CMainFrame::BuildSettingsCommands() {
 void CMainFrame::SaveCurrentIndicators() {
     ChartWindow* chart = ActiveChart();
     if (chart == nullptr) return;
-    std::vector<int> ids = chart->View().ShownIndicators();
+    std::vector<IndId> ids = chart->View().ShownIndicators();
     std::ranges::sort(ids);
     program_.Settings().indicators = ids;
 }

@@ -134,7 +134,7 @@ void RealtimeChartWindow::StepCursor(int direction) {
         plot_->StepRight();
 }
 
-std::vector<int> RealtimeChartWindow::ShownIndicators() const {
+std::vector<IndId> RealtimeChartWindow::ShownIndicators() const {
     return plot_->ShownIndicators();
 }
 

@@ -57,7 +57,7 @@ public:
     bool GoToDate(BusinessDay) override { return false; }
     void ShowLastBar() override;
     void StepCursor(int direction) override;
-    [[nodiscard]] std::vector<int> ShownIndicators() const override;
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const override;
     void RefreshLayout() override;
     void Redraw() override { plot_->update(); }
     // A realtime chart has its intervals instead of periods.

@@ -26,6 +26,13 @@ using shared::ToStdString;
 
 constexpr int kSymbolLength = 8;
 
+// A label that hands its mnemonic, where it has one, to the field it names.
+QLabel* Label(std::string_view text, QWidget* field) {
+    auto* label = new QLabel(ToQString(text));
+    label->setBuddy(field);
+    return label;
+}
+
 struct Step {
     const char* caption;
     std::function<bool(RunSetup&, QWidget*)> open;
@@ -100,7 +107,7 @@ CStrategyDlg::CStrategyDlg(Strategy strategy, RunSetup& setup, QWidget* parent)
     if (form.input == StrategyInputKind::Choice) {
         choices_ = new QComboBox;
         for (const std::string& symbol : SurrogateChoices(strategy)) choices_->addItem(ToQString(symbol));
-        fields->addWidget(new QLabel(ToQString(form.symbolLabel)), 0, 0);
+        fields->addWidget(Label(form.symbolLabel, choices_), 0, 0);
         fields->addWidget(choices_, 0, 1);
         if (choices_->count() == 0) canOpen_ = false;
     } else {
@@ -122,9 +129,9 @@ CStrategyDlg::CStrategyDlg(Strategy strategy, RunSetup& setup, QWidget* parent)
                 if (now == symbol_) bySymbol_->setChecked(true);
             });
         } else {
-            fields->addWidget(new QLabel(ToQString(form.symbolLabel)), 0, 0);
+            fields->addWidget(Label(form.symbolLabel, symbol_), 0, 0);
             fields->addWidget(symbol_, 0, 1);
-            fields->addWidget(new QLabel(QStringLiteral("&Group/sector list:")), 1, 0);
+            fields->addWidget(Label("&Group/sector list:", lists_), 1, 0);
             fields->addWidget(lists_, 1, 1);
         }
     }

@@ -226,7 +226,16 @@ void CCommSheet::EndRun() {
 void CCommSheet::RunUpdateSession() {
     if (busy_) return;
     const bool automatic = start_.switches.autoStart && !start_.switches.activeOptions && !lastOutcome_;
-    if (!automatic) connectPage_->Save(options_);
+    if (!automatic) {
+        connectPage_->Save(options_);
+        const RangeCheck range = CheckReloadRange(options_);
+        if (!range.message.empty()) {
+            tabs_->setCurrentIndex(kDataRetrievalPage);
+            QMessageBox::warning(this, QString(), ToQString(range.message));
+            connectPage_->FocusRangeField(range.refused);
+            return;
+        }
+    }
     const bool timed = !options_.immediate;
     BeginRun();
     while (true) {

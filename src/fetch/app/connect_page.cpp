@@ -299,6 +299,12 @@ void CConnectPage::Save(OptionBlock& block) {
     }
 }
 
+void CConnectPage::FocusRangeField(RangeField field) {
+    shared::CFmtDateEdit* edit = field == RangeField::To ? to_ : from_;
+    edit->setFocus();
+    edit->selectAll();
+}
+
 void CConnectPage::OnFromLastUpdate() {
     from_->setEnabled(false);
     to_->setEnabled(false);

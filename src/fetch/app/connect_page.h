@@ -34,6 +34,8 @@ public:
     void Load(const OptionBlock& block);
     // The block from the controls; keeps the list name and the chosen network in qorcom.ini.
     void Save(OptionBlock& block);
+    // Focuses a field of the reload's range and selects its text.
+    void FocusRangeField(RangeField field);
 
 signals:
     // Enter on the page.

@@ -185,20 +185,22 @@ void CSetupPage::LoadNetworkFields() {
     password_->setEnabled(login.passwordRequired);
 }
 
+// The choice is kept at once. A login the new choice still lacks is asked for when the page is left, not before
+// the person had a chance to type it.
 void CSetupPage::OnServiceChanged() {
     (void)SaveSetupValues(FromControls());
     if (QListWidgetItem* item = services_->currentItem())
         values_.service = ToStdString(item->data(Qt::UserRole).toString());
     FillNetworks();
     LoadNetworkFields();
-    (void)Save();
+    (void)SaveSetupValues(FromControls());
 }
 
 void CSetupPage::OnNetworkChanged() {
     if (QListWidgetItem* item = networks_->currentItem())
         values_.network = ToStdString(item->data(Qt::UserRole).toString());
     LoadNetworkFields();
-    (void)Save();
+    (void)SaveSetupValues(FromControls());
 }
 
 SetupValues CSetupPage::FromControls() const {

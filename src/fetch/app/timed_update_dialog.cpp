@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "fetch/engine/timed_start.h"
+#include "shared/controls/box_placement.h"
 #include "shared/controls/caption_width.h"
 #include "shared/printing/qt_text.h"
 
@@ -134,6 +135,8 @@ CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::c
     connect(timer_, &QTimer::timeout, this, &CTimedUpdateDlg::Tick);
     timer_->start(kTickMilliseconds);
     QTimer::singleShot(0, this, &CTimedUpdateDlg::Tick);
+    // The sheet waits minimised, and a minimised window's place says nothing: then the screen's middle.
+    shared::CentreOnOwner(*this, parent != nullptr && !parent->isMinimized() ? parent : nullptr);
 }
 
 void CTimedUpdateDlg::Tick() {

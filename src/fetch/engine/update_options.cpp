@@ -58,6 +58,14 @@ OptionBlock LoadUpdateOptions(const platform::IniText& settings, const StartSwit
     return block;
 }
 
+RangeCheck CheckReloadRange(const OptionBlock& block) {
+    if (!block.IsReload()) return {};
+    if (block.from == marketdb::kNoDate) return {RangeField::From, "Enter the first day to reload in From."};
+    if (block.to == marketdb::kNoDate) return {RangeField::To, "Enter the last day to reload in To."};
+    if (block.from > block.to) return {RangeField::From, "From is after To: the reload would ask for no day."};
+    return {};
+}
+
 std::string CheckTypedTickers(std::string_view typed) {
     std::string checked;
     bool first = true;

@@ -76,6 +76,14 @@ struct StartSwitches {
 // ticker typed too long is still asked for by its first characters rather than dropped without a word.
 [[nodiscard]] std::string CheckTypedTickers(std::string_view typed);
 
+// A reload needs both of its days, the first not after the last: otherwise it would ask for nothing, without a word.
+enum class RangeField { None, From, To };
+struct RangeCheck {
+    RangeField refused = RangeField::None;  // the field to focus
+    std::string message;                    // empty when the range is sound
+};
+[[nodiscard]] RangeCheck CheckReloadRange(const OptionBlock& block);
+
 // Every save of the options page keeps the user list's name ([config] list).
 [[nodiscard]] bool SaveListName(std::string_view name);
 

@@ -137,6 +137,11 @@ PassOutcome UpdateSession::Run(const OptionBlock& options, Kind kind) {
     const QuitWatch quit([this] { Cancel(); });
 
     TakeTurnAndConverse(pass, kind);
+    // Said in the connection log too, which would otherwise just stop where the run was stopped.
+    if (cancel_) {
+        Print(pass.processed >= 1 ? "\rCanceled; what was applied so far stays.\r"
+                                  : "\rCanceled; nothing received was applied.\r");
+    }
 
     if (kind == Kind::Update && pass.completed && pass.reportMissing && pass.requests >= 1 && pass.processed >= 1 &&
         !cancel_) {

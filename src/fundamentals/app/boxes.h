@@ -11,6 +11,8 @@ class QWidget;
 namespace tickvane::fundamentals {
 
 inline constexpr std::string_view kProgramTitle = "Fundamentals for Tickvane";
+// The program's name, which names its help page.
+inline constexpr std::string_view kProgramName = "balsheet";
 
 void ErrorBox(QWidget* parent, std::string_view text);
 void InformationBox(QWidget* parent, std::string_view text);

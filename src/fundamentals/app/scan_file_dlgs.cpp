@@ -29,6 +29,7 @@
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_number_edit.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/help_menu.h"
 
 namespace tickvane::fundamentals {
 namespace {
@@ -239,7 +240,11 @@ MissingTickersAnswer ScanFileDialogs::AskMissingTickers(const MissingTickers& mi
     }
     auto* buttons = new QDialogButtonBox(&dialog);
     if (missing.kind == MissingTickersCase::AllMissingNoExchange) {
+        // Nothing can go on from here: beside OK the box offers the program's help page.
         buttons->addButton(QDialogButtonBox::Ok);
+        buttons->addButton(QDialogButtonBox::Help);
+        QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                         [&dialog] { shared::ShowHelpPage(&dialog, kProgramName); });
     } else if (missing.kind == MissingTickersCase::AllMissingCanAdd) {
         buttons->addButton(QStringLiteral("Add &Symbols"), QDialogButtonBox::AcceptRole);
         buttons->addButton(QDialogButtonBox::Cancel);

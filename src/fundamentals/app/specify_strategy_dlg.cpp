@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -294,7 +295,15 @@ void CSpecifyStrategyDlg::MoveLines(Move move) {
         }
         lists_.selected.insert(lists_.selected.begin() + place, moving.begin(), moving.end());
         ShowLists();
-        selected_->setCurrentRow(all ? 0 : place + static_cast<int>(moving.size()) - 1);
+        if (all) {
+            selected_->setCurrentRow(0);
+        } else {
+            // The caret goes to the last line moved in while the blank line stays highlighted, so that the next
+            // field chosen follows this one instead of going before it.
+            const int last = place + static_cast<int>(moving.size()) - 1;
+            selected_->selectionModel()->setCurrentIndex(selected_->model()->index(last, 0),
+                                                         QItemSelectionModel::NoUpdate);
+        }
     } else {
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             FieldLine line = lists_.selected[static_cast<std::size_t>(*it)];

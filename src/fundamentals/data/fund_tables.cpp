@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <tuple>
 
 #include "marketdb/tables/key.h"
 #include "marketdb/tables/table_swap.h"
@@ -114,8 +116,35 @@ bool FundData::AddFundamentals(const FundDesc& desc) {
 
 bool FundData::AddFundamentals(std::span<const FundDesc> descs) {
     Scope scope(*this, platform::LockKind::Exclusive);
-    if (!scope) return false;
-    return std::ranges::all_of(descs, [this](const FundDesc& desc) { return AddFundamentals(desc); });
+    if (!scope || GetMode() == platform::OpenMode::Read) return false;
+    if (GetRecordSize() != kFundDescSize) {
+        return std::ranges::all_of(descs, [this](const FundDesc& desc) { return AddFundamentals(desc); });
+    }
+    // Values of new keys are gathered and added as one run, which stores them as their single adds would. A key
+    // that is stored already, or comes again, is replaced in its turn, once the run before it is stored.
+    const bool wasEmpty = GetNumRecords() == 0;
+    std::set<std::tuple<std::string, char, std::int16_t>> added;
+    std::vector<std::byte> run;
+    const auto storeRun = [&] {
+        const bool stored = run.empty() || DbAppend(run);
+        run.clear();
+        return stored;
+    };
+    for (const FundDesc& desc : descs) {
+        if (desc.field == kNoField || desc.ticker.empty() || desc.ticker.size() >= kFundTickerWidth) {
+            (void)storeRun();
+            return false;
+        }
+        auto key = std::tuple{platform::ToUpper(desc.ticker), desc.source, desc.field};
+        if (added.contains(key) || (!wasEmpty && Seek(desc.ticker, desc.source, desc.field))) {
+            if (!storeRun() || !AddFundamentals(desc)) return false;
+            continue;
+        }
+        added.insert(std::move(key));
+        const auto bytes = ToRecord(desc);
+        run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+    return storeRun();
 }
 
 std::optional<FundDesc> FundData::FindFundamentals(std::string_view ticker, char source, std::int16_t field) {

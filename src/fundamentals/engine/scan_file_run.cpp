@@ -242,6 +242,8 @@ bool Run::Store() {
     }
     marketdb::MasterList master(platform::OpenMode::Read);
     if (master.isBad()) return Fail("Process Scan File - Unable to open the Master Ticker List!");
+    // The look-ups share one read of the master table, rather than locking and reading it again for each ticker.
+    const marketdb::TBtree::Scope reading = master.Hold(platform::LockKind::Shared);
     std::unique_ptr<FundData> data;  // opened once the first ticker passed the field check
     std::set<std::string> taken;
     // Values are written some tickers at a time: one operation each, and a Cancel keeps what was stored.

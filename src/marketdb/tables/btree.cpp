@@ -1,6 +1,7 @@
 #include "marketdb/tables/btree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "marketdb/tables/page_store.h"
 #include "platform/log.h"
@@ -49,13 +50,24 @@ struct Entry {
     std::uint32_t value = 0;
 };
 
+// Most pages that the cache keeps; past this it starts again, so that a long walk does not hold the whole tree.
+constexpr std::size_t kMostCachedPages = 4096;
+
 }  // namespace
+
+// The tree pages that the present operation of the store read or wrote, unpacked and checked. A run of inserts
+// or a walk in one operation reads each page from the store, and checks it, once.
+struct TBtree::PageCache {
+    std::uint64_t operation = 0;
+    std::unordered_map<std::uint32_t, Page> pages;
+};
 
 // The algorithms of one tag, within an operation of the store.
 class BtreeOperations {
 public:
     BtreeOperations(TBtree& tree, int tag)
         : store_(*tree.store_),
+          cache_(tree.OperationPages()),
           tag_(store_.Header().tags[static_cast<std::size_t>(tag)]),
           cursor_(tree.cursors_[static_cast<std::size_t>(tag)]),
           keyLength_(tag_.keyLength),
@@ -67,6 +79,14 @@ public:
     // ---- pages
 
     [[nodiscard]] std::optional<Page> Load(std::uint32_t number) {
+        if (store_.isBad()) return std::nullopt;
+        if (const auto cached = cache_.pages.find(number); cached != cache_.pages.end()) return cached->second;
+        auto page = LoadFromStore(number);
+        if (page) Keep(*page);
+        return page;
+    }
+
+    [[nodiscard]] std::optional<Page> LoadFromStore(std::uint32_t number) {
         PageBytes bytes;
         if (!store_.ReadPage(number, bytes)) return std::nullopt;
         Page page;
@@ -105,7 +125,19 @@ public:
         platform::Store<std::uint16_t>(bytes, kCountOffset, static_cast<std::uint16_t>(page.count));
         platform::Store<std::uint32_t>(bytes, kLeadOffset, page.lead);
         std::copy_n(page.entries.begin(), page.count * entrySize_, bytes.begin() + kEntriesOffset);
-        return store_.WritePage(page.number, bytes);
+        if (!store_.WritePage(page.number, bytes)) return false;
+        Keep(page);
+        return true;
+    }
+
+    void Keep(const Page& page) {
+        if (cache_.pages.size() >= kMostCachedPages && !cache_.pages.contains(page.number)) cache_.pages.clear();
+        cache_.pages.insert_or_assign(page.number, page);
+    }
+
+    [[nodiscard]] bool Free(std::uint32_t number) {
+        cache_.pages.erase(number);
+        return store_.FreePage(number);
     }
 
     [[nodiscard]] KeyView KeyAt(const Page& page, int i) const {
@@ -427,45 +459,69 @@ public:
             if (separator == 0) store_.MarkBad(fmt::format("page {} is out of order", right.number));
             return false;
         }
-        std::vector<Entry> all;
-        for (int i = 1; i <= left.count; ++i) all.push_back(EntryAt(left, i));
-        all.push_back({EntryAt(parent, separator).key, right.lead});
-        for (int i = 1; i <= right.count; ++i) all.push_back(EntryAt(right, i));
+        EntryRun all;
+        Append(all, left);
+        Append(all, KeyAt(parent, separator), right.lead);
+        Append(all, right);
         const int leftBefore = left.count;
         const int total = left.count + right.count;
         const int keep = total / 2;
         Refill(left, all, 0, keep);
-        SetKey(parent, separator, all[static_cast<std::size_t>(keep)].key);
-        right.lead = all[static_cast<std::size_t>(keep)].value;
+        SetKey(parent, separator, RunKey(all, keep));
+        right.lead = RunValue(all, keep);
         Refill(right, all, keep + 1, total + 1);
         if (!Save(left) || !Save(right) || !Save(parent)) return false;
         if (left.IsLeaf()) return true;
         // Children that changed sides follow.
         for (int i = leftBefore; i < keep; ++i) {
-            if (!SetParentOf(all[static_cast<std::size_t>(i)].value, left.number)) return false;
+            if (!SetParentOf(RunValue(all, i), left.number)) return false;
         }
         for (int i = keep; i < leftBefore; ++i) {
-            if (!SetParentOf(all[static_cast<std::size_t>(i)].value, right.number)) return false;
+            if (!SetParentOf(RunValue(all, i), right.number)) return false;
         }
         return true;
     }
 
-    void Refill(Page& page, const std::vector<Entry>& all, int from, int to) const {
+    // The entries of two neighbours and the separator between them, as they lie in pages.
+    struct EntryRun {
+        std::array<std::byte, 2 * kEntriesRoom> bytes{};
+        std::size_t used = 0;
+    };
+    void Append(EntryRun& run, const Page& page) const {
+        const std::size_t length = static_cast<std::size_t>(page.count) * entrySize_;
+        std::copy_n(page.entries.begin(), length, run.bytes.begin() + static_cast<std::ptrdiff_t>(run.used));
+        run.used += length;
+    }
+    void Append(EntryRun& run, KeyView key, std::uint32_t value) const {
+        std::copy_n(key.begin(), keyLength_, run.bytes.begin() + static_cast<std::ptrdiff_t>(run.used));
+        platform::Store<std::uint32_t>(run.bytes, run.used + keyLength_, value);
+        run.used += entrySize_;
+    }
+    // Entry `i` of a run counts from 0.
+    [[nodiscard]] KeyView RunKey(const EntryRun& run, int i) const {
+        return KeyView(run.bytes).subspan(static_cast<std::size_t>(i) * entrySize_, keyLength_);
+    }
+    [[nodiscard]] std::uint32_t RunValue(const EntryRun& run, int i) const {
+        return platform::Load<std::uint32_t>(run.bytes, static_cast<std::size_t>(i) * entrySize_ + keyLength_);
+    }
+    void Refill(Page& page, const EntryRun& run, int from, int to) const {
         page.entries.fill(std::byte{0});
-        page.count = 0;
-        for (int i = from; i < to; ++i) InsertEntry(page, page.count + 1, all[static_cast<std::size_t>(i)]);
+        std::copy_n(run.bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(from) * entrySize_),
+                    static_cast<std::size_t>(to - from) * entrySize_, page.entries.begin());
+        page.count = to - from;
     }
 
     // Moves the upper half of an overfull page to a new page after it, and its middle entry up to the parent.
     [[nodiscard]] bool Split(Page& page) {
         const std::uint32_t number = store_.AllocatePage();
         if (number == 0) return false;
-        std::vector<Entry> all;
-        for (int i = 1; i <= page.count; ++i) all.push_back(EntryAt(page, i));
+        EntryRun all;
+        Append(all, page);
         const int keep = (perPage_ + 1) / 2;
-        const Entry separator{all[static_cast<std::size_t>(keep)].key, number};
+        const KeyView middle = RunKey(all, keep);
+        const Entry separator{Key(middle.begin(), middle.end()), number};
         Page fresh{.number = number, .kind = page.kind, .parent = page.parent, .prev = page.number, .next = page.next};
-        fresh.lead = all[static_cast<std::size_t>(keep)].value;
+        fresh.lead = RunValue(all, keep);
         Refill(fresh, all, keep + 1, page.count);
         Refill(page, all, 0, keep);
         if (page.next != 0) {
@@ -554,7 +610,7 @@ public:
     [[nodiscard]] bool Rebalance(Page& page) {
         if (page.parent == 0) {
             if (page.count > 0) return Save(page);
-            if (!store_.FreePage(page.number)) return false;
+            if (!Free(page.number)) return false;
             tag_.root = page.lead;
             if (tag_.root == 0) {
                 tag_.firstLeaf = tag_.lastLeaf = 0;
@@ -610,7 +666,7 @@ public:
                 if (!SetParentOf(child, left.number)) return false;
             }
         }
-        if (!store_.FreePage(right.number)) return false;
+        if (!Free(right.number)) return false;
         RemoveEntry(parent, separator);
         return Rebalance(parent);
     }
@@ -629,11 +685,12 @@ public:
                 if (!FreeTree(child, depth + 1)) return false;
             }
         }
-        return store_.FreePage(number);
+        return Free(number);
     }
 
 private:
     PageStore& store_;
+    TBtree::PageCache& cache_;
     TagDescriptor& tag_;
     TBtree::Cursor& cursor_;
     std::size_t keyLength_;
@@ -665,6 +722,15 @@ TBtree::TBtree(std::string_view name, OpenMode mode, const platform::Path& direc
 }
 
 TBtree::~TBtree() = default;
+
+TBtree::PageCache& TBtree::OperationPages() {
+    if (!pages_) pages_ = std::make_unique<PageCache>();
+    if (pages_->operation != store_->OperationNumber()) {
+        pages_->pages.clear();
+        pages_->operation = store_->OperationNumber();
+    }
+    return *pages_;
+}
 
 bool TBtree::isBad() const {
     return store_->isBad();

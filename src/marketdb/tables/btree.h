@@ -117,10 +117,15 @@ protected:
 
 private:
     friend class BtreeOperations;
+    struct PageCache;
+
+    // The pages of the store's present operation; emptied when another one began.
+    [[nodiscard]] PageCache& OperationPages();
 
     OpenMode mode_;
     std::unique_ptr<PageStore> store_;
     std::array<Cursor, kMaxTags> cursors_{};
+    std::unique_ptr<PageCache> pages_;
 };
 
 }  // namespace tickvane::marketdb

@@ -51,9 +51,12 @@ public:
     [[nodiscard]] std::size_t StringLength(std::size_t position) const {
         const std::size_t stated = At(position) & kLowBits;
         if (stated < kLongString) return stated;
-        std::size_t length = 0;
-        while (position + 1 + length < key_.size() && At(position + 1 + length) != 0) ++length;
-        return length;
+        // A long text runs to its zero byte, or to the end of the key.
+        const std::size_t from = position + 1;
+        if (from >= key_.size()) return 0;
+        const void* zero = std::memchr(key_.data() + from, 0, key_.size() - from);
+        return zero == nullptr ? key_.size() - from
+                               : static_cast<std::size_t>(static_cast<const std::byte*>(zero) - (key_.data() + from));
     }
 
     // Bytes of the segment at `position`, its type byte included.

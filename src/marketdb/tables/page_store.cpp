@@ -210,6 +210,7 @@ bool PageStore::Begin(LockKind kind) {
     dataSaved_.clear();
     dataSize_.reset();
     depth_ = 1;
+    ++operation_;
     return true;
 }
 

@@ -75,6 +75,8 @@ public:
     // The outermost End writes a changed header and empties the journal; after a failure it undoes the operation.
     void End();
     [[nodiscard]] bool InOperation() const { return depth_ > 0; }
+    // Counts the outermost operations: what was read in one is known to hold until the number changes.
+    [[nodiscard]] std::uint64_t OperationNumber() const { return operation_; }
 
     [[nodiscard]] IndexHeader& Header() { return header_; }
 
@@ -131,6 +133,7 @@ private:
     bool bad_ = false;
     bool failed_ = false;  // within the present operation
     int depth_ = 0;
+    std::uint64_t operation_ = 0;
     std::optional<platform::FileLock> lock_;
     // The data file, locked with the index for the operation, so that its reads and writes take no locks of their
     // own. Every reader and writer of the data file holds the index's lock first, so taking this one never waits.

@@ -55,8 +55,13 @@ int MasterList::TickerIndex() {
 }
 
 bool MasterList::Seek(std::string_view symbol) {
-    const int tag = TickerIndex();
-    if (tag < 0) return false;
+    // The tag is looked up and searched under one lock, which a run of look-ups would otherwise take three times.
+    const TBtree::Scope scope(table_, platform::LockKind::Shared);
+    const int tag = table_.OpenNdx(kMasterTickerIndex);
+    if (tag < 0) {
+        if (!isBad()) table_.MarkBad("its index ticker is missing");
+        return false;
+    }
     const std::string key(symbol.substr(0, kMaxSymbolLength));
     return table_.DbSearch(tag, table_.MakeKey(tag, KeyBuilder().String(key)), true);
 }

@@ -53,8 +53,7 @@ void ClearDays(VPriceDataArray& prices, BusinessDay from, BusinessDay before) {
     for (BusinessDay day = from; day < before; ++day) prices[day] = tagPriceData{};
 }
 
-void ClearGap(Ticker& ticker, BusinessDay day, const DayUpdate& record) {
-    const BusinessDay first = ticker.GetFirstDate();
+void ClearGap(Ticker& ticker, BusinessDay first, BusinessDay day, const DayUpdate& record) {
     if (first > ticker.GetLastDate()) {
         ClearDays(ticker.Prices(), first, day);
         if (day > first) {
@@ -96,23 +95,40 @@ void RaiseLastDates(Ticker& ticker, BusinessDay day) {
 
 }  // namespace
 
+// A price fits when its whole part lies within the field's integer range, which is to say when the price lies
+// strictly between the whole numbers just outside that range: no rounding needed. NaN fits nowhere.
 bool FitsStorage(StorageType storage, double price) {
-    const double whole = std::trunc(price);
-    if (storage == StorageType::Whole) {
-        return whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
-    }
-    return whole >= std::numeric_limits<std::int16_t>::min() && whole <= std::numeric_limits<std::int16_t>::max();
+    const auto fits = [price]<typename Whole>(Whole) {
+        return price > static_cast<double>(std::numeric_limits<Whole>::min()) - 1 &&
+               price < static_cast<double>(std::numeric_limits<Whole>::max()) + 1;
+    };
+    return storage == StorageType::Whole ? fits(std::int32_t{}) : fits(std::int16_t{});
 }
 
-MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerge& merge) {
+namespace {
+
+// What a merge into a ticker reads of it that no merge changes.
+struct MergeTarget {
+    BusinessDay first;
+    bool fund = false;
+    StorageType storage = StorageType::TwoDecimals;
+};
+
+MergeTarget TargetOf(const Ticker& ticker) {
+    return {.first = ticker.GetFirstDate(),
+            .fund = ticker.GetClass() == ClassType::MutualFund,
+            .storage = ticker.GetStorageType()};
+}
+
+MergeResult MergeInto(Ticker& ticker, const MergeTarget& target, const DayUpdate& record, TickerMerge& merge) {
     const BusinessDay day = ctbday(record.date);
-    const BusinessDay first = ticker.GetFirstDate();
+    const BusinessDay first = target.first;
     if (day < first) {
         ++merge.beforeFirstDate;
         return MergeResult::BeforeFirstDate;
     }
-    const bool fund = ticker.GetClass() == ClassType::MutualFund;
-    const auto storage = ticker.GetStorageType();
+    const bool fund = target.fund;
+    const auto storage = target.storage;
     for (const float price : {record.open, record.high, record.low, record.close}) {
         if (!FitsStorage(storage, price)) {
             return Refuse(ticker.GetSymbol(), day, merge,
@@ -133,7 +149,7 @@ MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerg
     const bool hadData = first <= ticker.GetLastDate();
     const BusinessDay previousDay = needsPrevious && hadData ? PreviousDay(day, first) : first;
     const bool atStart = previousDay <= first || !hadData;
-    ClearGap(ticker, day, record);
+    ClearGap(ticker, first, day, record);
     auto& prices = ticker.Prices();
     tagPriceData bar = prices[day];
     const tagPriceData previous = atStart ? bar : prices[previousDay];
@@ -161,6 +177,12 @@ MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerg
     prices[day] = bar;
     RaiseLastDates(ticker, day);
     return MergeResult::Stored;
+}
+
+}  // namespace
+
+MergeResult MergePriceRecord(Ticker& ticker, const DayUpdate& record, TickerMerge& merge) {
+    return MergeInto(ticker, TargetOf(ticker), record, merge);
 }
 
 namespace {
@@ -269,7 +291,8 @@ void MergePriceRecords(Ticker& ticker, std::span<const DayUpdate> records, Ticke
         if (gapStart < days->second) from = std::min(from, gapStart);
         ticker.Prices().HoldDays(from, days->second);
     }
-    for (const DayUpdate& record : records) (void)MergePriceRecord(ticker, record, merge);
+    const MergeTarget target = TargetOf(ticker);
+    for (const DayUpdate& record : records) (void)MergeInto(ticker, target, record, merge);
     ticker.Prices().Flush();
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/profile.h"
@@ -272,7 +273,8 @@ void NewsPathDialog::accept() {
                 this, QStringLiteral("QOR News"),
                 QStringLiteral("News Data Path Not Found! \nCreate path %1?").arg(ToQString(entry)),
                 QMessageBox::Yes | QMessageBox::No);
-            // No keeps the entry, although its directory is not there.
+            // No keeps the entry, although its directory is not there. A failure is told below, in one box.
+            const platform::QuietLibErrors quiet;
             if (answer == QMessageBox::Yes && !platform::MakeDirectory(directory)) {
                 Warn(this, QStringLiteral("Unable To Make News Data Path\n%1").arg(ToQString(entry)),
                      QMessageBox::Critical);
@@ -308,6 +310,15 @@ marketdb::BusinessDay PurgeDialog::Day() const {
 
 bool PurgeDialog::Compact() const {
     return compact_->isChecked();
+}
+
+void PurgeDialog::accept() {
+    if (Day() == marketdb::kNoDate) {
+        Warn(this, QStringLiteral("Please enter the date before which headlines are purged."));
+        date_->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 ChartPostingDialog::ChartPostingDialog(QWidget* parent, ChartPosting posting)

@@ -85,6 +85,9 @@ public:
     [[nodiscard]] marketdb::BusinessDay Day() const;
     [[nodiscard]] bool Compact() const;
 
+    // Refuses an empty date, which would purge nothing without saying so.
+    void accept() override;
+
 private:
     shared::CFmtDateEdit* date_;
     QCheckBox* compact_;

@@ -6,6 +6,7 @@
 #include "news/engine/news_markers.h"
 #include "platform/home.h"
 #include "platform/log.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "service/request_store_lock.h"
 #include "service/service_tables.h"
@@ -85,6 +86,10 @@ private:
 };
 
 }  // namespace
+
+void QuietDownloadHost::Tell(std::string_view text) {
+    platform::WriteToStandardError(text);
+}
 
 std::unique_ptr<Connection> MakeServiceConnection() {
     return std::make_unique<ServiceConnectionAdapter>();

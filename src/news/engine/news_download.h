@@ -44,6 +44,19 @@ public:
     virtual void Pump() = 0;
 };
 
+// The host of a download without a window: it shows nothing, and the messages meant for the person at the screen go
+// to standard error.
+class QuietDownloadHost : public DownloadHost {
+public:
+    void Status(std::string_view) override {}
+    void Online(bool) override {}
+    void StateChanged() override {}
+    void HeadlineChanged(const HeadlineRecord&) override {}
+    void Ended(DownloadMode) override {}
+    void Tell(std::string_view text) override;
+    void Pump() override {}
+};
+
 // The connection library as a download uses it; a test may count or fail its calls.
 class Connection {
 public:

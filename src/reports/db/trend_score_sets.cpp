@@ -73,7 +73,7 @@ constexpr std::array<SlotTarget, kTrendComponents> kSlotTargets{{
 }};
 
 indicators::Indicator& IndicatorOf(indicators::IndicatorLibrary& library, int number) {
-    indicators::Indicator* indicator = library.GetIndicator(number);
+    indicators::Indicator* indicator = library.GetIndicator(indicators::IndNumber(number));
     if (indicator == nullptr) throw std::logic_error(fmt::format("The indicator library lacks indicator {}.", number));
     return *indicator;
 }

@@ -612,8 +612,8 @@ QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
         tab.kind == TabKind::Summary
             ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
             : QStringLiteral(
-                  "No ticker passed %1 on the report date. New Column adds a column of a field or a "
-                  "function; Run All runs the reports.")
+                  "No ticker in this report. Run All lists the tickers that pass %1 on the report date; New "
+                  "Column adds a column of a field or a function.")
                   .arg(ToQString(tab.title));
     auto* list = new ReportList(hint);
     list->setRootIsDecorated(false);

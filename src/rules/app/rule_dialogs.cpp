@@ -332,7 +332,7 @@ QWidget* NamePage(TestPages& p, const BackTestDefinition& t) {
     auto* form = new QFormLayout(page);
     p.name = new QLineEdit(ToQString(t.testName));
     p.name->setMaxLength(static_cast<int>(kLongestTestName));
-    form->addRow(QStringLiteral("&Name:"), p.name);
+    form->addRow(QStringLiteral("Na&me:"), p.name);
     return page;
 }
 
@@ -340,7 +340,7 @@ QWidget* EntryPage(TestPages& p, const BackTestDefinition& t) {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Enter on RULE: "), new QLabel(ToQString(t.entryRule)));
-    p.buyLong = new QRadioButton(QStringLiteral("&Buy long"));
+    p.buyLong = new QRadioButton(QStringLiteral("Buy &long"));
     auto* sellShort = new QRadioButton(QStringLiteral("&Sell short"));
     (t.Has(test_flags::kLong) ? p.buyLong : sellShort)->setChecked(true);
     form->addRow(p.buyLong);

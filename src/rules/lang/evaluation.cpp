@@ -247,7 +247,7 @@ Column Evaluation::ComputeField(Frame& frame, const Node& node) {
             return Copy(PriceColumn(data.Bars(), static_cast<PriceField>(field.item)));
         case FieldSource::IndicatorLine: {
             indicators::IndicatorLibrary& library = data.Indicators();
-            const indicators::Indicator* indicator = library.GetIndicator(field.item);
+            const indicators::Indicator* indicator = library.GetIndicator(indicators::IndNumber(field.item));
             if (indicator == nullptr || !library.CanFeed(indicator->Spec().needs)) break;
             const indicators::Line& line = indicator->Computed()[static_cast<std::size_t>(field.slot)];
             if (line.values.empty()) return Column(frame.Size(), line.level);

@@ -76,7 +76,9 @@ std::int64_t UnZigZag(std::uint64_t value) {
     return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
-// Reads forward through a record, and remembers when it ran past the end of the bytes.
+// Reads forward through a record, and remembers when it ran past the end of the bytes. Unless `Checked`, the bytes
+// must hold kMaxEncoded of them at least, which no record reaches past.
+template <bool Checked>
 class Reader {
 public:
     explicit Reader(platform::ByteView bytes) : bytes_(bytes) {}
@@ -86,7 +88,7 @@ public:
 
     template <typename T>
     T Fixed() {
-        if (position_ + sizeof(T) > bytes_.size()) return Fail<T>();
+        if (Checked && position_ + sizeof(T) > bytes_.size()) return Fail<T>();
         const T value = platform::Load<T>(bytes_, position_);
         position_ += sizeof(T);
         return value;
@@ -96,7 +98,7 @@ public:
         std::uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const auto byte = Fixed<std::uint8_t>();
-            if (short_) return 0;
+            if (Checked && short_) return 0;
             value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) break;
         }
@@ -106,7 +108,7 @@ public:
     // Into `text`, whose buffer is kept.
     void Text(std::string& text) {
         const auto size = Fixed<std::uint8_t>();
-        if (short_ || position_ + size > bytes_.size()) {
+        if (Checked && (short_ || position_ + size > bytes_.size())) {
             text.clear();
             (void)Fail<std::uint8_t>();
             return;
@@ -170,14 +172,17 @@ void EncodeRecord(const ResponseRecord& r, std::string& out) {
     writer.AppendTo(out);
 }
 
-std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& r) {
-    Reader in(bytes);
-    r.kind = static_cast<RecordKind>(in.Fixed<std::uint8_t>());
-    r.series = static_cast<BreadthSeries>(in.Fixed<std::uint8_t>());
-    r.date = marketdb::CalendarDay(in.Fixed<std::int16_t>());
-    const auto present = in.Fixed<std::uint16_t>();
+namespace {
+
+template <bool Checked>
+std::optional<std::size_t> Decode(platform::ByteView bytes, ResponseRecord& r) {
+    Reader<Checked> in(bytes);
+    r.kind = static_cast<RecordKind>(in.template Fixed<std::uint8_t>());
+    r.series = static_cast<BreadthSeries>(in.template Fixed<std::uint8_t>());
+    r.date = marketdb::CalendarDay(in.template Fixed<std::int16_t>());
+    const auto present = in.template Fixed<std::uint16_t>();
     in.Text(r.ticker);
-    const auto floatIf = [&](Present bit) { return (present & bit) != 0 ? in.Fixed<float>() : 0.0F; };
+    const auto floatIf = [&](Present bit) { return (present & bit) != 0 ? in.template Fixed<float>() : 0.0F; };
     const auto countIf = [&](Present bit) { return (present & bit) != 0 ? UnZigZag(in.Varint()) : 0; };
     const auto textIf = [&](Present bit, std::string& text) {
         if ((present & bit) != 0) {
@@ -203,6 +208,13 @@ std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord
     r.sourceLine = origin ? UnZigZag(in.Varint()) : 0;
     if (in.Short()) return std::nullopt;
     return in.Position();
+}
+
+}  // namespace
+
+// Most records lie well before the end of their bytes, where no read needs checking.
+std::optional<std::size_t> DecodeRecord(platform::ByteView bytes, ResponseRecord& record) {
+    return bytes.size() >= kMaxEncoded ? Decode<false>(bytes, record) : Decode<true>(bytes, record);
 }
 
 }  // namespace tickvane::transfer

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <queue>
+#include <utility>
 
 #include "platform/bytes.h"
 #include "platform/replacement_file.h"
@@ -133,7 +134,9 @@ private:
 ResponseStore::ResponseStore(platform::Path scratchDirectory, std::size_t memoryBudget)
     : scratchDirectory_(std::move(scratchDirectory)), memoryBudget_(memoryBudget) {}
 
-ResponseStore::~ResponseStore() = default;
+ResponseStore::~ResponseStore() {
+    (void)AwaitSpill();
+}
 
 namespace {
 
@@ -176,13 +179,13 @@ const ResponseStore::Source* ResponseStore::SourceOf(std::uint32_t number) const
 
 void ResponseStore::ReserveBuffer() {
     if (buffer_.capacity() != 0) return;
-    // Made once at full size, so that growing never holds twice the budget.
-    buffer_.reserve(memoryBudget_);
-    keys_.reserve(memoryBudget_ / (kSmallestRecord + sizeof(Key)) + 1);
+    // Made once at full size, so that growing never holds more than the budget.
+    buffer_.reserve(BufferBudget());
+    keys_.reserve(BufferBudget() / (kSmallestRecord + sizeof(Key)) + 1);
 }
 
 bool ResponseStore::Full() const {
-    return buffer_.size() + keys_.size() * sizeof(Key) >= memoryBudget_;
+    return buffer_.size() + keys_.size() * sizeof(Key) >= BufferBudget();
 }
 
 bool ResponseStore::Add(const ResponseRecord& record) {
@@ -204,7 +207,7 @@ bool ResponseStore::Add(const ResponseBatch& batch) {
     while (next < keys.size()) {
         std::size_t used = buffer_.size() + keys_.size() * sizeof(Key);
         std::size_t end = next;
-        while (end < keys.size() && used < memoryBudget_) {
+        while (end < keys.size() && used < BufferBudget()) {
             const std::size_t after = end + 1 < keys.size() ? keys[end + 1].offset : batch.bytes_.size();
             used += after - keys[end].offset + sizeof(Key);
             ++end;
@@ -227,16 +230,16 @@ bool ResponseStore::Add(const ResponseBatch& batch) {
     return !failed_;
 }
 
-std::size_t ResponseStore::DecodeAt(const Key& key, ResponseRecord& record) const {
-    return DecodeRecord(std::as_bytes(std::span(buffer_)).subspan(key.offset), record).value_or(0);
+std::size_t ResponseStore::DecodeAt(const std::string& buffer, const Key& key, ResponseRecord& record) {
+    return DecodeRecord(std::as_bytes(std::span(buffer)).subspan(key.offset), record).value_or(0);
 }
 
 // Files mostly come in ticker and date order, which needs no sorting. Within a key, the order added stays.
-bool ResponseStore::SortKeys() {
+bool ResponseStore::SortKeys(std::vector<Key>& keys) {
     bool ordered = true;
-    for (std::size_t i = 1; i < keys_.size() && ordered; ++i) ordered = KeyPrecedes(keys_[i - 1], keys_[i]);
+    for (std::size_t i = 1; i < keys.size() && ordered; ++i) ordered = KeyPrecedes(keys[i - 1], keys[i]);
     if (ordered) return true;
-    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (KeyPrecedes(a, b)) return true;
         if (KeyPrecedes(b, a)) return false;
         return a.offset < b.offset;
@@ -244,8 +247,25 @@ bool ResponseStore::SortKeys() {
     return false;
 }
 
+// The buffer is written on a thread of its own while the other one fills.
 bool ResponseStore::SpillBuffer() {
     if (keys_.empty()) return true;
+    if (!AwaitSpill()) return false;
+    std::swap(buffer_, spillBuffer_);
+    std::swap(keys_, spillKeys_);
+    buffer_.clear();
+    keys_.clear();
+    ReserveBuffer();
+    spilled_ = true;
+    spilling_ = std::async(std::launch::async, [this] { return WriteRun(spillBuffer_, spillKeys_); });
+    return true;
+}
+
+bool ResponseStore::AwaitSpill() {
+    return !spilling_.valid() || spilling_.get();
+}
+
+bool ResponseStore::WriteRun(const std::string& buffer, std::vector<Key>& keys) {
     if (!scratch_) {
         scratch_ = platform::OpenScratchFile(scratchDirectory_);
         if (!scratch_) return false;
@@ -256,41 +276,39 @@ bool ResponseStore::SpillBuffer() {
         scratchSize_ += static_cast<std::int64_t>(bytes.size());
         return true;
     };
-    if (SortKeys()) {
-        if (!write(buffer_)) return false;
+    if (SortKeys(keys)) {
+        if (!write(buffer)) return false;
     } else {
         std::string block;
         block.reserve(kWriteBlock + 1024);
         ResponseRecord record;
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            const bool replaced = i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1]);
-            if (!replaced) block.append(buffer_, keys_[i].offset, DecodeAt(keys_[i], record));
-            if (block.size() >= kWriteBlock || i + 1 == keys_.size()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const bool replaced = i + 1 < keys.size() && SameKey(keys[i], keys[i + 1]);
+            if (!replaced) block.append(buffer, keys[i].offset, DecodeAt(buffer, keys[i], record));
+            if (block.size() >= kWriteBlock || i + 1 == keys.size()) {
                 if (!write(block)) return false;
                 block.clear();
             }
         }
     }
     runs_.push_back({.offset = run.offset, .size = scratchSize_ - run.offset});
-    buffer_.clear();
-    keys_.clear();
     return true;
 }
 
 bool ResponseStore::StartReading() {
     if (failed_) return false;
     reading_ = true;
-    if (runs_.empty()) {
-        (void)SortKeys();
+    if (!spilled_) {
+        (void)SortKeys(keys_);
         memoryPosition_ = 0;
         return true;
     }
-    if (!SpillBuffer()) {
+    if (!SpillBuffer() || !AwaitSpill()) {
         failed_ = true;
         return false;
     }
-    std::string().swap(buffer_);
-    std::vector<Key>().swap(keys_);
+    for (std::string* buffer : {&buffer_, &spillBuffer_}) std::string().swap(*buffer);
+    for (std::vector<Key>* keys : {&keys_, &spillKeys_}) std::vector<Key>().swap(*keys);
     merger_ = std::make_unique<Merger>(scratch_, runs_);
     failed_ = merger_->Failed();
     return !failed_;
@@ -305,7 +323,7 @@ bool ResponseStore::NextFromMemory(ResponseRecord& record) {
     while (memoryPosition_ < keys_.size()) {
         const std::size_t i = memoryPosition_++;
         if (i + 1 < keys_.size() && SameKey(keys_[i], keys_[i + 1])) continue;
-        DecodeAt(keys_[i], record);
+        DecodeAt(buffer_, keys_[i], record);
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,13 +90,20 @@ private:
     class RunReader;
     class Merger;
 
+    // Each of the two buffers, the one that fills and the one being written, holds half the budget.
+    [[nodiscard]] std::size_t BufferBudget() const { return memoryBudget_ / 2; }
     void ReserveBuffer();
     [[nodiscard]] bool Full() const;
+    // Hands the buffer over to be written as a run, once the run before is written.
     [[nodiscard]] bool SpillBuffer();
+    // Waits for the run being written; false if it could not be.
+    [[nodiscard]] bool AwaitSpill();
+    // On the spilling thread: only it touches the scratch file and the runs until the spill is awaited.
+    [[nodiscard]] bool WriteRun(const std::string& buffer, std::vector<Key>& keys);
     // True if the keys were in order already, without a key twice.
-    bool SortKeys();
+    static bool SortKeys(std::vector<Key>& keys);
     // The size of the record.
-    std::size_t DecodeAt(const Key& key, ResponseRecord& record) const;
+    static std::size_t DecodeAt(const std::string& buffer, const Key& key, ResponseRecord& record);
     [[nodiscard]] bool NextFromMemory(ResponseRecord& record);
     [[nodiscard]] bool NextFromRuns(ResponseRecord& record);
 
@@ -104,6 +112,10 @@ private:
     std::string buffer_;  // the records added since the last run, encoded
     std::vector<Key> keys_;
     std::int64_t added_ = 0;
+    std::string spillBuffer_;  // the buffer being written, and its keys
+    std::vector<Key> spillKeys_;
+    std::future<bool> spilling_;
+    bool spilled_ = false;  // a run was handed over
     platform::File scratch_;
     std::int64_t scratchSize_ = 0;
     std::vector<Run> runs_;

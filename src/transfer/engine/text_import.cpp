@@ -179,12 +179,12 @@ TextImport::ParsedFile TextImport::ParseFile(LineReader& lines, const platform::
     NoLineSymbols noSymbols;
     RecordBuilder builder(spec_, noSymbols);
     ResponseRecord record;
-    record.sourceFile = source;
     RefusedLines refused;
     const auto count =
         ReadLines(lines, [&](std::span<const std::string_view> fields, std::string_view text, std::int64_t number) {
             const LineFault fault = builder.Build(fields, defaults, record);
             if (fault == LineFault::None) {
+                record.sourceFile = source;
                 record.sourceLine = number;
                 parsed.records.Add(record);
             } else if (number > 1) {

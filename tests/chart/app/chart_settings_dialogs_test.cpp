@@ -107,15 +107,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ActiveChart() == frame->FindChart(symbol); }));
     }
 
-    [[nodiscard]] static bool Shows(ChartWindow& chart, int id) {
-        const std::vector<int> shown = chart.View().ShownIndicators();
+    [[nodiscard]] static bool Shows(ChartWindow& chart, IndId id) {
+        const std::vector<IndId> shown = chart.View().ShownIndicators();
         return std::ranges::find(shown, id) != shown.end();
     }
 
-    [[nodiscard]] QListWidgetItem* PanelItem(int id) const {
+    [[nodiscard]] QListWidgetItem* PanelItem(IndId id) const {
         for (QListWidget* list : {&panel->PriceList(), &panel->PaneList()})
             for (int row = 0; row < list->count(); ++row)
-                if (list->item(row)->data(Qt::UserRole).toInt() == id) return list->item(row);
+                if (IndId(list->item(row)->data(Qt::UserRole).toInt()) == id) return list->item(row);
         return nullptr;
     }
 
@@ -129,7 +129,8 @@ protected:
 };
 
 TEST_F(ChartSettingsTest, ClickingAnIndicatorInThePanelChangesOnlyTheActiveChart) {
-    const int id = frame->ActiveChart()->Historical()->Document().Library().IndicatorId(kMovingAverage);
+    const IndId id =
+        frame->ActiveChart()->Historical()->Document().Library().IndicatorId(indicators::IndNumber(kMovingAverage));
     ActivateChart("ORCX");
     ChartWindow& orcx = *frame->FindChart("ORCX");
     ChartWindow& msfx = *frame->FindChart("MSFX");
@@ -163,7 +164,7 @@ TEST_F(ChartSettingsTest, WithTheOverlaysPanesUpThePanelShowsAndChangesThosePane
     ASSERT_FALSE(orcx.Historical()->OverlaySymbol().empty());
     plot.SwitchShownPanes();
     ASSERT_TRUE(plot.Document().Chart().OverlayPanesUp());
-    const int id = plot.Document().Library().IndicatorId(kMovingAverage);
+    const IndId id = plot.Document().Library().IndicatorId(indicators::IndNumber(kMovingAverage));
     QListWidgetItem* item = PanelItem(id);
     ASSERT_NE(item, nullptr);
     const bool before = Shows(orcx, id);
@@ -181,12 +182,12 @@ TEST_F(ChartSettingsTest, WithTheOverlaysPanesUpThePanelShowsAndChangesThosePane
 TEST_F(ChartSettingsTest, AChangedConstantReachesEveryChartOfTheTickerTypeAndIsStored) {
     ActivateChart("ORCX");
     indicators::IndicatorLibrary& library = frame->ActiveChart()->Historical()->Document().Library();
-    const int id = library.IndicatorId(kMovingAverage);
+    const IndId id = library.IndicatorId(indicators::IndNumber(kMovingAverage));
     const int before = library[id]->ConstantValues()[0];
     const int wanted = before == 30 ? 31 : 30;
     {
         CIndConstDlg dialog(frame.get(), library, id);
-        ASSERT_EQ(dialog.Indicators().currentItem()->data(Qt::UserRole).toInt(), id);
+        ASSERT_EQ(dialog.Indicators().currentItem()->data(Qt::UserRole).toInt(), id.Value());
         CScrolledEdit& value = dialog.Editor().ValueEdit();
         value.selectAll();
         QTest::keyClicks(&value, QString::number(wanted));
@@ -610,11 +611,11 @@ TEST(IndicatorSheet, CancelAfterApplyStoresTheConstantsTheSheetFound) {
     tickvane::test::TestHome home;
     indicators::IndicatorLibrary library;
     library.SetBars({}, {.type = "STOCK"});
-    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    indicators::Indicator& average = *library.GetIndicator(indicators::IndNumber(kMovingAverage));
     const int before = average.ConstantValues()[0];
     int reloads = 0;
     const ChartRefresh refresh{.reloadIndicators = [&] { ++reloads; }};
-    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    CIndConstPropertySheet sheet(library, library.IndicatorId(indicators::IndNumber(kMovingAverage)), refresh, nullptr);
     auto* page = sheet.findChild<CIndConstPage*>();
     ASSERT_NE(page, nullptr);
     page->Editor().ValueEdit().setText(QString::number(before + 1));
@@ -639,11 +640,11 @@ TEST(IndicatorSheet, ATypedConstantSurvivesAVisitToTheColoursAndABadOneKeepsTheP
     tickvane::test::TestHome home;
     indicators::IndicatorLibrary library;
     library.SetBars({}, {.type = "STOCK"});
-    indicators::Indicator& average = *library.GetIndicator(kMovingAverage);
+    indicators::Indicator& average = *library.GetIndicator(indicators::IndNumber(kMovingAverage));
     const indicators::IndConstant period = average.GetConstants()[0];
     const int wanted = period.value == period.low ? period.low + 1 : period.low;
     const ChartRefresh refresh;
-    CIndConstPropertySheet sheet(library, library.IndicatorId(kMovingAverage), refresh, nullptr);
+    CIndConstPropertySheet sheet(library, library.IndicatorId(indicators::IndNumber(kMovingAverage)), refresh, nullptr);
     sheet.show();
     auto* page = sheet.findChild<CIndConstPage*>();
     CScrolledEdit& value = page->Editor().ValueEdit();
@@ -756,7 +757,7 @@ TEST(IndicatorConstantsDialog, ColorsIsNotBetweenOkAndCancel) {
     tickvane::test::TestHome home;
     indicators::IndicatorLibrary library;
     library.SetBars({}, {.type = "STOCK"});
-    CIndConstDlg dialog(nullptr, library, -1);
+    CIndConstDlg dialog(nullptr, library, indicators::kNoIndicator);
     dialog.show();
     const auto left = [&](const char* text) { return ButtonNamed(dialog, text)->mapTo(&dialog, QPoint()).x(); };
     const int ok = left("OK");

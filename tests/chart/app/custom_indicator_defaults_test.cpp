@@ -37,21 +37,21 @@ TEST(CustomIndicatorDefaults, SurviveARestartAndFollowTheirIndicatorWhenAnotherI
 
     ChartProgram program;
     program.Load();
-    EXPECT_EQ(program.Settings().indicators, (std::vector<int>{3, builtIn + 1}));
+    EXPECT_EQ(program.Settings().indicators, (std::vector{IndId(3), IndId(builtIn + 1)}));
 
     {
         CCustIndFile custom(CCustIndFile::Change);
         ASSERT_TRUE(custom.DelIndDesc("First"));
     }
     program.ReloadCustomIndicators();
-    EXPECT_EQ(program.Settings().indicators, (std::vector<int>{3, builtIn}));
+    EXPECT_EQ(program.Settings().indicators, (std::vector{IndId(3), IndId(builtIn)}));
 
     {
         CCustIndFile custom(CCustIndFile::Change);
         ASSERT_TRUE(custom.DelIndDesc("Second"));
     }
     program.ReloadCustomIndicators();
-    EXPECT_EQ(program.Settings().indicators, (std::vector<int>{3}));
+    EXPECT_EQ(program.Settings().indicators, (std::vector{IndId(3)}));
     indicators::SetRuntimeIndicators({});
 }
 

@@ -147,7 +147,7 @@ public:
     bool MouseReleased(ChartSurface&, QPoint, ToolButton) override { return false; }
     bool KeyPressed(ChartSurface&, int, QStringView) override { return false; }
 
-    std::optional<std::optional<int>> pane;
+    std::optional<std::optional<IndId>> pane;
 };
 
 TEST_F(FrameTest, TheCurrentToolTakesTheMouseFirst) {
@@ -420,7 +420,7 @@ public:
     bool GoToDate(BusinessDay) override { return false; }
     void ShowLastBar() override {}
     void StepCursor(int) override {}
-    [[nodiscard]] std::vector<int> ShownIndicators() const override { return {}; }
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const override { return {}; }
     void RefreshLayout() override {}
     void Redraw() override {}
     bool SetPeriod(ChartPeriod) override { return false; }
@@ -1300,7 +1300,7 @@ TEST_F(RealtimeFrameTest, TheControlPanelQuotesTheRealtimeCursorBarAndItsListsCh
     for (int row = 0; row < panes.count() && item == nullptr; ++row)
         if (!panes.item(row)->isSelected()) item = panes.item(row);
     ASSERT_NE(item, nullptr);
-    const int id = item->data(Qt::UserRole).toInt();
+    const IndId id(item->data(Qt::UserRole).toInt());
     item->setSelected(true);
     EXPECT_TRUE(Realtime()->Plot().HasIndicatorPane(id));
     item->setSelected(false);

@@ -59,7 +59,7 @@ public:
                    std::array<float, 3> levels = {})
         : class_(plotClass), values_(std::move(values)), levels_(levels) {}
 
-    [[nodiscard]] int Number() const override { return 1; }
+    [[nodiscard]] IndNumber Number() const override { return IndNumber(1); }
     [[nodiscard]] std::string_view Name() const override { return "Fixed"; }
     [[nodiscard]] IndicatorPlacement Placement() const override { return IndicatorPlacement::OwnPane; }
     [[nodiscard]] PlotClass Class() const override { return class_; }

@@ -136,8 +136,8 @@ TEST_F(RealtimePlotTest, AnIntervalChangeRebuildsTheBarsAndTheZoomShowsOnePane) 
     plot_->SetInterval(1);
 
     indicators::IndicatorLibrary& library = plot_->Library();
-    plot_->AddIndicatorPane(library.IndicatorId(25));
-    plot_->AddIndicatorPane(library.IndicatorId(14));
+    plot_->AddIndicatorPane(library.IndicatorId(indicators::IndNumber(25)));
+    plot_->AddIndicatorPane(library.IndicatorId(indicators::IndNumber(14)));
     plot_->LayoutCharts();
     const QImage normal = plot_->Render(QSize(800, 600));
     plot_->ZoomAt(QPoint(400, 500));  // over the second indicator pane
@@ -147,7 +147,7 @@ TEST_F(RealtimePlotTest, AnIntervalChangeRebuildsTheBarsAndTheZoomShowsOnePane) 
     const QImage zoomed = plot_->Render(QSize(800, 600));
     EXPECT_NE(normal, zoomed);
     // Removing the zoomed pane ends the zoom.
-    plot_->RemoveIndicatorPane(library.IndicatorId(14));
+    plot_->RemoveIndicatorPane(library.IndicatorId(indicators::IndNumber(14)));
     EXPECT_EQ(plot_->LayoutModes(),
               (std::vector<realtime::LayoutMode>{realtime::LayoutMode::Normal, realtime::LayoutMode::Normal}));
     if (const char* shots = std::getenv("TICKVANE_SHOTS")) {
@@ -160,9 +160,10 @@ TEST_F(RealtimePlotTest, PrintsRowsOfPanesAndAZoomedPaneAlone) {
     PublishMorning();
     ASSERT_EQ(plot_->OpenTicker("ORCL", 10), RealtimeOpen::Opened);
     indicators::IndicatorLibrary& library = plot_->Library();
-    for (const int number : {25, 14, 31, 27, 20}) plot_->AddIndicatorPane(library.IndicatorId(number));
+    for (const int number : {25, 14, 31, 27, 20})
+        plot_->AddIndicatorPane(library.IndicatorId(indicators::IndNumber(number)));
     // An id without an indicator makes no pane.
-    plot_->AddIndicatorPane(-1);
+    plot_->AddIndicatorPane(kPricePaneId);
     EXPECT_EQ(plot_->IndicatorPanes().size(), 5u);
     plot_->LayoutCharts();
     const QString file = QString::fromStdString((home_.Outside() / "chart.pdf").string());

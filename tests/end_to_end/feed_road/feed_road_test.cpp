@@ -165,18 +165,6 @@ std::vector<double> LastChanges(const std::filesystem::path& feed, const std::st
     return changes;
 }
 
-class QuietNewsHost : public news::DownloadHost {
-public:
-    void Status(std::string_view) override {}
-    void Online(bool) override {}
-    void StateChanged() override {}
-    void HeadlineChanged(const news::HeadlineRecord&) override {}
-    void Ended(news::DownloadMode) override {}
-    void Tell(std::string_view text) override { told += std::string(text) + "\n"; }
-    void Pump() override {}
-    std::string told;
-};
-
 TEST(FeedRoad, ANightsDownloadReachesEveryProgram) {
     test::TestHome home;
     const test::ScopedEnvironment now("TICKVANE_NOW", std::string(kEvening));
@@ -312,18 +300,18 @@ TEST(FeedRoad, ANightsDownloadReachesEveryProgram) {
     {
         news::HeadlineDatabase headlines;
         news::DownloadLog log;
-        QuietNewsHost host;
+        news::QuietDownloadHost host;
         news::NewsDownload download(headlines, log, host);
         download.DownloadHeadlines({.fromList = true, .list = ""});
         ASSERT_NE(headlines.Store(), nullptr);
         std::vector<news::StoredHeadline> stored = headlines.Store()->OfTicker(symbol);
-        ASSERT_EQ(stored.size(), 1U) << host.told << home.Log();
+        ASSERT_EQ(stored.size(), 1U) << home.Log();
         EXPECT_EQ(stored[0].record.headline, newsFile.Cell(*todaysNews, "Headline"));
         EXPECT_EQ(stored[0].record.article, newsFile.Cell(*todaysNews, "Id"));
         stored[0].record.flags |= news::kTaggedFlag;
         ASSERT_TRUE(headlines.Store()->Update(stored[0].record));
         download.DownloadArticles();
-        EXPECT_EQ(download.RequestsAnswered(), 1) << host.told;
+        EXPECT_EQ(download.RequestsAnswered(), 1) << home.Log();
     }
 
     // The options of the ticker's base, as the feed lists them.

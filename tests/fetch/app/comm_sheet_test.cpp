@@ -1,6 +1,7 @@
 #include "fetch/app/comm_sheet.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -13,6 +14,8 @@
 
 #include "marketdb/options/option_bases.h"
 #include "marketdb/tickers/ticker.h"
+#include "platform/ini_file.h"
+#include "service/settings/service_settings.h"
 #include "support/update/fetch_home.h"
 
 namespace tickvane::fetch {
@@ -105,6 +108,36 @@ TEST_F(SheetTest, ClosingDuringARunEndsTheSheetOnlyAfterTheRunAndOnlyWhenConfirm
             EXPECT_TRUE(sheet.LastOutcome()->succeeded) << sheet.LastOutcome()->failure;
         }
     }
+}
+
+// Choosing a network that needs a login keeps the choice at once and asks for the login only when the page is left.
+TEST_F(SheetTest, ANetworkThatNeedsALoginIsAskedForItWhenThePageIsLeft) {
+    CCommSheet sheet({.switches = {}});
+    sheet.show();
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(1);
+    QListWidget* networks = nullptr;
+    for (QListWidget* list : sheet.findChildren<QListWidget*>()) {
+        if (!list->findItems("Web address with login", Qt::MatchExactly).isEmpty()) networks = list;
+    }
+    ASSERT_TRUE(networks);
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, &sheet, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->accept();
+        }
+    });
+    answerer.start(0);
+    networks->setCurrentItem(networks->findItems("Web address with login", Qt::MatchExactly).front());
+    QTest::qWait(100);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join("; ").toStdString();
+    const platform::IniText settings(test::ReadFile(service::SettingsPath()));
+    EXPECT_EQ(settings.Get("ZU32", "network"), "login");
+    tabs->setCurrentIndex(0);
+    QTest::qWait(100);
+    EXPECT_EQ(asked, QStringList{"You must specify a network User ID."});
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ TEST(Cancel, DuringProcessingWhatWasAppliedIsAnnouncedAndRecomputedButNoReportsR
     EXPECT_EQ(fetch.Bars("CCC", FetchHome::Day(10), FetchHome::Day(10)).front().close, 0.0F);
     EXPECT_EQ(fetch.RunsOf("gazette"), "");
     EXPECT_THAT(fetch.Log(), testing::Not(HasSubstr("Incomplete")));  // no report after a cancel
+    EXPECT_THAT(fetch.connectionLog, HasSubstr("Canceled; what was applied so far stays."));
     bool heard = false;
     while (const auto delivery = chart.Receive()) {
         if (const auto* message = std::get_if<platform::QORMessage>(&*delivery)) {

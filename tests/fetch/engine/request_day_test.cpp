@@ -125,6 +125,25 @@ TEST(UpdateOptions, TypedTickersAreTrimmedAndCutToATickersLength) {
     EXPECT_EQ(CheckTypedTickers(""), "");
 }
 
+TEST(UpdateOptions, AReloadNeedsBothDaysInOrder) {
+    const marketdb::BusinessDay monday = marketdb::ctbday(marketdb::dmy_to_j(8, 1, 2024));
+    struct Case {
+        marketdb::BusinessDay from, to;
+        RangeField refused;
+    };
+    for (const Case& c : {Case{marketdb::kNoDate, marketdb::kNoDate, RangeField::None},  // from the last update
+                          Case{monday, monday, RangeField::None}, Case{monday, monday + 1, RangeField::None},
+                          Case{monday + 1, monday, RangeField::From}, Case{marketdb::kNoDate, monday, RangeField::From},
+                          Case{monday, marketdb::kNoDate, RangeField::To}}) {
+        OptionBlock block;
+        block.from = c.from;
+        block.to = c.to;
+        const RangeCheck check = CheckReloadRange(block);
+        EXPECT_EQ(check.refused, c.refused) << c.from.Number() << " " << c.to.Number();
+        EXPECT_EQ(check.message.empty(), c.refused == RangeField::None);
+    }
+}
+
 TEST(TimedStart, WaitsForTheNextTimeOfDayOnceADay) {
     using std::chrono::hours;
     using std::chrono::minutes;

@@ -198,6 +198,7 @@ TEST(Update, AQuitDuringTheBuildEndsItWithNoRequestsAndQuitsAfterTheRun) {
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(outcome.requests, 0);
     EXPECT_THAT(fetch.connectionLog, Not(HasSubstr("No Requests made")));
+    EXPECT_THAT(fetch.connectionLog, HasSubstr("Canceled; nothing received was applied."));
     for (const char* symbol : {"AAA", "BBB", "CCC"}) {
         EXPECT_EQ(fetch.Bars(symbol, FetchHome::Day(10), FetchHome::Day(10)).front().close, 0.0F) << symbol;
     }

@@ -43,5 +43,50 @@ TEST(FundTables, AddingReplacesAndFieldNoneIsRefused) {
     EXPECT_TRUE(data.FindFundamentals("IBMX", 'P', 1));
 }
 
+// A batch stores what its values one by one store, byte for byte: into an empty table, and into one that holds some
+// of its keys, with a key that comes twice (in another case) and a value that is refused half way.
+TEST(FundTables, ABatchWritesTheBytesOfItsValuesOneByOne) {
+    test::TestHome home;
+    std::vector<FundDesc> batch;
+    for (int t = 0; t < 120; ++t) {
+        for (std::int16_t field = 1; field <= 6; ++field) {
+            batch.push_back({fmt::format("T{:03d}", (t * 37) % 120), 'P', field, BusinessDay(5), t + field * 0.5});
+        }
+    }
+    batch[300] = {"t005", 'P', 2, BusinessDay(6), -1.0};
+    const auto refused = batch.begin() + 600;
+    batch.insert(refused, {"IBM", 'P', kNoField, BusinessDay(6), 1.0});
+    for (const bool storedBefore : {false, true}) {
+        const auto files = [&](bool together) {
+            (void)DeleteDbaseFiles(kFundDataName);
+            bool stored = true;
+            {
+                FundData data(platform::OpenMode::Create);
+                if (storedBefore) {
+                    EXPECT_TRUE(data.AddFundamentals({"T010", 'P', 3, BusinessDay(4), 7.0}));
+                    EXPECT_TRUE(data.AddFundamentals({"T000", 'M', 1, BusinessDay(4), 7.0}));
+                }
+                if (together) {
+                    stored = data.AddFundamentals(batch);
+                } else {
+                    for (const FundDesc& desc : batch) {
+                        if (!(stored = data.AddFundamentals(desc))) break;
+                    }
+                }
+            }
+            const auto path = FundamentalTablePath(kFundDataName);
+            return std::tuple{stored, test::ReadFile(path),
+                              test::ReadFile(platform::Path(path).replace_extension(".ndx"))};
+        };
+        const auto [singleStored, singleData, singleIndex] = files(false);
+        const auto [batchStored, batchData, batchIndex] = files(true);
+        EXPECT_FALSE(singleStored);
+        EXPECT_FALSE(batchStored);
+        EXPECT_GT(singleIndex.size(), 10U * 512);
+        EXPECT_EQ(batchData, singleData) << storedBefore;
+        EXPECT_EQ(batchIndex, singleIndex) << storedBefore;
+    }
+}
+
 }  // namespace
 }  // namespace tickvane::fundamentals

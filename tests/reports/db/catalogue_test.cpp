@@ -323,7 +323,7 @@ TEST(TrendScoreConstants, AppliedToTheIndicatorsAndRestored) {
     const auto current = [&] {
         std::array<int, kTrendComponents> values{};
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            values[i] = library.GetIndicator(slots[i].first)->ConstantValues()[slots[i].second];
+            values[i] = library.GetIndicator(indicators::IndNumber(slots[i].first))->ConstantValues()[slots[i].second];
         }
         return values;
     };

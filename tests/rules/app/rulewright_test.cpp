@@ -1,8 +1,12 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include "rules/app/main_frame.h"
 #include "rules/app/report_model.h"
 #include "rules/app/report_pages.h"
+#include "rules/app/rule_dialogs.h"
 #include "rules/lang/market_tickers.h"
 #include "rules/model/rule_document.h"
 #include "support/market/market_builder.h"
@@ -140,6 +145,56 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     // Without a document and without a last one there is nothing to do; printing needs a document.
     EXPECT_EQ(RunUnattended({"/r"}), 0);
     EXPECT_NE(RunUnattended({"/p"}), 0);
+}
+
+// The letter after '&' in a control's text, or none.
+std::optional<QChar> MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// Each page of the new-test wizard, with the wizard's own buttons, gives Alt one control per letter.
+TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
+    test::TestHome home;
+    MarketTickers tickers;
+    const RuleEngine rules(tickers);
+    BackTestDefinition test;
+    test.testName = "New test";
+    test.entryRule = "Up";
+    int pages = 0;
+    QTimer::singleShot(0, [&pages] {
+        auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        QAbstractButton* next = nullptr;
+        for (auto* button : wizard->findChildren<QAbstractButton*>()) {
+            if (button->text() == "&Next >") next = button;
+        }
+        ASSERT_NE(next, nullptr);
+        for (;;) {
+            std::map<QChar, QString> taken;
+            const auto take = [&](const QWidget* control, const QString& text) {
+                const auto letter = MnemonicOf(text);
+                if (!letter || !control->isVisible() || !control->isEnabled()) return;
+                const auto [place, added] = taken.try_emplace(*letter, text);
+                EXPECT_TRUE(added) << "page " << pages << ": " << text.toStdString() << " and "
+                                   << place->second.toStdString();
+            };
+            for (const auto* button : wizard->findChildren<QAbstractButton*>()) take(button, button->text());
+            for (const auto* label : wizard->findChildren<QLabel*>()) {
+                if (label->buddy() != nullptr) take(label->buddy(), label->text());
+            }
+            ++pages;
+            if (!next->isEnabled()) break;
+            next->click();
+        }
+        wizard->reject();
+    });
+    EXPECT_FALSE(EditBackTest(nullptr, test, true, rules, BusinessDay(9000)));
+    EXPECT_EQ(pages, 4);
 }
 
 TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -15,6 +16,13 @@ namespace tickvane::chart::test {
 
 using marketdb::BusinessDay;
 using tickvane::test::Day;
+
+// Indicator ids written as the numbers they hold.
+inline std::vector<IndId> Ids(std::initializer_list<int> values) {
+    std::vector<IndId> ids;
+    for (const int value : values) ids.emplace_back(value);
+    return ids;
+}
 
 // One bar per listed day: open = close, high = close + 1, low = close - 1.
 inline PriceSeries Series(const std::vector<std::pair<BusinessDay, float>>& closes,
@@ -48,10 +56,11 @@ inline PriceSeries Run(BusinessDay first, const std::vector<float>& closes) {
 
 class FixedIndicator : public ChartIndicator {
 public:
-    FixedIndicator(PlotClass plotClass, IndicatorPlacement placement, std::array<float, 3> values, int number = 1)
+    FixedIndicator(PlotClass plotClass, IndicatorPlacement placement, std::array<float, 3> values,
+                   IndNumber number = IndNumber(1))
         : class_(plotClass), placement_(placement), values_(values), number_(number) {}
 
-    [[nodiscard]] int Number() const override { return number_; }
+    [[nodiscard]] IndNumber Number() const override { return number_; }
     void Anchor(BusinessDay start, BusinessDay end) const override { anchor = {start, end}; }
     mutable std::optional<std::pair<BusinessDay, BusinessDay>> anchor;
     [[nodiscard]] std::string_view Name() const override { return "Fixed"; }
@@ -67,7 +76,7 @@ private:
     PlotClass class_;
     IndicatorPlacement placement_;
     std::array<float, 3> values_;
-    int number_;
+    IndNumber number_;
 };
 
 class FixedIndicators : public ChartIndicators {
@@ -75,21 +84,21 @@ public:
     void Add(FixedIndicator indicator) { indicators_.push_back(std::move(indicator)); }
 
     [[nodiscard]] int Count() const override { return static_cast<int>(indicators_.size()); }
-    [[nodiscard]] const ChartIndicator* At(int id) const override {
-        return id >= 0 && id < Count() ? &indicators_[static_cast<std::size_t>(id)] : nullptr;
+    [[nodiscard]] const ChartIndicator* At(IndId id) const override {
+        return id.Value() >= 0 && id.Value() < Count() ? &indicators_[id.Index()] : nullptr;
     }
-    [[nodiscard]] bool IsCharted(int id) const override { return At(id) != nullptr; }
-    [[nodiscard]] std::vector<int> ChartOrder() const override {
-        std::vector<int> ids;
-        for (int i = 0; i < Count(); ++i) ids.push_back(i);
+    [[nodiscard]] bool IsCharted(IndId id) const override { return At(id) != nullptr; }
+    [[nodiscard]] std::vector<IndId> ChartOrder() const override {
+        std::vector<IndId> ids;
+        for (IndId id{0}; id.Value() < Count(); ++id) ids.push_back(id);
         return ids;
     }
-    [[nodiscard]] int IdOf(int number) const override {
-        for (int id = 0; id < Count(); ++id)
-            if (indicators_[static_cast<std::size_t>(id)].Number() == number) return id;
-        return -1;
+    [[nodiscard]] std::optional<IndId> IdOf(IndNumber number) const override {
+        for (IndId id{0}; id.Value() < Count(); ++id)
+            if (indicators_[id.Index()].Number() == number) return id;
+        return std::nullopt;
     }
-    [[nodiscard]] const FixedIndicator& Get(int id) const { return indicators_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] const FixedIndicator& Get(IndId id) const { return indicators_[id.Index()]; }
 
 private:
     std::vector<FixedIndicator> indicators_;

@@ -390,6 +390,17 @@ TEST_F(Imports, ARefusedDayNamesItsLineAndText) {
                                                    path)));
 }
 
+// Files read together are traced back as well.
+TEST_F(Imports, ARefusedDayOfFilesReadTogetherNamesItsFileLineAndText) {
+    home_.Settings("[NewFile]|BeginDate=30|StorageType=D");
+    home_.Source("in/AAA.csv", "2014-12-26,5,5,5,5,1\n");
+    home_.Source("in/FIT.csv", "2014-12-26,5,5,5,5,1\n2014-12-29,7,40000.5,7,7,1\n");
+    EXPECT_FALSE(home_.Import(fmt::format("0|1|{}|OHLCV.PVI|*||00000", home_.Outside("in/*.csv").string())));
+    EXPECT_THAT(home_.Log(), HasSubstr(fmt::format("FIT: on 12/29/14, the day of line 2 \"2014-12-29,7,40000.5,7,7,1\" "
+                                                   "of {}, a price of 40000.5 does not fit the storage type",
+                                                   home_.Outside("in/FIT.csv").string())));
+}
+
 TEST_F(Imports, AFundFileOfAdjustedPricesKeepsThemAndRebuildsTheUnadjustedHigh) {
     home_.Settings("[NewFile]|BeginDate=30|Class=Mutual Fund");
     home_.Spec("SDPB.PVI", "SDPB|2|0");

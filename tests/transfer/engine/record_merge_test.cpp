@@ -1,5 +1,7 @@
 #include "marketdb/update/record_merge.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,9 +99,34 @@ TEST_F(Merges, ValuesThatDoNotFitAreRefusedAndLoggedOnce) {
     EXPECT_TRUE(merge_.refused);
     EXPECT_EQ(merge_.refusedRecords, 2);
     EXPECT_LT(ticker->GetLastDate(), ctbday(dmy_to_j(1, 12, 2014)));
-    EXPECT_TRUE(FitsStorage(StorageType::Whole, 40000));
-    EXPECT_FALSE(FitsStorage(StorageType::FourDecimals, 32768));
-    EXPECT_TRUE(FitsStorage(StorageType::FourDecimals, -32768.5));
+}
+
+// A price fits when its whole part, cut toward zero, lies in the field's range.
+TEST(PriceFit, TheWholePartMustLieInTheFieldsRange) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        StorageType storage;
+        double price;
+        bool fits;
+    } cases[] = {
+        {StorageType::Whole, 40000, true},
+        {StorageType::Whole, 2147483647.99, true},
+        {StorageType::Whole, 2147483648.0, false},
+        {StorageType::Whole, -2147483648.99, true},
+        {StorageType::Whole, -2147483649.0, false},
+        {StorageType::FourDecimals, 32767.99, true},
+        {StorageType::FourDecimals, 32768, false},
+        {StorageType::FourDecimals, -32768.5, true},
+        {StorageType::TwoDecimals, -32768.99, true},
+        {StorageType::TwoDecimals, -32769, false},
+        {StorageType::Fraction, 40000, false},
+        {StorageType::TwoDecimals, kNaN, false},
+        {StorageType::Whole, kNaN, false},
+        {StorageType::Whole, kInfinity, false},
+        {StorageType::TwoDecimals, -kInfinity, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitsStorage(c.storage, c.price), c.fits) << c.price;
 }
 
 TEST_F(Merges, BreadthTotalsFollowTheirParts) {

@@ -140,11 +140,20 @@ TEST(RecordCodec, KeepsEveryValueAndKnowsAShortRecord) {
                               .breadthValue = INT64_MAX,
                               .sourceFile = UINT32_MAX,
                               .sourceLine = 25'000'000};
-    for (const ResponseRecord& record : {full, ResponseRecord{.ticker = "A"}}) {
+    ResponseRecord longest = full;
+    for (std::string* text : {&longest.ticker, &longest.marketCode, &longest.sourceSymbol, &longest.description}) {
+        *text = std::string(255, 't');
+    }
+    for (const ResponseRecord& record : {full, longest, ResponseRecord{.ticker = "A"}}) {
         std::string bytes;
         EncodeRecord(record, bytes);
         ResponseRecord decoded;
         EXPECT_EQ(DecodeRecord(platform::AsBytes(bytes), decoded), bytes.size());
+        EXPECT_EQ(decoded, record);
+        // Followed by others, as in a buffer.
+        const std::string followed = bytes + std::string(2048, '\x7f');
+        decoded = {};
+        EXPECT_EQ(DecodeRecord(platform::AsBytes(followed), decoded), bytes.size());
         EXPECT_EQ(decoded, record);
         for (std::size_t size = 0; size < bytes.size(); ++size) {
             EXPECT_FALSE(DecodeRecord(platform::AsBytes(std::string_view(bytes).substr(0, size)), decoded));

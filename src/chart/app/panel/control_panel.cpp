@@ -94,7 +94,7 @@ public:
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.button());
         indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
         if (library == nullptr) return;
-        const indicators::Indicator* indicator = (*library)[index.data(kIdRole).toInt()];
+        const indicators::Indicator* indicator = (*library)[IndId(index.data(kIdRole).toInt())];
         if (indicator == nullptr) return;
         const QRect square(option.rect.left(), option.rect.top(), option.rect.height(), option.rect.height());
         painter->save();
@@ -323,16 +323,16 @@ void CCtrlPanel::FillLists() {
     if (!chart_ || !chart_->HasData()) return;
     listsOverlay_ = chart_->OverlayPanesUp();
     indicators::IndicatorLibrary& library = *chart_->Library();
-    const std::vector<int> shown = chart_->ShownIndicators();
+    const std::vector<IndId> shown = chart_->ShownIndicators();
     using indicators::Selection;
-    for (int id = library.GetFirstIndID(Selection::Charting); id >= 0;
+    for (IndId id = library.GetFirstIndID(Selection::Charting); id != indicators::kNoIndicator;
          id = library.GetNextIndID(Selection::Charting, id)) {
         if (!library.isSelectable(id) || !library.isSelected(id, Selection::Charting)) continue;
         const indicators::Indicator* indicator = library[id];
         QListWidget* list = lists_[indicator->GetPlacement() == indicators::Placement::PricePane ? 0 : 1];
         const QSignalBlocker blocker(list);
         auto* item = new QListWidgetItem(ToQString(indicator->GetName()), list);
-        item->setData(kIdRole, id);
+        item->setData(kIdRole, id.Value());
         item->setSelected(std::ranges::find(shown, id) != shown.end());
     }
 }
@@ -403,10 +403,10 @@ std::array<QString, 8> CCtrlPanel::QuoteFieldTexts() const {
 void CCtrlPanel::ListChanged(int which) {
     if (!chart_) return;
     QListWidget& list = *lists_[static_cast<std::size_t>(which)];
-    std::vector<int> listed;
-    std::vector<int> shown;
+    std::vector<IndId> listed;
+    std::vector<IndId> shown;
     for (int row = 0; row < list.count(); ++row) {
-        const int id = list.item(row)->data(kIdRole).toInt();
+        const IndId id(list.item(row)->data(kIdRole).toInt());
         listed.push_back(id);
         if (list.item(row)->isSelected()) shown.push_back(id);
     }
@@ -419,7 +419,7 @@ void CCtrlPanel::ListChanged(int which) {
 void CCtrlPanel::EditConstants(QListWidgetItem* item) {
     indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
     if (library == nullptr || item == nullptr) return;
-    CIndConstDlg dialog(parentWidget(), *library, item->data(kIdRole).toInt());
+    CIndConstDlg dialog(parentWidget(), *library, indicators::IndId(item->data(kIdRole).toInt()));
     (void)dialog.exec();
     if (!dialog.Changed()) return;
     refresh_.ReloadIndicators();
@@ -431,7 +431,7 @@ void CCtrlPanel::ShowProperties(QListWidget& list, QPoint at) {
     QListWidgetItem* item = list.itemAt(at);
     indicators::IndicatorLibrary* library = chart_ ? chart_->Library() : nullptr;
     if (library == nullptr || item == nullptr) return;
-    CIndConstPropertySheet sheet(*library, item->data(kIdRole).toInt(), refresh_, chart_->Widget());
+    CIndConstPropertySheet sheet(*library, indicators::IndId(item->data(kIdRole).toInt()), refresh_, chart_->Widget());
     (void)sheet.exec();
     ShowQuote();
 }

@@ -15,7 +15,7 @@ enum class PanelList { OverPrices, OwnPanes };
 // what they have. True when a pane came or went.
 // In zoom mode the own-pane list zooms the one pane it shows when exactly one is selected; a removal with more or
 // fewer selected ends zoom mode. The other list leaves zoom alone.
-bool ShowIndicatorPanes(HistoricalChart& chart, PanelList list, std::span<const int> listed,
-                        std::span<const int> shown);
+bool ShowIndicatorPanes(HistoricalChart& chart, PanelList list, std::span<const IndId> listed,
+                        std::span<const IndId> shown);
 
 }  // namespace tickvane::chart

@@ -25,8 +25,8 @@ public:
     [[nodiscard]] indicators::IndicatorLibrary* Library() const override {
         return plot_ ? &plot_->Document().Library() : nullptr;
     }
-    [[nodiscard]] std::vector<int> ShownIndicators() const override {
-        return plot_ ? plot_->ShownIndicators() : std::vector<int>();
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const override {
+        return plot_ ? plot_->ShownIndicators() : std::vector<IndId>();
     }
     [[nodiscard]] bool OverlayPanesUp() const override {
         return HasData() && plot_->Document().Chart().OverlayPanesUp();
@@ -53,7 +53,7 @@ public:
         return HasData() ? FormatOf(plot_->Document().Chart().Shown().Facts().storage)
                          : marketdb::PriceFormat::TwoDecimals;
     }
-    bool ShowPanes(PanelList list, std::span<const int> listed, std::span<const int> shown) override {
+    bool ShowPanes(PanelList list, std::span<const IndId> listed, std::span<const IndId> shown) override {
         if (!plot_ || !ShowIndicatorPanes(plot_->Document().Chart(), list, listed, shown)) return false;
         plot_->RefreshLayout();
         return true;
@@ -74,8 +74,8 @@ public:
         return HasTicker() ? std::as_const(*plot_).Ticker()->Symbol() : std::string();
     }
     [[nodiscard]] indicators::IndicatorLibrary* Library() const override { return plot_ ? &plot_->Library() : nullptr; }
-    [[nodiscard]] std::vector<int> ShownIndicators() const override {
-        return plot_ ? plot_->ShownIndicators() : std::vector<int>();
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const override {
+        return plot_ ? plot_->ShownIndicators() : std::vector<IndId>();
     }
     // The cursor's bar may have left the series, when the history was sent again or the interval changed: then
     // there is no quote, rather than one read from nothing.
@@ -99,12 +99,12 @@ public:
     [[nodiscard]] marketdb::PriceFormat PriceFormat() const override {
         return HasTicker() ? LiveFormatOf(*std::as_const(*plot_).Ticker()) : marketdb::PriceFormat::TwoDecimals;
     }
-    bool ShowPanes(PanelList list, std::span<const int> listed, std::span<const int> shown) override {
+    bool ShowPanes(PanelList list, std::span<const IndId> listed, std::span<const IndId> shown) override {
         if (!HasData()) return false;
         bool changed = false;
-        for (const int id : listed) {
+        for (const IndId id : listed) {
             const bool wanted = std::ranges::find(shown, id) != shown.end();
-            const std::vector<int> before = plot_->ShownIndicators();
+            const std::vector<IndId> before = plot_->ShownIndicators();
             const bool has = std::ranges::find(before, id) != before.end();
             if (wanted == has) continue;
             if (list == PanelList::OverPrices && wanted) plot_->AddPriceOverlay(id);

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] virtual std::string Symbol() const = 0;
     // Null once the chart is gone.
     [[nodiscard]] virtual indicators::IndicatorLibrary* Library() const = 0;
-    [[nodiscard]] virtual std::vector<int> ShownIndicators() const = 0;
+    [[nodiscard]] virtual std::vector<IndId> ShownIndicators() const = 0;
     // Whether the lists stand for the overlay's panes.
     [[nodiscard]] virtual bool OverlayPanesUp() const { return false; }
     // The cursor bar's quote; nothing when the cursor has no bar.
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] virtual marketdb::PriceFormat PriceFormat() const = 0;
     // Shows the listed ids that are in `shown` and takes the others away; when a pane came or went the chart is
     // laid out and painted anew, and true comes back.
-    virtual bool ShowPanes(PanelList list, std::span<const int> listed, std::span<const int> shown) = 0;
+    virtual bool ShowPanes(PanelList list, std::span<const IndId> listed, std::span<const IndId> shown) = 0;
 };
 
 [[nodiscard]] std::unique_ptr<PanelChart> PanelChartOf(HistoricalPlot& plot);

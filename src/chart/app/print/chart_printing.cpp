@@ -48,10 +48,10 @@ private:
 
 }  // namespace
 
-std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library) {
+std::vector<IndId> PrintSelection(const indicators::IndicatorLibrary& library) {
     using indicators::Selection;
-    std::vector<int> ids;
-    for (int id = library.GetFirstIndID(Selection::Printing); id >= 0;
+    std::vector<IndId> ids;
+    for (IndId id = library.GetFirstIndID(Selection::Printing); id != indicators::kNoIndicator;
          id = library.GetNextIndID(Selection::Printing, id))
         if (library.isSelectable(id) && library.isSelected(id, Selection::Printing)) ids.push_back(id);
     return ids;

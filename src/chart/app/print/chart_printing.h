@@ -45,7 +45,7 @@ public:
     // An open chart's period was switched for a job and back; its window shows it anew.
     virtual void ChartChanged(ChartDocument& document) = 0;
     // The indicators that new charts show, in the ticker's order.
-    [[nodiscard]] virtual std::vector<int> NewChartIndicators(const ChartDocument& document) = 0;
+    [[nodiscard]] virtual std::vector<IndId> NewChartIndicators(const ChartDocument& document) = 0;
     // The indicator library's print selection, chosen in its dialog, when the program has that dialog.
     [[nodiscard]] virtual bool CanChooseLibrary() const = 0;
     virtual void ChooseLibraryPrinting() = 0;
@@ -93,6 +93,6 @@ private:
 [[nodiscard]] RatingOnDay HeaderRatingOf(ChartDocument& document);
 
 // The library's print selection as ids, in its print order.
-[[nodiscard]] std::vector<int> PrintSelection(const indicators::IndicatorLibrary& library);
+[[nodiscard]] std::vector<IndId> PrintSelection(const indicators::IndicatorLibrary& library);
 
 }  // namespace tickvane::chart

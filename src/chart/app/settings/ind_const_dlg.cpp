@@ -23,7 +23,7 @@ constexpr std::string_view kCaption = "Indicator Constants";
 
 }  // namespace
 
-CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& library, int id)
+CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& library, indicators::IndId id)
     : QDialog(parent),
       library_(library),
       firstId_(id),
@@ -32,15 +32,15 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
     setWindowTitle(QStringLiteral("Change Indicator Constants"));
     shared::FitCaption(*this);
     using indicators::Selection;
-    for (int each = library_.GetFirstIndID(Selection::Charting); each >= 0;
+    for (indicators::IndId each = library_.GetFirstIndID(Selection::Charting); each != indicators::kNoIndicator;
          each = library_.GetNextIndID(Selection::Charting, each)) {
         if (!library_.isSelectable(each) || !library_.isSelected(each, Selection::Charting)) continue;
         const std::string_view name = library_.IndicatorName(each);
         auto* item = new QListWidgetItem(shared::ToQString(name), list_);
-        item->setData(Qt::UserRole, each);
+        item->setData(Qt::UserRole, each.Value());
         if (each == id) list_->setCurrentItem(item);
     }
-    if (list_->currentRow() < 0 && list_->count() > 0 && id < 0) list_->setCurrentRow(0);
+    if (list_->currentRow() < 0 && list_->count() > 0 && id.Value() < 0) list_->setCurrentRow(0);
     auto* indicatorsLabel = new QLabel(QStringLiteral("&Indicators"), this);
     indicatorsLabel->setBuddy(list_);
     auto* left = new QVBoxLayout;
@@ -65,7 +65,7 @@ CIndConstDlg::CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& librar
 }
 
 int CIndConstDlg::exec() {
-    if (firstId_ >= library_.Count()) return Rejected;
+    if (firstId_.Value() >= library_.Count()) return Rejected;
     if (list_->currentRow() < 0) {
         (void)platform::StringMessageBox(kCaption, "No indicator is charted.", platform::BoxStyle::Information);
         return Rejected;
@@ -75,7 +75,7 @@ int CIndConstDlg::exec() {
 
 indicators::Indicator* CIndConstDlg::Selected() {
     const QListWidgetItem* item = list_->currentItem();
-    return item == nullptr ? nullptr : library_[item->data(Qt::UserRole).toInt()];
+    return item == nullptr ? nullptr : library_[indicators::IndId(item->data(Qt::UserRole).toInt())];
 }
 
 void CIndConstDlg::LoadSelected() {

@@ -18,7 +18,7 @@ class CIndConstDlg : public QDialog {
 
 public:
     // `library` must outlive the dialog; `id` -1 shows the first charted indicator.
-    CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& library, int id);
+    CIndConstDlg(QWidget* parent, indicators::IndicatorLibrary& library, indicators::IndId id);
 
     // Ends at once with Cancel for an id beyond the library, or when no indicator is charted.
     int exec() override;
@@ -38,7 +38,7 @@ private:
     void KeepConstants();
 
     indicators::IndicatorLibrary& library_;
-    int firstId_;
+    indicators::IndId firstId_;
     int shownRow_ = -1;
     bool changed_ = false;
     QListWidget* list_;

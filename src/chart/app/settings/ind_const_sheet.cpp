@@ -113,7 +113,7 @@ void CIndColorPage::Cancel() {
     StorePreferences(library_, refresh_);
 }
 
-CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& library, int id,
+CIndConstPropertySheet::CIndConstPropertySheet(indicators::IndicatorLibrary& library, indicators::IndId id,
                                                const ChartRefresh& refresh, QWidget* parent)
     : PropertySheet(QString(), parent) {
     indicators::Indicator* indicator = library[id];

@@ -70,7 +70,8 @@ class CIndConstPropertySheet : public shared::PropertySheet {
 
 public:
     // The constants page only when the indicator has constants. `refresh` must outlive the sheet.
-    CIndConstPropertySheet(indicators::IndicatorLibrary& library, int id, const ChartRefresh& refresh, QWidget* parent);
+    CIndConstPropertySheet(indicators::IndicatorLibrary& library, indicators::IndId id, const ChartRefresh& refresh,
+                           QWidget* parent);
 };
 
 }  // namespace tickvane::chart

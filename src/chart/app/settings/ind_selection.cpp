@@ -29,7 +29,8 @@ int SelectionPair::Remove(std::span<const int> rows) {
 
 IndicatorSelection ReadSelection(const indicators::IndicatorLibrary& library, indicators::Selection which) {
     IndicatorSelection selection;
-    for (int id = library.GetFirstIndID(which); id >= 0; id = library.GetNextIndID(which, id)) {
+    for (indicators::IndId id = library.GetFirstIndID(which); id != indicators::kNoIndicator;
+         id = library.GetNextIndID(which, id)) {
         const indicators::Indicator* indicator = library[id];
         if (indicator == nullptr) continue;
         SelectionPair& pair =

@@ -12,7 +12,7 @@
 namespace tickvane::chart {
 
 struct IndicatorItem {
-    int id = 0;
+    indicators::IndId id;
     std::string name;
 
     friend bool operator==(const IndicatorItem&, const IndicatorItem&) = default;

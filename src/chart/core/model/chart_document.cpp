@@ -92,7 +92,7 @@ void ChartDocument::Bind(marketdb::Ticker& ticker, indicators::IndicatorLibrary&
     const bool market = dynamic_cast<marketdb::Market*>(&ticker) != nullptr;
     // Custom indicators may have come or gone since the library was built. The overlay's library moves its ids in
     // step with the main one, whose reload carries the panes of both.
-    const std::vector<int> moved = library.ReloadIndicators();
+    const std::vector<std::optional<IndId>> moved = library.ReloadIndicators();
     if (&library == &library_) chart_.RenumberIndicators(moved);
     if (series.HasData())
         library.SetBars(

@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "indicators/indicator_keys.h"
 #include "marketdb/calendar/days.h"
 
 // What a chart reads of the indicators of its ticker. The program puts the indicator library behind it; tests put
 // fixed values.
 namespace tickvane::chart {
 
+using indicators::IndId;
+using indicators::IndNumber;
 using marketdb::BusinessDay;
 
 // Where an indicator is drawn.
@@ -36,10 +39,10 @@ enum class PlotClass {
 };
 
 // The point-and-figure indicator's number, whose pane has its own axis and no cursor.
-inline constexpr int kPointAndFigureNumber = 38;
-inline constexpr int kResistanceNumber = 42;
-inline constexpr int kSupportNumber = 43;
-inline constexpr int kRangePositionNumber = 49;
+inline constexpr IndNumber kPointAndFigureNumber{38};
+inline constexpr IndNumber kResistanceNumber{42};
+inline constexpr IndNumber kSupportNumber{43};
+inline constexpr IndNumber kRangePositionNumber{49};
 
 struct FigureColumn {
     float low = 0;
@@ -58,7 +61,7 @@ class ChartIndicator {
 public:
     virtual ~ChartIndicator() = default;
 
-    [[nodiscard]] virtual int Number() const = 0;
+    [[nodiscard]] virtual IndNumber Number() const = 0;
     [[nodiscard]] virtual std::string_view Name() const = 0;
     [[nodiscard]] virtual IndicatorPlacement Placement() const = 0;
     [[nodiscard]] virtual PlotClass Class() const = 0;
@@ -92,13 +95,13 @@ public:
     // Ids run from 0 to Count() - 1.
     [[nodiscard]] virtual int Count() const = 0;
     // Null for an id that no indicator has.
-    [[nodiscard]] virtual const ChartIndicator* At(int id) const = 0;
+    [[nodiscard]] virtual const ChartIndicator* At(IndId id) const = 0;
     // Whether the ticker can feed it and the user charts it.
-    [[nodiscard]] virtual bool IsCharted(int id) const = 0;
+    [[nodiscard]] virtual bool IsCharted(IndId id) const = 0;
     // Ids in the user's order.
-    [[nodiscard]] virtual std::vector<int> ChartOrder() const = 0;
-    // -1 when no indicator has the number.
-    [[nodiscard]] virtual int IdOf(int number) const = 0;
+    [[nodiscard]] virtual std::vector<IndId> ChartOrder() const = 0;
+    // Nothing when no indicator has the number.
+    [[nodiscard]] virtual std::optional<IndId> IdOf(IndNumber number) const = 0;
 };
 
 }  // namespace tickvane::chart

@@ -127,8 +127,8 @@ void ReadArrays(const platform::IniText& file, const SettingsContext& context, C
     }
     for (const auto& token : SplitCommas(reader.Text("INDICATORS"))) {
         if (token.empty()) continue;
-        const int id = LeadingInt(token);
-        if (id >= 0 && id < context.indicatorCount && !std::ranges::count(settings.indicators, id))
+        const IndId id(LeadingInt(token));
+        if (id.Value() >= 0 && id.Value() < context.indicatorCount && !std::ranges::count(settings.indicators, id))
             settings.indicators.push_back(id);
     }
     std::ranges::sort(settings.indicators);
@@ -199,7 +199,7 @@ void SaveChartSettings(const ChartSettings& settings, const SettingsContext& con
     for (const int color : settings.colors) colors += fmt::format("{},", color);
     file.Set(kSection, "COLORS", colors);
     std::string indicators;
-    for (const int id : settings.indicators) indicators += fmt::format("{},", id);
+    for (const IndId id : settings.indicators) indicators += fmt::format("{},", id.Value());
     file.Set(kSection, "INDICATORS", indicators);
     const auto flag = [&](std::string_view key, bool on) { file.SetInt(kSection, key, on ? 1 : 0); };
     flag("HSCALE", settings.hScale);

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "indicators/indicator_keys.h"
 #include "platform/ini_file.h"
 
 // The settings that all charts of the program share, by the keys of its settings file. Values from the file are
 // held to what the charts can draw, so a damaged file never breaks a chart.
 namespace tickvane::chart {
+
+using indicators::IndId;
 
 inline constexpr int kMinSpacing = 3;
 inline constexpr int kMaxSpacing = 15;
@@ -86,9 +89,9 @@ struct ChartSettings {
     std::string exploreList;
     std::string tagList;
     std::string printList;
-    std::vector<int> indicators;   // ids charted in new charts, ascending
-    std::array<int, 14> colors{};  // palette indices; kColorNotGiven where the file's index lay outside the palette
-    std::size_t namedColors = 0;   // how many colour items the file gives, from the first; the others keep theirs
+    std::vector<IndId> indicators;  // charted in new charts, ascending
+    std::array<int, 14> colors{};   // palette indices; kColorNotGiven where the file's index lay outside the palette
+    std::size_t namedColors = 0;    // how many colour items the file gives, from the first; the others keep theirs
     WindowPlacement window;
     bool hasWindow = false;
     OverlaySettings overlay;

@@ -38,17 +38,17 @@ BusinessDay TradingDayOnOrBefore(BusinessDay day) {
 
 }  // namespace
 
-DrawingAnchor AnchorOf(const HistoricalChart& chart, int paneId, BusinessDay day) {
+DrawingAnchor AnchorOf(const HistoricalChart& chart, IndId paneId, BusinessDay day) {
     return AnchorOn(chart, chart.Shown(), paneId, day);
 }
 
-DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, int paneId, BusinessDay day) {
+DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, IndId paneId, BusinessDay day) {
     const ChartIndicators* indicators = chart.ShownIndicators();
     const ChartIndicator* indicator =
         paneId == kPricePaneId || indicators == nullptr ? nullptr : indicators->At(paneId);
     if (indicator == nullptr) {
         const PriceBar* bar = BarOn(prices, day);
-        return {.indicatorNumber = drawings::kPricePane, .refPrice = bar ? bar->close : 0, .dataClass = 1};
+        return {.indicatorNumber = IndNumber(drawings::kPricePane), .refPrice = bar ? bar->close : 0, .dataClass = 1};
     }
     return {.indicatorNumber = indicator->Number(),
             .refPrice = indicator->Value(0, chart.Shown().OnGrid(day)),
@@ -57,16 +57,15 @@ DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, 
 
 void SetAnchor(drawings::Attribute& drawing, const DrawingAnchor& anchor) {
     // Both values come from the library's numbers, which the stored fields always hold.
-    (void)drawing.SetIndClass(anchor.indicatorNumber);
+    (void)drawing.SetIndClass(anchor.indicatorNumber.Value());
     (void)drawing.SetDataClass(anchor.dataClass);
     drawing.SetRefPrice(anchor.refPrice);
 }
 
-std::optional<int> PaneOf(const HistoricalChart& chart, const drawings::Attribute& drawing) {
+std::optional<IndId> PaneOf(const HistoricalChart& chart, const drawings::Attribute& drawing) {
     if (drawing.GetIndClass() == drawings::kPricePane) return kPricePaneId;
     const ChartIndicators* indicators = chart.ShownIndicators();
-    const int id = indicators ? indicators->IdOf(drawing.GetIndClass()) : -1;
-    return id < 0 ? std::nullopt : std::optional(id);
+    return indicators ? indicators->IdOf(IndNumber(drawing.GetIndClass())) : std::nullopt;
 }
 
 void SettleEditedDrawing(drawings::Attribute& drawing, const HistoricalChart& chart, const PriceSeries& daily) {
@@ -117,8 +116,8 @@ std::string DrawingRowText(const drawings::Attribute& drawing, const ChartIndica
     std::string pane(kPricePaneName);
     bool whole = false;
     if (drawing.GetIndClass() != drawings::kPricePane) {
-        const int id = indicators ? indicators->IdOf(drawing.GetIndClass()) : -1;
-        const ChartIndicator* indicator = id < 0 ? nullptr : indicators->At(id);
+        const auto id = indicators ? indicators->IdOf(IndNumber(drawing.GetIndClass())) : std::nullopt;
+        const ChartIndicator* indicator = id ? indicators->At(*id) : nullptr;
         pane = indicator ? std::string(indicator->Name()) : std::string(kObsoleteName);
         whole = indicator && WholeValues(*indicator);
     }

@@ -11,20 +11,20 @@ namespace tickvane::chart {
 
 // The pane a drawing belongs to and the value it was drawn against.
 struct DrawingAnchor {
-    int indicatorNumber = drawings::kPricePane;
+    IndNumber indicatorNumber{drawings::kPricePane};
     float refPrice = 0;
     int dataClass = 1;  // the price pane's; an indicator pane gives its placement
 };
 
 // For a drawing in pane `paneId` (kPricePaneId for prices) at `day`: the shown ticker's close, or the indicator's
 // first value, on the bar of that day.
-[[nodiscard]] DrawingAnchor AnchorOf(const HistoricalChart& chart, int paneId, BusinessDay day);
+[[nodiscard]] DrawingAnchor AnchorOf(const HistoricalChart& chart, IndId paneId, BusinessDay day);
 // The same with the close taken from `prices`, the shown ticker's daily bars when the chart shows weeks.
-[[nodiscard]] DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, int paneId,
+[[nodiscard]] DrawingAnchor AnchorOn(const HistoricalChart& chart, const PriceSeries& prices, IndId paneId,
                                      BusinessDay day);
 void SetAnchor(drawings::Attribute& drawing, const DrawingAnchor& anchor);
 // The pane id of the drawing's indicator: kPricePaneId for the price pane, nothing for one no longer known.
-[[nodiscard]] std::optional<int> PaneOf(const HistoricalChart& chart, const drawings::Attribute& drawing);
+[[nodiscard]] std::optional<IndId> PaneOf(const HistoricalChart& chart, const drawings::Attribute& drawing);
 
 // After its dates were typed: each date back to the nearest trading day, the start no earlier than the first bar, a
 // trend line's end no later than the last and the line normalized, then the reference price at the start. `daily`

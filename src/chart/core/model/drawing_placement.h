@@ -21,7 +21,7 @@ struct PixelPoint {
 struct PlacedDrawing {
     std::size_t index = 0;  // in the shown ticker's drawings, in their store's order
     drawings::AttributeKind kind = drawings::AttributeKind::TrendLine;
-    int pane = kPricePaneId;  // the indicator id of the pane it was painted in
+    IndId pane = kPricePaneId;  // the indicator id of the pane it was painted in
     // A trend line's visible ends; a mark's point (the pixel its date and price fall on) in both.
     PixelPoint first;
     PixelPoint second;

@@ -8,7 +8,7 @@
 namespace tickvane::chart {
 namespace {
 
-bool ChartsIndicator(const ChartIndicators* indicators, int id) {
+bool ChartsIndicator(const ChartIndicators* indicators, IndId id) {
     if (indicators == nullptr) return false;
     const ChartIndicator* indicator = indicators->At(id);
     return indicator != nullptr && indicators->IsCharted(id) && indicator->Placement() != IndicatorPlacement::None;
@@ -35,10 +35,8 @@ int PriceLabelChars(const PriceSeries& series) {
     return WidestPriceLabel(series.Lowest(), series.Highest(), series.Facts().storage);
 }
 
-// IdOf gives -1 for a number the indicators lack, which is also the price pane's id.
-std::optional<int> PointAndFigureId(const ChartIndicators* indicators) {
-    const int id = indicators ? indicators->IdOf(kPointAndFigureNumber) : -1;
-    return id >= 0 ? std::optional(id) : std::nullopt;
+std::optional<IndId> PointAndFigureId(const ChartIndicators* indicators) {
+    return indicators ? indicators->IdOf(kPointAndFigureNumber) : std::nullopt;
 }
 
 }  // namespace
@@ -129,11 +127,11 @@ const ChartIndicators* HistoricalChart::ShownIndicators() const {
     return OverlayPanesUp() ? overlayIndicators_ : mainIndicators_;
 }
 
-void HistoricalChart::AddIndicatorPanes(std::span<const int> ids) {
+void HistoricalChart::AddIndicatorPanes(std::span<const IndId> ids) {
     if (!HasData()) return;
     const ChartIndicators* indicators = ShownIndicators();
     std::vector<Pane>& panes = Panes();
-    for (const int id : ids) {
+    for (const IndId id : ids) {
         if (!ChartsIndicator(indicators, id)) continue;
         if (std::ranges::any_of(panes, [&](const Pane& pane) { return pane.indicatorId == id; })) continue;
         const bool over = indicators->At(id)->Placement() == IndicatorPlacement::PricePane;
@@ -141,14 +139,14 @@ void HistoricalChart::AddIndicatorPanes(std::span<const int> ids) {
     }
 }
 
-void HistoricalChart::RenumberIndicators(std::span<const int> moved) {
-    const auto now = [&](int id) {
-        return id >= 0 && static_cast<std::size_t>(id) < moved.size() ? moved[static_cast<std::size_t>(id)] : -1;
+void HistoricalChart::RenumberIndicators(std::span<const std::optional<IndId>> moved) {
+    const auto now = [&](IndId id) {
+        return id.Value() >= 0 && id.Index() < moved.size() ? moved[id.Index()] : std::nullopt;
     };
     for (std::vector<Pane>* panes : {&panes_, &overlayPanes_}) {
-        std::erase_if(*panes, [&](const Pane& pane) { return !pane.IsPrice() && now(pane.indicatorId) < 0; });
+        std::erase_if(*panes, [&](const Pane& pane) { return !pane.IsPrice() && !now(pane.indicatorId); });
         for (Pane& pane : *panes)
-            if (!pane.IsPrice()) pane.indicatorId = now(pane.indicatorId);
+            if (!pane.IsPrice()) pane.indicatorId = *now(pane.indicatorId);
     }
     if (zoom_ && std::ranges::none_of(Panes(), &Pane::zoomed)) zoom_ = false;
 }
@@ -160,8 +158,8 @@ bool HistoricalChart::RemoveUnchartedPanes() {
     return removed || overlayRemoved;
 }
 
-std::vector<int> HistoricalChart::ShownIndicatorIds() const {
-    std::vector<int> ids;
+std::vector<IndId> HistoricalChart::ShownIndicatorIds() const {
+    std::vector<IndId> ids;
     for (const Pane& pane : Panes())
         if (!pane.IsPrice()) ids.push_back(pane.indicatorId);
     return ids;

@@ -72,14 +72,14 @@ public:
 
     // Adds panes for the charted indicators of `ids` that have none to the panes shown (the overlay's while they
     // are up): over the price pane or below it. A chart without data gets none.
-    void AddIndicatorPanes(std::span<const int> ids);
+    void AddIndicatorPanes(std::span<const IndId> ids);
     // Drops the panes whose indicators this ticker no longer charts. True when one went.
     bool RemoveUnchartedPanes();
-    // After the indicators were reloaded: `moved` holds the id that each id before has now, -1 for one that went.
+    // After the indicators were reloaded: `moved` holds the id that each id before has now, nothing for one that went.
     // Panes follow their indicators, and those of indicators that went are dropped.
-    void RenumberIndicators(std::span<const int> moved);
+    void RenumberIndicators(std::span<const std::optional<IndId>> moved);
     // The indicators of the panes shown, whichever ticker's they are.
-    [[nodiscard]] std::vector<int> ShownIndicatorIds() const;
+    [[nodiscard]] std::vector<IndId> ShownIndicatorIds() const;
 
     // Sizes the right scale for the price labels; FitScales widens it when a pane's labels need more room.
     void Layout(Rect client, const TextMetrics& text, const ChartSettings& settings, bool printing = false);

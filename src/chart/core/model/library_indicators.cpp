@@ -36,7 +36,7 @@ float LibraryIndicator::Value(int slot, BusinessDay day) const {
 }
 
 std::optional<FigureColumns> LibraryIndicator::Columns(BusinessDay end) const {
-    if (indicator_.Number() != kPointAndFigureNumber) return std::nullopt;
+    if (Number() != kPointAndFigureNumber) return std::nullopt;
     // The columns run up to the chart's right edge.
     indicator_.SetAnchor(BusinessDay(0), end);
     const indicators::PointAndFigureChart chart = indicators::PointAndFigureOf(indicator_);
@@ -58,31 +58,31 @@ LibraryIndicators::LibraryIndicators(indicators::IndicatorLibrary& library) : li
 
 void LibraryIndicators::Refresh() {
     views_.clear();
-    for (int id = 0; id < library_.Count(); ++id) {
+    for (IndId id{0}; id.Value() < library_.Count(); ++id) {
         indicators::Indicator* indicator = library_[id];
         views_.push_back(indicator ? std::make_unique<LibraryIndicator>(*indicator) : nullptr);
     }
 }
 
-const ChartIndicator* LibraryIndicators::At(int id) const {
-    return id >= 0 && id < Count() ? views_[static_cast<std::size_t>(id)].get() : nullptr;
+const ChartIndicator* LibraryIndicators::At(IndId id) const {
+    return id.Value() >= 0 && id.Value() < Count() ? views_[id.Index()].get() : nullptr;
 }
 
-bool LibraryIndicators::IsCharted(int id) const {
+bool LibraryIndicators::IsCharted(IndId id) const {
     return library_.isSelectable(id) && library_.isSelected(id, indicators::Selection::Charting);
 }
 
-std::vector<int> LibraryIndicators::ChartOrder() const {
-    std::vector<int> ids;
-    for (int id = library_.GetFirstIndID(indicators::Selection::Charting); id >= 0;
+std::vector<IndId> LibraryIndicators::ChartOrder() const {
+    std::vector<IndId> ids;
+    for (IndId id = library_.GetFirstIndID(indicators::Selection::Charting); id != indicators::kNoIndicator;
          id = library_.GetNextIndID(indicators::Selection::Charting, id))
         ids.push_back(id);
     return ids;
 }
 
-int LibraryIndicators::IdOf(int number) const {
-    const int id = library_.IndicatorId(number);
-    return id == indicators::kUnknownIndicator ? -1 : id;
+std::optional<IndId> LibraryIndicators::IdOf(IndNumber number) const {
+    const IndId id = library_.IndicatorId(number);
+    return id == indicators::kUnknownIndicator ? std::nullopt : std::optional(id);
 }
 
 }  // namespace tickvane::chart

@@ -14,7 +14,7 @@ public:
     // `indicator` must outlive this object.
     explicit LibraryIndicator(indicators::Indicator& indicator) : indicator_(indicator) {}
 
-    [[nodiscard]] int Number() const override { return indicator_.Number(); }
+    [[nodiscard]] IndNumber Number() const override { return IndNumber(indicator_.Number()); }
     [[nodiscard]] std::string_view Name() const override { return indicator_.GetName(); }
     [[nodiscard]] IndicatorPlacement Placement() const override;
     [[nodiscard]] PlotClass Class() const override { return static_cast<PlotClass>(indicator_.GetPlotClass()); }
@@ -36,10 +36,10 @@ public:
     void Refresh();
 
     [[nodiscard]] int Count() const override { return static_cast<int>(views_.size()); }
-    [[nodiscard]] const ChartIndicator* At(int id) const override;
-    [[nodiscard]] bool IsCharted(int id) const override;
-    [[nodiscard]] std::vector<int> ChartOrder() const override;
-    [[nodiscard]] int IdOf(int number) const override;
+    [[nodiscard]] const ChartIndicator* At(IndId id) const override;
+    [[nodiscard]] bool IsCharted(IndId id) const override;
+    [[nodiscard]] std::vector<IndId> ChartOrder() const override;
+    [[nodiscard]] std::optional<IndId> IdOf(IndNumber number) const override;
 
 private:
     indicators::IndicatorLibrary& library_;

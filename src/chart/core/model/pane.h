@@ -4,9 +4,14 @@
 #include <span>
 #include <vector>
 
+#include "indicators/indicator_keys.h"
+
 // The panes of a historical chart: the price pane on top, one pane for each indicator below it, and indicators that
 // are drawn over the price pane sharing its rectangles. All rectangles are in pixels of the chart's area.
 namespace tickvane::chart {
+
+using indicators::IndId;
+using indicators::IndNumber;
 
 struct Rect {
     int left = 0;
@@ -22,7 +27,8 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-inline constexpr int kPricePaneId = -1;
+// The price pane shows no indicator.
+inline constexpr IndId kPricePaneId{-1};
 
 enum class PaneKind { Own = 0, OverPrice = 1 };
 
@@ -57,7 +63,7 @@ struct PaneRects {
 };
 
 struct Pane {
-    int indicatorId = kPricePaneId;
+    IndId indicatorId = kPricePaneId;
     PaneKind kind = PaneKind::Own;
     bool zoomed = false;
     PaneRects rects;
@@ -84,13 +90,13 @@ struct LayoutFlags {
     bool leftScale = false;       // an overlay on separate scales
     bool dateAxisAlways = false;  // when printing
     bool zoomMode = false;
-    std::optional<int> pointAndFigureId;  // the id of the point-and-figure pane, which has its own date axis
+    std::optional<IndId> pointAndFigureId;  // the id of the point-and-figure pane, which has its own date axis
     // The widest labels of the right and left scales, in characters; a scale is wide enough for its label with a
     // character's margin on each side, and never narrower than the X width.
     int rightLabelChars = 0;
     int leftLabelChars = 0;
 
-    [[nodiscard]] bool IsPointAndFigure(int indicatorId) const { return pointAndFigureId == indicatorId; }
+    [[nodiscard]] bool IsPointAndFigure(IndId indicatorId) const { return pointAndFigureId == indicatorId; }
 };
 
 // Shares the height among the panes of kind Own: two shares and the remainder for the price pane, one for each

@@ -127,13 +127,13 @@ void AnchorIndicators(const HistoricalChart& chart) {
     const ChartIndicators* indicators = chart.ShownIndicators();
     if (!chart.HasData() || indicators == nullptr || chart.Panes().empty()) return;
     const BusinessDay current = chart.CurrentBar();
-    for (const int number : {kResistanceNumber, kSupportNumber, kPointAndFigureNumber}) {
-        const int id = indicators->IdOf(number);
-        if (id >= 0 && indicators->IsCharted(id)) indicators->At(id)->Anchor(BusinessDay(0), current);
+    for (const IndNumber number : {kResistanceNumber, kSupportNumber, kPointAndFigureNumber}) {
+        const auto id = indicators->IdOf(number);
+        if (id && indicators->IsCharted(*id)) indicators->At(*id)->Anchor(BusinessDay(0), current);
     }
-    const int range = indicators->IdOf(kRangePositionNumber);
-    if (range >= 0 && indicators->IsCharted(range))
-        indicators->At(range)->Anchor(chart.Grid(chart.Panes().front()).FirstVisible(), current);
+    const auto range = indicators->IdOf(kRangePositionNumber);
+    if (range && indicators->IsCharted(*range))
+        indicators->At(*range)->Anchor(chart.Grid(chart.Panes().front()).FirstVisible(), current);
 }
 
 bool WritesRightLabels(const HistoricalChart& chart, const Pane& pane) {

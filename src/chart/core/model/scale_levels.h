@@ -15,7 +15,7 @@ struct ScaleLevel {
 };
 
 // The number of the indicator whose scale steps by ten units.
-inline constexpr int kTenStepIndicator = 27;
+inline constexpr indicators::IndNumber kTenStepIndicator{27};
 
 struct LevelRequest {
     ValueScale scale;

@@ -177,7 +177,7 @@ void ChartRenderer::PaintPaneDrawings(QPainter& painter, const Pane& pane) const
                                 .grid = grid,
                                 .pane = pane,
                                 .scale = pane.Scale(mainTicker != up),
-                                .indicatorNumber = indicator ? indicator->Number() : 0,
+                                .indicatorNumber = indicator ? indicator->Number() : IndNumber(drawings::kPricePane),
                                 .log = chart_.LogScale() && (pane.IsPrice() || pane.kind == PaneKind::OverPrice),
                                 .current = chart_.CurrentBar(),
                                 .color = style_.Item(ColorItem::Trendlines),

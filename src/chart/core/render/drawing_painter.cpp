@@ -24,7 +24,7 @@ int ValueY(const DrawingPaint& paint, double value) {
 }
 
 bool BelongsHere(const drawings::Attribute& drawing, const DrawingPaint& paint) {
-    return drawing.GetIndClass() == paint.indicatorNumber;
+    return IndNumber(drawing.GetIndClass()) == paint.indicatorNumber;
 }
 
 void Place(const DrawingPaint& paint, std::size_t index, const drawings::Attribute& drawing, PixelPoint first,

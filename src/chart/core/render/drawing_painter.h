@@ -21,7 +21,7 @@ struct DrawingPaint {
     const BarGrid& grid;
     const Pane& pane;
     const ValueScale& scale;
-    int indicatorNumber = 0;  // 0 for the price pane
+    IndNumber indicatorNumber{drawings::kPricePane};
     bool log = false;
     BusinessDay current;
     QColor color;

@@ -62,7 +62,7 @@ void PaintLiveDrawings(QPainter& painter, const PaneToPaint& pane, const Painted
     for (std::size_t index = 0; index < drawings.drawings.size(); ++index) {
         const drawings::Attribute& drawing = *drawings.drawings[index];
         if (!drawing.IsRealtime() || drawing.Kind() == AttributeKind::RTHidden ||
-            drawing.GetIndClass() != drawings.indicatorNumber)
+            IndNumber(drawing.GetIndClass()) != drawings.indicatorNumber)
             continue;
         if (drawing.Kind() == AttributeKind::RTTrendLine) {
             if (keys.empty()) keys = LiveBarKeys(pane.series);

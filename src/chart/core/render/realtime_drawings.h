@@ -16,8 +16,8 @@ namespace tickvane::chart::realtime {
 struct LiveDrawings {
     // The ticker's drawings in their store's order; only the realtime kinds of this pane are drawn.
     const std::vector<const drawings::Attribute*>& drawings;
-    int indicatorNumber = drawings::kPricePane;
-    int paneId = kPricePaneId;
+    IndNumber indicatorNumber{drawings::kPricePane};
+    IndId paneId = kPricePaneId;
     QColor color;
     std::vector<PlacedDrawing>* placed = nullptr;  // where each painted drawing went, when given
 };

@@ -42,7 +42,7 @@ public:
     // The right edge to the last bar.
     virtual void ShowLastBar() = 0;
     virtual void StepCursor(int direction) = 0;
-    [[nodiscard]] virtual std::vector<int> ShownIndicators() const = 0;
+    [[nodiscard]] virtual std::vector<IndId> ShownIndicators() const = 0;
     // Drops panes of indicators no longer charted, then lays out and repaints.
     virtual void RefreshLayout() = 0;
     virtual void Redraw() = 0;
@@ -74,11 +74,11 @@ public:
     virtual ~ChartSurface() = default;
 
     // The indicator id of the pane of its own under the point (-1 the price pane); nothing over none.
-    [[nodiscard]] virtual std::optional<int> PaneAt(QPoint point) const = 0;
-    [[nodiscard]] virtual BusinessDay DayAt(int pane, int x) const = 0;
-    [[nodiscard]] virtual double ValueAt(int pane, int y) const = 0;
-    [[nodiscard]] virtual std::optional<int> XOf(int pane, BusinessDay day) const = 0;
-    [[nodiscard]] virtual int YOf(int pane, double value) const = 0;
+    [[nodiscard]] virtual std::optional<IndId> PaneAt(QPoint point) const = 0;
+    [[nodiscard]] virtual BusinessDay DayAt(IndId pane, int x) const = 0;
+    [[nodiscard]] virtual double ValueAt(IndId pane, int y) const = 0;
+    [[nodiscard]] virtual std::optional<int> XOf(IndId pane, BusinessDay day) const = 0;
+    [[nodiscard]] virtual int YOf(IndId pane, double value) const = 0;
 
     // Drawings. Tools keep positions into PlacedDrawings and Drawings, both in the store's order.
     [[nodiscard]] virtual QWidget& SurfaceWidget() = 0;
@@ -92,14 +92,14 @@ public:
     // be written.
     virtual bool StoreDrawings() = 0;
     // Whether the pane takes drawings: the point-and-figure pane does not.
-    [[nodiscard]] virtual bool TakesDrawings(int pane) const = 0;
+    [[nodiscard]] virtual bool TakesDrawings(IndId pane) const = 0;
     // What a drawing in the pane stores besides its points, taken on `day`.
-    [[nodiscard]] virtual DrawingAnchor AnchorAt(int pane, BusinessDay day) const = 0;
+    [[nodiscard]] virtual DrawingAnchor AnchorAt(IndId pane, BusinessDay day) const = 0;
     // The part of the pane that a drawing stays in while the mouse draws or drags it.
-    [[nodiscard]] virtual Rect DrawingLimit(int pane) const = 0;
+    [[nodiscard]] virtual Rect DrawingLimit(IndId pane) const = 0;
     // The right part of the pane's title line, and the date and value that it shows for a point.
-    [[nodiscard]] virtual Rect ReadoutRect(int pane) const = 0;
-    [[nodiscard]] virtual std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const = 0;
+    [[nodiscard]] virtual Rect ReadoutRect(IndId pane) const = 0;
+    [[nodiscard]] virtual std::pair<std::string, std::string> ReadoutAt(IndId pane, QPoint point) const = 0;
     // The colours and the font that the chart paints its drawings with.
     [[nodiscard]] virtual SurfaceLook Look() const = 0;
     // After a drawing's dates were typed: onto the ticker's trading days and data, normalized, reference taken anew.
@@ -118,11 +118,11 @@ public:
     [[nodiscard]] virtual bool RealtimeDrawings() const { return false; }
     // Where a point of a drawing in the pane falls: the day of the bar under x (with its time of day on a realtime
     // chart) and the value at y.
-    [[nodiscard]] virtual drawings::AttributePoint PointAt(int pane, QPoint point) const {
+    [[nodiscard]] virtual drawings::AttributePoint PointAt(IndId pane, QPoint point) const {
         return {.day = DayAt(pane, point.x()), .time = 0, .price = static_cast<float>(ValueAt(pane, point.y()))};
     }
     // What a drawing in the pane stores besides its points, taken at its first point.
-    [[nodiscard]] virtual DrawingAnchor AnchorAtPoint(int pane, const drawings::AttributePoint& point) const {
+    [[nodiscard]] virtual DrawingAnchor AnchorAtPoint(IndId pane, const drawings::AttributePoint& point) const {
         return AnchorAt(pane, point.day);
     }
     // Whether the Delete key deletes the selected drawing.

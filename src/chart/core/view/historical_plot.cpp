@@ -75,7 +75,7 @@ void HistoricalPlot::ScanRatings(int direction) {
     AfterMove(document_.ScanRatings(direction, settings.erScanUp, settings.erScanDown));
 }
 
-std::vector<int> HistoricalPlot::ShownIndicators() const {
+std::vector<IndId> HistoricalPlot::ShownIndicators() const {
     return document_.Chart().ShownIndicatorIds();
 }
 
@@ -109,39 +109,39 @@ void HistoricalPlot::Changed() {
     Redraw();
 }
 
-void HistoricalPlot::AddDefaultPanes(std::span<const int> ids) {
+void HistoricalPlot::AddDefaultPanes(std::span<const IndId> ids) {
     document_.Chart().AddIndicatorPanes(ids);
     Changed();
 }
 
-const Pane* HistoricalPlot::FindPane(int id) const {
+const Pane* HistoricalPlot::FindPane(IndId id) const {
     for (const Pane& pane : document_.Chart().Panes())
         if (pane.indicatorId == id && pane.kind == PaneKind::Own) return &pane;
     return nullptr;
 }
 
-std::optional<int> HistoricalPlot::PaneAt(QPoint point) const {
+std::optional<IndId> HistoricalPlot::PaneAt(QPoint point) const {
     const Pane* pane = document_.Chart().PaneAt(point.x(), point.y());
     return pane ? std::optional(pane->indicatorId) : std::nullopt;
 }
 
-BusinessDay HistoricalPlot::DayAt(int pane, int x) const {
+BusinessDay HistoricalPlot::DayAt(IndId pane, int x) const {
     const Pane* found = FindPane(pane);
     return found ? document_.Chart().Grid(*found).BarAt(x) : marketdb::kNoDate;
 }
 
-double HistoricalPlot::ValueAt(int pane, int y) const {
+double HistoricalPlot::ValueAt(IndId pane, int y) const {
     const Pane* found = FindPane(pane);
     if (found == nullptr) return 0;
     return ValueAtY(found->main, found->rects.plot, y, found->IsPrice() && document_.Chart().LogScale());
 }
 
-std::optional<int> HistoricalPlot::XOf(int pane, BusinessDay day) const {
+std::optional<int> HistoricalPlot::XOf(IndId pane, BusinessDay day) const {
     const Pane* found = FindPane(pane);
     return found ? document_.Chart().Grid(*found).X(day) : std::nullopt;
 }
 
-int HistoricalPlot::YOf(int pane, double value) const {
+int HistoricalPlot::YOf(IndId pane, double value) const {
     const Pane* found = FindPane(pane);
     if (found == nullptr) return 0;
     return PriceY(found->main, found->rects.plot, value, found->IsPrice() && document_.Chart().LogScale());
@@ -171,15 +171,15 @@ bool HistoricalPlot::StoreDrawings() {
     return false;
 }
 
-bool HistoricalPlot::TakesDrawings(int pane) const {
+bool HistoricalPlot::TakesDrawings(IndId pane) const {
     return FindPane(pane) != nullptr && !document_.Chart().Flags().IsPointAndFigure(pane);
 }
 
-DrawingAnchor HistoricalPlot::AnchorAt(int pane, BusinessDay day) const {
+DrawingAnchor HistoricalPlot::AnchorAt(IndId pane, BusinessDay day) const {
     return AnchorOf(document_.Chart(), pane, day);
 }
 
-Rect HistoricalPlot::DrawingLimit(int pane) const {
+Rect HistoricalPlot::DrawingLimit(IndId pane) const {
     const Pane* found = FindPane(pane);
     if (found == nullptr) return {};
     Rect limit = found->rects.plot;
@@ -193,12 +193,12 @@ Rect HistoricalPlot::DrawingLimit(int pane) const {
     return limit;
 }
 
-Rect HistoricalPlot::ReadoutRect(int pane) const {
+Rect HistoricalPlot::ReadoutRect(IndId pane) const {
     const Pane* found = FindPane(pane);
     return found ? found->rects.readout : Rect{};
 }
 
-std::pair<std::string, std::string> HistoricalPlot::ReadoutAt(int pane, QPoint point) const {
+std::pair<std::string, std::string> HistoricalPlot::ReadoutAt(IndId pane, QPoint point) const {
     const HistoricalChart& chart = document_.Chart();
     const BusinessDay day = DayAt(pane, point.x());
     if (day == marketdb::kNoDate) return {};

@@ -35,25 +35,25 @@ public:
     void StepCursor(int direction) override;
     // The cursor to the next bar whose expert rating reaches the scan thresholds of the settings.
     void ScanRatings(int direction);
-    [[nodiscard]] std::vector<int> ShownIndicators() const override;
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const override;
     void RefreshLayout() override;
     void Redraw() override;
 
     // ChartSurface
-    [[nodiscard]] std::optional<int> PaneAt(QPoint point) const override;
-    [[nodiscard]] BusinessDay DayAt(int pane, int x) const override;
-    [[nodiscard]] double ValueAt(int pane, int y) const override;
-    [[nodiscard]] std::optional<int> XOf(int pane, BusinessDay day) const override;
-    [[nodiscard]] int YOf(int pane, double value) const override;
+    [[nodiscard]] std::optional<IndId> PaneAt(QPoint point) const override;
+    [[nodiscard]] BusinessDay DayAt(IndId pane, int x) const override;
+    [[nodiscard]] double ValueAt(IndId pane, int y) const override;
+    [[nodiscard]] std::optional<int> XOf(IndId pane, BusinessDay day) const override;
+    [[nodiscard]] int YOf(IndId pane, double value) const override;
     [[nodiscard]] QWidget& SurfaceWidget() override { return *this; }
     [[nodiscard]] std::span<const PlacedDrawing> PlacedDrawings() const override { return placed_; }
     [[nodiscard]] drawings::TickerAttributes* Drawings() override { return document_.ShownAttributes(); }
     bool StoreDrawings() override;
-    [[nodiscard]] bool TakesDrawings(int pane) const override;
-    [[nodiscard]] DrawingAnchor AnchorAt(int pane, BusinessDay day) const override;
-    [[nodiscard]] Rect DrawingLimit(int pane) const override;
-    [[nodiscard]] Rect ReadoutRect(int pane) const override;
-    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const override;
+    [[nodiscard]] bool TakesDrawings(IndId pane) const override;
+    [[nodiscard]] DrawingAnchor AnchorAt(IndId pane, BusinessDay day) const override;
+    [[nodiscard]] Rect DrawingLimit(IndId pane) const override;
+    [[nodiscard]] Rect ReadoutRect(IndId pane) const override;
+    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(IndId pane, QPoint point) const override;
     [[nodiscard]] SurfaceLook Look() const override;
     void SettleEdited(drawings::Attribute& drawing) const override;
     bool ExtendTrendLine(drawings::Attribute& line) const override;
@@ -76,7 +76,7 @@ public:
     void PageBy(int direction);
     void ThumbDroppedAt(int position);
     // Panes for the indicators charted in new charts.
-    void AddDefaultPanes(std::span<const int> ids);
+    void AddDefaultPanes(std::span<const IndId> ids);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,7 +88,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    [[nodiscard]] const Pane* FindPane(int id) const;
+    [[nodiscard]] const Pane* FindPane(IndId id) const;
     void Changed();  // after a new ticker or period: slider, title, image
     void Relayout();
     void Rebuild();

@@ -138,7 +138,7 @@ void RealtimePlot::ShowOpenedTicker() {
     attributes_ = std::make_unique<drawings::TickerAttributes>(ticker_->Symbol(), "rta");
     ComputeIndicators();
     if (panes_.empty() && overlays_.empty()) {
-        for (const int id : host_.Settings().indicators) {
+        for (const IndId id : host_.Settings().indicators) {
             const ChartIndicator* indicator = indicators_.At(id);
             if (!indicator || !indicators_.IsCharted(id)) continue;
             if (indicator->Placement() == IndicatorPlacement::PricePane)
@@ -236,7 +236,7 @@ void RealtimePlot::ComputeIndicators() {
     indicators_.Refresh();
 }
 
-void RealtimePlot::AddIndicatorPane(int id) {
+void RealtimePlot::AddIndicatorPane(IndId id) {
     if (HasIndicatorPane(id) || indicators_.At(id) == nullptr) return;
     panes_.push_back(id);
     // A pane added while another is zoomed starts hidden.
@@ -244,7 +244,7 @@ void RealtimePlot::AddIndicatorPane(int id) {
     modes_.push_back(zoomed ? LayoutMode::Hidden : LayoutMode::Normal);
 }
 
-void RealtimePlot::RemoveIndicatorPane(int id) {
+void RealtimePlot::RemoveIndicatorPane(IndId id) {
     for (std::size_t i = panes_.size(); i-- > 0;) {
         if (panes_[i] != id) continue;
         panes_.erase(panes_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -252,16 +252,16 @@ void RealtimePlot::RemoveIndicatorPane(int id) {
     }
 }
 
-bool RealtimePlot::HasIndicatorPane(int id) const {
+bool RealtimePlot::HasIndicatorPane(IndId id) const {
     return std::find(panes_.begin(), panes_.end(), id) != panes_.end();
 }
 
-void RealtimePlot::AddPriceOverlay(int id) {
+void RealtimePlot::AddPriceOverlay(IndId id) {
     if (indicators_.At(id) == nullptr) return;
     if (std::find(overlays_.begin(), overlays_.end(), id) == overlays_.end()) overlays_.push_back(id);
 }
 
-void RealtimePlot::RemovePriceOverlay(int id) {
+void RealtimePlot::RemovePriceOverlay(IndId id) {
     std::erase(overlays_, id);
 }
 
@@ -329,8 +329,8 @@ void RealtimePlot::ZoomAt(QPoint point) {
     update();
 }
 
-std::vector<int> RealtimePlot::ShownIndicators() const {
-    std::vector<int> ids = overlays_;
+std::vector<IndId> RealtimePlot::ShownIndicators() const {
+    std::vector<IndId> ids = overlays_;
     ids.insert(ids.end(), panes_.begin(), panes_.end());
     return ids;
 }
@@ -406,7 +406,7 @@ std::vector<realtime::PaneToPaint> RealtimePlot::Panes() const {
                                 .firstVisible = window_->FirstIndex(),
                                 .cursorOffset = cursor,
                                 .readout = Readout()};
-    for (const int id : overlays_)
+    for (const IndId id : overlays_)
         if (const ChartIndicator* overlay = indicators_.At(id)) price.overlays.push_back(overlay);
     panes.push_back(std::move(price));
     for (std::size_t k = 0; k < panes_.size(); ++k) {

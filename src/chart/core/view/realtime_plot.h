@@ -73,15 +73,15 @@ public:
     void SetInterval(int index);
 
     // Panes by indicator id; the callers lay out and repaint.
-    void AddIndicatorPane(int id);
-    void RemoveIndicatorPane(int id);
-    [[nodiscard]] bool HasIndicatorPane(int id) const;
-    void AddPriceOverlay(int id);
-    void RemovePriceOverlay(int id);
-    [[nodiscard]] const std::vector<int>& IndicatorPanes() const { return panes_; }
+    void AddIndicatorPane(IndId id);
+    void RemoveIndicatorPane(IndId id);
+    [[nodiscard]] bool HasIndicatorPane(IndId id) const;
+    void AddPriceOverlay(IndId id);
+    void RemovePriceOverlay(IndId id);
+    [[nodiscard]] const std::vector<IndId>& IndicatorPanes() const { return panes_; }
     [[nodiscard]] std::vector<realtime::LayoutMode> LayoutModes() const { return modes_; }
     // The indicators charted, over the price pane and in panes of their own.
-    [[nodiscard]] std::vector<int> ShownIndicators() const;
+    [[nodiscard]] std::vector<IndId> ShownIndicators() const;
 
     void LayoutCharts();
     // The pane under a point: 0 the price pane, k the k-th indicator pane.
@@ -116,20 +116,20 @@ public:
 
     // ChartSurface: the drawing tools on the panes, whose drawings are the ticker's realtime ones. A pane is named by
     // its indicator id, kPricePaneId for the price pane.
-    [[nodiscard]] std::optional<int> PaneAt(QPoint point) const override;
-    [[nodiscard]] BusinessDay DayAt(int pane, int x) const override;
-    [[nodiscard]] double ValueAt(int pane, int y) const override;
-    [[nodiscard]] std::optional<int> XOf(int pane, BusinessDay day) const override;
-    [[nodiscard]] int YOf(int pane, double value) const override;
+    [[nodiscard]] std::optional<IndId> PaneAt(QPoint point) const override;
+    [[nodiscard]] BusinessDay DayAt(IndId pane, int x) const override;
+    [[nodiscard]] double ValueAt(IndId pane, int y) const override;
+    [[nodiscard]] std::optional<int> XOf(IndId pane, BusinessDay day) const override;
+    [[nodiscard]] int YOf(IndId pane, double value) const override;
     [[nodiscard]] QWidget& SurfaceWidget() override { return *this; }
     [[nodiscard]] std::span<const PlacedDrawing> PlacedDrawings() const override { return placed_; }
     [[nodiscard]] drawings::TickerAttributes* Drawings() override { return attributes_.get(); }
     bool StoreDrawings() override;
-    [[nodiscard]] bool TakesDrawings(int pane) const override { return PaneIndexOf(pane).has_value(); }
-    [[nodiscard]] DrawingAnchor AnchorAt(int pane, BusinessDay day) const override;
-    [[nodiscard]] Rect DrawingLimit(int pane) const override;
-    [[nodiscard]] Rect ReadoutRect(int pane) const override;
-    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(int pane, QPoint point) const override;
+    [[nodiscard]] bool TakesDrawings(IndId pane) const override { return PaneIndexOf(pane).has_value(); }
+    [[nodiscard]] DrawingAnchor AnchorAt(IndId pane, BusinessDay day) const override;
+    [[nodiscard]] Rect DrawingLimit(IndId pane) const override;
+    [[nodiscard]] Rect ReadoutRect(IndId pane) const override;
+    [[nodiscard]] std::pair<std::string, std::string> ReadoutAt(IndId pane, QPoint point) const override;
     [[nodiscard]] SurfaceLook Look() const override;
     void SettleEdited(drawings::Attribute& drawing) const override;
     bool ExtendTrendLine(drawings::Attribute& line) const override;
@@ -137,8 +137,8 @@ public:
     [[nodiscard]] ScaleZone ScaleZoneAt(QPoint point) const override;
     void UpdateOverlay() override { update(); }
     [[nodiscard]] bool RealtimeDrawings() const override { return true; }
-    [[nodiscard]] drawings::AttributePoint PointAt(int pane, QPoint point) const override;
-    [[nodiscard]] DrawingAnchor AnchorAtPoint(int pane, const drawings::AttributePoint& point) const override;
+    [[nodiscard]] drawings::AttributePoint PointAt(IndId pane, QPoint point) const override;
+    [[nodiscard]] DrawingAnchor AnchorAtPoint(IndId pane, const drawings::AttributePoint& point) const override;
     // Delete leaves a realtime chart's drawings alone; their menu deletes them.
     [[nodiscard]] bool DeleteKeyDeletes() const override { return false; }
 
@@ -180,10 +180,11 @@ private:
     // The newly opened ticker's bars, drawings, indicators and panes, the window on its newest bar.
     void ShowOpenedTicker();
     // The position in the panes of the pane with that id; nothing for a pane not shown.
-    [[nodiscard]] std::optional<std::size_t> PaneIndexOf(int paneId) const;
-    [[nodiscard]] int PaneIdOf(std::size_t index) const;
+    [[nodiscard]] std::optional<std::size_t> PaneIndexOf(IndId paneId) const;
+    [[nodiscard]] IndId PaneIdOf(std::size_t index) const;
     // The indicator number that the pane's drawings carry, kPricePane for prices.
-    [[nodiscard]] int DrawingNumberOf(std::size_t index) const;
+    [[nodiscard]] IndNumber DrawingNumberOf(std::size_t index) const;
+    [[nodiscard]] IndId PaneOfDrawing(const drawings::Attribute& drawing) const;
     // The pane's values and bars as its last paint laid them out.
     [[nodiscard]] std::optional<realtime::Mapping> MappingOf(std::size_t index) const;
     // The bar under x in the pane, the nearest one for an x beside the bars; -1 without bars.
@@ -206,8 +207,8 @@ private:
     std::vector<PlacedDrawing> placed_;                       // likewise
     indicators::IndicatorLibrary library_;
     LibraryIndicators indicators_{library_};
-    std::vector<int> panes_;     // indicator ids of the indicator panes, top to bottom
-    std::vector<int> overlays_;  // indicator ids over the price pane
+    std::vector<IndId> panes_;     // indicator ids of the indicator panes, top to bottom
+    std::vector<IndId> overlays_;  // indicator ids over the price pane
     std::vector<realtime::LayoutMode> modes_{realtime::LayoutMode::Normal};
     std::vector<realtime::Regions> regions_{realtime::Regions{}};
     std::array<IntervalButton, kIntervalButtons> intervals_;

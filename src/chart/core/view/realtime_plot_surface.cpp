@@ -25,21 +25,28 @@ std::optional<ToolButton> ToolButtonOf(Qt::MouseButton button) {
 
 }  // namespace
 
-std::optional<std::size_t> RealtimePlot::PaneIndexOf(int paneId) const {
+std::optional<std::size_t> RealtimePlot::PaneIndexOf(IndId paneId) const {
     if (paneId == kPricePaneId) return regions_.empty() ? std::nullopt : std::optional<std::size_t>(0);
     const auto found = std::find(panes_.begin(), panes_.end(), paneId);
     if (found == panes_.end()) return std::nullopt;
     return static_cast<std::size_t>(found - panes_.begin()) + 1;
 }
 
-int RealtimePlot::PaneIdOf(std::size_t index) const {
+IndId RealtimePlot::PaneIdOf(std::size_t index) const {
     return index == 0 ? kPricePaneId : panes_[index - 1];
 }
 
-int RealtimePlot::DrawingNumberOf(std::size_t index) const {
-    if (index == 0) return drawings::kPricePane;
+IndNumber RealtimePlot::DrawingNumberOf(std::size_t index) const {
+    const IndNumber price(drawings::kPricePane);
+    if (index == 0) return price;
     const ChartIndicator* indicator = indicators_.At(panes_[index - 1]);
-    return indicator != nullptr ? indicator->Number() : drawings::kPricePane;
+    return indicator != nullptr ? indicator->Number() : price;
+}
+
+IndId RealtimePlot::PaneOfDrawing(const drawings::Attribute& drawing) const {
+    if (drawing.GetIndClass() == drawings::kPricePane) return kPricePaneId;
+    // A number that no indicator has any longer falls to the price pane.
+    return indicators_.IdOf(IndNumber(drawing.GetIndClass())).value_or(kPricePaneId);
 }
 
 std::optional<realtime::Mapping> RealtimePlot::MappingOf(std::size_t index) const {
@@ -59,7 +66,7 @@ int RealtimePlot::BarNear(std::size_t index, int x) const {
     return bar >= 0 ? bar : ticker_->BarCount() - 1;
 }
 
-std::optional<int> RealtimePlot::PaneAt(QPoint point) const {
+std::optional<IndId> RealtimePlot::PaneAt(QPoint point) const {
     const auto index = PaneIndexAt(point);
     if (!index || *index >= modes_.size() || modes_[*index] == realtime::LayoutMode::Hidden) return std::nullopt;
     const auto kind = realtime::HitTest(regions_[*index], *index == 0, point.x(), point.y());
@@ -68,7 +75,7 @@ std::optional<int> RealtimePlot::PaneAt(QPoint point) const {
     return PaneIdOf(*index);
 }
 
-drawings::AttributePoint RealtimePlot::PointAt(int pane, QPoint point) const {
+drawings::AttributePoint RealtimePlot::PointAt(IndId pane, QPoint point) const {
     const auto index = PaneIndexOf(pane);
     const int bar = index ? BarNear(*index, point.x()) : -1;
     const auto found = bar >= 0 ? ticker_->GetBar(bar) : std::nullopt;
@@ -78,17 +85,17 @@ drawings::AttributePoint RealtimePlot::PointAt(int pane, QPoint point) const {
             .price = static_cast<float>(ValueAt(pane, point.y()))};
 }
 
-BusinessDay RealtimePlot::DayAt(int pane, int x) const {
+BusinessDay RealtimePlot::DayAt(IndId pane, int x) const {
     return PointAt(pane, {x, 0}).day;
 }
 
-double RealtimePlot::ValueAt(int pane, int y) const {
+double RealtimePlot::ValueAt(IndId pane, int y) const {
     const auto index = PaneIndexOf(pane);
     const auto mapping = index ? MappingOf(*index) : std::nullopt;
     return mapping ? mapping->ValueAt(y) : 0.0;
 }
 
-std::optional<int> RealtimePlot::XOf(int pane, BusinessDay day) const {
+std::optional<int> RealtimePlot::XOf(IndId pane, BusinessDay day) const {
     const auto index = PaneIndexOf(pane);
     const auto mapping = index ? MappingOf(*index) : std::nullopt;
     if (!mapping) return std::nullopt;
@@ -102,22 +109,22 @@ std::optional<int> RealtimePlot::XOf(int pane, BusinessDay day) const {
     return std::nullopt;
 }
 
-int RealtimePlot::YOf(int pane, double value) const {
+int RealtimePlot::YOf(IndId pane, double value) const {
     const auto index = PaneIndexOf(pane);
     const auto mapping = index ? MappingOf(*index) : std::nullopt;
     return mapping ? static_cast<int>(mapping->DeviceYOf(value)) : 0;
 }
 
-DrawingAnchor RealtimePlot::AnchorAt(int pane, BusinessDay day) const {
+DrawingAnchor RealtimePlot::AnchorAt(IndId pane, BusinessDay day) const {
     return AnchorAtPoint(pane, {.day = day, .time = 0, .price = 0});
 }
 
-DrawingAnchor RealtimePlot::AnchorAtPoint(int pane, const drawings::AttributePoint& point) const {
+DrawingAnchor RealtimePlot::AnchorAtPoint(IndId pane, const drawings::AttributePoint& point) const {
     const quotes::CDateTime moment{marketdb::cfbday(point.day), point.time};
     const ChartIndicator* indicator = pane == kPricePaneId ? nullptr : indicators_.At(pane);
     if (indicator == nullptr) {
         const auto bar = ticker_ ? ticker_->GetBarAt(moment) : std::nullopt;
-        return {.indicatorNumber = drawings::kPricePane,
+        return {.indicatorNumber = IndNumber(drawings::kPricePane),
                 .refPrice = bar ? static_cast<float>(bar->close) : 0.0F,
                 .dataClass = 1};
     }
@@ -126,17 +133,17 @@ DrawingAnchor RealtimePlot::AnchorAtPoint(int pane, const drawings::AttributePoi
             .dataClass = static_cast<int>(indicator->Placement())};
 }
 
-Rect RealtimePlot::DrawingLimit(int pane) const {
+Rect RealtimePlot::DrawingLimit(IndId pane) const {
     const auto index = PaneIndexOf(pane);
     return index ? regions_[*index].data : Rect{};
 }
 
-Rect RealtimePlot::ReadoutRect(int pane) const {
+Rect RealtimePlot::ReadoutRect(IndId pane) const {
     const auto index = PaneIndexOf(pane);
     return index ? regions_[*index].readout : Rect{};
 }
 
-std::pair<std::string, std::string> RealtimePlot::ReadoutAt(int pane, QPoint point) const {
+std::pair<std::string, std::string> RealtimePlot::ReadoutAt(IndId pane, QPoint point) const {
     const drawings::AttributePoint at = PointAt(pane, point);
     if (at.day == BusinessDay{}) return {};
     const std::string date = marketdb::jdate2str(marketdb::cfbday(at.day)).substr(0, kReadoutDateLength);
@@ -154,14 +161,11 @@ SurfaceLook RealtimePlot::Look() const {
 
 void RealtimePlot::SettleEdited(drawings::Attribute& drawing) const {
     if (drawing.IsTrendLine()) drawings::NormalizeRTTrendLine(drawing);
-    const int pane =
-        drawing.GetIndClass() == drawings::kPricePane ? kPricePaneId : indicators_.IdOf(drawing.GetIndClass());
-    SetAnchor(drawing, AnchorAtPoint(pane, drawing.Point(0)));
+    SetAnchor(drawing, AnchorAtPoint(PaneOfDrawing(drawing), drawing.Point(0)));
 }
 
 bool RealtimePlot::ExtendTrendLine(drawings::Attribute& line) const {
-    const int paneId = line.GetIndClass() == drawings::kPricePane ? kPricePaneId : indicators_.IdOf(line.GetIndClass());
-    const auto index = PaneIndexOf(paneId);
+    const auto index = PaneIndexOf(PaneOfDrawing(line));
     if (!index || !ticker_ || !window_ || *index >= painted_.size()) return false;
     const realtime::PaintedPane& painted = painted_[*index];
     const auto fitted = drawings::FitRTTrendLine(

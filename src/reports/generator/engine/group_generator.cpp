@@ -443,7 +443,7 @@ private:
     std::array<PhasePair, 4> RotationPhases(const PriceHistory& prices) const {
         const auto& library = library_;
         const auto indicator = [&](int number) -> const indicators::Indicator& {
-            return *library.GetIndicator(number);
+            return *library.GetIndicator(indicators::IndNumber(number));
         };
         return generator::RotationPhases({
             .positiveVolume = TrendPhaseBySignal(prices, indicator(kPositiveVolume), day_),

@@ -39,7 +39,7 @@ int PeriodOfIndicator(const indicators::Indicator& indicator) {
 }
 
 indicators::Indicator& Required(indicators::IndicatorLibrary& library, int number) {
-    auto* indicator = library.GetIndicator(number);
+    auto* indicator = library.GetIndicator(indicators::IndNumber(number));
     if (indicator == nullptr) throw std::logic_error("the indicator library lacks an indicator the reports need");
     return *indicator;
 }

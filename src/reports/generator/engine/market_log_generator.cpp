@@ -26,22 +26,22 @@ constexpr std::size_t kLogConstantCount = 17;
 constexpr int kFirstLogConstantId = 300;
 constexpr int kRelativeStrength = 33;
 
-// Which market-log constants set which indicator's constants, in order. Constant 4 sets the directional movement's
-// period in both indicators that read it, the ADX and the DirMov line.
+// Which market-log constants set which indicator's constants, in order. The ADX's period sets the directional
+// movement's period in both indicators that read it, the ADX and the DirMov line.
 constexpr std::array<ConstantOverride, 13> kLogParameters = {{
-    {14, {1, 2, 3}},
-    {7, {4, 0, 0}},
-    {8, {4, 0, 0}},
-    {30, {5, 0, 0}},
-    {21, {6, 0, 0}},
-    {23, {7, 0, 0}},
-    {24, {8, 0, 0}},
-    {17, {9, 0, 0}},
-    {44, {10, 0, 0}},
-    {4, {11, 0, 0}},
-    {6, {12, 13, 0}},
-    {26, {14, 0, 0}},
-    {19, {15, 0, 0}},
+    {14, {Number(LogConstant::MacdFast), Number(LogConstant::MacdSlow), Number(LogConstant::MacdSignal)}},
+    {7, {Number(LogConstant::AdxPeriod), 0, 0}},
+    {8, {Number(LogConstant::AdxPeriod), 0, 0}},
+    {30, {Number(LogConstant::AccumulationPeriod), 0, 0}},
+    {21, {Number(LogConstant::OnBalancePeriod), 0, 0}},
+    {23, {Number(LogConstant::PositiveVolumePeriod), 0, 0}},
+    {24, {Number(LogConstant::NegativeVolumePeriod), 0, 0}},
+    {17, {Number(LogConstant::MoneyFlowPeriod), 0, 0}},
+    {44, {Number(LogConstant::SignedVolumePeriod), 0, 0}},
+    {4, {Number(LogConstant::AdvanceDeclinePeriod), 0, 0}},
+    {6, {Number(LogConstant::FastOscillatorPeriod), Number(LogConstant::SlowOscillatorPeriod), 0}},
+    {26, {Number(LogConstant::StochasticPeriod), 0, 0}},
+    {19, {Number(LogConstant::HighsLessLowsPeriod), 0, 0}},
 }};
 
 enum class Classifier { Signal, Value, Slope, Band, SignalLine };
@@ -132,6 +132,7 @@ private:
     }
 
     [[nodiscard]] int Constant(int n) const { return constants_.at(static_cast<std::size_t>(n - 1)); }
+    [[nodiscard]] int Constant(LogConstant constant) const { return Constant(Number(constant)); }
 
     std::unique_ptr<OpenedTicker> OpenByName(std::string_view symbol) const {
         if (symbol.empty()) return nullptr;
@@ -180,7 +181,7 @@ private:
                 const auto rating = library_.Expert_Rating(prices.Day(at - age));
                 return RatingPair{.up = rating.up, .down = rating.down};
             },
-            at + 1, Constant(16), Constant(17));
+            at + 1, Constant(LogConstant::LastSignalUpRating), Constant(LogConstant::LastSignalDownRating));
         if (!last) return;
         columns_.emplace_back("LastUpER", static_cast<std::int16_t>(last->ratings.up));
         columns_.emplace_back("LastDnER", static_cast<std::int16_t>(last->ratings.down));

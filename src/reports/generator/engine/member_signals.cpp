@@ -24,7 +24,7 @@ MemberSignals MeasureMemberSignals(const PriceHistory& prices, const indicators:
         }
     }
     const auto rising = [&](int number) {
-        const auto* indicator = library.GetIndicator(number);
+        const auto* indicator = library.GetIndicator(indicators::IndNumber(number));
         return indicator != nullptr && indicators::Slope(*indicator, day, kSlopeBars) > 0;
     };
     measured.macd = rising(kMacd);

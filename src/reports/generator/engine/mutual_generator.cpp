@@ -36,7 +36,9 @@ constexpr std::array<std::string_view, 1> kFundBreakoutTypes = {"M"};
 // The fund constants: constant j is the Constant of the j-th row with an ID of 400 or more.
 class FundConstants {
 public:
-    [[nodiscard]] int operator()(int j) const { return values_.at(static_cast<std::size_t>(j - 1)); }
+    [[nodiscard]] int operator()(FundConstant constant) const {
+        return values_.at(static_cast<std::size_t>(Number(constant) - 1));
+    }
     [[nodiscard]] std::span<const short> Values() const { return values_; }
 
     db::Status Load(GenerationContext& context) {
@@ -235,7 +237,8 @@ private:
         MeasureCommon(prices, row);
         rows_.push_back(std::move(row));
 
-        if (auto breakout = fund->Breakout(day_, c_(9), "M", close, drawings_)) breakouts_.push_back(*breakout);
+        if (auto breakout = fund->Breakout(day_, c_(FundConstant::BreakoutBarsBack), "M", close, drawings_))
+            breakouts_.push_back(*breakout);
         return !stop_.IsStopped();
     }
 
@@ -250,7 +253,7 @@ private:
         const WeekSpan year = TrailingWeeks(prices, day_, 52, endsWeek_);
         m.volatility = WeeklyVolatility(prices, year);
 
-        const WeekSpan span = TrailingWeeks(prices, day_, c_(20), endsWeek_);
+        const WeekSpan span = TrailingWeeks(prices, day_, c_(FundConstant::ReturnWeeks), endsWeek_);
         if (prices.Size() > 0 && prices.Day(prices.Size() - 1) >= span.start && span.end >= span.start) {
             const auto weeks = static_cast<std::size_t>((span.end - span.start) / marketdb::kBusinessDaysPerWeek);
             const std::size_t from = kLineWeeks - std::min(weeks + 1, kLineWeeks);
@@ -271,8 +274,9 @@ private:
         }
         m.changes = QuarterChanges(prices, CalendarYear(prices, day_, reportYear, endsWeek_).end);
         std::array<int, 9> chart{};
-        for (int k = 0; k < 9; ++k) chart[static_cast<std::size_t>(k)] = c_(22 + k);
-        m.ptFigure = PointFigureSignal(library_, chart, c_(31), day_);
+        for (int k = 0; k < 9; ++k)
+            chart[static_cast<std::size_t>(k)] = c_(Following(FundConstant::PointFigureTier1Box, k));
+        m.ptFigure = PointFigureSignal(library_, chart, c_(FundConstant::PointFigureBreakouts), day_);
         return m;
     }
 
@@ -283,22 +287,28 @@ private:
             const auto bar = PriceHistory::BarsBack(*at, k);
             if (bar) row.barChanges[k] = PercentChange(prices, prices.Day(*bar), 1);
         }
-        row.stXover = CrossLetter(MovingAverageCross(prices, library_, c_(1), c_(2), day_));
-        row.ltXover = CrossLetter(MovingAverageCross(prices, library_, c_(3), c_(4), day_));
-        const AverageStand shortStand = MovingAverageStand(prices, library_, c_(5), c_(6), day_);
+        row.stXover = CrossLetter(MovingAverageCross(prices, library_, c_(FundConstant::ShortCrossAveragePeriod),
+                                                     c_(FundConstant::ShortCrossRecentBars), day_));
+        row.ltXover = CrossLetter(MovingAverageCross(prices, library_, c_(FundConstant::LongCrossAveragePeriod),
+                                                     c_(FundConstant::LongCrossRecentBars), day_));
+        const AverageStand shortStand = MovingAverageStand(prices, library_, c_(FundConstant::ShortStandAveragePeriod),
+                                                           c_(FundConstant::ShortStandUncrossedBars), day_);
         row.stStatus = shortStand.crossed ? "" : "X";
         row.stDiff = shortStand.crossed ? 0 : shortStand.percent;
-        const AverageStand longStand = MovingAverageStand(prices, library_, c_(7), c_(8), day_);
+        const AverageStand longStand = MovingAverageStand(prices, library_, c_(FundConstant::LongStandAveragePeriod),
+                                                          c_(FundConstant::LongStandUncrossedBars), day_);
         row.ltStatus = longStand.crossed ? "" : "X";
         row.ltDiff = longStand.crossed ? 0 : longStand.percent;
-        row.masXover =
-            static_cast<std::int16_t>(MovingAverageCrossover(prices, library_, c_(10), c_(11), c_(12), day_));
-        row.prChgST = PercentChange(prices, day_, c_(13));
-        row.prChgLT = PercentChange(prices, day_, c_(14));
-        const HighLow highLow = NewHighLow(prices, day_, c_(17), c_(18));
+        row.masXover = static_cast<std::int16_t>(
+            MovingAverageCrossover(prices, library_, c_(FundConstant::CrossoverFastPeriod),
+                                   c_(FundConstant::CrossoverSlowPeriod), c_(FundConstant::CrossoverRecentBars), day_));
+        row.prChgST = PercentChange(prices, day_, c_(FundConstant::ShortChangeBars));
+        row.prChgLT = PercentChange(prices, day_, c_(FundConstant::LongChangeBars));
+        const HighLow highLow =
+            NewHighLow(prices, day_, c_(FundConstant::HighLowRangeBars), c_(FundConstant::HighLowRecentBars));
         row.hiLo = highLow.high ? "H" : (highLow.low ? "L" : "");
-        row.rsrST = RelativeStrength(prices, day_, c_(15));
-        row.rsrLT = RelativeStrength(prices, day_, c_(16));
+        row.rsrST = RelativeStrength(prices, day_, c_(FundConstant::ShortStrengthBars));
+        row.rsrLT = RelativeStrength(prices, day_, c_(FundConstant::LongStrengthBars));
     }
 
     void Grade() {

@@ -1,10 +1,14 @@
 #pragma once
 
-// The run constants by number: constant n is the Constant of the n-th row of a period's criteria table, in the order
-// of the rows' ids. Each name says which report it tunes and what it is; the comment is the row's description. The
-// weekly table lists no market log, so its rows from 152 on hold other constants, which no weekly run reads.
+#include <concepts>
+
+// The constants of the report runs by number, as the criteria tables hold them. Each name says which report it tunes
+// and what it is; the comment is the row's description.
 namespace tickvane::reports::generator {
 
+// The run constants: constant n is the Constant of the n-th row of a period's criteria table, in the order of the
+// rows' ids. The weekly table lists no market log, so its rows from 152 on hold other constants, which no weekly run
+// reads.
 enum class Constant {
     StockActionTurnBars = 1,                   // near-term action of stocks: bars for the rating to turn
     StockActionLookBackBars = 2,               // near-term action of stocks: bars back to look for a rating
@@ -171,14 +175,70 @@ enum class Constant {
     AccessRawSmoothing = 163,          // market log access: smoothing of the raw score
 };
 
-[[nodiscard]] constexpr int Number(Constant constant) {
+// The market log's constants: constant n is the Constant of the n-th daily row from ID 300 on.
+enum class LogConstant {
+    MacdFast = 1,               // market log: fast period of the MACD
+    MacdSlow = 2,               // market log: slow period of the MACD
+    MacdSignal = 3,             // market log: signal period of the MACD
+    AdxPeriod = 4,              // market log: period of the ADX
+    AccumulationPeriod = 5,     // market log: volume accumulation period
+    OnBalancePeriod = 6,        // market log: on-balance volume period
+    PositiveVolumePeriod = 7,   // market log: positive volume period
+    NegativeVolumePeriod = 8,   // market log: negative volume period
+    MoneyFlowPeriod = 9,        // market log: money flow RSI period
+    SignedVolumePeriod = 10,    // market log: signed volume average period
+    AdvanceDeclinePeriod = 11,  // market log: advance/decline indicator period
+    FastOscillatorPeriod = 12,  // market log: fast A/D oscillator period
+    SlowOscillatorPeriod = 13,  // market log: slow A/D oscillator period
+    StochasticPeriod = 14,      // market log: SK-SD stochastic period
+    HighsLessLowsPeriod = 15,   // market log: new highs less lows period
+    LastSignalUpRating = 16,    // market log: up rating of the last signal
+    LastSignalDownRating = 17,  // market log: down rating of the last signal
+};
+
+// The fund report's constants: constant n is the Constant of the n-th row of a period's criteria table from ID 400
+// on. The daily table lists the first eighteen; the weekly one all.
+enum class FundConstant {
+    ShortCrossAveragePeriod = 1,  // short average crossing of funds: period of the short average
+    ShortCrossRecentBars = 2,     // short average crossing of funds: bars in which a cross counts
+    LongCrossAveragePeriod = 3,   // long average crossing of funds: period of the long average
+    LongCrossRecentBars = 4,      // long average crossing of funds: bars in which a cross counts
+    ShortStandAveragePeriod = 5,  // short average stand of funds: period of the short average
+    ShortStandUncrossedBars = 6,  // short average stand of funds: bars without a cross
+    LongStandAveragePeriod = 7,   // long average stand of funds: period of the long average
+    LongStandUncrossedBars = 8,   // long average stand of funds: bars without a cross
+    BreakoutBarsBack = 9,         // trendline breakouts of funds: bars back to the trend line
+    CrossoverFastPeriod = 10,     // average crossover of funds: period of the faster average
+    CrossoverSlowPeriod = 11,     // average crossover of funds: period of the slower average
+    CrossoverRecentBars = 12,     // average crossover of funds: bars in which a cross counts
+    ShortChangeBars = 13,         // short price change of funds: bars of the short price change
+    LongChangeBars = 14,          // long price change of funds: bars of the long price change
+    ShortStrengthBars = 15,       // short relative strength of funds: bars of short relative strength
+    LongStrengthBars = 16,        // long relative strength of funds: bars of long relative strength
+    HighLowRangeBars = 17,        // new highs and lows of funds: bars of the high/low range
+    HighLowRecentBars = 18,       // new highs and lows of funds: bars in which it must be made
+    // 19 is not used.
+    ReturnWeeks = 20,  // weekly funds: weeks of return and strength
+    // 21 is not used.
+    PointFigureTier1Box = 22,   // point and figure of funds: box in cents below price tier 1; eight more follow
+    PointFigureBreakouts = 31,  // point and figure of funds: breakouts to report, 1 the latest
+};
+
+// One of the three tables of constants above.
+template <typename Table>
+concept ConstantTable =
+    std::same_as<Table, Constant> || std::same_as<Table, LogConstant> || std::same_as<Table, FundConstant>;
+
+template <ConstantTable Table>
+[[nodiscard]] constexpr int Number(Table constant) {
     return static_cast<int>(constant);
 }
 
 // The constant `offset` rows after `first`, for constants that are read as a run of rows, such as a point and figure
 // chart's nine.
-[[nodiscard]] constexpr Constant Following(Constant first, int offset) {
-    return static_cast<Constant>(static_cast<int>(first) + offset);
+template <ConstantTable Table>
+[[nodiscard]] constexpr Table Following(Table first, int offset) {
+    return static_cast<Table>(static_cast<int>(first) + offset);
 }
 
 }  // namespace tickvane::reports::generator

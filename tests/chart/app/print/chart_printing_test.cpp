@@ -253,7 +253,7 @@ public:
         return nullptr;
     }
     void ChartChanged(ChartDocument&) override { ++changed; }
-    std::vector<int> NewChartIndicators(const ChartDocument&) override { return {}; }
+    std::vector<IndId> NewChartIndicators(const ChartDocument&) override { return {}; }
     bool CanChooseLibrary() const override { return false; }
     void ChooseLibraryPrinting() override {}
     std::vector<std::string> ListNames() override { return {"SECTORS"}; }

@@ -71,15 +71,15 @@ TEST(PaneSelection, TheListsAddAndDropOnlyTheirOwnIndicatorsPanes) {
     indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
-    chart.AddIndicatorPanes(std::vector{2});
+    chart.AddIndicatorPanes(test::Ids({2}));
 
-    const std::vector listed{0, 1};
+    const std::vector listed = test::Ids({0, 1});
     const PanelList list = PanelList::OwnPanes;
-    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{1}));
-    EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 1}));
-    EXPECT_FALSE(ShowIndicatorPanes(chart, list, listed, std::vector{1})) << "nothing to change";
-    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, std::vector{0}));
-    EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{2, 0})) << "pane 2 is not listed and stays";
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, test::Ids({1})));
+    EXPECT_EQ(chart.ShownIndicatorIds(), (test::Ids({2, 1})));
+    EXPECT_FALSE(ShowIndicatorPanes(chart, list, listed, test::Ids({1}))) << "nothing to change";
+    EXPECT_TRUE(ShowIndicatorPanes(chart, list, listed, test::Ids({0})));
+    EXPECT_EQ(chart.ShownIndicatorIds(), (test::Ids({2, 0}))) << "pane 2 is not listed and stays";
 }
 
 // With the overlay's panes up the lists tick and untick those panes, and the ids shown are theirs.
@@ -89,22 +89,22 @@ TEST(PaneSelection, WithTheOverlaysPanesUpTheListsChangeThePanesShown) {
     indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
-    chart.AddIndicatorPanes(std::vector{0});
+    chart.AddIndicatorPanes(test::Ids({0}));
     chart.SetSeparateScales(true);
     chart.SetOverlay(test::Run(Day(3, 9, 2001), {20, 21, 22}), &indicators);
     chart.ResetOverlayPanes();
     chart.ToggleShownPanes();
     ASSERT_TRUE(chart.OverlayPanesUp());
-    ASSERT_EQ(chart.ShownIndicatorIds(), std::vector{0});
+    ASSERT_EQ(chart.ShownIndicatorIds(), test::Ids({0}));
 
-    const std::vector listed{0, 1};
-    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1}));
-    EXPECT_EQ(chart.ShownIndicatorIds(), (std::vector{0, 1}));
+    const std::vector listed = test::Ids({0, 1});
+    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({0, 1})));
+    EXPECT_EQ(chart.ShownIndicatorIds(), (test::Ids({0, 1})));
     EXPECT_EQ(chart.Panes().size(), 3U) << "the price pane and two";
-    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{1}));
-    EXPECT_EQ(chart.ShownIndicatorIds(), std::vector{1});
+    EXPECT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({1})));
+    EXPECT_EQ(chart.ShownIndicatorIds(), test::Ids({1}));
     chart.ToggleShownPanes();
-    EXPECT_EQ(chart.ShownIndicatorIds(), std::vector{0}) << "the main ticker's panes are as they were";
+    EXPECT_EQ(chart.ShownIndicatorIds(), test::Ids({0})) << "the main ticker's panes are as they were";
 }
 
 TEST(PaneSelection, InZoomModeTheOnlySelectedPaneIsZoomedAndARemovalOfSeveralEndsIt) {
@@ -112,38 +112,40 @@ TEST(PaneSelection, InZoomModeTheOnlySelectedPaneIsZoomedAndARemovalOfSeveralEnd
     for (int i = 0; i < 3; ++i) indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}});
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(3, 9, 2001), {10, 11, 12}), &indicators);
-    chart.AddIndicatorPanes(std::vector{0});
+    chart.AddIndicatorPanes(test::Ids({0}));
     chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
     ASSERT_TRUE(chart.ToggleZoom(10, 250));
     const auto zoomed = [&] {
-        std::vector<int> ids;
+        std::vector<IndId> ids;
         for (const Pane& pane : chart.Panes())
             if (pane.zoomed) ids.push_back(pane.indicatorId);
         return ids;
     };
-    const std::vector listed{0, 1, 2};
-    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{1}));
+    const std::vector listed = test::Ids({0, 1, 2});
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({1})));
     EXPECT_TRUE(chart.ZoomMode()) << "one selected: zoom is kept";
-    EXPECT_EQ(zoomed(), (std::vector{1}));
-    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1}));
-    EXPECT_EQ(zoomed(), (std::vector{1})) << "a pane added beside another is not zoomed";
-    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 1, 2}));
-    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, std::vector{0, 2}));
+    EXPECT_EQ(zoomed(), (test::Ids({1})));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({0, 1})));
+    EXPECT_EQ(zoomed(), (test::Ids({1}))) << "a pane added beside another is not zoomed";
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({0, 1, 2})));
+    ASSERT_TRUE(ShowIndicatorPanes(chart, PanelList::OwnPanes, listed, test::Ids({0, 2})));
     EXPECT_FALSE(chart.ZoomMode()) << "two left selected: zoom ends";
     EXPECT_TRUE(zoomed().empty());
 }
 
 TEST(IndicatorSelection, SeveralInsertedItemsLandReversedBeforeTheCaret) {
-    SelectionPair pair{.available = {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}}, .selected = {{9, "X"}}};
+    SelectionPair pair{.available = {{IndId(1), "A"}, {IndId(2), "B"}, {IndId(3), "C"}, {IndId(4), "D"}},
+                       .selected = {{IndId(9), "X"}}};
     EXPECT_EQ(pair.Insert(std::vector{0, 1, 2}, 0), 0);
-    EXPECT_EQ(pair.selected, (std::vector<IndicatorItem>{{3, "C"}, {2, "B"}, {1, "A"}, {9, "X"}}));
-    EXPECT_EQ(pair.available, (std::vector<IndicatorItem>{{4, "D"}}));
+    EXPECT_EQ(pair.selected,
+              (std::vector<IndicatorItem>{{IndId(3), "C"}, {IndId(2), "B"}, {IndId(1), "A"}, {IndId(9), "X"}}));
+    EXPECT_EQ(pair.available, (std::vector<IndicatorItem>{{IndId(4), "D"}}));
     // Past the end means at the end marker: appended.
     EXPECT_EQ(pair.Insert(std::vector{0}, 99), 4);
-    EXPECT_EQ(pair.selected.back(), (IndicatorItem{4, "D"}));
+    EXPECT_EQ(pair.selected.back(), (IndicatorItem{IndId(4), "D"}));
 
     EXPECT_EQ(pair.Remove(std::vector{0, 4}), 1) << "D is the last moved, and sorts after C";
-    EXPECT_EQ(pair.available, (std::vector<IndicatorItem>{{3, "C"}, {4, "D"}}));
+    EXPECT_EQ(pair.available, (std::vector<IndicatorItem>{{IndId(3), "C"}, {IndId(4), "D"}}));
     EXPECT_EQ(pair.Remove({}), -1);
 }
 
@@ -158,13 +160,13 @@ TEST(IndicatorSelection, StoredOrderPutsTheSelectedFirst) {
                                           selection.overPrices.selected.end());
     selection.overPrices.selected = {selection.overPrices.available.front()};
     selection.overPrices.available.erase(selection.overPrices.available.begin());
-    const int chosen = selection.overPrices.selected.front().id;
+    const IndId chosen = selection.overPrices.selected.front().id;
     ASSERT_TRUE(StoreSelection(library, selection, Selection::Printing));
 
     indicators::IndicatorPreferences stored(indicators::BuiltInIndicators());
     stored.LoadSelection(Selection::Printing);
-    EXPECT_TRUE(stored.IsSelected(chosen, Selection::Printing));
-    EXPECT_EQ(stored.Order(Selection::Printing).front(), chosen);
+    EXPECT_TRUE(stored.IsSelected(chosen.Value(), Selection::Printing));
+    EXPECT_EQ(stored.Order(Selection::Printing).front(), chosen.Value());
 }
 
 TEST(SettingsForm, ReadsSpacingAndFontSizeAsTheBoxesGiveThem) {
@@ -191,7 +193,7 @@ TEST(ConstantsEditor, KeepsOnlyValuesWithinTheRange) {
 TEST(ColorEntries, LinesAreNamedByPlotClassAndBlackAndWhiteTakesTheIndicatorItems) {
     tickvane::test::TestHome home;
     indicators::IndicatorLibrary library;
-    indicators::Indicator& adx = *library.GetIndicator(7);
+    indicators::Indicator& adx = *library.GetIndicator(indicators::IndNumber(7));
     ASSERT_EQ(adx.GetPlotClass(), 4);
     adx.SetColors(5, 6, 7);
     LineColors lines = BuildLineColorEntries(adx);

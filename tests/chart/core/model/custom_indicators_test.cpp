@@ -220,17 +220,17 @@ TEST_F(CustomLines, JoinTheLibraryAfterTheBuiltInOnesAndKeepTheirSelection) {
     indicators::IndicatorLibrary library;
     const int builtIn = static_cast<int>(indicators::BuiltInIndicators().size());
     ASSERT_EQ(library.Count(), builtIn + 2);
-    EXPECT_EQ(library.IndicatorId(100), builtIn);
+    EXPECT_EQ(library.IndicatorId(indicators::IndNumber(100)), IndId(builtIn));
     library.SetBars(FourBars());
-    const indicators::Indicator* mid = library.GetIndicator(100);
+    const indicators::Indicator* mid = library.GetIndicator(indicators::IndNumber(100));
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(mid->GetName(), "Mid");
     EXPECT_EQ(mid->GetPlacement(), indicators::Placement::PricePane);
-    EXPECT_EQ(library.GetIndicator(101)->GetPlacement(), indicators::Placement::Decimals);
+    EXPECT_EQ(library.GetIndicator(indicators::IndNumber(101))->GetPlacement(), indicators::Placement::Decimals);
     EXPECT_EQ(mid->UserValue1(BusinessDay(1003)), 15);
 
     // Selection by number, stored and read back with the indicators known.
-    const int range = library.IndicatorId(101);
+    const IndId range = library.IndicatorId(indicators::IndNumber(101));
     EXPECT_TRUE(library.isSelected(range, indicators::Selection::Charting));
     library.SetIndSelect(range, false, indicators::Selection::Charting);
     const std::string text = indicators::ProcessPreferences().SelectionText(indicators::Selection::Charting);
@@ -245,9 +245,9 @@ TEST_F(CustomLines, JoinTheLibraryAfterTheBuiltInOnesAndKeepTheirSelection) {
     RegisterCustomIndicators(file);
     library.ReloadIndicators();
     ASSERT_EQ(library.Count(), builtIn + 2);
-    EXPECT_EQ(library.GetIndicator(100), nullptr);
-    EXPECT_FALSE(library.isSelected(library.IndicatorId(101), indicators::Selection::Charting));
-    EXPECT_TRUE(library.isSelected(library.IndicatorId(102), indicators::Selection::Charting));
+    EXPECT_EQ(library.GetIndicator(indicators::IndNumber(100)), nullptr);
+    EXPECT_FALSE(library.isSelected(library.IndicatorId(indicators::IndNumber(101)), indicators::Selection::Charting));
+    EXPECT_TRUE(library.isSelected(library.IndicatorId(indicators::IndNumber(102)), indicators::Selection::Charting));
 
     indicators::IndicatorPreferences restarted(indicators::BuiltInIndicators());
     restarted.ReadSelectionText(indicators::Selection::Charting, text);
@@ -383,7 +383,7 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     ChartDocument document{"MAIN"};
     ASSERT_TRUE(document.LoadTicker("MAIN", ChartPeriod::Daily));
     document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
-    const int id = document.Library().IndicatorId(kFirstCustomNumber);
+    const IndId id = document.Library().IndicatorId(indicators::IndNumber(kFirstCustomNumber));
     const std::array ids{id};
     document.Chart().AddIndicatorPanes(ids);
     const auto shown = document.Chart().ShownIndicatorIds();
@@ -391,8 +391,8 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     EXPECT_TRUE(std::ranges::any_of(document.Chart().Panes(), [&](const Pane& pane) {
         return pane.indicatorId == id && pane.kind == PaneKind::OverPrice;
     }));
-    const indicators::Indicator& mid = *document.Library().GetIndicator(kFirstCustomNumber);
-    const indicators::Indicator& rel = *document.Library().GetIndicator(kFirstCustomNumber + 1);
+    const indicators::Indicator& mid = *document.Library().GetIndicator(indicators::IndNumber(kFirstCustomNumber));
+    const indicators::Indicator& rel = *document.Library().GetIndicator(indicators::IndNumber(kFirstCustomNumber + 1));
     EXPECT_EQ(mid.GetPlacement(), indicators::Placement::PricePane);
 
     // The values that the rule engine gives over the database's tickers, as the rule studio's browser shows them.
@@ -417,7 +417,7 @@ TEST(CustomIndicatorChart, PlotsTheFunctionOverThePricesUntilItsDocumentGoes) {
     std::filesystem::remove(rules);
     ASSERT_TRUE(document.Reload(ChartPeriod::Daily));
     document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
-    const indicators::Indicator& gone = *document.Library().GetIndicator(kFirstCustomNumber);
+    const indicators::Indicator& gone = *document.Library().GetIndicator(indicators::IndNumber(kFirstCustomNumber));
     EXPECT_TRUE(AllGaps(gone.Computed(), document.Library().Bars().Size()));
     EXPECT_TRUE(std::isnan(gone.UserValue1(first + 39)));  // no zero for the chart and the panel to show
     EXPECT_NE(home.Log().find("mid.rws could not be found"), std::string::npos);
@@ -450,11 +450,13 @@ TEST(CustomIndicatorChart, PanesFollowTheirIndicatorWhenAnEarlierOneIsDeleted) {
     ASSERT_TRUE(document.LoadTicker("MAIN", ChartPeriod::Daily));
     document.Chart().Layout({0, 0, 600, 400}, {}, ChartSettings{});
     const indicators::IndicatorLibrary& library = document.Library();
-    const std::array ids{library.IndicatorId(101), library.IndicatorId(102)};
+    const std::array ids{library.IndicatorId(indicators::IndNumber(101)),
+                         library.IndicatorId(indicators::IndNumber(102))};
     document.Chart().AddIndicatorPanes(ids);
     const auto numbers = [&] {
         std::vector<int> shown;
-        for (const int id : document.Chart().ShownIndicatorIds()) shown.push_back(library.GetIndicatorClass(id));
+        for (const IndId id : document.Chart().ShownIndicatorIds())
+            shown.push_back(library.GetIndicatorClass(id).Value());
         return shown;
     };
     ASSERT_EQ(numbers(), (std::vector<int>{101, 102}));

@@ -111,7 +111,9 @@ TEST(VolumePane, IsOfferedOnlyForTickersWhoseBarsCarryVolume) {
     for (const auto& [symbol, period, offered] : cases) {
         ChartDocument document{symbol};
         ASSERT_TRUE(document.LoadTicker(symbol, period)) << symbol;
-        EXPECT_EQ(document.Library().isSelectable(document.Library().IndicatorId(kVolume)), offered) << symbol;
+        EXPECT_EQ(document.Library().isSelectable(document.Library().IndicatorId(indicators::IndNumber(kVolume))),
+                  offered)
+            << symbol;
     }
 }
 
@@ -135,7 +137,7 @@ TEST(MarketChart, FeedsTheMarketsBreadthToTheAdvanceDeclineIndicators) {
     ChartDocument document{"NYSE"};
     ASSERT_TRUE(document.LoadTicker("NYSE", ChartPeriod::Daily));
     constexpr int kAdLine = 5;
-    const indicators::Indicator* line = document.Library().GetIndicator(kAdLine);
+    const indicators::Indicator* line = document.Library().GetIndicator(indicators::IndNumber(kAdLine));
     ASSERT_NE(line, nullptr);
     // The running sum of advances less declines: 500, then 500 - 100, then unchanged.
     EXPECT_FLOAT_EQ(line->Value(monday), 500);

@@ -12,10 +12,10 @@ using test::Day;
 
 TEST(PaneLayout, SharesTheHeightTwoSharesToThePricePane) {
     std::vector<Pane> panes{{},
-                            {.indicatorId = 0},
-                            {.indicatorId = 1},
-                            {.indicatorId = 2},
-                            {.indicatorId = 3, .kind = PaneKind::OverPrice}};
+                            {.indicatorId = IndId(0)},
+                            {.indicatorId = IndId(1)},
+                            {.indicatorId = IndId(2)},
+                            {.indicatorId = IndId(3), .kind = PaneKind::OverPrice}};
     const TextMetrics text;
     LayoutPanes(panes, {0, 0, 600, 403}, text, {});
     EXPECT_EQ(panes[0].rects.Bounds().Height(), 163);
@@ -31,7 +31,7 @@ TEST(PaneLayout, SharesTheHeightTwoSharesToThePricePane) {
 }
 
 TEST(PaneLayout, ZoomGivesTheWholeAreaToOnePane) {
-    std::vector<Pane> panes{{}, {.indicatorId = 0, .zoomed = true}};
+    std::vector<Pane> panes{{}, {.indicatorId = IndId(0), .zoomed = true}};
     LayoutPanes(panes, {0, 0, 600, 400}, {}, {.zoomMode = true});
     EXPECT_TRUE(panes[0].rects.plot.IsEmpty());
     EXPECT_EQ(panes[1].rects.Bounds(), (Rect{0, 0, 600, 400}));

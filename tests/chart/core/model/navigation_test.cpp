@@ -98,26 +98,26 @@ TEST(HistoricalChart, AnchoredIndicatorsFollowTheRightEdge) {
     test::FixedIndicators indicators;
     indicators.Add({PlotClass::OneLine, IndicatorPlacement::PricePane, {1, 0, 0}, kResistanceNumber});
     indicators.Add({PlotClass::PlusMinus, IndicatorPlacement::OwnPane, {1, 0, 0}, kRangePositionNumber});
-    indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, 7});
+    indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, IndNumber(7)});
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(2, 1, 2001), std::vector<float>(200, 5.0F)), &indicators);
-    const int ids[] = {0, 1, 2};
+    const std::vector<IndId> ids = test::Ids({0, 1, 2});
     chart.AddIndicatorPanes(ids);
     chart.Layout({0, 0, 300, 400}, {}, ChartSettings{});
     chart.SetCurrentBar(Day(2, 1, 2001) + 150);
     FitScales(chart);
     const BusinessDay current = chart.CurrentBar();
-    EXPECT_EQ(indicators.Get(0).anchor, std::pair(BusinessDay(0), current));
-    EXPECT_EQ(indicators.Get(1).anchor, std::pair(chart.Grid(chart.Panes().front()).FirstVisible(), current));
-    EXPECT_GT(indicators.Get(1).anchor->first, Day(2, 1, 2001));
-    EXPECT_FALSE(indicators.Get(2).anchor);
+    EXPECT_EQ(indicators.Get(IndId(0)).anchor, std::pair(BusinessDay(0), current));
+    EXPECT_EQ(indicators.Get(IndId(1)).anchor, std::pair(chart.Grid(chart.Panes().front()).FirstVisible(), current));
+    EXPECT_GT(indicators.Get(IndId(1)).anchor->first, Day(2, 1, 2001));
+    EXPECT_FALSE(indicators.Get(IndId(2)).anchor);
 }
 
 // Indicators without point and figure name no pane as its own: the price pane, whose id is what a missing number
 // looks up, stays an ordinary one.
 TEST(HistoricalChart, NamesThePointAndFigurePaneOnlyWhenTheIndicatorsHaveOne) {
     test::FixedIndicators without;
-    without.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, 7});
+    without.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, IndNumber(7)});
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(2, 1, 2001), {1, 2, 3}), &without);
     chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
@@ -128,7 +128,7 @@ TEST(HistoricalChart, NamesThePointAndFigurePaneOnlyWhenTheIndicatorsHaveOne) {
     with.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}, kPointAndFigureNumber});
     chart.SetSeries(test::Run(Day(2, 1, 2001), {1, 2, 3}), &with);
     chart.Layout({0, 0, 400, 300}, {}, ChartSettings{});
-    EXPECT_TRUE(chart.Flags().IsPointAndFigure(1));
+    EXPECT_TRUE(chart.Flags().IsPointAndFigure(IndId(1)));
     EXPECT_FALSE(chart.Flags().IsPointAndFigure(kPricePaneId));
 }
 
@@ -140,7 +140,7 @@ TEST(HistoricalChart, ZoomNeedsTwoPanes) {
     ChartSettings settings;
     chart.Layout({0, 0, 400, 300}, {}, settings);
     EXPECT_FALSE(chart.ToggleZoom(10, 250));
-    const int ids[] = {0};
+    const std::vector<IndId> ids = test::Ids({0});
     chart.AddIndicatorPanes(ids);
     chart.Layout({0, 0, 400, 300}, {}, settings);
     EXPECT_TRUE(chart.ToggleZoom(10, 250));

@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         indicators.Add({PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 0, 0}});
         chart.SetSeries(test::FlatWithout(Day(2, 1, 2001), Day(19, 1, 2001), Day(10, 1, 2001), 20.0F), &indicators);
-        const int ids[] = {0};
+        const std::vector<IndId> ids = test::Ids({0});
         chart.AddIndicatorPanes(ids);
         chart.SetSeparateScales(true);
         chart.SetOverlay(test::Run(Day(2, 1, 2001), std::vector<float>(12, 30.0F)), &indicators);

@@ -53,7 +53,7 @@ TEST(ScaleLevelsTest, ThePointAndFigureScaleStepsByTheBoxSize) {
     indicators.Add(figure);
     HistoricalChart chart("TEST");
     chart.SetSeries(test::Run(Day(2, 1, 2001), std::vector<float>(20, 20.0F)), &indicators);
-    const int ids[] = {0};
+    const std::vector<IndId> ids = test::Ids({0});
     chart.AddIndicatorPanes(ids);
     chart.Layout({0, 0, 400, 600}, {}, ChartSettings{});
     FitScales(chart);
@@ -130,7 +130,7 @@ TEST(ScaleLevelsTest, AnIndicatorsWiderLabelsWidenTheRightScale) {
     indicators.Add(test::FixedIndicator(PlotClass::TwoLines, IndicatorPlacement::OwnPane, {-0.3125F, 0.21F, 0}));
     HistoricalChart chart("FUND");
     chart.SetSeries(test::Run(Day(2, 1, 2001), closes), &indicators);
-    chart.AddIndicatorPanes(std::vector<int>{0});
+    chart.AddIndicatorPanes(test::Ids({0}));
     chart.Layout(client, text, ChartSettings{});
     FitScales(chart);
     ASSERT_EQ(chart.Panes().size(), 2U);

@@ -48,7 +48,7 @@ TEST(ChartSettings, HoldsDamagedValuesToWhatChartsDraw) {
     EXPECT_EQ(s.colors[3], kColorNotGiven);
     EXPECT_EQ(s.namedColors, 4U);
     EXPECT_EQ(Load("[GRAPHONS]\nCOLORS=15,0,\n").namedColors, 2U);
-    EXPECT_EQ(s.indicators, (std::vector<int>{18, 19}));
+    EXPECT_EQ(s.indicators, (std::vector{IndId(18), IndId(19)}));
     EXPECT_FALSE(s.eventBar);
     EXPECT_EQ(s.exploreList, "WATCH");
     EXPECT_EQ(s.tagList, "");
@@ -69,7 +69,7 @@ TEST(ChartSettings, SurviveASaveAndLoad) {
     ChartSettings s = Load("[GRAPHONS]\nEVENT BAR=1\n");
     s.style = PriceStyle::Candlesticks;
     s.spacing = 11;
-    s.indicators = {3, 18};
+    s.indicators = {IndId(3), IndId(18)};
     s.overlay.ticker = "SPX";
     s.intervals[0] = {120, "2 min"};
     s.arrangeType = Arrangement::TileVertically;

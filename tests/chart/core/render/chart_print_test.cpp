@@ -18,8 +18,8 @@ using test::Day;
 
 std::vector<Pane> PriceAnd(int indicators, int overPrice = 0) {
     std::vector<Pane> panes{Pane{}};
-    for (int i = 0; i < overPrice; ++i) panes.push_back({.indicatorId = 100 + i, .kind = PaneKind::OverPrice});
-    for (int i = 0; i < indicators; ++i) panes.push_back({.indicatorId = i});
+    for (int i = 0; i < overPrice; ++i) panes.push_back({.indicatorId = IndId(100 + i), .kind = PaneKind::OverPrice});
+    for (int i = 0; i < indicators; ++i) panes.push_back({.indicatorId = IndId(i)});
     return panes;
 }
 
@@ -162,13 +162,15 @@ class ChartPagesTest : public testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 4; ++i)
-            indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}, i + 1));
-        indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::PricePane, {20, 0, 0}, 9));
-        indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::None, {1, 0, 0}, 10));
+            indicators.Add(
+                test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::OwnPane, {1, 2, 3}, IndNumber(i + 1)));
+        indicators.Add(
+            test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::PricePane, {20, 0, 0}, IndNumber(9)));
+        indicators.Add(test::FixedIndicator(PlotClass::OneLine, IndicatorPlacement::None, {1, 0, 0}, IndNumber(10)));
         std::vector<float> closes;
         for (int i = 0; i < 200; ++i) closes.push_back(20.0F + static_cast<float>(i % 7));
         chart.SetSeries(test::Run(Day(2, 1, 2001), closes), &indicators);
-        const std::array<int, 2> ids{0, 1};
+        const std::vector<IndId> ids = test::Ids({0, 1});
         chart.AddIndicatorPanes(ids);
         style.palette[15] = Qt::white;
         for (QColor& item : style.items) item = Qt::white;
@@ -193,11 +195,11 @@ protected:
 TEST_F(ChartPagesTest, TheLibrarySelectionPrintsWithoutTouchingTheChart) {
     const std::vector<Pane> before = chart.Panes();
     const auto idsOf = [](const std::vector<Pane>& panes) {
-        std::vector<std::pair<int, PaneRects>> ids;
+        std::vector<std::pair<IndId, PaneRects>> ids;
         for (const Pane& pane : panes) ids.emplace_back(pane.indicatorId, pane.rects);
         return ids;
     };
-    const std::array<int, 6> selected{0, 1, 2, 3, 4, 5};
+    const std::vector<IndId> selected = test::Ids({0, 1, 2, 3, 4, 5});
     ChartPages pages(chart, settings, style, {.panes = PrintSelectionPanes(indicators, selected)}, nullptr);
     EXPECT_EQ(pages.PageCount(), 2);
     ASSERT_EQ(pages.Chart().Panes().size(), 6U);  // the price pane, four of their own, one over the price pane

@@ -179,7 +179,7 @@ TEST_F(RenderTest, PrintedInTwoColoursALevelTakesTheThirdIndicatorColour) {
     chart.SetSeries(
         test::Series({{Day(2, 1, 2001), 20}, {Day(3, 1, 2001), 30}}, ChartPeriod::Daily, StorageCode::Whole),
         &indicators);
-    const int ids[] = {0};
+    const std::vector<IndId> ids = test::Ids({0});
     chart.AddIndicatorPanes(ids);
     ChartStyle style = PlainStyle();
     style.printing = true;

@@ -252,10 +252,10 @@ TEST(MovingAverageCross, FindsTheLatestCrossWithinTheBars) {
 
 TEST(MovingAverageCross, PutsTheShortAveragesPeriodBack) {
     Library up(Closes({20, 18, 16, 14, 12, 10, 15, 16, 17}));
-    const int before = PeriodOfIndicator(*up.library.GetIndicator(kShortAverage));
+    const int before = PeriodOfIndicator(*up.library.GetIndicator(indicators::IndNumber(kShortAverage)));
     (void)MovingAverageCross(up.prices, up.library, before + 7, 3, LastDay(up.library.Bars()));
     (void)MovingAverageCrossover(up.prices, up.library, before + 3, 5, 3, LastDay(up.library.Bars()));
-    EXPECT_EQ(PeriodOfIndicator(*up.library.GetIndicator(kShortAverage)), before);
+    EXPECT_EQ(PeriodOfIndicator(*up.library.GetIndicator(indicators::IndNumber(kShortAverage))), before);
 }
 
 TEST(NewHighLow, TestsTheLastBarsAgainstTheRange) {

@@ -53,9 +53,9 @@ bool ChartPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
     return number < plan_.pages;
 }
 
-std::vector<Pane> PrintSelectionPanes(const ChartIndicators& indicators, std::span<const int> ids) {
+std::vector<Pane> PrintSelectionPanes(const ChartIndicators& indicators, std::span<const IndId> ids) {
     std::vector<Pane> panes{Pane{}};
-    for (const int id : ids) {
+    for (const IndId id : ids) {
         const ChartIndicator* indicator = indicators.At(id);
         if (indicator == nullptr || indicator->Placement() == IndicatorPlacement::None) continue;
         const bool over = indicator->Placement() == IndicatorPlacement::PricePane;

@@ -51,6 +51,6 @@ private:
 
 // The panes of the indicators chosen for printing, in `ids`' order: over the price pane or in panes of their own;
 // those placed nowhere are left out.
-[[nodiscard]] std::vector<Pane> PrintSelectionPanes(const ChartIndicators& indicators, std::span<const int> ids);
+[[nodiscard]] std::vector<Pane> PrintSelectionPanes(const ChartIndicators& indicators, std::span<const IndId> ids);
 
 }  // namespace tickvane::chart

@@ -100,7 +100,7 @@ void DrawingTracker::CancelDrag() {
 void DrawingTracker::Commit(const Drag& drag) const {
     drawings::Attribute* drawing = Drawing();
     if (drawing == nullptr) return;
-    const int pane = drag.from.pane;
+    const IndId pane = drag.from.pane;
     const std::array<PixelPoint, 2> points{drag.now.first, drag.now.second};
     for (int i = 0; i < drawing->NumPoints(); ++i) {
         const PixelPoint at = points[static_cast<std::size_t>(i)];

@@ -32,17 +32,17 @@ bool SelectionTool::SelectAt(ChartSurface& surface, QPoint point) {
     return true;
 }
 
-std::optional<int> SelectionTool::DrawablePaneAt(const ChartSurface& surface, QPoint point) {
+std::optional<IndId> SelectionTool::DrawablePaneAt(const ChartSurface& surface, QPoint point) {
     const auto pane = surface.PaneAt(point);
     if (!pane || !surface.TakesDrawings(*pane)) return std::nullopt;
     return pane;
 }
 
-drawings::AttributePoint SelectionTool::PointAt(const ChartSurface& surface, int pane, QPoint point) {
+drawings::AttributePoint SelectionTool::PointAt(const ChartSurface& surface, IndId pane, QPoint point) {
     return surface.PointAt(pane, point);
 }
 
-bool SelectionTool::AddDrawing(ChartSurface& surface, drawings::Attribute drawing, int pane) {
+bool SelectionTool::AddDrawing(ChartSurface& surface, drawings::Attribute drawing, IndId pane) {
     drawings::TickerAttributes* set = surface.Drawings();
     if (set == nullptr) return false;
     SetAnchor(drawing, surface.AnchorAtPoint(pane, drawing.Point(0)));

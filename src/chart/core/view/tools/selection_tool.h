@@ -46,11 +46,11 @@ protected:
     // Selects the drawing under the point, if any.
     bool SelectAt(ChartSurface& surface, QPoint point);
     // The pane under the point when it takes drawings.
-    [[nodiscard]] static std::optional<int> DrawablePaneAt(const ChartSurface& surface, QPoint point);
+    [[nodiscard]] static std::optional<IndId> DrawablePaneAt(const ChartSurface& surface, QPoint point);
     // A new drawing at the point of a pane: its date, value and anchor set, to be added to the surface's drawings.
-    [[nodiscard]] static drawings::AttributePoint PointAt(const ChartSurface& surface, int pane, QPoint point);
+    [[nodiscard]] static drawings::AttributePoint PointAt(const ChartSurface& surface, IndId pane, QPoint point);
     // Adds the drawing to the shown ticker's and stores them.
-    static bool AddDrawing(ChartSurface& surface, drawings::Attribute drawing, int pane);
+    static bool AddDrawing(ChartSurface& surface, drawings::Attribute drawing, IndId pane);
     // The cursor of a point that no tool takes: a scale's own, else the arrow.
     static void ShowPlainCursor(ChartSurface& surface, QPoint point);
     // Tab, Page Up, Page Down, Up and Down belong to the control panel's lists.

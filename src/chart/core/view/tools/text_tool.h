@@ -33,7 +33,7 @@ private:
     struct Typed {
         ChartSurface* surface = nullptr;
         QPointer<QWidget> widget;
-        int pane = kPricePaneId;
+        IndId pane = kPricePaneId;
         QPoint at;
         drawings::AttributePoint point;
         QString text;

@@ -89,7 +89,7 @@ bool TrendLineTool::MouseReleased(ChartSurface& surface, QPoint point, ToolButto
 }
 
 void TrendLineTool::AddLine(ChartSurface& surface) {
-    const int pane = target_->pane;
+    const IndId pane = target_->pane;
     drawings::Attribute line = drawings::Attribute::Line(
         PointAt(surface, pane, target_->start), PointAt(surface, pane, target_->end), surface.RealtimeDrawings());
     if (line.IsRealtime())

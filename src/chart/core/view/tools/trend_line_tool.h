@@ -30,7 +30,7 @@ private:
     struct Target {
         ChartSurface* surface = nullptr;
         QPointer<QWidget> widget;
-        int pane = kPricePaneId;
+        IndId pane = kPricePaneId;
         Rect limit;
         QPoint start;
         QPoint end;
