@@ -11,6 +11,7 @@
 #include "news/engine/list_stocks.h"
 #include "shared/controls/pane_caption.h"
 #include "shared/controls/ticker_list_box.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::news {
 
@@ -70,7 +71,7 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
     layout->addWidget(outer_);
 
     connect(tickers_, &shared::CTickerListBox::CaretTickerChanged, this, [this](const QString& ticker) {
-        headlines_->LoadTicker(ticker.toStdString());
+        headlines_->LoadTicker(shared::ToStdString(ticker));
         emit SelectionChanged();
     });
     connect(tickers_, &shared::CColumnListBox::RowDoubleClicked, this, &CNewsBrowser::TickersDoubleClicked);

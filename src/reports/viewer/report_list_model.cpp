@@ -1,5 +1,7 @@
 #include "reports/viewer/report_list_model.h"
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::reports::viewer {
 namespace {
 
@@ -39,7 +41,7 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(Cell(index.row(), index.column()));
+    if (role == Qt::DisplayRole) return shared::ToQString(Cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(AlignmentOf(columns_[static_cast<std::size_t>(index.column())].format));
     }
@@ -51,7 +53,7 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     }
     const db::ListColumn& column = columns_[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) return QString::fromStdString(column.heading);
+    if (role == Qt::DisplayRole) return shared::ToQString(column.heading);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.format));
     return {};
 }

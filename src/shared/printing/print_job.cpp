@@ -49,7 +49,7 @@ PrintOutcome PrintJob::Run(QPrinter& printer, PageSource& pages, platform::Progr
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) return {.error = "No printer is set up."};
         layout_ = printer.pageLayout();
-        return WriteToPdf(platform::Path(printer.outputFileName().toStdString()), pages, progress, range);
+        return WriteToPdf(platform::Path(shared::ToStdString(printer.outputFileName())), pages, progress, range);
     }
     printer.setDocName(ToQString(title_));
     return PaintAll(printer, pages, progress, range);
