@@ -21,8 +21,9 @@ public:
     KeptList(int most, bool positive) : most_(static_cast<std::size_t>(most)), positive_(positive) {}
 
     void Offer(Entry entry) {
-        const auto place = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& kept) {
-            return positive_ ? kept.correlation < entry.correlation : kept.correlation > entry.correlation;
+        // The kept ones are in order, so the first that the entry beats is found by halving.
+        const auto place = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& kept) {
+            return positive_ ? kept.correlation >= entry.correlation : kept.correlation <= entry.correlation;
         });
         if (place == entries_.end() && entries_.size() >= most_) return;
         entries_.insert(place, std::move(entry));
