@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include <fmt/format.h>
