@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <fmt/format.h>
@@ -92,6 +93,18 @@ struct NumberCell {
     const auto value = ParseFeedNumber(cell);
     if (!value) return {std::nullopt, true};
     return {value, false};
+}
+
+// The close, open, high, low, volume and open interest, the first six of `cells` in that order. The close must be
+// there; a high or low that is not stands at the close, the others at 0.
+template <typename Out>
+void TakePrices(std::span<const NumberCell> cells, Out& out) {
+    out.close = *cells[0].value;
+    out.open = cells[1].value.value_or(0);
+    out.high = cells[2].value.value_or(out.close);
+    out.low = cells[3].value.value_or(out.close);
+    out.volume = cells[4].value.value_or(0);
+    out.openInterest = cells[5].value.value_or(0);
 }
 
 enum class Verdict { Take, Skip, Bad };
@@ -243,12 +256,7 @@ struct HeadlineRow {
         why = "a value is not a finite number";
         return Verdict::Bad;
     }
-    out.close = *cells[0].value;
-    out.open = cells[1].value.value_or(0);
-    out.high = cells[2].value.value_or(out.close);
-    out.low = cells[3].value.value_or(out.close);
-    out.volume = cells[4].value.value_or(0);
-    out.openInterest = cells[5].value.value_or(0);
+    TakePrices(cells, out);
     out.split = cells[6].value.value_or(0);
     out.distribution = cells[7].value.value_or(0);
     if (out.volume < 0 || out.openInterest < 0 || out.split < 0 || out.distribution < 0) {
@@ -567,12 +575,7 @@ bool Conversation::AnswerOptionPrices(const RequestRecord& request, platform::By
                 why = "a value is not a finite number";
                 return Verdict::Bad;
             }
-            out.close = *cells[0].value;
-            out.open = cells[1].value.value_or(0);
-            out.high = cells[2].value.value_or(out.close);
-            out.low = cells[3].value.value_or(out.close);
-            out.volume = cells[4].value.value_or(0);
-            out.openInterest = cells[5].value.value_or(0);
+            TakePrices(cells, out);
             return Verdict::Take;
         });
     Report(symbol, read.problem);

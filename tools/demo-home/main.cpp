@@ -10,8 +10,9 @@
 //   demo-home rules FILE.rws  a rule document with two reports over the stocks: closes above their 50-day average,
 //                             and 20-day averages crossing above the 50-day
 //   demo-home correlation     the correlation report of the list SAMPLE against itself, weekly, over the last year
-//   demo-home news            today's headlines of every stock, then the articles of all of them, with the news
-//                             markers on the charts as heraldo's settings say
+//   demo-home news            today's headlines of the stocks of heraldo's list (of every stock without one), then
+//                             the articles of all of them, with the news markers on the charts as heraldo's
+//                             settings say
 //
 // Each exits 0 only when it did all it says.
 #include <QCoreApplication>
@@ -134,8 +135,10 @@ int DownloadNews() {
     news::DownloadLog log;
     news::QuietDownloadHost host;
     news::NewsDownload download(headlines, log, host);
-    download.SetPosting(news::NewsSettings::Load(news::SettingsFile()).posting);
-    download.DownloadHeadlines({.fromList = true, .list = ""});
+    // The list that heraldo's window would offer; the whole master table without one.
+    const news::NewsSettings settings = news::NewsSettings::Load(news::SettingsFile());
+    download.SetPosting(settings.posting);
+    download.DownloadHeadlines({.fromList = true, .list = settings.list});
     news::HeadlineStore* store = headlines.Store();
     if (store == nullptr) return Fail("cannot open the headline store");
     std::vector<news::HeadlineRecord> withArticles;

@@ -317,7 +317,7 @@ bool SplitTicker(QWidget* parent, ChartDocument& document) {
     using marketdb::ClassType;
     const ClassType type = ticker->GetClass();
     const std::string shown = ticker->GetSymbol();
-    const QString symbol = QString::fromStdString(shown);
+    const QString symbol = shared::ToQString(shown);
     const BusinessDay day = document.HasData() ? document.Chart().CursorBar() : marketdb::kNoDate;
     const BusinessDay today = marketdb::GetDosDate();
     std::optional<PriceAdjustment> entry;

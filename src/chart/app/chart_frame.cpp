@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 #include "chart/app/chart_dialogs.h"
 #include "chart/core/model/chart_requests.h"
@@ -17,16 +16,9 @@ namespace tickvane::chart {
 using shared::ToQString;
 CGraphonMDIWnd::CGraphonMDIWnd(ChartProgram& program, const std::string& symbol, QWidget* parent)
     : ChartWindow(parent), program_(program), document_(std::make_unique<ChartDocument>(symbol)) {
-    setAttribute(Qt::WA_DeleteOnClose);
     plot_ = new HistoricalPlot(*document_, *this, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(plot_, 1);
     BuildSliderBar();
-    layout->addWidget(bar_);
-    setFocusProxy(plot_);
-    setWindowTitle(ToQString(symbol));
+    PlacePlot(*plot_, *bar_, symbol);
 }
 
 CGraphonMDIWnd::~CGraphonMDIWnd() = default;

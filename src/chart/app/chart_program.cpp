@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/programs.h"
 #include "platform/replacement_file.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -33,7 +34,8 @@ bool ShipSettings() {
 }
 
 bool RecordProgramPath() {
-    return platform::SuiteProfile().Set("GRAPHON", "PATHNAME", QCoreApplication::applicationFilePath().toStdString());
+    return platform::SuiteProfile().Set("GRAPHON", "PATHNAME",
+                                        shared::ToStdString(QCoreApplication::applicationFilePath()));
 }
 
 bool IsNewsAvailable() {

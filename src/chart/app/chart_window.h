@@ -52,6 +52,10 @@ public:
     // The commands that only a historical chart offers; null for the other kinds, which leaves them disabled.
     [[nodiscard]] virtual HistoricalCommands* Historical() { return nullptr; }
 
+protected:
+    // The plot over its slider bar, the plot taking the keys, the symbol as the title; the window goes when closed.
+    void PlacePlot(QWidget& plot, QWidget& bar, const std::string& symbol);
+
 signals:
     void statusText(const QString& text);
     // The cursor bar, the title or the ticker changed.

@@ -73,8 +73,9 @@ void ExploreCommands::BuildTree() {
     viewTree_->setCheckable(true);
     viewTree_->setStatusTip(QStringLiteral("Show the explore list in the control panel"));
     tree_->LoadList(program_.Settings().exploreList);
-    connect(tree_, &CHeirList::tickersChosen, this,
-            [this](const QString& tickers, bool newWindows) { frame_.chartMany(tickers.toStdString(), newWindows); });
+    connect(tree_, &CHeirList::tickersChosen, this, [this](const QString& tickers, bool newWindows) {
+        frame_.chartMany(shared::ToStdString(tickers), newWindows);
+    });
     connect(tree_, &CHeirList::cursorKeyPressed, this, [this](const QKeyEvent& key) {
         if (ChartWindow* chart = frame_.activeChart()) {
             QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
@@ -229,7 +230,7 @@ void ExploreCommands::TellListNotChanged(const std::string& list) {
     QApplication::beep();
     QMessageBox::warning(
         &parent_, shared::ToQString(kMessageCaption),
-        QStringLiteral("The list %1 could not be changed: it is in use or damaged.").arg(QString::fromStdString(list)));
+        QStringLiteral("The list %1 could not be changed: it is in use or damaged.").arg(shared::ToQString(list)));
 }
 
 void ExploreCommands::SetTagList() {
@@ -243,7 +244,7 @@ void ExploreCommands::SetTagList() {
 }
 
 void ExploreCommands::ChooseExploreList(const QString& name) {
-    program_.Settings().exploreList = name.toStdString();
+    program_.Settings().exploreList = shared::ToStdString(name);
     tree_->LoadList(program_.Settings().exploreList);
     ChartWindow* chart = frame_.activeChart();
     if (chart == nullptr) return;

@@ -128,6 +128,8 @@ private:
     void BuildActions();
     void BuildChartActions();
     void BuildViewActions();
+    void BuildBarActions();
+    void BuildRatingActions();
     void BuildSettingsActions();
     void BuildWindowActions();
     void BuildMenus();

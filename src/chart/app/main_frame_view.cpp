@@ -29,6 +29,27 @@ constexpr std::string_view kRulesReportFile = "er.txt";
 
 // How a chart shows its ticker: period, bars, scale, overlay, cursor and the expert rules.
 void CMainFrame::BuildViewActions() {
+    BuildBarActions();
+    actions_.log = Checkable(HistoricalCommand(
+        QStringLiteral("&Log Scale"), QKeySequence(Qt::Key_L), [](HistoricalCommands& c) { c.ToggleLogScale(); },
+        QStringLiteral("Logarithmic price scale")));
+    actions_.zoom = ChartCommand(
+        QStringLiteral("&Zoom"), QKeySequence(Qt::Key_Z), [](ChartWindow& c) { c.View().ToggleZoom(); },
+        QStringLiteral("Zoom the pane under the mouse, or end the zoom"));
+    actions_.overlay = HistoricalCommand(
+        QStringLiteral("&Overlay..."), QKeySequence(Qt::Key_O), [this](HistoricalCommands& c) { OverlayDialog(c); },
+        QStringLiteral("Draw another ticker over this chart"));
+    actions_.switchPanes = HistoricalCommand(
+        QStringLiteral("Switch &Main and Overlay"), {}, [](HistoricalCommands& c) { c.SwitchShownPanes(); },
+        QStringLiteral("Show the other ticker's scale and indicators"));
+    actions_.copy = ChartCommand(
+        QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+Ins")),
+        [](ChartWindow& c) { c.View().CopyToClipboard(); }, QStringLiteral("Copy the chart to the clipboard"));
+    BuildRatingActions();
+}
+
+// The period, the drawing of the bars and their spacing.
+void CMainFrame::BuildBarActions() {
     actions_.daily = Checkable(ChartCommand(
         QStringLiteral("&Daily"), {}, [this](ChartWindow& c) { SetPeriodOf(c, ChartPeriod::Daily); },
         QStringLiteral("Daily bars")));
@@ -54,21 +75,10 @@ void CMainFrame::BuildViewActions() {
     actions_.wider = Command(
         QStringLiteral("Wider Bars"), {}, [this] { ChangeSpacing(+1); },
         QStringLiteral("Increase horizontal spacing on chart"));
-    actions_.log = Checkable(HistoricalCommand(
-        QStringLiteral("&Log Scale"), QKeySequence(Qt::Key_L), [](HistoricalCommands& c) { c.ToggleLogScale(); },
-        QStringLiteral("Logarithmic price scale")));
-    actions_.zoom = ChartCommand(
-        QStringLiteral("&Zoom"), QKeySequence(Qt::Key_Z), [](ChartWindow& c) { c.View().ToggleZoom(); },
-        QStringLiteral("Zoom the pane under the mouse, or end the zoom"));
-    actions_.overlay = HistoricalCommand(
-        QStringLiteral("&Overlay..."), QKeySequence(Qt::Key_O), [this](HistoricalCommands& c) { OverlayDialog(c); },
-        QStringLiteral("Draw another ticker over this chart"));
-    actions_.switchPanes = HistoricalCommand(
-        QStringLiteral("Switch &Main and Overlay"), {}, [](HistoricalCommands& c) { c.SwitchShownPanes(); },
-        QStringLiteral("Show the other ticker's scale and indicators"));
-    actions_.copy = ChartCommand(
-        QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+Ins")),
-        [](ChartWindow& c) { c.View().CopyToClipboard(); }, QStringLiteral("Copy the chart to the clipboard"));
+}
+
+// The cursor's scans for strong ratings, the fundamentals and the expert rules of the cursor bar.
+void CMainFrame::BuildRatingActions() {
     actions_.scanLeft = HistoricalCommand(
         QStringLiteral("Scan Left"), QKeySequence(QStringLiteral("Ctrl+Left")),
         [](HistoricalCommands& c) { c.ScanRatings(-1); },

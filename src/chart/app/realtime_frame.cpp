@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <utility>
 
 #include "marketdb/calendar/date_text.h"
@@ -21,22 +20,15 @@ using shared::ToQString;
 RealtimeChartWindow::RealtimeChartWindow(ChartProgram& program, quotes::QuoteService& service,
                                          const std::string& symbol, QWidget* parent)
     : ChartWindow(parent), program_(program) {
-    setAttribute(Qt::WA_DeleteOnClose);
     plot_ = new RealtimePlot(service, *this, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(plot_, 1);
     BuildSliderBar();
-    layout->addWidget(bar_);
-    setFocusProxy(plot_);
-    setWindowTitle(ToQString(symbol));
+    PlacePlot(*plot_, *bar_, symbol);
     connect(plot_, &RealtimePlot::cursorMoved, this, [this] {
         UpdateSliderBar();
         emit cursorChanged();
     });
     connect(plot_, &RealtimePlot::titleChanged, this,
-            [this](const QString& title) { TitleChanged(title.toStdString()); });
+            [this](const QString& title) { TitleChanged(shared::ToStdString(title)); });
 }
 
 RealtimeChartWindow::~RealtimeChartWindow() = default;

@@ -125,7 +125,7 @@ void MessageViewerWindow::SetFilter(const QString& words) {
 }
 
 std::string MessageViewerWindow::Filter() const {
-    return filter_ != nullptr ? filter_->text().toStdString() : std::string();
+    return filter_ != nullptr ? shared::ToStdString(filter_->text()) : std::string();
 }
 
 std::string MessageViewerWindow::Shown(std::string_view text) const {
@@ -185,7 +185,7 @@ void MessageViewerWindow::SaveAs() {
         QFileDialog::getSaveFileName(this, QStringLiteral("Save Messages As"), QStringLiteral("sysmsg.txt"),
                                      QStringLiteral("Text Files (*.txt *.log);;All Files (*)"));
     if (file.isEmpty()) return;
-    if (!platform::ReplaceFile(platform::Path(file.toStdString()), Shown(reader_.Text()))) {
+    if (!platform::ReplaceFile(platform::Path(shared::ToStdString(file)), Shown(reader_.Text()))) {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The messages could not be saved in %1.").arg(file));
     }
 }

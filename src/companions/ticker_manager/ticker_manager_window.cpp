@@ -224,7 +224,7 @@ void TickerManagerWindow::SetSelectedActive(bool active) {
 void TickerManagerWindow::MakeGroups() {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Make Groups from File"), QString(),
                                                       QStringLiteral("Group files (*.csv *.txt);;All files (*)"));
-    if (!file.isEmpty()) MakeGroupsFrom(platform::Path(file.toStdString()));
+    if (!file.isEmpty()) MakeGroupsFrom(platform::Path(shared::ToStdString(file)));
 }
 
 void TickerManagerWindow::MakeGroupsFrom(const platform::Path& file) {

@@ -15,6 +15,7 @@
 #include "fetch/engine/timed_start.h"
 #include "shared/controls/box_placement.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::fetch {
@@ -119,14 +120,12 @@ CTimedUpdateDlg::CTimedUpdateDlg(marketdb::TimeOfDay start, std::optional<std::c
     grid->addWidget(at, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Time remaining:")), 1, 0);
     grid->addWidget(remaining_, 1, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start"));
-    buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Start the update now"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    QDialogButtonBox* buttons = shared::OkCancelButtons(*this, [this] {
         startedAt_ = clock_();
         accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Start"));
+    buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Start the update now"));
     auto* layout = new QVBoxLayout(this);
     shared::FitCaption(*this);
     layout->addLayout(grid);

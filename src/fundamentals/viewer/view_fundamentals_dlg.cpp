@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "marketdb/calendar/date_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::fundamentals {
 namespace {
 
 QString Text(const std::string& text) {
-    return QString::fromStdString(text);
+    return shared::ToQString(text);
 }
 
 QTreeWidget* FieldTable(const DisplayedFields& fields, QWidget* parent) {

@@ -183,7 +183,7 @@ CDataKindPage::CDataKindPage(const DataPageSpec& spec, ConverterState& state, Fr
 }
 
 void CDataKindPage::Browse(QLineEdit& edit) {
-    const std::vector<std::string> directories = SplitPathList(edit.text().toStdString());
+    const std::vector<std::string> directories = SplitPathList(shared::ToStdString(edit.text()));
     QString start;
     if (!directories.empty()) {
         const platform::Path path = platform::ResolveDirectory(directories.front());
@@ -194,7 +194,7 @@ void CDataKindPage::Browse(QLineEdit& edit) {
     const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Browse %1 Path").arg(label), start);
     if (chosen.isEmpty()) return;
     if (chosen.size() > static_cast<int>(kMostDirectoryCharacters)) {
-        frontend_.Message(fmt::format("The directory {} is longer than {} characters.", chosen.toStdString(),
+        frontend_.Message(fmt::format("The directory {} is longer than {} characters.", shared::ToStdString(chosen),
                                       kMostDirectoryCharacters),
                           BoxIcon::Stop);
         return;
@@ -204,7 +204,7 @@ void CDataKindPage::Browse(QLineEdit& edit) {
 
 bool CDataKindPage::validatePage() {
     const std::optional<std::string> destination =
-        ValidateDestination(destination_->text().toStdString(), spec_.label, frontend_);
+        ValidateDestination(shared::ToStdString(destination_->text()), spec_.label, frontend_);
     if (!destination) {
         destination_->setFocus();
         destination_->selectAll();
@@ -212,7 +212,7 @@ bool CDataKindPage::validatePage() {
     }
     destination_->setText(ToQString(*destination));
     ApplyPageChoice(state_, BitOf(spec_.kind), copy_->isChecked(), move_->isChecked(), spec_.kind,
-                    source_->text().trimmed().toStdString(), *destination);
+                    shared::ToStdString(source_->text().trimmed()), *destination);
     if (extraCopy_) ApplyPageChoice(state_, spec_.extraBit, extraCopy_->isChecked(), extraMove_->isChecked());
     return true;
 }

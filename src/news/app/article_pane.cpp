@@ -86,7 +86,7 @@ bool CArticleView::FindText(const QString& text, bool matchCase) {
     if (!loaded_ || text.isEmpty()) return false;
     const QString all = toPlainText();
     const QTextCursor cursor = textCursor();
-    const std::string utf8 = all.toStdString();
+    const std::string utf8 = shared::ToStdString(all);
     const auto toByte = [&](int at) { return static_cast<std::size_t>(all.left(at).toUtf8().size()); };
     const auto found = FindInArticle(utf8, shared::ToStdString(text), toByte(cursor.selectionStart()),
                                      toByte(cursor.selectionEnd()), matchCase);

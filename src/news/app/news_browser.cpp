@@ -11,6 +11,7 @@
 #include "news/engine/list_stocks.h"
 #include "shared/controls/pane_caption.h"
 #include "shared/controls/ticker_list_box.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::news {
 
@@ -50,8 +51,6 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
       inner_(new QSplitter(Qt::Horizontal)),
       tickerWidth_(settings.tickerPaneWidth),
       upperHeight_(settings.upperRowHeight) {
-    tickers_->SetEmptyText(
-        QStringLiteral("No stocks in this list.\n\nChoose a list on the toolbar, or insert tickers (Edit menu)."));
     if (!settings.tickerColumnWidths.empty()) tickers_->SetColumnWidths(settings.tickerColumnWidths);
     headlines_->SetWidths(settings.headlineColumnWidths);
     auto* tickerPane = new shared::CaptionedPane(shared::CaptionStyle::Filled, QStringLiteral("Tickers"), tickers_);
@@ -70,7 +69,7 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
     layout->addWidget(outer_);
 
     connect(tickers_, &shared::CTickerListBox::CaretTickerChanged, this, [this](const QString& ticker) {
-        headlines_->LoadTicker(ticker.toStdString());
+        headlines_->LoadTicker(shared::ToStdString(ticker));
         emit SelectionChanged();
     });
     connect(tickers_, &shared::CColumnListBox::RowDoubleClicked, this, &CNewsBrowser::TickersDoubleClicked);
@@ -89,6 +88,12 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
 }
 
 void CNewsBrowser::LoadTickers(const std::string& list) {
+    // Tickers can only be inserted into a list, so a home without one is told where lists are made.
+    tickers_->SetEmptyText(list.empty() ? QStringLiteral("No list of tickers to show.\n\nMake one in the chart program "
+                                                         "(TagList > Set Tag List > New...), then choose it on "
+                                                         "the toolbar.")
+                                        : QStringLiteral("No stocks in this list.\n\nChoose a list on the toolbar, "
+                                                         "or insert tickers (Edit menu)."));
     std::vector<shared::TickerItem> items;
     for (ListedStock& stock : StocksOfList(list))
         items.push_back({std::move(stock.symbol), std::move(stock.description)});

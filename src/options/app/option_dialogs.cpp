@@ -43,7 +43,7 @@ void Refuse(QWidget* parent, const Refusal& refusal) {
 }
 
 double NumberOf(const QLineEdit& edit) {
-    return platform::ParseNumber<double>(edit.text().toStdString()).value_or(0);
+    return platform::ParseNumber<double>(shared::ToStdString(edit.text())).value_or(0);
 }
 
 }  // namespace
@@ -93,9 +93,9 @@ EditOptionDlg::EditOptionDlg(QWidget* parent, const OptionDesc& option)
 }
 
 OptionEdit EditOptionDlg::Edit() const {
-    return {.symbol = symbol_->text().trimmed().toUpper().toStdString(),
+    return {.symbol = shared::ToStdString(symbol_->text().trimmed().toUpper()),
             .month = month_->currentIndex() + 1,
-            .year = platform::ParseNumber<int>(year_->text().toStdString()).value_or(0),
+            .year = platform::ParseNumber<int>(shared::ToStdString(year_->text())).value_or(0),
             .call = call_->isChecked(),
             .strike = NumberOf(*strike_),
             .active = active_->isChecked()};
@@ -146,7 +146,7 @@ DeleteListDlg::DeleteListDlg(QWidget* parent, const QString& caption, const QStr
 
 std::string DeleteListDlg::Text() const {
     // Lines may separate entries as well as ';'.
-    return text_->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(';')).toStdString();
+    return shared::ToStdString(text_->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(';')));
 }
 
 EditUnderlyingDlg::EditUnderlyingDlg(QWidget* parent, const std::string& ticker, const std::vector<std::string>& bases)
@@ -169,15 +169,15 @@ EditUnderlyingDlg::EditUnderlyingDlg(QWidget* parent, const std::string& ticker,
 }
 
 void EditUnderlyingDlg::ShowMarketOf(const QString& base) {
-    const auto market = marketdb::GetOptionMarket(base.toStdString());
+    const auto market = marketdb::GetOptionMarket(shared::ToStdString(base));
     if (!market) return;
     market_->setText(ToQString(market->market));
     number_ = market->number;
 }
 
 void EditUnderlyingDlg::accept() {
-    const auto refusal = StoreUnderlyingBase(ticker_, base_->currentText().trimmed().toUpper().toStdString(),
-                                             market_->text().toStdString(), number_);
+    const auto refusal = StoreUnderlyingBase(ticker_, shared::ToStdString(base_->currentText().trimmed().toUpper()),
+                                             shared::ToStdString(market_->text()), number_);
     if (refusal) {
         Refuse(this, *refusal);
         if (refusal->field == Field::Market)
@@ -216,7 +216,7 @@ std::optional<std::string> ChooseOptionDataPath(QWidget* parent, const QString& 
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     dialog.setObjectName(QStringLiteral("optionDataPath"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return shared::ToStdString(dialog.selectedFiles().front());
 }
 
 }  // namespace tickvane::options

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::quotes::ui {
 
@@ -21,7 +22,7 @@ QuoteSetupDialog::QuoteSetupDialog(QuoteService& service, QWidget* parent)
     : QDialog(parent), service_(service), host_(new QLineEdit), port_(new QSpinBox), connectSeconds_(new QSpinBox) {
     setWindowTitle(QStringLiteral("Realtime Quote Service"));
     const ServiceSetup setup = service_.Setup().value_or(ServiceSetup{});
-    host_->setText(QString::fromStdString(setup.host));
+    host_->setText(shared::ToQString(setup.host));
     host_->setToolTip(
         QStringLiteral("The name or address of the computer that serves quotes, such as 127.0.0.1 for this one"));
     host_->setMinimumWidth(host_->fontMetrics().horizontalAdvance(QString(32, 'x')));
@@ -45,7 +46,7 @@ QuoteSetupDialog::QuoteSetupDialog(QuoteService& service, QWidget* parent)
 }
 
 ServiceSetup QuoteSetupDialog::Edited() const {
-    return {.host = host_->text().trimmed().toStdString(),
+    return {.host = shared::ToStdString(host_->text().trimmed()),
             .port = port_->value(),
             .connectSeconds = connectSeconds_->value()};
 }
@@ -54,7 +55,7 @@ void QuoteSetupDialog::accept() {
     const ServiceSetup edited = Edited();
     const auto refused = CheckServiceSetup(edited);
     if (refused || !WriteServiceSetup(edited)) {
-        const QString field = refused ? QString::fromStdString(*refused) : QStringLiteral("Host");
+        const QString field = refused ? shared::ToQString(*refused) : QStringLiteral("Host");
         QMessageBox::warning(this, windowTitle(),
                              refused ? QStringLiteral("%1 is not valid.").arg(field)
                                      : QStringLiteral("quotes.ini could not be written."));

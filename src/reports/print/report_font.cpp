@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::reports::print {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int kHeaviest = 1000;
 
 QFont FontOfLogFont(const db::LogFont& stored) {
     QFont font = stored.faceName.empty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                         : QFont(QString::fromStdString(stored.faceName));
+                                         : QFont(shared::ToQString(stored.faceName));
     if (stored.faceName.empty()) font.setStyleHint(QFont::TypeWriter);
     const int pixels = stored.height == 0 ? kDefaultPixels : std::abs(stored.height);
     font.setPointSizeF(pixels * kPointsPerInch / kStoredDpi);
@@ -34,7 +36,7 @@ db::LogFont LogFontOfFont(const QFont& font, db::LogFont base) {
     base.italic = font.italic() ? 1 : 0;
     base.underline = font.underline() ? 1 : 0;
     base.strikeOut = font.strikeOut() ? 1 : 0;
-    base.faceName = font.family().left(static_cast<int>(db::kLongestFaceName)).toStdString();
+    base.faceName = shared::ToStdString(font.family().left(static_cast<int>(db::kLongestFaceName)));
     return base;
 }
 

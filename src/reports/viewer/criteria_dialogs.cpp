@@ -11,6 +11,7 @@
 #include "reports/db/criteria_recordsets.h"
 #include "reports/db/trend_score_sets.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -33,7 +34,7 @@ QTreeWidget* MakeList(QWidget* parent, const QStringList& headings) {
 void AddRow(QTreeWidget* list, const std::vector<std::string>& cells, int at = -1) {
     auto* item = new QTreeWidgetItem;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        item->setText(static_cast<int>(i), QString::fromStdString(cells[i]));
+        item->setText(static_cast<int>(i), shared::ToQString(cells[i]));
         if (i > 0) item->setTextAlignment(static_cast<int>(i), Qt::AlignRight | Qt::AlignVCenter);
     }
     if (at < 0) {
@@ -112,7 +113,7 @@ CStockCriteriaDlg::CStockCriteriaDlg(db::CRptDatabases& databases, int code, int
     for (const auto& row : rows) AddRow(trend, row);
     ShowEveryRow(*trend);
     const db::GlobalCriteria selection = SelectionRow();
-    AddField(QStringLiteral("Using"), QString::fromStdString(stock ? selection.stockList : selection.groupList));
+    AddField(QStringLiteral("Using"), shared::ToQString(stock ? selection.stockList : selection.groupList));
     if (stock) {
         AddField(QStringLiteral("Price >="), QString::number(selection.priceFloor), FieldKind::Number);
         AddField(QStringLiteral("Price <="), QString::number(selection.priceCeiling), FieldKind::Number);
@@ -125,10 +126,10 @@ CMutualCriteriaDlg::CMutualCriteriaDlg(db::CRptDatabases& databases, int code, i
     : CCriteriaDlg(databases, code, folder, QStringLiteral("Current Mututal Fund Report Criteria "), parent) {
     FillCriteria(code);
     const db::GlobalCriteria selection = SelectionRow();
-    AddField(QStringLiteral("Using"), QString::fromStdString(selection.mutualList));
+    AddField(QStringLiteral("Using"), shared::ToQString(selection.mutualList));
     AddField(QStringLiteral("% Chg Period"), QString::number(selection.percentChg), FieldKind::Number);
     if (db::IsWeeklyFolder(folder)) {
-        AddField(QStringLiteral("RS Index"), QString::fromStdString(selection.secIndex));
+        AddField(QStringLiteral("RS Index"), shared::ToQString(selection.secIndex));
         AddField(QStringLiteral("Risk-Free Interest Rate"), QString::number(selection.interest), FieldKind::Number);
     }
 }

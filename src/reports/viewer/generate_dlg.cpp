@@ -14,6 +14,7 @@
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -71,7 +72,7 @@ void WriteBoxes(const std::array<QCheckBox*, 7>& boxes, const GenerateChoice& ch
 CGenerateDlg::CGenerateDlg(int folder, QWidget* parent)
     : QDialog(parent), folder_(folder), marketDate_(db::GetBDayReportDate()), market_(new shared::CFmtDateEdit(this)) {
     setWindowTitle(QStringLiteral("Generate Reports"));
-    auto* current = new QLineEdit(QString::fromStdString(marketdb::bdate2str(marketdb::GetDosDate())), this);
+    auto* current = new QLineEdit(shared::ToQString(marketdb::bdate2str(marketdb::GetDosDate())), this);
     current->setReadOnly(true);
     current->setFocusPolicy(Qt::NoFocus);
     market_->SetDate(marketDate_);
@@ -109,7 +110,7 @@ void CGenerateDlg::accept() {
     }
     // A day without data would leave every report empty: the dialog stays, and the reports as they are.
     if (const auto refused = db::NoDataForReportDay(marketDate_)) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*refused));
+        QMessageBox::warning(this, windowTitle(), shared::ToQString(*refused));
         market_->setFocus();
         return;
     }

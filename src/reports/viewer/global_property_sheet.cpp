@@ -32,7 +32,7 @@ constexpr int kTabRowPadding = 40;
 constexpr std::array<int, 3> kKinds{1000, 1001, 1002};  // stock, group, sector for the limits message
 
 std::optional<double> ReadNumber(const QLineEdit& edit) {
-    const std::string text = edit.text().trimmed().toStdString();
+    const std::string text = shared::ToStdString(edit.text().trimmed());
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -43,11 +43,11 @@ QComboBox* ListBox(QWidget* parent, std::string_view first, const std::vector<st
                    const std::string& stored) {
     auto* box = new QComboBox(parent);
     QStringList items;
-    for (const std::string& entry : entries) items.push_back(QString::fromStdString(entry));
+    for (const std::string& entry : entries) items.push_back(shared::ToQString(entry));
     items.sort(Qt::CaseInsensitive);
     if (!first.empty()) items.prepend(ToQString(first));
     box->addItems(items);
-    const QString shown = QString::fromStdString(stored.empty() && !first.empty() ? std::string(first) : stored);
+    const QString shown = shared::ToQString(stored.empty() && !first.empty() ? std::string(first) : stored);
     if (box->findText(shown) < 0 && !shown.isEmpty()) box->addItem(shown);
     box->setCurrentText(shown);
     return box;
@@ -116,15 +116,15 @@ bool CGlobalSelectionPage::Apply() {
             return false;
         }
     }
-    row_.stockList = stock_->currentText().toStdString();
-    row_.groupList = group_->currentText().toStdString();
-    row_.mutualList = mutual_->currentText().toStdString();
-    row_.secIndex = index_->currentText().toStdString();
+    row_.stockList = shared::ToStdString(stock_->currentText());
+    row_.groupList = shared::ToStdString(group_->currentText());
+    row_.mutualList = shared::ToStdString(mutual_->currentText());
+    row_.secIndex = shared::ToStdString(index_->currentText());
     row_.priceCeiling = static_cast<float>(*ReadNumber(*ceiling_));
     row_.priceFloor = static_cast<float>(*ReadNumber(*floor_));
     row_.volume = static_cast<std::int32_t>(*ReadNumber(*volume_));
     if (period_ == db::Period::Daily) {
-        row_.mktList = market_->currentText().toStdString();
+        row_.mktList = shared::ToStdString(market_->currentText());
         row_.interest = access_->isChecked() ? 1.0F : 0.0F;
     } else {
         row_.interest = static_cast<float>(*ReadNumber(*interest_));
@@ -144,7 +144,7 @@ CGlobalConstantsPage::CGlobalConstantsPage(db::Period period, db::GlobalCriteria
       percentChg_(NumberEdit(this, QString::number(row.percentChg))) {
     db::CNewTrendScoreSet set;
     (void)set.LoadConstants(period_, constants_);
-    for (const std::string& description : constants_.descriptions) list_->addItem(QString::fromStdString(description));
+    for (const std::string& description : constants_.descriptions) list_->addItem(shared::ToQString(description));
 
     auto* group = new QGroupBox(
         period == db::Period::Daily ? QStringLiteral("Daily Trend Score") : QStringLiteral("Weekly Trend Score"), this);

@@ -34,7 +34,7 @@ CListNameDlg::CListNameDlg(QWidget* parent) : QDialog(parent), name_(new QLineEd
 }
 
 std::string CListNameDlg::Name() const {
-    return name_->text().trimmed().toStdString();
+    return shared::ToStdString(name_->text().trimmed());
 }
 
 void CListNameDlg::accept() {
@@ -53,7 +53,7 @@ void CListNameDlg::accept() {
             break;
     }
     if (marketdb::ListExists(name) &&
-        QMessageBox::question(this, title, QString::fromUtf8(kListExists).arg(QString::fromStdString(name)),
+        QMessageBox::question(this, title, QString::fromUtf8(kListExists).arg(shared::ToQString(name)),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         name_->setFocus();
         return;

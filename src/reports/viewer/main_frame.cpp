@@ -27,6 +27,7 @@
 #include "reports/viewer/title_view.h"
 #include "shared/controls/command_text.h"
 #include "shared/printing/print_job.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
@@ -303,7 +304,7 @@ bool CMainFrame::RunGenerator(const platform::Arguments& arguments) {
     }
     if (*status != 0) {
         QMessageBox::warning(this, windowTitle(),
-                             QString::fromStdString(fmt::format(
+                             shared::ToQString(fmt::format(
                                  "The report generator ended with status {}. The system messages tell why.", *status)));
         return false;
     }

@@ -11,6 +11,7 @@
 #include "reports/db/report_settings.h"
 #include "shared/controls/dialog_buttons.h"
 #include "shared/controls/range_error.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -28,7 +29,7 @@ QLineEdit* MarginEdit(QWidget* parent, int hundredths) {
 }
 
 std::optional<double> ReadInches(const QLineEdit& edit) {
-    const std::string text = edit.text().trimmed().toStdString();
+    const std::string text = shared::ToStdString(edit.text().trimmed());
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

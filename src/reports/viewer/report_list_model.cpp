@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::reports::viewer {
 namespace {
 
@@ -64,7 +66,7 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(Cell(index.row(), index.column()));
+    if (role == Qt::DisplayRole) return shared::ToQString(Cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(AlignmentOf(alignsRight_[static_cast<std::size_t>(index.column())]));
     }
@@ -76,7 +78,7 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     }
     const db::ListColumn& column = columns_[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) return QString::fromStdString(column.heading);
+    if (role == Qt::DisplayRole) return shared::ToQString(column.heading);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(alignsRight_[static_cast<std::size_t>(section)]));
     return {};

@@ -19,6 +19,7 @@
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/list_name_dlg.h"
 #include "reports/viewer/select_date_dlg.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
 #include "shared/shell/program_requests.h"
 
@@ -83,7 +84,7 @@ void CRptListView::SizeColumns() {
     int total = 0;
     for (int i = 0; i < model_.columnCount(); ++i) {
         const db::ListColumn& column = model_.Columns()[static_cast<std::size_t>(i)];
-        const int text = metrics.horizontalAdvance(QString::fromStdString(column.heading));
+        const int text = metrics.horizontalAdvance(shared::ToQString(column.heading));
         const int width = std::max(text, column.size * LetterWidth()) + kColumnMargin;
         columns.push_back({.width = width, .least = width});
         total += width;
@@ -94,9 +95,9 @@ void CRptListView::SizeColumns() {
         for (int i = 0; i < model_.columnCount(); ++i) {
             const db::ListColumn& column = model_.Columns()[static_cast<std::size_t>(i)];
             if (column.format > 0) continue;  // numbers keep their room
-            int widest = metrics.horizontalAdvance(QString::fromStdString(column.heading));
+            int widest = metrics.horizontalAdvance(shared::ToQString(column.heading));
             for (int row = 0; row < model_.rowCount(); ++row)
-                widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(model_.Cell(row, i))));
+                widest = std::max(widest, metrics.horizontalAdvance(shared::ToQString(model_.Cell(row, i))));
             auto& room = columns[static_cast<std::size_t>(i)];
             room.least = std::min(room.width, widest + kColumnMargin);
         }
@@ -265,7 +266,7 @@ void CRptListView::OnBuildReportList() {
     const ListTickers taken = TakeListTickers(firstColumn, limit);
     if (!marketdb::WriteTickerList(name, taken.tickers)) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             QStringLiteral("The list, %1, could not be written.").arg(QString::fromStdString(name)));
+                             QStringLiteral("The list, %1, could not be written.").arg(shared::ToQString(name)));
         return;
     }
     if (taken.first.empty()) return;

@@ -19,6 +19,7 @@
 
 #include "reports/db/catalogue_recordsets.h"
 #include "shared/controls/range_error.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -35,7 +36,7 @@ QString Number(int value) {
 }  // namespace
 
 int ReadWholeNumber(const QString& text) {
-    const std::string digits = text.trimmed().toStdString();
+    const std::string digits = shared::ToStdString(text.trimmed());
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
@@ -72,7 +73,7 @@ CRptParmsPage::CRptParmsPage(db::CRptDatabases& databases, int code, int folder,
     layout->addWidget(group);
 
     (void)editor_.Load(databases_, code, folder);
-    for (const std::string& description : editor_.Descriptions()) list_->addItem(QString::fromStdString(description));
+    for (const std::string& description : editor_.Descriptions()) list_->addItem(shared::ToQString(description));
     const bool any = editor_.Count() > 0;
     for (QWidget* control : std::initializer_list<QWidget*>{low_, high_, default_, value_, reset_}) {
         control->setEnabled(any);
@@ -127,13 +128,13 @@ CRptPrintPage::CRptPrintPage(db::CRptDatabases& databases, int code, QWidget* pa
     upper_ = options.upper;
     lower_ = options.lower;
 
-    auto* name = new QLineEdit(QString::fromStdString(options.name), this);
+    auto* name = new QLineEdit(shared::ToQString(options.name), this);
     name->setReadOnly(true);
     auto* automatic = new QGroupBox(QStringLiteral("Automatic Printing"), this);
     auto* lists = new QVBoxLayout(automatic);
     // Each list's caption is its box's own text, so that clicking the caption ticks the box.
-    upperBox_->setText(QString::fromStdString(options.upperCaption.empty() ? options.name : options.upperCaption));
-    lowerBox_->setText(QString::fromStdString(options.lowerCaption));
+    upperBox_->setText(shared::ToQString(options.upperCaption.empty() ? options.name : options.upperCaption));
+    lowerBox_->setText(shared::ToQString(options.lowerCaption));
     lists->addWidget(upperBox_);
     lists->addWidget(lowerBox_);
     upperBox_->setChecked(upper_);

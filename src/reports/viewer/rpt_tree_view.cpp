@@ -13,6 +13,7 @@
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/rpt_list_view.h"
 #include "reports/viewer/rpt_property_sheet.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/program_icons.h"
 
 namespace tickvane::reports::viewer {
@@ -26,7 +27,7 @@ constexpr int kWidthMargin = 6;
 constexpr int kTextGapLetters = 3;
 
 QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text, int data) {
-    auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(text)});
+    auto* item = new QTreeWidgetItem(parent, QStringList{shared::ToQString(text)});
     item->setData(0, kDataRole, data);
     item->setToolTip(0, item->text(0));
     return item;
@@ -155,7 +156,7 @@ void CRptTreeView::ShowCurrent() {
 void CRptTreeView::ShowListChoice(QTreeWidgetItem& report) {
     report.setExpanded(true);
     list_.ClearList();
-    document_.SetTitles({report.text(0).toStdString()});
+    document_.SetTitles({shared::ToStdString(report.text(0))});
     list_.ShowHint(QStringLiteral("This report has two lists. Choose \"%1\" or \"%2\" under it in the tree.")
                        .arg(report.child(0)->text(0), report.child(1)->text(0)));
 }

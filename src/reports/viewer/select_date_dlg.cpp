@@ -7,6 +7,7 @@
 
 #include "reports/db/date_recordsets.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -30,7 +31,7 @@ CSelectDateDlg::CSelectDateDlg(int code, db::CRptDatabases& databases, QWidget* 
     db::CSelectDatesSet set;
     set.SetDatabase(databases_.GetMarketLogDb());
     (void)set.FillDateList(databases_.GetShowErrors(), dates, code);
-    for (const std::string& date : dates) dates_->addItem(QString::fromStdString(date));
+    for (const std::string& date : dates) dates_->addItem(shared::ToQString(date));
     if (dates_->count() > 0) dates_->setCurrentRow(0);
     ok_->setEnabled(dates_->count() > 0);
 }
@@ -38,7 +39,7 @@ CSelectDateDlg::CSelectDateDlg(int code, db::CRptDatabases& databases, QWidget* 
 void CSelectDateDlg::accept() {
     const QListWidgetItem* item = dates_->currentItem();
     if (item == nullptr) return;
-    chosen_ = item->text().toStdString();
+    chosen_ = shared::ToStdString(item->text());
     db::CSelectedDate selected;
     selected.SetDatabase(databases_.GetMarketLogDb());
     if (selected.StoreDate(databases_.GetShowErrors(), chosen_) != db::Status::Ok) return;

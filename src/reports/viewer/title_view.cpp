@@ -5,6 +5,7 @@
 
 #include "reports/print/report_font.h"
 #include "reports/viewer/lectern_doc.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -44,7 +45,7 @@ void CTitleView::paintEvent(QPaintEvent*) {
     for (int i = 0; i < kLinesShown; ++i) {
         const QRect line(kTextIndent, i * height, width() - kTextIndent, height);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromStdString(lines[static_cast<std::size_t>(i)]));
+                         shared::ToQString(lines[static_cast<std::size_t>(i)]));
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::rules::app {
 
 namespace {
@@ -47,7 +49,7 @@ std::string SettingOfFont(const QFont& font) {
     const long height = -std::lround(font.pointSizeF() * kScreenDpi / kPointsPerInch);
     return fmt::format("{},0,0,0,{},{},{},{},0,0,0,0,0,{}", height, font.bold() ? kBold : kNormal,
                        font.italic() ? 1 : 0, font.underline() ? 1 : 0, font.strikeOut() ? 1 : 0,
-                       font.family().toStdString());
+                       shared::ToStdString(font.family()));
 }
 
 }  // namespace tickvane::rules::app

@@ -526,10 +526,7 @@ void LayOutSheet(QDialog& dialog, TestPages& pages, const BackTestDefinition& te
         if (index == 1) pages.rangeShown();
     });
     layout->addWidget(tabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, finish);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(shared::OkCancelButtons(dialog, finish));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "rules/app/builder_text.h"
 #include "rules/model/browser_value.h"
 #include "shared/controls/caption_width.h"
+#include "shared/controls/dialog_buttons.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "shared/printing/qt_text.h"
 
@@ -131,8 +132,6 @@ private:
         });
         connect(text_, &QPlainTextEdit::undoAvailable, undo_, &QPushButton::setEnabled);
         connect(text_, &QPlainTextEdit::textChanged, this, [this] { UpdateOk(); });
-        connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     }
 
     void LayOut() {
@@ -166,7 +165,7 @@ private:
     QPushButton* paste_ = new QPushButton(QStringLiteral("3) &Paste selected item below"));
     QPushButton* undo_ = new QPushButton(QStringLiteral("&Undo"));
     PasteEdit* text_;
-    QDialogButtonBox* buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons_ = shared::OkCancelButtons(*this);
 };
 
 // The Browser: evaluates a rule, field or function for one ticker on one day, and stays open for the next.

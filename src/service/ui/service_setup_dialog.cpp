@@ -64,9 +64,9 @@ ServiceSetupDialog::ServiceSetupDialog(std::string service, std::string network,
 
 void ServiceSetupDialog::accept() {
     NetworkLogin edited = login_;
-    edited.address = address_->text().trimmed().toStdString();
-    edited.userId = userId_->text().trimmed().toStdString();
-    edited.password = password_->text().toStdString();
+    edited.address = shared::ToStdString(address_->text().trimmed());
+    edited.userId = shared::ToStdString(userId_->text().trimmed());
+    edited.password = shared::ToStdString(password_->text());
     const LoginSaved saved = SaveNetworkLogin(service_, network_, edited);
     if (saved.refused != LoginField::None) {
         QMessageBox::critical(this, windowTitle(), ToQString(saved.message));

@@ -43,7 +43,7 @@ CVerAbout::CVerAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(CentredLabel(ToQString(info.copyright), this), 2, 1);
     layout->setRowMinimumHeight(3, fontMetrics().height() / 2);
     layout->addWidget(CentredLabel(QStringLiteral("Product Registered To:"), this), 4, 1);
-    layout->addWidget(CentredLabel(QString::fromStdString(platform::UserFullName()), this), 5, 1);
+    layout->addWidget(CentredLabel(shared::ToQString(platform::UserFullName()), this), 5, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setCenterButtons(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

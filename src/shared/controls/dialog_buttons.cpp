@@ -11,4 +11,11 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, QDialogButtonBox::StandardBut
     return buttons;
 }
 
+QDialogButtonBox* OkCancelButtons(QDialog& dialog, std::function<void()> onOk, QDialogButtonBox::StandardButtons more) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | more, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, std::move(onOk));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
 }  // namespace tickvane::shared

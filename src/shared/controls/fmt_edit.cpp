@@ -59,7 +59,7 @@ CQORFmtEdit::CQORFmtEdit(std::unique_ptr<MaskModel> model, QWidget* parent)
 }
 
 void CQORFmtEdit::AdoptText(const QString& text) {
-    const std::string adopted = text.toStdString();
+    const std::string adopted = shared::ToStdString(text);
     if (adopted == model_->Text()) return;
     model_->Adopt(adopted);
     // Shows the tidied text; that second change finds the model in line and ends here.
@@ -172,7 +172,7 @@ void CQORFmtEdit::contextMenuEvent(QContextMenuEvent* event) {
 void CQORFmtEdit::PasteFromClipboard(bool selectionClipboard) {
     if (isReadOnly()) return;
     const QClipboard::Mode mode = selectionClipboard ? QClipboard::Selection : QClipboard::Clipboard;
-    const std::string text = QApplication::clipboard()->text(mode).toStdString();
+    const std::string text = shared::ToStdString(QApplication::clipboard()->text(mode));
     if (!text.empty()) OnPaste(text);
 }
 

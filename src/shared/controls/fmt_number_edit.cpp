@@ -16,7 +16,7 @@ void CFmtNumberEdit::SetValue(double value) {
 }
 
 float CFmtNumberEdit::GetValue() const {
-    return static_cast<float>(model_.Parse(text().toStdString()));
+    return static_cast<float>(model_.Parse(shared::ToStdString(text())));
 }
 
 int CFmtNumberEdit::GetIntValue() const {
@@ -39,22 +39,22 @@ void CFmtNumberEdit::Show(const NumberModel::Edit& edit) {
 
 void CFmtNumberEdit::OnCharacter(char key) {
     if (isReadOnly()) return;
-    Show(model_.Type(text().toStdString(), CurrentSelection(), key));
+    Show(model_.Type(shared::ToStdString(text()), CurrentSelection(), key));
 }
 
 bool CFmtNumberEdit::OnEditKey(EditKey key) {
     if (key != EditKey::Backspace) return false;
-    if (!isReadOnly()) Show(model_.Type(text().toStdString(), CurrentSelection(), NumberModel::kBackspace));
+    if (!isReadOnly()) Show(model_.Type(shared::ToStdString(text()), CurrentSelection(), NumberModel::kBackspace));
     return true;
 }
 
 void CFmtNumberEdit::OnPaste(std::string_view text) {
     if (isReadOnly()) return;
-    Show(model_.Paste(this->text().toStdString(), CurrentSelection(), text));
+    Show(model_.Paste(shared::ToStdString(this->text()), CurrentSelection(), text));
 }
 
 void CFmtNumberEdit::OnValidate() {
-    const NumberModel::Validation validation = model_.Validate(text().toStdString());
+    const NumberModel::Validation validation = model_.Validate(shared::ToStdString(text()));
     if (validation.clamped) Refuse();
     setText(ToQString(validation.text));
 }

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 namespace {
 
@@ -24,7 +26,7 @@ std::string RangeErrorText(std::string_view field, double low, double high) {
 void ShowRangeError(QWidget& field, std::string_view fieldName, double low, double high) {
     QApplication::beep();
     QMessageBox::warning(field.window(), QApplication::applicationDisplayName(),
-                         QString::fromStdString(RangeErrorText(fieldName, low, high)));
+                         shared::ToQString(RangeErrorText(fieldName, low, high)));
     field.setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(&field)) edit->selectAll();
 }

@@ -109,7 +109,7 @@ void CTickerListBox::SelectRow(int row, bool deselectOthers) {
 }
 
 bool CTickerListBox::FindTicker(const QString& text, bool deselectOthers) {
-    const std::string wanted = text.trimmed().toStdString();
+    const std::string wanted = shared::ToStdString(text.trimmed());
     if (wanted.empty()) return false;
     int found = -1;
     for (int row = 0; row < TickerCount(); ++row) {
@@ -147,21 +147,6 @@ std::string CTickerListBox::CaretTicker() const {
     const int row = CurrentRow();
     if (row < 0 || row >= TickerCount() || !selectionModel()->isRowSelected(row, {})) return {};
     return TickerAt(row).symbol;
-}
-
-void CTickerListBox::SetEmptyText(const QString& text) {
-    emptyText_ = text;
-    viewport()->update();
-}
-
-void CTickerListBox::paintEvent(QPaintEvent* event) {
-    CColumnListBox::paintEvent(event);
-    if (!tickers_.empty() || emptyText_.isEmpty()) return;
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('X'));
-    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
 }
 
 void CTickerListBox::keyPressEvent(QKeyEvent* event) {

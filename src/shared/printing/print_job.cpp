@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "shared/printing/qt_text.h"
 
@@ -49,7 +50,7 @@ PrintOutcome PrintJob::Run(QPrinter& printer, PageSource& pages, platform::Progr
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) return {.error = "No printer is set up."};
         layout_ = printer.pageLayout();
-        return WriteToPdf(platform::Path(printer.outputFileName().toStdString()), pages, progress, range);
+        return WriteToPdf(platform::Path(shared::ToStdString(printer.outputFileName())), pages, progress, range);
     }
     printer.setDocName(ToQString(title_));
     return PaintAll(printer, pages, progress, range);
@@ -61,8 +62,11 @@ PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, pl
 
 PrintOutcome PrintJob::WriteToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress,
                                   PageSpan range) {
-    if (!pdf.parent_path().empty() && !platform::MakeDirectory(pdf.parent_path())) {
-        return {.error = fmt::format("Cannot make the directory {}.", pdf.parent_path().string())};
+    if (!pdf.parent_path().empty()) {
+        // The caller tells the failure, once.
+        const platform::QuietLibErrors quiet;
+        if (!platform::MakeDirectory(pdf.parent_path()))
+            return {.error = fmt::format("Cannot make the directory {}.", pdf.parent_path().string())};
     }
     platform::Path partial = pdf;
     partial += kPartialSuffix;

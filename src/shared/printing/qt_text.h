@@ -14,5 +14,7 @@ namespace tickvane::shared {
 [[nodiscard]] inline std::string ToStdString(const QString& text) {
     return text.toStdString();
 }
+// Bytes are no text: they would pass through a decoding and back, which changes bytes that are not UTF-8.
+std::string ToStdString(const QByteArray& bytes) = delete;
 
 }  // namespace tickvane::shared

@@ -79,9 +79,9 @@ bool TextPages::PaintPage(QPainter& painter, const QRectF& page, int index) {
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double baseline = metrics.ascent();
-    const QString heading = QString::fromStdString(title_);
+    const QString heading = shared::ToQString(title_);
     painter.drawText(QPointF(page.left(), page.top() + baseline), heading);
-    const QString right = QStringLiteral("%1  Page %2").arg(QString::fromStdString(printedOn_)).arg(index + 1);
+    const QString right = QStringLiteral("%1  Page %2").arg(shared::ToQString(printedOn_)).arg(index + 1);
     painter.drawText(QPointF(page.right() - metrics.horizontalAdvance(right), page.top() + baseline), right);
     const auto first = static_cast<std::size_t>(index) * static_cast<std::size_t>(linesPerPage_);
     const std::size_t last = std::min(laidOut_.size(), first + static_cast<std::size_t>(linesPerPage_));

@@ -12,6 +12,7 @@
 
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::shared {
 namespace {
@@ -81,7 +82,7 @@ QWidget* PageSetupDialog::BuildPaperGroup() {
 }
 
 QWidget* PageSetupDialog::BuildMarginsGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Margins (%1)").arg(QString::fromStdString(UnitName(unit_))), this);
+    auto* group = new QGroupBox(QStringLiteral("Margins (%1)").arg(shared::ToQString(UnitName(unit_))), this);
     auto* form = new QFormLayout(group);
     const bool inches = unit_ == MarginUnit::Inch;
     for (std::size_t i = 0; i < kMarginBoxes.size(); ++i) {

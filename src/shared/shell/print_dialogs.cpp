@@ -26,13 +26,13 @@ PrintOutcome RunWithBox(QWidget* parent, std::string_view title,
     PrintOutcome outcome = job(box);
     box.Destroy();
     if (outcome.result == PrintResult::Failed) {
-        QMessageBox::warning(parent, ToQString(title), QString::fromStdString(outcome.error));
+        QMessageBox::warning(parent, ToQString(title), shared::ToQString(outcome.error));
     }
     return outcome;
 }
 
 platform::Path SettingsFile() {
-    return ProgramSettingsFile(QApplication::applicationName().toStdString());
+    return ProgramSettingsFile(shared::ToStdString(QApplication::applicationName()));
 }
 
 // The printer must go before the application object does.
@@ -73,11 +73,11 @@ void ShowPageSetup(QWidget* parent, PageSetupScope scope) {
 
 std::optional<platform::Path> AskPdfFile(QWidget* parent, std::string_view title) {
     const QString suggested = QDir::home().filePath(
-        QString::fromStdString(UnusedPdfName(QDir::homePath().toStdString(), title).filename().string()));
+        shared::ToQString(UnusedPdfName(shared::ToStdString(QDir::homePath()), title).filename().string()));
     const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer is set up: save as PDF"),
                                                       suggested, QStringLiteral("PDF files (*.pdf)"));
     if (file.isEmpty()) return std::nullopt;
-    return platform::Path(file.toStdString());
+    return platform::Path(shared::ToStdString(file));
 }
 
 PrintOutcome PrintWithDialog(QWidget* parent, std::string_view title, PageSource& pages) {

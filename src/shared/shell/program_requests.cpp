@@ -36,7 +36,7 @@ QString NotStartedText(std::string_view program, std::string_view shown) {
     QString text = QStringLiteral("Unable to start %1.").arg(ToQString(shown.empty() ? program : shown));
     if (!platform::IsProgramInstalled(program)) {
         text += QStringLiteral("\nIt is not installed in %1.")
-                    .arg(QString::fromStdString(platform::GetProgramDirectory().string()));
+                    .arg(shared::ToQString(platform::GetProgramDirectory().string()));
     }
     return text;
 }

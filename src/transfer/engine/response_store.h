@@ -30,7 +30,6 @@ struct StoreKey {
 class ResponseBatch {
 public:
     void Add(const ResponseRecord& record);
-    [[nodiscard]] std::size_t Count() const { return keys_.size(); }
 
 private:
     friend class ResponseStore;

@@ -211,7 +211,6 @@ TextImport::FileResult TextImport::TakeParsed(OpenedFile& opened, ParsedFile& pa
     platform::HeldLog::Replay(std::move(opened.log));
     if (!opened.reader) return FileResult::Unreadable;
     progress_.SetLine1(fmt::format("Processing {}", opened.path.filename().string()));
-    source_ = opened.source;
     if (!store_.Add(parsed.records)) {
         platform::LogStringMessage("The import's scratch space could not be written; nothing was imported.");
         summary_.failed = summary_.storeFailed = true;

@@ -53,7 +53,7 @@ CERScanDlg::CERScanDlg(QWidget* parent, ChartSettings& settings)
 }
 
 bool CERScanDlg::Store(QSpinBox& edit, int& threshold) {
-    const auto value = ParseErScanThreshold(edit.cleanText().toStdString());
+    const auto value = ParseErScanThreshold(shared::ToStdString(edit.cleanText()));
     if (!value) {
         QApplication::beep();
         QMessageBox::warning(this, windowTitle(), ToQString(ErScanRangeMessage()));

@@ -9,6 +9,7 @@
 
 #include "chart/core/model/drawing_edit.h"
 #include "shared/controls/caption_width.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -33,11 +34,11 @@ CAttrEditDlg::CAttrEditDlg(QWidget* parent, HistoricalPlot& view, DrawingCommand
       delete_(new QPushButton(QStringLiteral("&Delete"), this)),
       deleteAll_(new QPushButton(QStringLiteral("Delete &All"), this)),
       edit_(new QPushButton(QStringLiteral("&Edit..."), this)) {
-    setWindowTitle(QString::fromStdString(fmt::sprintf("Edit Attributes for Ticker %s", view.Symbol())));
+    setWindowTitle(shared::ToQString(fmt::sprintf("Edit Attributes for Ticker %s", view.Symbol())));
     shared::FitCaption(*this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* headings = new QLabel(
-        QString::fromStdString(fmt::sprintf("%-15s%-15s%-15s%-15s", "Indicator", "Type", "Date", "Price/Value")), this);
+        shared::ToQString(fmt::sprintf("%-15s%-15s%-15s%-15s", "Indicator", "Type", "Date", "Price/Value")), this);
     headings->setFont(fixed);
     // Over the rows' text, which starts inside the list's frame.
     headings->setIndent(list_->frameWidth() + kRowIndent);
@@ -94,7 +95,7 @@ void CAttrEditDlg::Fill(const drawings::Attribute* keep) {
         const ChartIndicators* indicators = view_.Document().Chart().ShownIndicators();
         for (drawings::Attribute* drawing : set->All()) {
             if (drawing->Kind() == drawings::AttributeKind::News) continue;
-            auto* item = new QListWidgetItem(QString::fromStdString(DrawingRowText(*drawing, indicators)));
+            auto* item = new QListWidgetItem(shared::ToQString(DrawingRowText(*drawing, indicators)));
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(drawing)));
             list_->addItem(item);
         }

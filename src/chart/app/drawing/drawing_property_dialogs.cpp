@@ -36,16 +36,9 @@ PointFields DrawingPropertyDialog::AddPoint(int i, const QString& group, const Q
     fields.date->SetDate(drawing_.Date(i));
     fields.price->SetFormat(kPriceFormat);
     fields.price->SetValue(drawing_.Price(i));
-    QFormLayout* form = nullptr;
-    if (group.isEmpty()) {
-        form = &PlainForm();
-    } else {
-        auto* box = new QGroupBox(group, this);
-        form = new QFormLayout(box);
-        layout()->addWidget(box);
-    }
-    form->addRow(dateLabel, fields.date);
-    form->addRow(priceLabel, fields.price);
+    QFormLayout& form = PointFormOf(*this, plainForm_, group);
+    form.addRow(dateLabel, fields.date);
+    form.addRow(priceLabel, fields.price);
     points_.push_back(fields);
     return fields;
 }
@@ -58,6 +51,13 @@ QFormLayout& PlainFormOf(QWidget& dialog, QFormLayout*& form) {
         dialog.layout()->addWidget(plain);
     }
     return *form;
+}
+
+QFormLayout& PointFormOf(QWidget& dialog, QFormLayout*& plain, const QString& group) {
+    if (group.isEmpty()) return PlainFormOf(dialog, plain);
+    auto* box = new QGroupBox(group, &dialog);
+    dialog.layout()->addWidget(box);
+    return *new QFormLayout(box);
 }
 
 QFormLayout& DrawingPropertyDialog::PlainForm() {
@@ -110,7 +110,7 @@ void CTrendEditDlg::Apply() {
 CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
     : DrawingPropertyDialog(text, QStringLiteral("Text Properties"), parent) {
     const PointFields fields = AddPoint(0, {}, QStringLiteral("&Date"), QStringLiteral("&Price"));
-    text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
+    text_ = new QLineEdit(shared::ToQString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
     text_->setMinimumWidth(fields.price->sizeHint().width() * 2);
     AddRow(QStringLiteral("&Text"), text_);
@@ -118,7 +118,7 @@ CTextEditDlg::CTextEditDlg(QWidget* parent, drawings::Attribute& text)
 }
 
 void CTextEditDlg::Apply() {
-    Drawing().SetText(text_->text().toStdString());
+    Drawing().SetText(shared::ToStdString(text_->text()));
 }
 
 CBitmapEditDlg::CBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow)

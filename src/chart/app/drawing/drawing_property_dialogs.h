@@ -16,6 +16,8 @@ namespace tickvane::chart {
 
 // The form of a property dialog's fields outside any group box, made and added to the dialog's layout at first use.
 [[nodiscard]] QFormLayout& PlainFormOf(QWidget& dialog, QFormLayout*& form);
+// The form of a drawing's point: the plain one for no group, else the form of a new box of that caption.
+[[nodiscard]] QFormLayout& PointFormOf(QWidget& dialog, QFormLayout*& plain, const QString& group);
 
 // A date and a price field with their labels, side by side in a form.
 struct PointFields {

@@ -8,6 +8,7 @@
 #include "marketdb/calendar/days.h"
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -27,7 +28,7 @@ void RealtimePropertyDialog::AddPoint(int i, const QString& group) {
     Point point{new QComboBox(this), new QComboBox(this), new shared::CFmtNumberEdit(this)};
     point.day->setObjectName(QStringLiteral("day%1").arg(i));
     point.time->setObjectName(QStringLiteral("time%1").arg(i));
-    for (const LiveDay& day : days_) point.day->addItem(QString::fromStdString(marketdb::jdate2str(day.day)));
+    for (const LiveDay& day : days_) point.day->addItem(shared::ToQString(marketdb::jdate2str(day.day)));
     point.price->SetFormat(kPriceFormat);
     point.price->SetValue(drawing_.Price(i));
     // The point's own bar, else the one that holds its moment; with neither the lists start empty and OK keeps it.
@@ -40,24 +41,16 @@ void RealtimePropertyDialog::AddPoint(int i, const QString& group) {
     connect(point.day, &QComboBox::activated, this, [this, point](int day) {
         if (day >= 0) FillTimes(point, static_cast<std::size_t>(day));
     });
-    QFormLayout* form = nullptr;
-    if (group.isEmpty()) {
-        form = &PlainForm();
-    } else {
-        auto* box = new QGroupBox(group, this);
-        form = new QFormLayout(box);
-        layout()->addWidget(box);
-    }
-    form->addRow(QStringLiteral("&Date"), point.day);
-    form->addRow(QStringLiteral("T&ime"), point.time);
-    form->addRow(QStringLiteral("&Price"), point.price);
+    QFormLayout& form = PointFormOf(*this, plainForm_, group);
+    form.addRow(QStringLiteral("&Date"), point.day);
+    form.addRow(QStringLiteral("T&ime"), point.time);
+    form.addRow(QStringLiteral("&Price"), point.price);
     points_.push_back(point);
 }
 
 void RealtimePropertyDialog::FillTimes(const Point& point, std::size_t day) {
     point.time->clear();
-    for (const marketdb::TimeOfDay time : days_[day].times)
-        point.time->addItem(QString::fromStdString(LiveTimeText(time)));
+    for (const marketdb::TimeOfDay time : days_[day].times) point.time->addItem(shared::ToQString(LiveTimeText(time)));
     point.time->setCurrentIndex(0);
 }
 
@@ -111,14 +104,14 @@ void CRTTrendEditDlg::Apply() {
 CRTTextEditDlg::CRTTextEditDlg(QWidget* parent, drawings::Attribute& text, const quotes::LiveSeries& series)
     : RealtimePropertyDialog(text, series, QStringLiteral("Text Properties"), parent) {
     AddPoint(0, {});
-    text_ = new QLineEdit(QString::fromStdString(text.GetText()), this);
+    text_ = new QLineEdit(shared::ToQString(text.GetText()), this);
     text_->setMaxLength(static_cast<int>(drawings::kMaxTextLength));
     AddRow(QStringLiteral("&Text"), text_);
     Finish(nullptr);
 }
 
 void CRTTextEditDlg::Apply() {
-    Drawing().SetText(text_->text().toStdString());
+    Drawing().SetText(shared::ToStdString(text_->text()));
 }
 
 CRTBitmapEditDlg::CRTBitmapEditDlg(QWidget* parent, drawings::Attribute& arrow, const quotes::LiveSeries& series)

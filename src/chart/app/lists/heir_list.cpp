@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "chart/core/model/explore_state.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -71,7 +72,7 @@ public:
         painter->fillRect(text, background);
         painter->setPen(ink);
         painter->drawText(text.adjusted(kTextGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QString::fromStdString(item.name));
+                          shared::ToQString(item.name));
         painter->restore();
     }
 
@@ -132,7 +133,7 @@ void CHeirList::Fill() {
     const QSignalBlocker quiet(this);
     clear();
     for (std::size_t i = 0; i < tree_.Items().size(); ++i) {
-        auto* row = new QListWidgetItem(QString::fromStdString(tree_.Items()[i].name), this);
+        auto* row = new QListWidgetItem(shared::ToQString(tree_.Items()[i].name), this);
         row->setData(kItemRole, static_cast<int>(i));
     }
 }
@@ -155,8 +156,7 @@ void CHeirList::keyPressEvent(QKeyEvent* event) {
 void CHeirList::OnSelectionChanged() {
     const std::string tickers = GetSelectedTickers();
     if (tickers.empty()) return;
-    emit tickersChosen(QString::fromStdString(tickers),
-                       QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+    emit tickersChosen(shared::ToQString(tickers), QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
 }
 
 }  // namespace tickvane::chart

@@ -1,6 +1,7 @@
 #include "chart/app/lists/list_combo.h"
 
 #include "chart/app/lists/tag_list_dialogs.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 
@@ -10,7 +11,7 @@ void ListCombo::Show(const std::string& name) {
 }
 
 void ListCombo::showPopup() {
-    Show(currentText().toStdString());
+    Show(shared::ToStdString(currentText()));
     QComboBox::showPopup();
 }
 

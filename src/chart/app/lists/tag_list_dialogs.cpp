@@ -46,7 +46,7 @@ CNewListDlg::CNewListDlg(QWidget* parent) : QDialog(parent), name_(new QLineEdit
 }
 
 void CNewListDlg::accept() {
-    const NewListOutcome outcome = CreateUserList(name_->text().trimmed().toStdString());
+    const NewListOutcome outcome = CreateUserList(shared::ToStdString(name_->text().trimmed()));
     if (outcome != NewListOutcome::Created) {
         QApplication::beep();
         QMessageBox::warning(this, QApplication::applicationDisplayName(), ToQString(NewListMessage(outcome)));
@@ -104,7 +104,7 @@ void CTagListDlg::accept() {
 }
 
 std::string CTagListDlg::TagList() const {
-    return names_->currentText().trimmed().toStdString();
+    return shared::ToStdString(names_->currentText().trimmed());
 }
 
 void CTagListDlg::NewList() {

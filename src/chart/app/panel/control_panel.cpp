@@ -355,18 +355,18 @@ void CCtrlPanel::ShowQuote() {
     // The lists tick the panes shown, which change with the ticker whose panes are up.
     if (chart_->HasData() && chart_->OverlayPanesUp() != listsOverlay_) FillLists();
     // A ticker without prices leaves the caption empty, as a panel with no chart at all.
-    if (chart_->HasData()) caption_ = QString::fromStdString(chart_->Symbol());
+    if (chart_->HasData()) caption_ = shared::ToQString(chart_->Symbol());
     setWindowTitle(chart_->HasData() ? caption_ : QStringLiteral("Control Panel"));
     rating_->setVisible(chart_->Rated());
     const auto texts = chart_->Quote();
     if (!texts) {
         ClearQuote(QStringLiteral("No Data"));
     } else {
-        date_->setText(QString::fromStdString(texts->date));
+        date_->setText(shared::ToQString(texts->date));
         const std::array<const QuoteLine*, 4> lines{&texts->close, &texts->high, &texts->low, &texts->open};
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            ShowField(*fields_[2 * i], QString::fromStdString(lines[i]->value));
-            ShowField(*fields_[2 * i + 1], QString::fromStdString(lines[i]->change));
+            ShowField(*fields_[2 * i], shared::ToQString(lines[i]->value));
+            ShowField(*fields_[2 * i + 1], shared::ToQString(lines[i]->change));
         }
     }
     const auto rating = chart_->Rating();

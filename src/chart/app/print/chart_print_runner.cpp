@@ -79,12 +79,12 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
     QPrinter pdf(QPrinter::HighResolution);
     if (!file.empty()) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(QString::fromStdString(file));
+        pdf.setOutputFileName(shared::ToQString(file));
         pdf.setPageLayout(shared::ProgramPrinter().pageLayout());
         printer = &pdf;
     } else if (printer == nullptr) {
         if (!shared::HasRealPrinter()) {
-            QMessageBox::warning(&window_, QString::fromStdString(name), shared::ToQString(kPrinterNotInstalled));
+            QMessageBox::warning(&window_, shared::ToQString(name), shared::ToQString(kPrinterNotInstalled));
             // The printer went while a loop ran: the charts still to come have nowhere to go either.
             stop_ = true;
             return {.error = std::string(kPrinterNotInstalled)};
@@ -93,7 +93,7 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
     }
     ApplyRange(*printer, range);
     CQORPrintingDialog& box = Box(loop);
-    box.SetDocument(name, file.empty() ? printer->printerName().toStdString() : "PDF file",
+    box.SetDocument(name, file.empty() ? shared::ToStdString(printer->printerName()) : "PDF file",
                     file.empty() ? std::string() : "to " + file);
     // The job keeps the event loop busy: the box paints before the first page.
     ShowNow(box);
@@ -101,7 +101,7 @@ shared::PrintOutcome ChartPrintRunner::Run(std::string_view title, shared::PageS
     if (box.CancelAllRemaining()) stop_ = true;
     if (!loop) box_.reset();
     if (outcome.result == shared::PrintResult::Failed)
-        QMessageBox::warning(&window_, QString::fromStdString(name), QString::fromStdString(outcome.error));
+        QMessageBox::warning(&window_, shared::ToQString(name), shared::ToQString(outcome.error));
     return outcome;
 }
 

@@ -26,7 +26,7 @@ std::string PrinterText() {
     const std::string file = AutomaticPrintFile("chart");
     if (!file.empty()) return "PDF files in " + platform::Path(file).parent_path().string();
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    return printer.isNull() ? std::string(kNoPrinterPdf) : printer.printerName().toStdString();
+    return printer.isNull() ? std::string(kNoPrinterPdf) : shared::ToStdString(printer.printerName());
 }
 
 // Keeps the drawing toolbox hidden while it lives; a loop and the jobs within it hide it once.
@@ -161,7 +161,7 @@ void ChartPrinting::PrintPreview() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shared::ProgramPrinter().pageLayout());
     QPrintPreviewDialog preview(&printer, &window_);
-    preview.setWindowTitle(QString::fromStdString(title));
+    preview.setWindowTitle(shared::ToQString(title));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &window_, [&](QPrinter* target) {
         shared::PrintJob job(title);
         (void)job.PaintPreview(*target, *pages);

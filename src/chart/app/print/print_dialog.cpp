@@ -188,7 +188,7 @@ void CQORPrintDlg::ReadChoices() {
     settings_.indPrintSource = indicators_->checkedId();
     if (!listOnly_) settings_.printSource = source_->checkedId();
     settings_.printListDaily = period_->checkedId() == 1;
-    settings_.printList = list_->currentText().toStdString().substr(0, kMaxListName);
+    settings_.printList = shared::ToStdString(list_->currentText()).substr(0, kMaxListName);
 }
 
 void CQORPrintDlg::ChooseIndicators(IndicatorSource source) {

@@ -46,7 +46,7 @@ constexpr std::array<PlotChoice, 7> kPlotChoices{{
 constexpr int kIconSize = 32;
 
 QString Q(const std::string& text) {
-    return QString::fromStdString(text);
+    return shared::ToQString(text);
 }
 
 // The radio that stands for a stored class: the difference of two lines is edited as two lines.
@@ -176,9 +176,9 @@ public:
 
     bool validatePage() override {
         const WizardValues values{.plotClass = type_.PlotClass(),
-                                  .description = description_->text().trimmed().toStdString(),
-                                  .function1 = first_->currentText().toStdString(),
-                                  .function2 = second_->isVisible() ? second_->currentText().toStdString() : "",
+                                  .description = shared::ToStdString(description_->text().trimmed()),
+                                  .function1 = shared::ToStdString(first_->currentText()),
+                                  .function2 = second_->isVisible() ? shared::ToStdString(second_->currentText()) : "",
                                   .support = support_->value(),
                                   .lower = lower_->value(),
                                   .onPriceChart = priceChart_->isChecked(),
@@ -260,7 +260,7 @@ CStartCustInd::CStartCustInd(QWidget* parent, platform::Path file) : QDialog(par
     connect(add, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Rule File"), {},
                                                           QStringLiteral("RWS Files (*.RWS *.rws)"));
-        if (!path.isEmpty()) Add(path.toStdString());
+        if (!path.isEmpty()) Add(shared::ToStdString(path));
     });
     connect(modify, &QPushButton::clicked, this, &CStartCustInd::Modify);
     connect(list_, &QListWidget::itemDoubleClicked, this, &CStartCustInd::Modify);
@@ -302,7 +302,7 @@ void CStartCustInd::Add(const std::string& path) {
 
 void CStartCustInd::Modify() {
     if (list_->currentItem() == nullptr) return;
-    const std::string description = list_->currentItem()->text().toStdString();
+    const std::string description = shared::ToStdString(list_->currentItem()->text());
     CCustIndFile file(CCustIndFile::Change, file_);
     CustIndDesc* stored = file.FindIndDesc(description);
     if (stored == nullptr) return;
@@ -325,7 +325,7 @@ void CStartCustInd::Delete() {
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     CCustIndFile file(CCustIndFile::Change, file_);
-    if (file.DelIndDesc(description.toStdString()) && !file.Save())
+    if (file.DelIndDesc(shared::ToStdString(description)) && !file.Save())
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The custom indicator file could not be written."));
     Fill({});
 }

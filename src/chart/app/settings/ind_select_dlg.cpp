@@ -12,6 +12,7 @@
 
 #include "shared/controls/caption_width.h"
 #include "shared/controls/dialog_buttons.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/help_menu.h"
 
 namespace tickvane::chart {
@@ -92,8 +93,8 @@ void CDlgIndSelect::Show(int pair, int selectedRow, int availableRow) {
     const QSignalBlocker blockSelected(widgets.selected);
     widgets.available->clear();
     widgets.selected->clear();
-    for (const IndicatorItem& item : model.available) widgets.available->addItem(QString::fromStdString(item.name));
-    for (const IndicatorItem& item : model.selected) widgets.selected->addItem(QString::fromStdString(item.name));
+    for (const IndicatorItem& item : model.available) widgets.available->addItem(shared::ToQString(item.name));
+    for (const IndicatorItem& item : model.selected) widgets.selected->addItem(shared::ToQString(item.name));
     widgets.selected->addItem(kEndMarker);
     if (widgets.available->count() > 0)
         widgets.available->setCurrentRow(std::clamp(availableRow, 0, widgets.available->count() - 1));

@@ -75,7 +75,7 @@ bool IntervalTabs::Store() {
     if (!seconds) return false;
     entry_ = entry;
     IntervalButton& button = buttons_[static_cast<std::size_t>(loaded_)];
-    button.label = caption_->text().left(kMaxIntervalCaption).toStdString();
+    button.label = shared::ToStdString(caption_->text().left(kMaxIntervalCaption));
     button.seconds = *seconds;
     tabs_->setTabText(loaded_, ToQString(button.label));
     return true;

@@ -9,6 +9,8 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::chart {
 namespace {
 
@@ -58,7 +60,7 @@ void PaletteButton::paintEvent(QPaintEvent*) {
 PaletteEditor::PaletteEditor(std::vector<ChartColorEntry> entries, int monochromeItem, bool withDefaults,
                              QWidget* parent)
     : QWidget(parent), entries_(std::move(entries)), monochromeItem_(monochromeItem), list_(new QListWidget(this)) {
-    for (const ChartColorEntry& entry : entries_) list_->addItem(QString::fromStdString(entry.name));
+    for (const ChartColorEntry& entry : entries_) list_->addItem(shared::ToQString(entry.name));
     // Every entry in view: there are at most the 14 chart items.
     if (!entries_.empty())
         list_->setMinimumHeight(list_->sizeHintForRow(0) * static_cast<int>(entries_.size()) + 2 * list_->frameWidth());

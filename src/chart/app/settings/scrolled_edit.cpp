@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <charconv>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::chart {
 namespace {
 
@@ -28,7 +30,7 @@ void CScrolledEdit::SetValue(int value) {
 }
 
 std::optional<int> CScrolledEdit::Value() const {
-    const std::string shown = text().left(kMaxText).trimmed().toStdString();
+    const std::string shown = shared::ToStdString(text().left(kMaxText).trimmed());
     int value = 0;
     const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
     if (error != std::errc{} || end == shown.data()) return std::nullopt;

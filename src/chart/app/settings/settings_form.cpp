@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::chart {
 namespace {
 
@@ -88,8 +90,8 @@ std::optional<DisplaySettings> SettingsForm::Read() {
                              .eventBar = switches_[4]->isChecked(),  // kept as stored while there is no news
                              .spacing = 0,
                              .font = fontShown_};
-    const auto values =
-        ReadDisplaySettings(switches, spacing_->currentText().toStdString(), font_->currentText().toStdString());
+    const auto values = ReadDisplaySettings(switches, shared::ToStdString(spacing_->currentText()),
+                                            shared::ToStdString(font_->currentText()));
     if (!values) {
         QApplication::beep();
         QMessageBox::warning(this, window()->windowTitle(),

@@ -7,6 +7,7 @@
 #include "chart/core/model/value_scale.h"
 #include "chart/core/render/chart_renderer.h"
 #include "chart/core/render/paint_context.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -83,7 +84,7 @@ Rect PaintMarkAt(QPainter& painter, const drawings::Attribute& mark, PixelPoint 
         return {corner.x(), corner.y(), corner.x() + kArrowWidth, corner.y() + kArrowHeight};
     }
     const QFontMetrics metrics(painter.font());
-    const QString text = QString::fromStdString(mark.GetText());
+    const QString text = shared::ToQString(mark.GetText());
     painter.drawText(corner.x(), corner.y() + metrics.ascent(), text);
     return {corner.x(), corner.y(), corner.x() + metrics.horizontalAdvance(text), corner.y() + metrics.height()};
 }

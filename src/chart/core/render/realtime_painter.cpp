@@ -6,6 +6,7 @@
 
 #include "chart/core/render/paint_context.h"
 #include "marketdb/calendar/date_text.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart::realtime {
 
@@ -222,14 +223,14 @@ void PaintTitle(QPainter& painter, const PaneToPaint& pane, const PaintOptions& 
     painter.setPen(options.style.Item(ColorItem::ScalesText));
     const QRect title = ToQRect(pane.regions.title);
     painter.drawText(title.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdString(PaneTitle(pane, visibleBars)));
+                     shared::ToQString(PaneTitle(pane, visibleBars)));
 }
 
 void PaintReadout(QPainter& painter, const PaneToPaint& pane, const PaintOptions& options) {
     if (pane.readout.empty()) return;
     painter.setPen(options.style.Item(ColorItem::ScalesText));
     painter.drawText(ToQRect(pane.regions.readout), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdString(pane.readout));
+                     shared::ToQString(pane.readout));
 }
 
 void PaintTimeScale(QPainter& painter, const PaneToPaint& pane, const PaintOptions& options, int w, int count) {
@@ -240,11 +241,11 @@ void PaintTimeScale(QPainter& painter, const PaneToPaint& pane, const PaintOptio
     const QFontMetrics metrics(painter.font());
     const int h = metrics.height();
     const auto ticks = TimeScaleTicks(r, pane.series, pane.firstVisible, count, w, [&](const std::string& text) {
-        return metrics.horizontalAdvance(QString::fromStdString(text));
+        return metrics.horizontalAdvance(shared::ToQString(text));
     });
     for (const TimeTick& tick : ticks) {
         if (tick.labelled) {
-            painter.drawText(tick.labelX, r.top + h / 2 + metrics.ascent(), QString::fromStdString(tick.text));
+            painter.drawText(tick.labelX, r.top + h / 2 + metrics.ascent(), shared::ToQString(tick.text));
             painter.drawLine(tick.x, r.top + 1, tick.x, r.top + h / 2);
         } else {
             painter.drawLine(tick.x, r.top + 1, tick.x, r.top + h / 4);
@@ -272,7 +273,7 @@ double PaintRightScale(QPainter& painter, const PaneToPaint& pane, const PaintOp
     column.bottom = std::max(r.bottom, pane.regions.timeScale.bottom);
     painter.setClipRect(ToQRect(column));
     for (const ScaleLabel& label : labels)
-        painter.drawText(r.left + 2, label.y + metrics.ascent(), QString::fromStdString(label.text));
+        painter.drawText(r.left + 2, label.y + metrics.ascent(), shared::ToQString(label.text));
     painter.restore();
     return step;
 }

@@ -15,6 +15,7 @@
 #include "marketdb/calendar/date_text.h"
 #include "marketdb/calendar/price_text.h"
 #include "quotes/ui/quote_setup_dialog.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 
@@ -154,7 +155,7 @@ void RealtimePlot::ShowOpenedTicker() {
         window_->SetCursorBar(newest->time);
     }
     ShowIntervalButtons();
-    emit titleChanged(QString::fromStdString(ticker_->Symbol()));
+    emit titleChanged(shared::ToQString(ticker_->Symbol()));
     emit cursorMoved();
     update();
 }
@@ -506,11 +507,11 @@ void RealtimePlot::PaintPageHeader(QPainter& painter, const Rect& area, const re
     const QRect header(area.left, area.top, area.Width(), area.Height());
     painter.drawText(
         header, Qt::AlignLeft | Qt::AlignTop,
-        QString::fromStdString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
-                                           MomentText(newest))));
+        shared::ToQString(fmt::format("QOR Charts - {} to {}", MomentText(ticker_->GetBar(paper.OldestIndex())),
+                                      MomentText(newest))));
     painter.drawText(header, Qt::AlignRight | Qt::AlignTop, QStringLiteral("page %1").arg(number));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom,
-                     QString::fromStdString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
+                     shared::ToQString(fmt::format("{} - Last Price {}", ticker_->Description(), lastPrice)));
 }
 
 bool RealtimePlot::PaintPrintedPage(QPainter& painter, const QRectF& area, int number, bool monochrome) const {
@@ -639,7 +640,7 @@ void RealtimePlot::BuildIntervalBar() {
     intervalButtons_->setExclusive(true);
     for (int k = 0; k < kIntervalButtons; ++k) {
         auto* button = new QToolButton(intervalBar_);
-        button->setText(QString::fromStdString(intervals_[static_cast<std::size_t>(k)].label));
+        button->setText(shared::ToQString(intervals_[static_cast<std::size_t>(k)].label));
         button->setToolTip(QStringLiteral("Bars of %1").arg(button->text()));
         button->setStatusTip(QStringLiteral("Shows the chart in bars of %1").arg(button->text()));
         button->setCheckable(true);

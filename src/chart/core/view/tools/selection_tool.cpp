@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "chart/core/view/tools/tool_cursors.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 
@@ -184,7 +185,7 @@ void SelectionTool::ShowDrawingMenu(ChartSurface& surface, QPoint point) {
     QWidget& widget = surface.SurfaceWidget();
     QMenu menu(&widget);
     menu.addAction(QStringLiteral("&Delete"), [this, &surface] { DeleteSelected(surface); });
-    menu.addAction(QStringLiteral("Delete &all items in Ticker ") + QString::fromStdString(set->Symbol()),
+    menu.addAction(QStringLiteral("Delete &all items in Ticker ") + shared::ToQString(set->Symbol()),
                    [this, &surface] { DeleteAll(surface); });
     const bool line = drawing->IsTrendLine();
     if (line) menu.addAction(QStringLiteral("&Extend"), [this, &surface] { ExtendSelected(surface); });

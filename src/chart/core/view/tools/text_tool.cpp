@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::chart {
 
 TextTool::~TextTool() {
@@ -17,7 +19,7 @@ void TextTool::Finish(bool keep) {
     if (keep && !typed.text.isEmpty())
         (void)AddDrawing(
             *typed.surface,
-            drawings::Attribute::Label(typed.point, typed.text.toStdString(), typed.surface->RealtimeDrawings()),
+            drawings::Attribute::Label(typed.point, shared::ToStdString(typed.text), typed.surface->RealtimeDrawings()),
             typed.pane);
     typed.surface->UpdateOverlay();
 }

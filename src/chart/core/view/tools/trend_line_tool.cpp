@@ -2,6 +2,7 @@
 
 #include "chart/core/view/tools/tool_cursors.h"
 #include "drawings/trend_line_fit.h"
+#include "shared/printing/qt_text.h"
 
 namespace tickvane::chart {
 namespace {
@@ -135,8 +136,8 @@ void TrendLineTool::PaintReadout(ChartSurface& surface, QPainter& painter) const
     if (area.IsEmpty()) return;
     const auto [date, value] = surface.ReadoutAt(target_->pane, target_->end);
     const SurfaceLook look = surface.Look();
-    const QString dateText = QString::fromStdString(date);
-    const QString valueText = QString::fromStdString(value);
+    const QString dateText = shared::ToQString(date);
+    const QString valueText = shared::ToQString(value);
     // The date and the value keep two blanks between them; a narrow title line gives way to the left.
     const QFontMetrics metrics(look.font);
     const int needed = metrics.horizontalAdvance(dateText + QStringLiteral("  ") + valueText);
