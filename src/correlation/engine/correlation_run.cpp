@@ -220,7 +220,7 @@ public:
         if (params_.matchTaskType != kAllPairs && !components) return Failed({});
         progress_.SetTitle(kRunTitle);
         report_ = PairTable::Create(ReportFiles::Report);
-        if (report_->isBad()) return Failed(std::string(kUnableToCreateReport));
+        if (!report_) return Failed(std::string(kUnableToCreateReport));
         std::unique_ptr<marketdb::Ticker> index;
         if (params_.removeIndex) {
             const platform::QuietLibErrors quiet;

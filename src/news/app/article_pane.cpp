@@ -70,7 +70,7 @@ void CArticleView::ShowHeadline(const std::optional<HeadlineRecord>& record) {
         if (loaded.outcome == LoadedArticle::Outcome::Loaded) {
             article_ = loaded.text;
             loaded_ = true;
-            setPlainText(QString::fromUtf8(article_.data(), static_cast<qsizetype>(article_.size())));
+            setPlainText(ToQString(article_));
         } else {
             const QString shownPath = path ? ToQString(path->string()) : ToQString(record->articleFile);
             QMessageBox::warning(this, QStringLiteral("QOR News"),
@@ -91,7 +91,7 @@ bool CArticleView::FindText(const QString& text, bool matchCase) {
     const auto found = FindInArticle(utf8, shared::ToStdString(text), toByte(cursor.selectionStart()),
                                      toByte(cursor.selectionEnd()), matchCase);
     if (!found) return false;
-    const int start = static_cast<int>(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(*found)).size());
+    const int start = static_cast<int>(ToQString(std::string_view(utf8).substr(0, *found)).size());
     QTextCursor selection(document());
     selection.setPosition(start);
     selection.setPosition(start + static_cast<int>(text.size()), QTextCursor::KeepAnchor);

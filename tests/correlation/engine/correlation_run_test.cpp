@@ -20,10 +20,11 @@ using Lines = std::vector<std::string>;
 Lines ReportOf(std::string_view symbol, ReportOrder order = ReportOrder::Descending) {
     auto reader = ReportReader::Open();
     if (!reader) return {"no report"};
-    Descriptions descriptions;
+    const auto descriptions = Descriptions::Open();
+    if (!descriptions) return {"no master table"};
     Lines lines;
     for (const Correlation& correlation : reader->Correlations(symbol, order)) {
-        lines.push_back(ReportLine(correlation, descriptions.Of(correlation.symbol)));
+        lines.push_back(ReportLine(correlation, descriptions->Of(correlation.symbol)));
     }
     return lines;
 }
