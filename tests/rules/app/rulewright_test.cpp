@@ -128,6 +128,21 @@ TEST_F(RuleWindow, AClickOnAColumnsTitleSortsTheReportByIt) {
     EXPECT_EQ(report.Primary(), (SortKey{1, true}));
 }
 
+TEST_F(RuleWindow, AnEmptyReportNamesTheDayTheDataEndsOnWhenItsDateLiesAfterIt) {
+    // AAA and BBB end on Wednesday 3 March.
+    EXPECT_EQ(EmptyReportHint("Up", kFirstDay + 2),
+              "No ticker in this report. Run All lists the tickers that pass Up on the report date; New Column "
+              "adds a column of a field or a function.");
+    EXPECT_EQ(EmptyReportHint("Up", kFirstDay + 3),
+              "No ticker has data for 03/04/99: the data ends on 03/03/99. Choose a day up to then in the date box "
+              "on the toolbar, and Run All lists the tickers that pass Up on it.");
+}
+
+TEST(RuleWindowWithoutPrices, AnEmptyReportSaysThatThereAreNoPricesYet) {
+    const tickvane::test::TestHome home;
+    EXPECT_NE(EmptyReportHint("Up", kFirstDay).find("no prices in the market database yet"), std::string::npos);
+}
+
 TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-03T20:00");
     EXPECT_NE(RunUnattended({"/r", (home_.Outside() / "missing.rws").string()}), 0);
