@@ -107,6 +107,18 @@ TEST(HeldPairs, ComeBackInTheIndexOrderAndRefuseKeysThatDifferInCaseOnly) {
     EXPECT_TRUE(records.empty());
     pairs.Add(PairKey("zz", "a"), 5);
     EXPECT_FALSE(pairs.TakeInKeyOrder("ZZ", *table, records));
+
+    // Pairs added in the index order already, as a run over the master table adds them: the same checks hold.
+    pairs.Add(MarkerKey("CC"), 0);
+    pairs.Add(PairKey("CC", "a"), 6);
+    pairs.Add(PairKey("CC", "b"), 7);
+    ASSERT_TRUE(pairs.TakeInKeyOrder("CC", *table, records));
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(records[2].correlation, 7);
+    pairs.Add(PairKey("DD", "a"), 8);
+    pairs.Add(PairKey("DD", "b"), 9);
+    pairs.Add(PairKey("DD", "B"), 10);
+    EXPECT_FALSE(pairs.TakeInKeyOrder("DD", *table, records));
 }
 
 }  // namespace
