@@ -91,7 +91,7 @@ PreparedSeries Prepare(const SymDesc& record, SeriesMode mode, const Correlation
 }
 
 void Log(const LogLines& lines) {
-    for (const std::string& line : lines) (void)platform::QOR_Log(line);
+    for (const std::string& line : lines) platform::LogText(platform::Show::No, line);
 }
 
 // Each ticker's series, built once for the run, its faults logged once. Series that the run is about to ask for are

@@ -154,7 +154,9 @@ bool ArticlePages::PaintPage(QPainter& painter, const QRectF& page, int index) {
     const QRectF margins = page.adjusted(kSideMarginChars * metrics.averageCharWidth(), 3 * h,
                                          -kSideMarginChars * metrics.averageCharWidth(), -3 * h);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(margins.left(), margins.top() + metrics.ascent()), ToQString(HeadlineHeader(headline_)));
+    // The header keeps to its one line above the rule: a headline too long for the margins ends in an ellipsis.
+    const QString header = metrics.elidedText(ToQString(HeadlineHeader(headline_)), Qt::ElideRight, margins.width());
+    painter.drawText(QPointF(margins.left(), margins.top() + metrics.ascent()), header);
     const qreal rule = margins.top() + h + h / 4;
     painter.drawLine(QPointF(margins.left(), rule), QPointF(margins.right(), rule));
     qreal y = rule + h;
