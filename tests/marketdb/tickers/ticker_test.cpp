@@ -324,6 +324,37 @@ TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
 }
 
+// A run that keeps one master writer open must leave the table as closing each ticker with a writer of its own
+// would: what others change meanwhile stays changed, and a table replaced meanwhile gets the later records.
+TEST_F(Tickers, HeldMasterWriterSeesTheTableAsItIsOnDisk) {
+    const auto closeNew = [](std::string_view symbol) {
+        Ticker ticker(symbol, OpenMode::Create, ClassType::Stock);
+        ASSERT_FALSE(ticker.isBad());
+        ticker.SetDescription(std::string(symbol) + " new");
+        ASSERT_TRUE(ticker.Close());
+    };
+    market_.Stock("OLD", kMonday, {10, 11});
+    const MasterWriterHold hold;
+    closeNew("ONE");
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("ONE")->description, "ONE new") << "written at once";
+    {
+        MasterList other(OpenMode::ReadWrite);
+        ASSERT_TRUE(other.DeleteTicker("ONE"));
+    }
+    {
+        auto ticker = GetTicker("OLD", OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker);
+        ticker->SetDescription("OLD changed");
+    }
+    EXPECT_FALSE(MasterList(OpenMode::Read).FindTicker("ONE")) << "another writer's deletion stands";
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("OLD")->description, "OLD changed");
+    { MasterList fresh(OpenMode::Create); }
+    closeNew("TWO");
+    const auto records = MasterList(OpenMode::Read).AllTickers();
+    ASSERT_EQ(records.size(), 1U) << "the replaced table holds only what was closed after";
+    EXPECT_EQ(records[0].description, "TWO new");
+}
+
 // The lock held for a run of updates must hold the file that moving the first date puts in the old one's place.
 TEST_F(Tickers, MovingTheFirstDateKeepsTheHeldLock) {
     market_.Stock("MOVE", kMonday, {10, 11});
