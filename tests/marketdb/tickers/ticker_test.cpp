@@ -191,6 +191,23 @@ TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
     EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
 }
 
+// A lookup that missed a file must still find it once it appears, under its own name or another case.
+TEST_F(Tickers, FindTickerFileFindsFilesThatAppearAfterAMiss) {
+    market_.Stock("LATE", kMonday, {10, 11});
+    const platform::Path directory = platform::FirstLocalPath(platform::GetEquityPaths());
+    const std::string file = ReadFile(directory / "LATE.dta");
+    ASSERT_TRUE(platform::QOR_Delete(directory / "LATE.dta"));
+    for (const char* name : {"LATE.dta", "late.DTA"}) {
+        EXPECT_FALSE(FindTickerFile("LATE")) << name;
+        EXPECT_FALSE(FindTickerFile("LATE")) << name << ", asked again";
+        WriteFile(directory / name, file);
+        const auto found = FindTickerFile("LATE");
+        ASSERT_TRUE(found) << name;
+        EXPECT_EQ(found->type, ClassType::Stock);
+        ASSERT_TRUE(platform::QOR_Delete(directory / name));
+    }
+}
+
 // A table or index found damaged is an error, never a reason to record the price file that a lookup missed: no
 // reader writes then, and the damaged table is named.
 TEST_F(Tickers, ADamagedMasterIndexAddsNoRecord) {
