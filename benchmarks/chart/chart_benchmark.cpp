@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -45,8 +49,12 @@ struct ChartFixture {
     ChartFixture() : document(TheMarket().charted) {
         if (!document.LoadTicker(TheMarket().charted, ChartPeriod::Daily)) throw std::runtime_error("no chart");
         const ChartIndicators& indicators = *document.Chart().MainIndicators();
-        std::vector<int> ids;
-        for (const int number : {14, 31, 25, 11}) ids.push_back(indicators.IdOf(number));
+        std::vector<indicators::IndId> ids;
+        for (const int number : {14, 31, 25, 11}) {
+            const std::optional<indicators::IndId> id = indicators.IdOf(indicators::IndNumber{number});
+            if (!id) throw std::runtime_error("no indicator " + std::to_string(number));
+            ids.push_back(*id);
+        }
         document.Chart().AddIndicatorPanes(ids);
         Layout();
     }

@@ -97,7 +97,7 @@ void BM_EveryIndicator(benchmark::State& state) {
     IndicatorLibrary library(PreferenceSource::BuiltIn);
     for (auto _ : state) {
         library.SetBars(Bars(), {});
-        for (int id = 0; id < library.Count(); ++id) benchmark::DoNotOptimize(library[id]->Computed());
+        for (IndId id{0}; id < IndId{library.Count()}; ++id) benchmark::DoNotOptimize(library[id]->Computed());
     }
     PerBar(state);
 }

@@ -72,8 +72,8 @@ struct LiveMarket {
             plot->resize(800, 500);
             plot->show();
             if (plot->OpenTicker(SymbolOf(c), 10) != chart::RealtimeOpen::Opened) std::abort();
-            plot->AddIndicatorPane(plot->Library().IndicatorId(25));
-            plot->AddIndicatorPane(plot->Library().IndicatorId(14));
+            plot->AddIndicatorPane(plot->Library().IndicatorId(indicators::IndNumber{25}));
+            plot->AddIndicatorPane(plot->Library().IndicatorId(indicators::IndNumber{14}));
             plot->LayoutCharts();
             plot->installEventFilter(&paints);
             plots.push_back(std::move(plot));

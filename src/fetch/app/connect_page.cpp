@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "fetch/engine/setup_values.h"
@@ -199,7 +201,15 @@ void CConnectPage::ConnectControls() {
     connect(saveSetup_, &QPushButton::clicked, this, [this] {
         OptionBlock block;
         Save(block);
-        if (!SaveUpdateSetup(block)) platform::LogMessage(platform::Show::Yes, "qorcom.ini could not be written.");
+        if (!SaveUpdateSetup(block)) {
+            platform::LogMessage(platform::Show::Yes, "qorcom.ini could not be written.");
+            return;
+        }
+        // Saving changes nothing on the screen, so the window says that it was done and what it is for.
+        if (auto* sheet = qobject_cast<QMainWindow*>(window())) {
+            sheet->statusBar()->showMessage(
+                QStringLiteral("Setup saved: fetchline /c now downloads with these options."), 8000);
+        }
     });
 }
 

@@ -50,6 +50,7 @@ using shared::ToStdString;
 
 constexpr int kChartLimit = 12;
 constexpr int kTickerTextLimit = 100;
+constexpr QChar kFigureSpace(0x2007);  // as wide as a digit
 constexpr int kTickerLength = 8;
 constexpr std::string_view kNoStrategy = "(No Strategy Selected)";
 
@@ -102,7 +103,8 @@ CMainFrame::CMainFrame(shared::MessageReceiver& messages, QWidget* parent) : QMa
     list_->SetColumns(columns);
     list_->SetCellSource([this](int row, int column) -> shared::ColumnCell {
         const ReportLine& line = shown_.at(static_cast<std::size_t>(row));
-        return {column == 0 ? ToQString(line.ticker) : QStringLiteral("%1").arg(line.rating, 3)};
+        // Figure spaces pad the rating to three digits' width, so that the ratings line up in any font.
+        return {column == 0 ? ToQString(line.ticker) : QStringLiteral("%1").arg(line.rating, 3, 10, kFigureSpace)};
     });
     list_->installEventFilter(this);
     connect(list_, &shared::CColumnListBox::RowDoubleClicked, this,

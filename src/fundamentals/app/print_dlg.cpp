@@ -21,7 +21,7 @@ CPrintFundamentalsDlg::CPrintFundamentalsDlg(const std::string& tickers, const s
       ratings_(new QRadioButton(QStringLiteral("&Overall Fundamental Ratings"), this)),
       everything_(new QRadioButton(QStringLiteral("All Fundamental &Information"), this)),
       picker_(new TickerSourcePicker(QStringLiteral("All &Tickers"), QStringLiteral("All Tickers in &List:"),
-                                     QStringLiteral("T&ickers:"), false, tickers, this)) {
+                                     QStringLiteral("Ticker&s:"), false, tickers, this)) {
     setWindowTitle(QStringLiteral("Print Fundamental Information"));
     (void)strategy;
     ratings_->setChecked(true);

@@ -41,8 +41,8 @@ const char* Flag(bool on) {
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent)
     : QDialog(parent),
-      noRatingWithNA_(new QCheckBox(QStringLiteral("Do not compute an overall fundamental &rating when a field of the "
-                                                   "ticker is not available"),
+      noRatingWithNA_(new QCheckBox(QStringLiteral("Do not compute an overall fundamental rating when a field of the "
+                                                   "ticker is not &available"),
                                     this)),
       logNoData_(new QCheckBox(QStringLiteral("Log tickers without fundamental &data"), this)),
       logInactive_(new QCheckBox(QStringLiteral("Log &inactive tickers"), this)),

@@ -49,7 +49,7 @@ TickerSourcePicker::TickerSourcePicker(const QString& allTickers, const QString&
       master_(new QRadioButton(allTickers, this)),
       list_(new QRadioButton(inList, this)),
       typed_(new QRadioButton(typed, this)),
-      scan_(new QRadioButton(QStringLiteral("All Stocks in Scan &File"), this)),
+      scan_(new QRadioButton(QStringLiteral("All Stocks in Sc&an File"), this)),
       lists_(new QComboBox(this)),
       tickers_(new QLineEdit(this)),
       scanFile_(new ScanFilePicker(this)) {

@@ -51,8 +51,6 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
       inner_(new QSplitter(Qt::Horizontal)),
       tickerWidth_(settings.tickerPaneWidth),
       upperHeight_(settings.upperRowHeight) {
-    tickers_->SetEmptyText(
-        QStringLiteral("No stocks in this list.\n\nChoose a list on the toolbar, or insert tickers (Edit menu)."));
     if (!settings.tickerColumnWidths.empty()) tickers_->SetColumnWidths(settings.tickerColumnWidths);
     headlines_->SetWidths(settings.headlineColumnWidths);
     auto* tickerPane = new shared::CaptionedPane(shared::CaptionStyle::Filled, QStringLiteral("Tickers"), tickers_);
@@ -90,6 +88,12 @@ CNewsBrowser::CNewsBrowser(HeadlineDatabase& database, const NewsSettings& setti
 }
 
 void CNewsBrowser::LoadTickers(const std::string& list) {
+    // Tickers can only be inserted into a list, so a home without one is told where lists are made.
+    tickers_->SetEmptyText(list.empty() ? QStringLiteral("No list of tickers to show.\n\nMake one in the chart program "
+                                                         "(TagList > Set Tag List > New...), then choose it on "
+                                                         "the toolbar.")
+                                        : QStringLiteral("No stocks in this list.\n\nChoose a list on the toolbar, "
+                                                         "or insert tickers (Edit menu)."));
     std::vector<shared::TickerItem> items;
     for (ListedStock& stock : StocksOfList(list))
         items.push_back({std::move(stock.symbol), std::move(stock.description)});

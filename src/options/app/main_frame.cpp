@@ -40,6 +40,10 @@ constexpr std::string_view kPurgeTitle = "Purging Expired Options";
 constexpr std::string_view kMainProgram = "winruv32";
 constexpr int kTickerPaneLetters = 20;
 constexpr std::chrono::seconds kClockInterval{1};
+constexpr char kNoTickerChosen[] = "Choose a ticker to see its options.";
+constexpr char kNoSeries[] =
+    "%1 has no option series yet.\n\nDownload Active Options (File menu) fetches the series of every ticker that "
+    "has options.";
 
 QAction* Command(QObject* parent, const QString& text, const QString& tip) {
     auto* action = new QAction(text, parent);
@@ -81,8 +85,11 @@ void CMainFrame::CreatePanes() {
 
     connect(tickerPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(true); });
     connect(optionPane_, &shared::CaptionedPane::Activated, this, [this] { ActivateTickerPane(false); });
+    options_->SetEmptyText(QString::fromUtf8(kNoTickerChosen));
     connect(tickers_, &shared::CTickerListBox::CaretTickerChanged, this, [this](const QString& ticker) {
         options_->LoadOptions(shared::ToStdString(ticker));
+        options_->SetEmptyText(ticker.isEmpty() ? QString::fromUtf8(kNoTickerChosen)
+                                                : QString::fromUtf8(kNoSeries).arg(ticker));
         UpdateCommands();
     });
     connect(tickers_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CMainFrame::UpdateCommands);

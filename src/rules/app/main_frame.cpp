@@ -607,14 +607,29 @@ void CMainFrame::DetachViews() {
     }
 }
 
+std::string EmptyReportHint(std::string_view rule, marketdb::BusinessDay reportDate) {
+    const std::optional<marketdb::BusinessDay> newest = reports::db::NewestDataDate();
+    if (!newest) {
+        return "There are no prices in the market database yet: import them with ferrex or download them with "
+               "fetchline, then Run All.";
+    }
+    if (reportDate > *newest) {
+        return fmt::format(
+            "No ticker has data for {}: the data ends on {}. Choose a day up to then in the date box on the "
+            "toolbar, and Run All lists the tickers that pass {} on it.",
+            marketdb::bdate2str(reportDate), marketdb::bdate2str(*newest), rule);
+    }
+    return fmt::format(
+        "No ticker in this report. Run All lists the tickers that pass {} on the report date; New Column adds a "
+        "column of a field or a function.",
+        rule);
+}
+
 QTreeView* CMainFrame::MakeReportList(ReportTab& tab) {
     const QString hint =
         tab.kind == TabKind::Summary
             ? QStringLiteral("No ticker passed a report. Run All runs the reports and makes the Summary again.")
-            : QStringLiteral(
-                  "No ticker in this report. Run All lists the tickers that pass %1 on the report date; New "
-                  "Column adds a column of a field or a function.")
-                  .arg(ToQString(tab.title));
+            : ToQString(EmptyReportHint(tab.title, ReportDate()));
     auto* list = new ReportList(hint);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);

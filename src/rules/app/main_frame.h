@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "fundamentals/data/rule_fundamentals.h"
 #include "rules/app/rule_dialogs.h"
@@ -32,6 +34,10 @@ class ReportModel;
 // The rule code is kept as the file holds it, one byte a character with CR LF line ends; the editor has line feeds.
 [[nodiscard]] std::string CodeOfEditorText(const QString& text);
 [[nodiscard]] QString EditorTextOfCode(std::string_view code);
+
+// What an empty report of `rule` says: how to fill it, or, when the report date lies after the newest prices (or
+// there are none), which day the data ends on, since a run on that date finds no ticker at all.
+[[nodiscard]] std::string EmptyReportHint(std::string_view rule, marketdb::BusinessDay reportDate);
 
 // The rule studio's window: the Rule Library and a tab for each report in report view, a back test's summary and
 // positions in test view. It holds the open document and the rule engine the document runs on.

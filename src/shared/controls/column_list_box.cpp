@@ -187,6 +187,21 @@ void CColumnListBox::SetCellSource(CellSource source) {
     ApplyLayout();
 }
 
+void CColumnListBox::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void CColumnListBox::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (RowCount() > 0 || emptyText_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+}
+
 void CColumnListBox::SetRowCount(int rows) {
     model_->Reset([&] { model_->rows = std::max(rows, 0); });
     ApplyLayout();

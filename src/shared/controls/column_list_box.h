@@ -77,6 +77,9 @@ public:
 
     // Whether the current row carries a dotted frame while the list has the focus, on top of what the cells paint.
     void SetFocusFrame(bool on);
+    // What the list says while it has no rows, such as how to fill it.
+    void SetEmptyText(const QString& text);
+    [[nodiscard]] const QString& EmptyText() const { return emptyText_; }
 
     // The row under a point of the viewport, or -1.
     [[nodiscard]] int RowAt(QPoint point) const;
@@ -98,6 +101,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +118,7 @@ private:
 
     Model* model_;
     std::vector<tagColumnInfo> columns_;
+    QString emptyText_;
     int hitColumn_ = -1;
     bool headerButtons_ = false;
     bool focusFrame_ = false;

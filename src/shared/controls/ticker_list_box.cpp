@@ -149,21 +149,6 @@ std::string CTickerListBox::CaretTicker() const {
     return TickerAt(row).symbol;
 }
 
-void CTickerListBox::SetEmptyText(const QString& text) {
-    emptyText_ = text;
-    viewport()->update();
-}
-
-void CTickerListBox::paintEvent(QPaintEvent* event) {
-    CColumnListBox::paintEvent(event);
-    if (!tickers_.empty() || emptyText_.isEmpty()) return;
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('X'));
-    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
-}
-
 void CTickerListBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text().toUpper();
     const bool letter = typed.size() == 1 && typed[0] >= QLatin1Char('A') && typed[0] <= QLatin1Char('Z') &&

@@ -63,9 +63,6 @@ public:
     // The ticker under the caret when it is selected, else empty.
     [[nodiscard]] std::string CaretTicker() const;
 
-    // What the list says while it is empty, such as how to fill it.
-    void SetEmptyText(const QString& text);
-
     // The dialog of the last search by typing while it is open, for tests.
     [[nodiscard]] CTickerSearchDlg* SearchDialog() const { return search_; }
 
@@ -75,7 +72,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Sort();
@@ -86,7 +82,6 @@ private:
     bool ascending_ = true;
     int searchLength_;
     CTickerSearchDlg* search_ = nullptr;
-    QString emptyText_;
 };
 
 // Orders two tickers as the list does: by description or by symbol, without regard to case, ties by symbol.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "shared/printing/qt_text.h"
 
@@ -61,8 +62,11 @@ PrintOutcome PrintJob::RunToPdf(const platform::Path& pdf, PageSource& pages, pl
 
 PrintOutcome PrintJob::WriteToPdf(const platform::Path& pdf, PageSource& pages, platform::Progress& progress,
                                   PageSpan range) {
-    if (!pdf.parent_path().empty() && !platform::MakeDirectory(pdf.parent_path())) {
-        return {.error = fmt::format("Cannot make the directory {}.", pdf.parent_path().string())};
+    if (!pdf.parent_path().empty()) {
+        // The caller tells the failure, once.
+        const platform::QuietLibErrors quiet;
+        if (!platform::MakeDirectory(pdf.parent_path()))
+            return {.error = fmt::format("Cannot make the directory {}.", pdf.parent_path().string())};
     }
     platform::Path partial = pdf;
     partial += kPartialSuffix;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "marketdb/lists/user_list.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/token_list.h"
@@ -305,7 +306,11 @@ bool ExportDialog::Validate() {
 bool ExportDialog::MadeDirectory(const platform::Path& directory) {
     const QString question = ToQString("Path Not Found! \nCreate " + directory.string() + " path?");
     if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) return false;
-    if (platform::MakeDirectory(directory)) return true;
+    {
+        // The failure is told below, in one box.
+        const platform::QuietLibErrors quiet;
+        if (platform::MakeDirectory(directory)) return true;
+    }
     QMessageBox::critical(this, windowTitle(), QStringLiteral("Unable to create path!"));
     return false;
 }

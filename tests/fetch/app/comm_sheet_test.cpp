@@ -1,10 +1,12 @@
 #include "fetch/app/comm_sheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +63,28 @@ TEST_F(SheetTest, AFirstStartOpensSetupOptionsAndStartsNothing) {
     QTest::qWait(200);
     EXPECT_FALSE(sheet.LastOutcome());
     EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), 1);
+}
+
+TEST_F(SheetTest, SaveSetupKeepsTheOptionsAndSaysSo) {
+    CCommSheet sheet({.switches = {}});
+    sheet.show();
+    auto* printReports = [&]() -> QCheckBox* {
+        for (QCheckBox* box : sheet.findChildren<QCheckBox*>()) {
+            if (box->text().remove('&') == "Print Reports") return box;
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(printReports, nullptr);
+    printReports->setChecked(!printReports->isChecked());
+    const bool checked = printReports->isChecked();
+    Button(sheet, "Sa&ve Setup")->click();
+    EXPECT_THAT(sheet.statusBar()->currentMessage().toStdString(), HasSubstr("Setup saved"));
+    CCommSheet again({.switches = {}});
+    for (QCheckBox* box : again.findChildren<QCheckBox*>()) {
+        if (box->text().remove('&') == "Print Reports") {
+            EXPECT_EQ(box->isChecked(), checked);
+        }
+    }
 }
 
 TEST_F(SheetTest, SlashODownloadsTheOptionsAndEnds) {

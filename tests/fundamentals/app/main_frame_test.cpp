@@ -74,6 +74,19 @@ TEST_F(MainFrame, TheKeysGoBackToTheReportListAndOpenItsMenu) {
     EXPECT_TRUE(opened);
 }
 
+TEST_F(MainFrame, RatingsOfOneToThreeDigitsLineUp) {
+    ASSERT_TRUE(WriteReport("VALUE", {marketdb::BusinessDay(9000), {{"AAA", 100}, {"BBB", 85}, {"CCC", 7}}}));
+    CMainFrame frame(messages_);
+    auto* list = frame.findChild<shared::CColumnListBox*>();
+    ASSERT_NE(list, nullptr);
+    const QFontMetrics metrics(list->font());
+    const auto width = [&](int row) {
+        return metrics.horizontalAdvance(list->model()->index(row, 1).data().toString());
+    };
+    EXPECT_EQ(width(1), width(0));
+    EXPECT_EQ(width(2), width(0));
+}
+
 TEST_F(MainFrame, ReloadsOnlyForAllDataOrItsOwnListChanging) {
     CMainFrame frame(messages_);
     ASSERT_TRUE(WriteReport("VALUE", {marketdb::BusinessDay(9001), {{"DDD", 25}}}));

@@ -20,6 +20,7 @@ namespace tickvane::news {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 // The titles of the menus that the bar shows, without their shortcut marks.
 std::vector<std::string> ShownMenus(const QMainWindow& window) {
@@ -111,12 +112,15 @@ TEST_F(MainFrameTest, AListMadeElsewhereJoinsTheChooser) {
     auto* chooser = frame.findChild<QComboBox*>();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(chooser->count(), 0);
+    // With no list at all, the empty pane says where one is made: tickers can only be inserted into a list.
+    EXPECT_THAT(frame.Browser()->Tickers().EmptyText().toStdString(), HasSubstr("chart program"));
 
     test::MarketBuilder().List("WATCH", {{"WATCH", "IBM"}});
     emit messages_.QORMessageReceived({platform::QORMSG_LISTCHANGED, "WATCH", ::getpid() + 1});
     ASSERT_EQ(chooser->count(), 1);
     EXPECT_EQ(chooser->currentText().toStdString(), "WATCH");
     EXPECT_EQ(frame.Browser()->Tickers().TickerCount(), 1);
+    EXPECT_THAT(frame.Browser()->Tickers().EmptyText().toStdString(), HasSubstr("insert tickers"));
 }
 
 }  // namespace

@@ -183,6 +183,15 @@ TEST_F(Strikeboard, ImportingSymbolFilesListsTheirTickers) {
     EXPECT_TRUE(shown.titles.empty()) << "nothing to import shows no progress";
 }
 
+TEST_F(Strikeboard, TheOptionPaneSaysWhatToDoWhileItIsEmpty) {
+    Import();
+    ASSERT_TRUE(frame->Tickers().FindTicker(QStringLiteral("IBM"), true));
+    EXPECT_TRUE(frame->Options().EmptyText().startsWith("IBM has no option series yet."))
+        << frame->Options().EmptyText().toStdString();
+    frame->Tickers().clearSelection();
+    EXPECT_EQ(frame->Options().EmptyText(), "Choose a ticker to see its options.");
+}
+
 TEST_F(Strikeboard, EditingAnOptionShowsItSelectedInItsNewPlace) {
     Import();
     test::StoreOptions({test::Option("IBM", 'C', 'J', "26"), test::Option("IBM", 'A', 'J', "26")});

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "rules/model/rule_document.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
+#include "support/widgets/mnemonics.h"
 
 namespace tickvane::rules::app {
 namespace {
@@ -128,6 +128,21 @@ TEST_F(RuleWindow, AClickOnAColumnsTitleSortsTheReportByIt) {
     EXPECT_EQ(report.Primary(), (SortKey{1, true}));
 }
 
+TEST_F(RuleWindow, AnEmptyReportNamesTheDayTheDataEndsOnWhenItsDateLiesAfterIt) {
+    // AAA and BBB end on Wednesday 3 March.
+    EXPECT_EQ(EmptyReportHint("Up", kFirstDay + 2),
+              "No ticker in this report. Run All lists the tickers that pass Up on the report date; New Column "
+              "adds a column of a field or a function.");
+    EXPECT_EQ(EmptyReportHint("Up", kFirstDay + 3),
+              "No ticker has data for 03/04/99: the data ends on 03/03/99. Choose a day up to then in the date box "
+              "on the toolbar, and Run All lists the tickers that pass Up on it.");
+}
+
+TEST(RuleWindowWithoutPrices, AnEmptyReportSaysThatThereAreNoPricesYet) {
+    const tickvane::test::TestHome home;
+    EXPECT_NE(EmptyReportHint("Up", kFirstDay).find("no prices in the market database yet"), std::string::npos);
+}
+
 TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     const tickvane::test::ScopedEnvironment now("TICKVANE_NOW", "1999-03-03T20:00");
     EXPECT_NE(RunUnattended({"/r", (home_.Outside() / "missing.rws").string()}), 0);
@@ -147,24 +162,14 @@ TEST_F(UnattendedRun, FailsWithoutTouchingTheFile) {
     EXPECT_NE(RunUnattended({"/p"}), 0);
 }
 
-// The letter after '&' in a control's text, or none.
-std::optional<QChar> MnemonicOf(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&')) continue;
-        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
-        ++i;
-    }
-    return std::nullopt;
-}
-
 // Each page of the new-test wizard, with the wizard's own buttons, gives Alt one control per letter.
 TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
     test::TestHome home;
     MarketTickers tickers;
     const RuleEngine rules(tickers);
-    BackTestDefinition test;
-    test.testName = "New test";
-    test.entryRule = "Up";
+    BackTestDefinition definition;
+    definition.testName = "New test";
+    definition.entryRule = "Up";
     int pages = 0;
     QTimer::singleShot(0, [&pages] {
         auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -175,25 +180,14 @@ TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
         }
         ASSERT_NE(next, nullptr);
         for (;;) {
-            std::map<QChar, QString> taken;
-            const auto take = [&](const QWidget* control, const QString& text) {
-                const auto letter = MnemonicOf(text);
-                if (!letter || !control->isVisible() || !control->isEnabled()) return;
-                const auto [place, added] = taken.try_emplace(*letter, text);
-                EXPECT_TRUE(added) << "page " << pages << ": " << text.toStdString() << " and "
-                                   << place->second.toStdString();
-            };
-            for (const auto* button : wizard->findChildren<QAbstractButton*>()) take(button, button->text());
-            for (const auto* label : wizard->findChildren<QLabel*>()) {
-                if (label->buddy() != nullptr) take(label->buddy(), label->text());
-            }
+            EXPECT_EQ(test::SharedMnemonics(*wizard), std::vector<std::string>{}) << "page " << pages;
             ++pages;
             if (!next->isEnabled()) break;
             next->click();
         }
         wizard->reject();
     });
-    EXPECT_FALSE(EditBackTest(nullptr, test, true, rules, BusinessDay(9000)));
+    EXPECT_FALSE(EditBackTest(nullptr, definition, true, rules, BusinessDay(9000)));
     EXPECT_EQ(pages, 4);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/directory.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "shared/printing/page_setup_store.h"
 #include "shared/printing/print_destination.h"
@@ -179,11 +180,22 @@ TEST(PrintJob, ACancelledOrFailedJobLeavesNoFile) {
     EXPECT_FALSE(platform::QOR_Access(pdf));
     EXPECT_TRUE(platform::FindFiles(home.Outside(), "*").empty());
 
+    // A directory that cannot be made fails the job with the reason, which the caller tells; the file layer shows
+    // no box of its own beside it.
     test::WriteFile(home.Outside() / "file", "");
+    int libraryBoxes = 0;
+    platform::SetMessageBoxHook([&](platform::BoxStyle, std::string_view, std::string_view) {
+        ++libraryBoxes;
+        return platform::Answer::Ok;
+    });
+    const bool earlier = platform::QOR_SetAutoLibErrors(true);
     CountingProgress progress;
     const PrintOutcome failed = PrintJob("Report").RunToPdf(home.Outside() / "file" / "report.pdf", pages, progress);
+    (void)platform::QOR_SetAutoLibErrors(earlier);
+    platform::SetMessageBoxHook({});
     EXPECT_EQ(failed.result, PrintResult::Failed);
     EXPECT_FALSE(failed.error.empty());
+    EXPECT_EQ(libraryBoxes, 0);
 }
 
 TEST(PrintJob, APrinterThatQtTurnedIntoAPdfDeviceFailsTheJob) {

@@ -21,6 +21,7 @@
 
 #include "marketdb/tickers/get_ticker.h"
 #include "marketdb/tickers/market_database.h"
+#include "platform/errors.h"
 #include "platform/profile.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "support/test_home.h"
@@ -239,6 +240,31 @@ TEST_F(Dialogs, AnExportMakesItsDirectoryWhenAsked) {
     EXPECT_TRUE(exportTo());
     EXPECT_EQ(yes.shown, std::vector<std::string>{question});
     EXPECT_TRUE(std::filesystem::exists(directory / "AAA.csv"));
+}
+
+// A directory that cannot be made is told once, in the dialog's words, not also by the file layer.
+TEST_F(Dialogs, ADirectoryThatCannotBeMadeIsToldOnce) {
+    int libraryBoxes = 0;
+    platform::SetMessageBoxHook([&](platform::BoxStyle, std::string_view, std::string_view) {
+        ++libraryBoxes;
+        return platform::Answer::Ok;
+    });
+    const bool earlier = platform::QOR_SetAutoLibErrors(true);
+    const platform::Path directory = "/proc/nowhere/out";
+    ExportDialog dialog(nullptr);
+    Child<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((directory / "*.csv").string()));
+    auto* specs = Child<QComboBox>(dialog, "specification");
+    specs->setCurrentIndex(specs->findText("OHLCV.PVE"));
+    {
+        Boxes yes(false, "Create");
+        dialog.accept();
+        EXPECT_EQ(yes.shown, (std::vector<std::string>{"Path Not Found! \nCreate " + directory.string() + " path?",
+                                                       "Unable to create path!"}));
+    }
+    (void)platform::QOR_SetAutoLibErrors(earlier);
+    platform::SetMessageBoxHook({});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(libraryBoxes, 0);
 }
 
 // A range that ends before it begins would write empty files; the dialog stays open to mend it.
