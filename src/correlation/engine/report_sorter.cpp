@@ -21,8 +21,9 @@ public:
     KeptList(int most, bool positive) : most_(static_cast<std::size_t>(most)), positive_(positive) {}
 
     void Offer(Entry entry) {
-        const auto place = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& kept) {
-            return positive_ ? kept.correlation < entry.correlation : kept.correlation > entry.correlation;
+        // The kept ones are in order, so the first that the entry beats is found by halving.
+        const auto place = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& kept) {
+            return positive_ ? kept.correlation >= entry.correlation : kept.correlation <= entry.correlation;
         });
         if (place == entries_.end() && entries_.size() >= most_) return;
         entries_.insert(place, std::move(entry));
@@ -58,6 +59,11 @@ bool ReportPairs::TakeInKeyOrder(std::string_view symbol, PairTable& table, std:
     keys.reserve(records.size());
     for (const Record& record : records)
         keys.push_back(table.Pairs().MakeKey(table.PairTag(), marketdb::KeyBuilder().String(record.key)));
+    // A run that walks its tickers in the table's order adds them in key order already: then one look at each pair
+    // of neighbours does.
+    bool ordered = true;
+    for (std::size_t i = 1; i < keys.size() && ordered; ++i) ordered = marketdb::CompareKeys(keys[i - 1], keys[i]) < 0;
+    if (ordered) return true;
     std::vector<std::size_t> order(records.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
@@ -141,7 +147,7 @@ SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& p
         return outcome;
     }
     auto scratch = PairTable::Create(ReportFiles::Scratch);
-    if (scratch->isBad()) {
+    if (!scratch) {
         outcome.failed = true;
         return outcome;
     }

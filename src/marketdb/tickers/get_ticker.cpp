@@ -27,9 +27,11 @@ public:
     };
 
     Resolved Resolve(const platform::Path& directory, const std::string& name) {
+        const platform::Path exact = directory / name;
+        // A file that is there as it is spelt, as most are, is found in one look.
+        if (platform::QOR_Access(exact)) return {.path = exact, .exists = true};
         std::error_code error;
         const auto modified = std::filesystem::last_write_time(directory, error);
-        const platform::Path exact = directory / name;
         {
             const std::lock_guard guard(mutex_);
             const auto miss = missed_.find(directory.native());
