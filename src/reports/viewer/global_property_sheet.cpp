@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -115,6 +116,15 @@ bool CGlobalSelectionPage::Apply() {
             shared::ShowRangeError(*field.edit, field.name, 0, 1e9);
             return false;
         }
+    }
+    // A floor above the ceiling lets no stock through, and every report of the next generation would be empty.
+    if (*ReadNumber(*floor_) > *ReadNumber(*ceiling_)) {
+        QApplication::beep();
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             QStringLiteral("Price >= must not be above Price <=."));
+        floor_->setFocus(Qt::OtherFocusReason);
+        floor_->selectAll();
+        return false;
     }
     row_.stockList = shared::ToStdString(stock_->currentText());
     row_.groupList = shared::ToStdString(group_->currentText());

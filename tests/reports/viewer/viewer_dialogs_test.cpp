@@ -226,6 +226,38 @@ TEST_F(PropertySheet, TheGlobalSheetSavesOnApply) {
     EXPECT_FLOAT_EQ(daily.priceCeiling, 300);
 }
 
+// Swapped bounds would empty every report of the next generation without a word.
+TEST_F(PropertySheet, APriceFloorAboveTheCeilingIsRefusedAndNothingIsStored) {
+    db::CNewGlobalSet set;
+    set.SetDatabase(databases_.GetCatalogDb());
+    db::GlobalCriteria before;
+    ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Daily, before), db::Status::Ok);
+    CGlobalPropertySheet sheet(databases_);
+    ASSERT_TRUE(sheet.Load()) << home_.Log();
+    sheet.show();
+    const auto edits = ControlsOf<QLineEdit>(*Page(sheet, "Daily Selection Criteria"));
+    edits[0]->setText("10");   // Price <=
+    edits[1]->setText("500");  // Price >=
+    std::string told;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text().toStdString();
+            box->close();
+        }
+    });
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(told, "Price >= must not be above Price <=.");
+    db::GlobalCriteria after;
+    ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Daily, after), db::Status::Ok);
+    EXPECT_FLOAT_EQ(after.priceCeiling, before.priceCeiling);
+    EXPECT_FLOAT_EQ(after.priceFloor, before.priceFloor);
+
+    edits[1]->setText("10");  // a single price is a range too
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
 TEST_F(PropertySheet, CurrentCriteriaShowTheLastGenerationNotTheNext) {
     const std::string rptCode = db::FindReport(24)->rptCode;
     home_.Run(db::ReportFile::Catalog, fmt::format("UPDATE DCriteria SET Constant = 77 WHERE RptCode = '{0}';"
