@@ -216,15 +216,12 @@ CSplitInfoDlg::CSplitInfoDlg(QWidget* parent, const QString& symbol, BusinessDay
     form->addWidget(distribution_, 3, 0);
     form->addWidget(new QLabel(QStringLiteral("Factor"), this), 3, 1);
     form->addWidget(amount_, 3, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons = shared::OkCancelButtons(*this);
     AddHelp(*buttons, this, QStringLiteral("Help"));
     // Enter does not confirm: a split rewrites years of prices.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setAutoDefault(false);
     ok->setDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CSplitInfoDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recompute_);

@@ -127,8 +127,8 @@ CReportDlg::CReportDlg(QWidget* parent) : QDialog(parent) {
 }
 
 bool CReportDlg::OpenReport(QWidget* parent) {
-    descriptions_ = std::make_unique<Descriptions>();
-    if (descriptions_->isBad()) {
+    descriptions_ = Descriptions::Open();
+    if (!descriptions_) {
         ErrorBox(parent, "Unable to open Master Ticker List.");
         return false;
     }

@@ -91,7 +91,7 @@ PreparedSeries Prepare(const SymDesc& record, SeriesMode mode, const Correlation
 }
 
 void Log(const LogLines& lines) {
-    for (const std::string& line : lines) (void)platform::QOR_Log(line);
+    for (const std::string& line : lines) platform::LogText(platform::Show::No, line);
 }
 
 // Each ticker's series, built once for the run, its faults logged once. Series that the run is about to ask for are
@@ -220,7 +220,7 @@ public:
         if (params_.matchTaskType != kAllPairs && !components) return Failed({});
         progress_.SetTitle(kRunTitle);
         report_ = PairTable::Create(ReportFiles::Report);
-        if (report_->isBad()) return Failed(std::string(kUnableToCreateReport));
+        if (!report_) return Failed(std::string(kUnableToCreateReport));
         std::unique_ptr<marketdb::Ticker> index;
         if (params_.removeIndex) {
             const platform::QuietLibErrors quiet;

@@ -153,16 +153,16 @@ platform::Path PrintedReportPath() {
     return platform::InHome(kPrintedReportFile);
 }
 
-Descriptions::Descriptions() {
+std::unique_ptr<Descriptions> Descriptions::Open() {
     const platform::QuietLibErrors quiet;
-    master_ = std::make_unique<marketdb::MasterList>(platform::OpenMode::Read);
+    auto master = std::make_unique<marketdb::MasterList>(platform::OpenMode::Read);
+    if (master->isBad()) return nullptr;
+    return std::unique_ptr<Descriptions>(new Descriptions(std::move(master)));
 }
+
+Descriptions::Descriptions(std::unique_ptr<marketdb::MasterList> master) : master_(std::move(master)) {}
 
 Descriptions::~Descriptions() = default;
-
-bool Descriptions::isBad() const {
-    return master_->isBad();
-}
 
 std::string Descriptions::Of(std::string_view symbol) {
     const auto record = master_->FindTicker(symbol);

@@ -75,12 +75,13 @@ using Describe = std::function<std::string(std::string_view symbol)>;
 // The master table's description of each symbol asked for, a blank when it has none.
 class Descriptions {
 public:
-    Descriptions();
+    // Nothing when the master table cannot be opened.
+    [[nodiscard]] static std::unique_ptr<Descriptions> Open();
     ~Descriptions();
-    [[nodiscard]] bool isBad() const;
     [[nodiscard]] std::string Of(std::string_view symbol);
 
 private:
+    explicit Descriptions(std::unique_ptr<marketdb::MasterList> master);
     std::unique_ptr<marketdb::MasterList> master_;
 };
 

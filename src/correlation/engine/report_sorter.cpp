@@ -147,7 +147,7 @@ SortOutcome SortReport(ReportPairs& pairs, int maxTickers, platform::Progress& p
         return outcome;
     }
     auto scratch = PairTable::Create(ReportFiles::Scratch);
-    if (scratch->isBad()) {
+    if (!scratch) {
         outcome.failed = true;
         return outcome;
     }

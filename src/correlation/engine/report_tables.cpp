@@ -81,16 +81,16 @@ std::unique_ptr<PairTable> PairTable::Create(ReportFiles which) {
     }
     table->pairs_ = std::make_unique<DBASE>(PairName(which), platform::OpenMode::Create, directory);
     table->ticks_ = std::make_unique<DBASE>(TickName(which), platform::OpenMode::Create, directory);
-    if (table->pairs_->isBad() || table->ticks_->isBad()) return table;
+    if (table->pairs_->isBad() || table->ticks_->isBad()) return nullptr;
     if (table->pairs_->MakeRecord(kPairFields) != 1 ||
         table->pairs_->MakeIndex(NDXINFO{std::string(kPairTag), true, {0}}) != 1 ||
         table->ticks_->MakeRecord(kTickFields) != 1 ||
         table->ticks_->MakeIndex(NDXINFO{std::string(kTickTag), true, {0}}) != 1) {
-        return table;
+        return nullptr;
     }
     table->pairTag_ = table->pairs_->OpenIndex(kPairTag);
     table->tickTag_ = table->ticks_->OpenIndex(kTickTag);
-    table->bad_ = table->pairTag_ < 0 || table->tickTag_ < 0 || table->pairs_->GetRecordSize() != kPairRecordSize;
+    if (table->pairTag_ < 0 || table->tickTag_ < 0 || table->pairs_->GetRecordSize() != kPairRecordSize) return nullptr;
     return table;
 }
 
@@ -109,12 +109,11 @@ std::unique_ptr<PairTable> PairTable::OpenForReading(ReportFiles which) {
         table->tickTag_ = table->ticks_->isBad() ? -1 : table->ticks_->OpenIndex(kTickTag);
         if (table->tickTag_ < 0) table->ticks_.reset();
     }
-    table->bad_ = false;
     return table;
 }
 
 bool PairTable::isBad() const {
-    return bad_ || pairs_ == nullptr || pairs_->isBad();
+    return pairs_ == nullptr || pairs_->isBad();
 }
 
 std::optional<std::int16_t> PairTable::FindPair(std::string_view key) {

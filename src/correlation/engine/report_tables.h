@@ -47,11 +47,12 @@ struct PairRecord {
 // A pair table with its ticker table.
 class PairTable {
 public:
-    // Replaces the pair table and its ticker table by empty ones. Test isBad afterwards.
+    // Replaces the pair table and its ticker table by empty ones; nothing when they cannot be made.
     static std::unique_ptr<PairTable> Create(ReportFiles which);
     // Nothing when the pair table is missing or unusable; the ticker table is opened too when it is there.
     static std::unique_ptr<PairTable> OpenForReading(ReportFiles which);
 
+    // True once a table has failed a read or a write.
     [[nodiscard]] bool isBad() const;
 
     // The stored correlation of a key.
@@ -81,7 +82,6 @@ private:
     std::unique_ptr<DBASE> ticks_;
     int pairTag_ = -1;
     int tickTag_ = -1;
-    bool bad_ = true;
 };
 
 // The data file of a report table in the report directory.

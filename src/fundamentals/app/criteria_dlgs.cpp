@@ -101,7 +101,31 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
     rankView_ = settings.GetInt("ViewCritera", "VIEWRANK", 1) != 0;
     lastOrder_ = settings.GetString(kRankFields, "ORDER", "A").front();
     lastSource_ = settings.GetString(kRankFields, "SOURCE", "M").front();
-    const char letter = SourceLetter(fieldSet);
+    ReadFields(selected);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QWidget* control : std::initializer_list<QWidget*>{heading1_, heading2_, lines_}) control->setFont(fixed);
+    lines_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(100, QLatin1Char('M'))));
+    lines_->setMinimumHeight(QFontMetrics(fixed).height() * 12);
+
+    list_->setEditable(true);
+    list_->lineEdit()->setMaxLength(8);
+    list_->setMinimumWidth(list_->fontMetrics().averageCharWidth() * 14);
+    list_->addItems(UserListNames());
+    std::string list = settings.GetString(kRankFields, "LIST");
+    if (list.empty()) list = platform::SuiteProfile().GetString("Roster", "List");
+    list_->setCurrentText(ToQString(list));
+    listAtStart_ = list;
+
+    LayOut();
+    ShowLines();
+    lines_->setCurrentRow(0);
+    shared::FitCaption(*this);
+    shared::CentreOnOwner(*this, parent);
+}
+
+// The criteria stored for each selected field; ranked fields share one source unless the criteria are complex.
+void CFieldCriteriaDlg::ReadFields(const std::vector<FieldLine>& selected) {
+    const char letter = SourceLetter(fieldSet_);
     for (const FieldLine& line : selected) {
         if (line.locationError) continue;
         CriteriaField field{line.name, CritDesc{line.number, letter}};
@@ -121,20 +145,9 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
             if (field.criteria.ranked) field.criteria.rankSource = sourceAtStart_;
         }
     }
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QWidget* control : std::initializer_list<QWidget*>{heading1_, heading2_, lines_}) control->setFont(fixed);
-    lines_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(100, QLatin1Char('M'))));
-    lines_->setMinimumHeight(QFontMetrics(fixed).height() * 12);
+}
 
-    list_->setEditable(true);
-    list_->lineEdit()->setMaxLength(8);
-    list_->setMinimumWidth(list_->fontMetrics().averageCharWidth() * 14);
-    list_->addItems(UserListNames());
-    std::string list = settings.GetString(kRankFields, "LIST");
-    if (list.empty()) list = platform::SuiteProfile().GetString("Roster", "List");
-    list_->setCurrentText(ToQString(list));
-    listAtStart_ = list;
-
+void CFieldCriteriaDlg::LayOut() {
     auto* setButton = new QPushButton(QStringLiteral("&Set Rank or Range for Field..."), this);
     auto* codesButton = new QPushButton(QStringLiteral("Set &User Report Codes..."), this);
     connect(view_, &QPushButton::clicked, this, &CFieldCriteriaDlg::SwitchView);
@@ -153,7 +166,7 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
     row->addStretch();
     layout->addLayout(row);
     auto* sourceRow = new QHBoxLayout;
-    QGroupBox* group = SourceGroup(this, sources_, fieldSet == "PROSEARCH");
+    QGroupBox* group = SourceGroup(this, sources_, fieldSet_ == "PROSEARCH");
     sourceRow->addWidget(group);
     auto* listForm = new QFormLayout;
     listForm->addRow(QStringLiteral("&List:"), list_);
@@ -169,10 +182,6 @@ CFieldCriteriaDlg::CFieldCriteriaDlg(const std::string& fieldSet, const std::vec
     group->setVisible(!complex_);
     if (complex_)
         static_cast<QLabel*>(listForm->labelForField(list_))->setText(QStringLiteral("&List for ranked fields:"));
-    ShowLines();
-    lines_->setCurrentRow(0);
-    shared::FitCaption(*this);
-    shared::CentreOnOwner(*this, parent);
 }
 
 CFieldCriteriaDlg::~CFieldCriteriaDlg() = default;
@@ -358,43 +367,12 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rank_);
-    auto* rankRow = new QHBoxLayout;
-    auto* sort = new QGroupBox(QStringLiteral("Sort Order"), this);
-    auto* inSort = new QVBoxLayout(sort);
-    auto* sortButtons = new QButtonGroup(sort);
-    sortButtons->addButton(ascending_);
-    sortButtons->addButton(descending_);
-    inSort->addWidget(ascending_);
-    inSort->addWidget(descending_);
-    rankRow->addWidget(sort);
-    QGroupBox* sourceGroup = nullptr;
-    if (withSource) {
-        sourceGroup = SourceGroup(this, sources_, proSearch);
-        RankSource shown = criteria_.rankSource;
-        if (shown == RankSource::None || (shown == RankSource::ScanFile && !proSearch)) shown = RankSource::Master;
-        sources_->button(static_cast<int>(shown))->setChecked(true);
-        rankRow->addWidget(sourceGroup);
-    }
-    layout->addLayout(rankRow);
+    layout->addLayout(RankRow(proSearch));
     auto* weightForm = new QFormLayout;
     weightForm->addRow(QStringLiteral("Fundamental Rating &Weight (0 to 99):"), weight_);
     layout->addLayout(weightForm);
-    const auto limitBox = [this](const QString& title, QRadioButton* none, QRadioButton* value, QComboBox* sign,
-                                 shared::CFmtNumberEdit* edit) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        auto* buttons = new QButtonGroup(box);
-        buttons->addButton(none);
-        buttons->addButton(value);
-        grid->addWidget(none, 0, 0, 1, 3);
-        grid->addWidget(value, 1, 0);
-        grid->addWidget(sign, 1, 1);
-        grid->addWidget(edit, 1, 2);
-        connect(none, &QRadioButton::toggled, this, &CSetCriteriaDlg::EnableControls);
-        return box;
-    };
-    layout->addWidget(limitBox(QStringLiteral("Valid Lower Data Range"), noLower_, lower_, lowerSign_, lowerValue_));
-    layout->addWidget(limitBox(QStringLiteral("Valid Upper Data Range"), noUpper_, upper_, upperSign_, upperValue_));
+    layout->addWidget(LimitBox(QStringLiteral("Valid Lower Data Range"), noLower_, lower_, lowerSign_, lowerValue_));
+    layout->addWidget(LimitBox(QStringLiteral("Valid Upper Data Range"), noUpper_, upper_, upperSign_, upperValue_));
     layout->addWidget(shared::OkCancelButtons(*this));
     // Checked once the button groups exist, which keep each pair of choices apart.
     rank_->setChecked(criteria_.ranked);
@@ -406,6 +384,44 @@ CSetCriteriaDlg::CSetCriteriaDlg(const CriteriaField& field, bool withSource, bo
     EnableControls();
     shared::FitCaption(*this);
     shared::CentreOnOwner(*this, parent);
+}
+
+// The sort order beside, when the field asks for it, the source of the ranks.
+QHBoxLayout* CSetCriteriaDlg::RankRow(bool proSearch) {
+    auto* rankRow = new QHBoxLayout;
+    auto* sort = new QGroupBox(QStringLiteral("Sort Order"), this);
+    auto* inSort = new QVBoxLayout(sort);
+    auto* sortButtons = new QButtonGroup(sort);
+    sortButtons->addButton(ascending_);
+    sortButtons->addButton(descending_);
+    inSort->addWidget(ascending_);
+    inSort->addWidget(descending_);
+    rankRow->addWidget(sort);
+    QGroupBox* sourceGroup = nullptr;
+    if (withSource_) {
+        sourceGroup = SourceGroup(this, sources_, proSearch);
+        RankSource shown = criteria_.rankSource;
+        if (shown == RankSource::None || (shown == RankSource::ScanFile && !proSearch)) shown = RankSource::Master;
+        sources_->button(static_cast<int>(shown))->setChecked(true);
+        rankRow->addWidget(sourceGroup);
+    }
+    return rankRow;
+}
+
+// One end of the valid range: no limit, or a comparison with a value.
+QGroupBox* CSetCriteriaDlg::LimitBox(const QString& title, QRadioButton* none, QRadioButton* value, QComboBox* sign,
+                                     shared::CFmtNumberEdit* edit) {
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    auto* buttons = new QButtonGroup(box);
+    buttons->addButton(none);
+    buttons->addButton(value);
+    grid->addWidget(none, 0, 0, 1, 3);
+    grid->addWidget(value, 1, 0);
+    grid->addWidget(sign, 1, 1);
+    grid->addWidget(edit, 1, 2);
+    connect(none, &QRadioButton::toggled, this, &CSetCriteriaDlg::EnableControls);
+    return box;
 }
 
 void CSetCriteriaDlg::EnableControls() {

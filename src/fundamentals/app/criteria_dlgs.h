@@ -12,6 +12,8 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -41,6 +43,8 @@ public:
     void done(int result) override;
 
 private:
+    void ReadFields(const std::vector<FieldLine>& selected);
+    void LayOut();
     void ShowLines();
     void SwitchView();
     void EditField();
@@ -80,6 +84,9 @@ public:
 
 private:
     void EnableControls();
+    QHBoxLayout* RankRow(bool proSearch);
+    QGroupBox* LimitBox(const QString& title, QRadioButton* none, QRadioButton* value, QComboBox* sign,
+                        shared::CFmtNumberEdit* edit);
 
     CritDesc criteria_;
     bool withSource_;

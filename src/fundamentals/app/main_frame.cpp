@@ -35,6 +35,7 @@
 #include "platform/text.h"
 #include "platform/token_list.h"
 #include "shared/controls/column_list_box.h"
+#include "shared/controls/command_text.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/controls/gauge_progress_dlg.h"
 #include "shared/printing/qt_text.h"
@@ -48,20 +49,8 @@ namespace {
 using shared::ToQString;
 using shared::ToStdString;
 
-constexpr int kChartLimit = 12;
-constexpr int kTickerTextLimit = 100;
 constexpr QChar kFigureSpace(0x2007);  // as wide as a digit
-constexpr int kTickerLength = 8;
 constexpr std::string_view kNoStrategy = "(No Strategy Selected)";
-
-QAction* Command(QObject* parent, const QString& text, const QString& prompt, const char* icon = nullptr) {
-    auto* action = new QAction(text, parent);
-    const QStringList parts = prompt.split(QLatin1Char('\n'));
-    action->setStatusTip(parts.front());
-    action->setToolTip(parts.size() > 1 ? parts.back() : parts.front());
-    if (icon != nullptr) action->setIcon(shared::ProgramIcon(icon));
-    return action;
-}
 
 // The report list's font from [Collist]: a face the desktop lacks, or none, keeps the desktop's own.
 QFont ListFont(const platform::IniFile& settings, QFont font) {
@@ -140,100 +129,6 @@ void CMainFrame::ReturnFocusToList() {
     if (!isActiveWindow() || pages_->currentWidget() != list_ || list_->hasFocus()) return;
     const QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || focus->window() == this) list_->setFocus(Qt::OtherFocusReason);
-}
-
-void CMainFrame::CreateActions() {
-    Actions& a = actions_;
-    a.specifyStrategy =
-        Command(this, QStringLiteral("&Specify Strategy..."),
-                QStringLiteral("Specify or create a Fundamental strategy.\nSpecify Strategy"), "balsheet");
-    a.viewFundamentals = Command(
-        this, QStringLiteral("&View Fundamentals..."),
-        QStringLiteral("View Fundamental information for individual tickers\nView Fundamentals"), "chart-fundamentals");
-    a.printFundamentals = Command(this, QStringLiteral("Print &Fundamentals..."),
-                                  QStringLiteral("Print fundamental information"), "print");
-    a.rerank = Command(this, QStringLiteral("&Rerank Fundamental Fields..."),
-                       QStringLiteral("Rerank Fundamental Fields to create Field Ranks and overall Fundamental "
-                                      "Ratings\nRerank Fundamentals"),
-                       "refresh");
-    a.clear = Command(this, QStringLiteral("&Clear Fundamentals..."),
-                      QStringLiteral("Clear Fundamentals and User Report Codes\nClear Fundamentals"), "erase");
-    a.processScanFile =
-        Command(this, QStringLiteral("Process Scan &File..."),
-                QStringLiteral("Import Fundamental data from a ProSearch Scan File\nScan File"), "gazette-folder");
-    a.preferences = Command(this, QStringLiteral("&Preferences..."),
-                            QStringLiteral("Set Preferences for processing fundamental data"));
-    a.chartTickers =
-        Command(this, QStringLiteral("Chart &Ticker(s)"),
-                QStringLiteral("Chart the selected ticker(s) in the Fundamental Report.\nChart Ticker(s)"), "plotwise");
-    a.communications = Command(this, QStringLiteral("C&ommunications"),
-                               QStringLiteral("Start QOR Communications\nStart Communications"), "fetchline");
-    a.quickLaunch = Command(this, QStringLiteral("&Quick Launch Menu"),
-                            QStringLiteral("Start or show the QOR Quick Launch Menu\nQuick Launch Menu"), "winruv32");
-    a.exit = Command(this, QStringLiteral("E&xit"), QStringLiteral("Exit Fundamentals for Tickvane Program"));
-    a.locate = Command(this, QStringLiteral("&Locate Ticker..."),
-                       QStringLiteral("Locate a ticker in Report.\nLocate Ticker"), "chart-ticker");
-    a.remove = Command(this, QStringLiteral("&Remove Ticker..."),
-                       QStringLiteral("Remove selected Ticker from Report\nRemove Ticker"), "chart-untag");
-    a.remove->setShortcut(QKeySequence::Delete);
-    a.remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    a.buildList = Command(this, QStringLiteral("&Build  List..."),
-                          QStringLiteral("Build a Report List from selected tickers in Fundamental Report\nBuild List"),
-                          "chart-tag");
-    a.chartList = Command(this, QStringLiteral("&Chart List..."),
-                          QStringLiteral("View List in Charts\nChart List(s)..."), "lectern");
-    addAction(a.remove);
-
-    connect(a.specifyStrategy, &QAction::triggered, this, &CMainFrame::SpecifyStrategy);
-    connect(a.viewFundamentals, &QAction::triggered, this, &CMainFrame::ViewFundamentals);
-    connect(a.printFundamentals, &QAction::triggered, this, &CMainFrame::PrintFundamentals);
-    connect(a.rerank, &QAction::triggered, this, &CMainFrame::Rerank);
-    connect(a.clear, &QAction::triggered, this, &CMainFrame::ClearFundamentals);
-    connect(a.processScanFile, &QAction::triggered, this, &CMainFrame::ProcessScanFile);
-    connect(a.preferences, &QAction::triggered, this, &CMainFrame::Preferences);
-    connect(a.chartTickers, &QAction::triggered, this, &CMainFrame::ChartTickers);
-    connect(a.communications, &QAction::triggered, this, [this] { (void)StartOrShow(this, "fetchline", {"/f"}); });
-    connect(a.quickLaunch, &QAction::triggered, this, [this] { (void)StartOrShow(this, "winruv32"); });
-    connect(a.exit, &QAction::triggered, this, &QWidget::close);
-    connect(a.locate, &QAction::triggered, this, &CMainFrame::LocateTicker);
-    connect(a.remove, &QAction::triggered, this, &CMainFrame::RemoveTickers);
-    connect(a.buildList, &QAction::triggered, this, &CMainFrame::BuildList);
-    connect(a.chartList, &QAction::triggered, this, &CMainFrame::ChartList);
-}
-
-void CMainFrame::CreateMenus() {
-    Actions& a = actions_;
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Fundamentals"));
-    file->addActions({a.specifyStrategy, a.viewFundamentals, a.printFundamentals});
-    file->addSeparator();
-    file->addActions({a.rerank, a.clear, a.processScanFile});
-    file->addSeparator();
-    file->addAction(a.preferences);
-    file->addSeparator();
-    file->addActions({a.chartTickers, a.communications, a.quickLaunch});
-    file->addSeparator();
-    file->addAction(a.exit);
-    QMenu* report = menuBar()->addMenu(QStringLiteral("&Report"));
-    report->addActions({a.locate, a.remove, a.buildList, a.chartList});
-
-    toolbar_ = new shared::CToolBarEx(QStringLiteral("Toolbar"), this);
-    toolbar_->addActions({a.specifyStrategy, a.viewFundamentals, a.clear, a.rerank});
-    toolbar_->addSeparator();
-    toolbar_->addActions({a.locate, a.remove, a.buildList, a.chartList});
-    toolbar_->addSeparator();
-    toolbar_->addActions({a.chartTickers, a.communications, a.quickLaunch});
-    addToolBar(toolbar_);
-
-    contextMenu_ = new QMenu(this);
-    contextMenu_->addActions({a.specifyStrategy, a.viewFundamentals, a.rerank});
-    contextMenu_->addSeparator();
-    contextMenu_->addAction(a.chartTickers);
-    contextMenu_->addSeparator();
-    contextMenu_->addActions({a.locate, a.remove, a.buildList, a.chartList});
-    // Shift+F10 opens it from the keyboard, as the menu key does.
-    auto* keyboardMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(keyboardMenu, &QShortcut::activated, this,
-            [this] { ShowContextMenu(centralWidget()->mapToGlobal(QPoint(5, 5))); });
 }
 
 void CMainFrame::UpdateCommands() {
@@ -444,149 +339,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     const std::vector<int> widths = list_->GetColumnWidths();
     if (!widths.empty()) (void)settings.SetInt("Collist", "width", widths.front());
     QMainWindow::closeEvent(event);
-}
-
-void CMainFrame::SpecifyStrategy() {
-    CSpecifyStrategyDlg dialog(this);
-    if (!dialog.CanOpen()) return;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted) {
-        scanFileFields_ = dialog.ScanFileFields();
-        fieldsSelected_ = dialog.FieldsSelected();
-    }
-    const bool renamed = dialog.StrategyName() != strategy_;
-    const bool described = dialog.Description() != description_;
-    strategy_ = dialog.StrategyName();
-    description_ = dialog.Description();
-    if (renamed) {
-        LoadReport();
-    } else if (described) {
-        WriteStrategyLine();
-    }
-    UpdateCommands();
-}
-
-void CMainFrame::ProcessScanFile() {
-    ScanFileJob job;
-    CProcessScanFileDlg dialog(job, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    job = dialog.Job();
-    {
-        shared::CGaugeProgressDlg progress(this, QStringLiteral("Processing Scan File"));
-        progress.Open();
-        SetTaskRunning(&progress);
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        ScanFileDialogs questions(&progress);
-        (void)RunScanFile(job, progress, questions);
-        QApplication::restoreOverrideCursor();
-        SetTaskRunning(nullptr);
-    }
-    LoadReport();
-    if (quitPending_) QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void CMainFrame::ViewFundamentals() {
-    const std::string first = GetSelectedTickers(1);
-    CInputDlg input(QStringLiteral("View Ticker Fundamentals"), QStringLiteral("Enter ticker:"), ToQString(first),
-                    kTickerLength, this);
-    if (input.exec() != QDialog::Accepted || input.Text().empty()) return;
-    const std::string ticker = platform::ToUpper(input.Text());
-    if (FindReportItem(ticker) >= 0) (void)SelectTickers(ticker);
-    ShowTicker(ticker);
-}
-
-void CMainFrame::PrintFundamentals() {
-    CPrintFundamentalsDlg dialog(GetSelectedTickers(kTickerTextLimit), strategy_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    RunFundamentalsPrintout(dialog.Choice(), this);
-}
-
-void CMainFrame::Rerank() {
-    const platform::IniFile settings(SettingsPath());
-    if (const auto refusal = CheckRerank(settings)) {
-        ErrorBox(this, *refusal);
-        return;
-    }
-    {
-        shared::CGaugeProgressDlg progress(this, QStringLiteral("Ranking Fundamental Fields"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ComputeRank rank(RankMode::Interactive, progress);
-        QApplication::restoreOverrideCursor();
-        if (rank.Ready() && QuestionBox(this, "Rerank Fundamental fields?\nPress F1 for help.")) {
-            progress.Open();
-            SetTaskRunning(&progress);
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            (void)rank.ProceedWithRank(marketdb::GetDosDate());
-            QApplication::restoreOverrideCursor();
-            SetTaskRunning(nullptr);
-        }
-    }
-    LoadReport();
-    if (quitPending_) QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void CMainFrame::ClearFundamentals() {
-    RunClearFundamentals(GetSelectedTickers(kTickerTextLimit), this);
-}
-
-void CMainFrame::ChartTickers() {
-    const std::string tickers = GetSelectedTickers(kChartLimit);
-    if (tickers.empty()) return;
-    if (StartOrShow(this, "plotwise")) platform::PostQORMessage(platform::QORMSG_SHOWTICKER, tickers);
-}
-
-void CMainFrame::BuildList() {
-    CBuildListDlg dialog(strategy_, static_cast<int>(list_->SelectedRows().size()), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const BuildListSettings& settings = dialog.Settings();
-    std::vector<std::string> tickers;
-    if (settings.doAll) {
-        tickers = ReportTickers();
-    } else {
-        for (const int row : list_->SelectedRows()) tickers.push_back(shown_.at(static_cast<std::size_t>(row)).ticker);
-    }
-    const BuiltReportList built = CreateReportList(settings, tickers);
-    if (!built.made) {
-        ErrorBox(this, fmt::format("Unable to create Report List {}!", settings.listName));
-        return;
-    }
-    if (built.chart && StartOrShow(this, "plotwise")) {
-        platform::PostQORMessage(platform::QORMSG_EXPLORELIST, settings.listName);
-        if (!built.firstTicker.empty()) platform::PostQORMessage(platform::QORMSG_SHOWTICKER, built.firstTicker);
-    }
-}
-
-void CMainFrame::RemoveTickers() {
-    CRemoveTickersDlg dialog(GetSelectedTickers(kTickerTextLimit), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    std::vector<std::string> tickers;
-    for (std::string& ticker : platform::qortok(dialog.Tickers())) {
-        if (FindReportItem(ticker) >= 0) tickers.push_back(platform::ToUpper(ticker));
-    }
-    if (tickers.empty()) return;
-    if (!fundamentals::RemoveTickers(strategy_, tickers)) {
-        ErrorBox(this, fmt::format("Unable to open Report {}!", strategy_));
-    }
-    LoadReport();
-}
-
-void CMainFrame::LocateTicker() {
-    const std::string first = GetSelectedTickers(1);
-    CInputDlg input(QStringLiteral("Locate Ticker In Report"), QStringLiteral("Locate ticker:"), ToQString(first),
-                    kTickerLength, this);
-    if (input.exec() != QDialog::Accepted) return;
-    const std::string text = platform::ToUpper(input.Text());
-    if (!SelectTickers(text)) ErrorBox(this, fmt::format("{} is not in the report!", text));
-}
-
-void CMainFrame::Preferences() {
-    CPreferencesDlg dialog(this);
-    if (dialog.exec() == QDialog::Accepted) LoadReport();
-}
-
-void CMainFrame::ChartList() {
-    CChartListDlg dialog(strategy_, this);
-    if (dialog.HasLists()) dialog.exec();
 }
 
 }  // namespace tickvane::fundamentals

@@ -47,6 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The longest ticker that the list finds as it is typed and that a command takes.
+    static constexpr int kTickerLength = 8;
+
     struct Actions {
         QAction* specifyStrategy = nullptr;
         QAction* viewFundamentals = nullptr;

@@ -189,17 +189,16 @@ void CProcessScanFileDlg::accept() {
 
 namespace {
 
-// What the user can do about the missing tickers, beyond the count.
+// What the count of missing tickers means and what the user can do about them.
 std::string MissingTickersNote(MissingTickersCase kind) {
     switch (kind) {
         case MissingTickersCase::SomeMissing:
-            return "The others are not in your Master Ticker List.  Choose OK to go on with the tickers that were "
-                   "found.";
+            return "They are not in your Master Ticker List.  Choose OK to go on with the other tickers.";
         case MissingTickersCase::SomeMissingNoExchange:
-            return "The others are not in your Master Ticker List, and your Scan File has no exchange field, so they "
-                   "cannot be added.  Choose OK to go on with the tickers that were found, without adding any.";
+            return "They are not in your Master Ticker List, and your Scan File has no exchange field, so they cannot "
+                   "be added.  Choose OK to go on with the other tickers, without adding any.";
         case MissingTickersCase::SomeMissingCanAdd:
-            return "The others are not in your Master Ticker List.";
+            return "They are not in your Master Ticker List.";
         case MissingTickersCase::AllMissingNoExchange:
             return "are missing from your Master Ticker List, and your Scan File has no exchange field to add them "
                    "with.  Unable to proceed.";

@@ -161,6 +161,18 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     fieldSet_ = GetFieldSetName(settings, service_);
     lists_ = LoadFieldLists(settings, fieldSet_);
 
+    ReadStrategy(settings);
+    LayOut();
+    Connect();
+    source_->setVisible(!service_.starts_with('I'));
+    ShowLists();
+    ShowStrategy();
+    shared::FitCaption(*this);
+    shared::CentreOnOwner(*this, parent);
+}
+
+// The strategy that was last loaded, unless its name is unusable or its file is gone.
+void CSpecifyStrategyDlg::ReadStrategy(const platform::IniFile& settings) {
     name_ = settings.GetString("LoadStrategies", "StrategyName").substr(0, 8);
     description_ = settings.GetString("LoadStrategies", "StrategyDescription").substr(0, kLongestStrategyDescription);
     if (!name_.empty() && CheckStrategyName(name_) == StrategyNameCheck::Usable &&
@@ -173,7 +185,9 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     nameAtStart_ = name_;
     modifiedAtStart_ = modified_;
     modifyHint_ = settings.GetInt(kHints, "ModifyFields", 1) != 0;
+}
 
+void CSpecifyStrategyDlg::LayOut() {
     auto* layout = new QVBoxLayout(this);
     auto* strategy = new QFormLayout;
     strategy->addRow(label_, nameText_);
@@ -206,7 +220,9 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     commands->addWidget(import_, 1, 2, 1, 3);
     layout->addLayout(commands);
     layout->addWidget(shared::OkCancelButtons(*this));
+}
 
+void CSpecifyStrategyDlg::Connect() {
     connect(select_, &QToolButton::clicked, this, [this] { MoveLines(Move::Select); });
     connect(selectAll_, &QToolButton::clicked, this, [this] { MoveLines(Move::SelectAll); });
     connect(deselect_, &QToolButton::clicked, this, [this] { MoveLines(Move::Deselect); });
@@ -220,11 +236,6 @@ CSpecifyStrategyDlg::CSpecifyStrategyDlg(QWidget* parent)
     connect(print_, &QPushButton::clicked, this, &CSpecifyStrategyDlg::PrintStrategy);
     connect(source_, &QPushButton::clicked, this, &CSpecifyStrategyDlg::ChangeSource);
     connect(import_, &QPushButton::clicked, this, &CSpecifyStrategyDlg::ImportScanFields);
-    source_->setVisible(!service_.starts_with('I'));
-    ShowLists();
-    ShowStrategy();
-    shared::FitCaption(*this);
-    shared::CentreOnOwner(*this, parent);
 }
 
 std::string CSpecifyStrategyDlg::DisplayName() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fundamentals/engine/field_selection.h"
+#include "platform/ini_file.h"
 
 class QLabel;
 class QListWidget;
@@ -33,6 +34,9 @@ public:
 private:
     enum class Move { Select, SelectAll, Deselect, DeselectAll };
 
+    void ReadStrategy(const platform::IniFile& settings);
+    void LayOut();
+    void Connect();
     void FillLists();
     void ShowLists();
     void ShowStrategy();

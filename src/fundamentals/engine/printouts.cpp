@@ -101,6 +101,21 @@ std::string CodesLine(const platform::IniFile& settings, std::string_view fieldS
     return line;
 }
 
+// A field's line of the printout: its name, its value or N/A, and its rank with the order it is ranked in.
+std::string PrintedField(const std::string& name, double shown, std::int16_t rank,
+                         const std::optional<CritDesc>& criterion) {
+    std::string out = fmt::sprintf("\t%-30s  ", name.empty() ? "--------" : name);
+    if (!IsAvailable(shown)) return fmt::sprintf("%s%13s", out, "N/A");
+    const std::string number = marketdb::dbl2str(shown, marketdb::PriceFormat::TwoDecimals, 12);
+    out = shown < 0 ? fmt::sprintf("%s  %12s", out, number) : fmt::sprintf("%s  %11s ", out, number);
+    if (rank != kNoRank && criterion && criterion->ranked) {
+        out += "   ";
+        out += criterion->order == kAscending ? "(A)" : "(D)";
+        out = fmt::sprintf("%s   %4d", out, rank);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string StrategyText(const StrategySummary& strategy, const platform::IniFile& settings, bool& criteriaOpened) {
@@ -201,23 +216,11 @@ std::string FundamentalsText(std::span<const std::string> tickers, bool ratingsO
                 written = true;
             }
             std::string name = GetFundamentalFieldNameFromIniFile(settings, fieldSet, field);
-            std::string out = fmt::sprintf("\t%-30s  ", name.empty() ? "--------" : name);
             if (adjustment.Adjusts(field) && !close) close = LastClose(ticker);
             double shown = GetPriceAdjustedField(adjustment, field, value->value, close ? *close : std::nullopt);
             const auto criterion = criteria && !criteria->isBad() ? criteria->FindCritera(field, source) : std::nullopt;
             if (IsAvailable(shown) && criterion) shown = CheckRangeValue(shown, *criterion);
-            if (!IsAvailable(shown)) {
-                out = fmt::sprintf("%s%13s", out, "N/A");
-            } else {
-                const std::string number = marketdb::dbl2str(shown, marketdb::PriceFormat::TwoDecimals, 12);
-                out = shown < 0 ? fmt::sprintf("%s  %12s", out, number) : fmt::sprintf("%s  %11s ", out, number);
-                if (value->rank != kNoRank && criterion && criterion->ranked) {
-                    out += "   ";
-                    out += criterion->order == kAscending ? "(A)" : "(D)";
-                    out = fmt::sprintf("%s   %4d", out, value->rank);
-                }
-            }
-            line(out);
+            line(PrintedField(name, shown, value->rank, criterion));
         }
         if (written) line("");
     }

@@ -106,7 +106,7 @@ const std::array<DataPageSpec, 5> kPages = {{
 }};
 
 QLabel* Explanation(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text).trimmed(), parent);
+    auto* label = new QLabel(ToQString(text).trimmed(), parent);
     label->setWordWrap(true);
     return label;
 }
@@ -136,16 +136,16 @@ CDataKindPage::CDataKindPage(const DataPageSpec& spec, ConverterState& state, Fr
       spec_(spec),
       state_(state),
       frontend_(frontend),
-      copy_(new QCheckBox(QString::fromUtf8(spec.copyText), this)),
-      move_(new QCheckBox(QString::fromUtf8(spec.moveText), this)),
+      copy_(new QCheckBox(ToQString(spec.copyText), this)),
+      move_(new QCheckBox(ToQString(spec.moveText), this)),
       source_(new QLineEdit(this)),
       destination_(new QLineEdit(this)) {
-    setTitle(QString::fromUtf8(spec.title));
+    setTitle(ToQString(spec.title));
     auto* layout = new QVBoxLayout(this);
     if (spec.firstExplanation) layout->addWidget(Explanation(spec.firstExplanation, this));
     if (spec.extraBit != 0) {
-        extraCopy_ = new QCheckBox(QString::fromUtf8(spec.extraCopyText), this);
-        extraMove_ = new QCheckBox(QString::fromUtf8(spec.extraMoveText), this);
+        extraCopy_ = new QCheckBox(ToQString(spec.extraCopyText), this);
+        extraMove_ = new QCheckBox(ToQString(spec.extraMoveText), this);
         ExcludeEachOther(extraCopy_, extraMove_);
         layout->addWidget(Explanation(spec.extraExplanation, this));
         layout->addLayout(BoxRow(extraCopy_, extraMove_));
@@ -156,13 +156,13 @@ CDataKindPage::CDataKindPage(const DataPageSpec& spec, ConverterState& state, Fr
     ExcludeEachOther(copy_, move_);
 
     const auto addDirectory = [&](const char* caption, QLineEdit* edit) {
-        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        auto* label = new QLabel(ToQString(caption), this);
         label->setBuddy(edit);
         layout->addWidget(label);
         auto* row = new QHBoxLayout;
         edit->setMaxLength(kMostCharacters);
         row->addWidget(edit, 1);
-        auto* browse = new QPushButton(QString::fromUtf8(spec.browseButton), this);
+        auto* browse = new QPushButton(ToQString(spec.browseButton), this);
         browse->setAutoDefault(false);
         connect(browse, &QPushButton::clicked, this, [this, edit] { Browse(*edit); });
         row->addWidget(browse);
@@ -190,7 +190,7 @@ void CDataKindPage::Browse(QLineEdit& edit) {
         const auto attributes = platform::QOR_GetFileAttr(path);
         if (attributes && attributes->isDirectory) start = ToQString(path.string());
     }
-    const QString label = QString::fromUtf8(spec_.browseLabel);
+    const QString label = ToQString(spec_.browseLabel);
     const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Browse %1 Path").arg(label), start);
     if (chosen.isEmpty()) return;
     if (chosen.size() > static_cast<int>(kMostDirectoryCharacters)) {

@@ -7,6 +7,7 @@
 #include "install/engine/setup_run.h"
 #include "install/engine/unattended_frontend.h"
 #include "platform/system.h"
+#include "shared/printing/qt_text.h"
 #include "shared/shell/program_shell.h"
 
 using namespace tickvane;
@@ -53,8 +54,8 @@ int main(int argc, char** argv) {
         return Finished(install::RunSetup(mode, frontend));
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(kProgram.name.data(), kProgram.name.size()));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kProgram.title.data(), kProgram.title.size()));
+    QApplication::setApplicationName(shared::ToQString(kProgram.name));
+    QApplication::setApplicationDisplayName(shared::ToQString(kProgram.title));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The boxes stand alone: closing the last must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/home.h"
 #include "platform/text.h"
@@ -37,7 +38,8 @@ std::optional<std::string> ValidateDestination(std::string_view text, std::strin
                     fmt::sprintf("%s Data Path Not Found! \nCreate path %s?", std::string(label), directory))) {
                 return std::nullopt;
             }
-            // One level only: a missing parent is most likely a typing error.
+            // One level only: a missing parent is most likely a typing error. A failure is told below, in one box.
+            const platform::QuietLibErrors quiet;
             const auto parent = platform::QOR_GetFileAttr(path.parent_path());
             if (!parent || !parent->isDirectory || !platform::MakeDirectory(path)) {
                 frontend.Message(fmt::sprintf("Unable To Make %s Path\n%s!", std::string(label), directory),

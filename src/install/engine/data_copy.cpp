@@ -11,6 +11,7 @@
 
 #include "marketdb/tasks/list_conversion.h"
 #include "platform/directory.h"
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/file_copy.h"
 #include "platform/text.h"
@@ -276,10 +277,13 @@ bool DataCopier::CopyMarketIndexFiles(std::string_view sources, std::string_view
         for (const platform::Path& directory : from) {
             const platform::Path file = platform::ResolveName(directory, name);
             if (!platform::QOR_Access(file)) continue;
-            if (!platform::MakeDirectory(to.front()) ||
-                CopyOneFile(file, platform::ResolveName(to.front(), name), move) != 0) {
-                return false;
+            bool made = false;
+            {
+                // The caller logs the failure in its own words.
+                const platform::QuietLibErrors quiet;
+                made = platform::MakeDirectory(to.front());
             }
+            if (!made || CopyOneFile(file, platform::ResolveName(to.front(), name), move) != 0) return false;
             break;
         }
     }

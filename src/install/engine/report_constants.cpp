@@ -7,6 +7,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/file_copy.h"
 #include "reports/db/database.h"
@@ -146,10 +147,14 @@ ReportConstantsResult ConvertReportConstants(SetupLog& log, const platform::Path
     copy += kCopySuffix;
     const platform::Path copyLock = reports::db::LockPathOf(copy);
 
-    if (!platform::QOR_Access(fresh) || !platform::MakeDirectory(liveDirectory) ||
-        platform::CopyWholeFile(fresh, copy) != 0) {
-        log.WriteAlways("Unable to copy " + fresh.string() + " to " + live.string());
-        return result;
+    {
+        // The log tells the failure, once.
+        const platform::QuietLibErrors quiet;
+        if (!platform::QOR_Access(fresh) || !platform::MakeDirectory(liveDirectory) ||
+            platform::CopyWholeFile(fresh, copy) != 0) {
+            log.WriteAlways("Unable to copy " + fresh.string() + " to " + live.string());
+            return result;
+        }
     }
     const bool liveExists = platform::QOR_Access(live);
     if (liveExists) result.carryFailed = !CarryAll(log, live, copy);

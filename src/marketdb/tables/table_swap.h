@@ -18,7 +18,7 @@ struct TablePair {
 };
 
 // Removes a closed table: its two files and the journal beside its index. True when none of them remains.
-bool DeleteTablePair(const TablePair& pair);
+[[nodiscard]] bool DeleteTablePair(const TablePair& pair);
 
 // Puts the closed pair `scratch` in the place of `target`, in the same directory, and removes the target's journal,
 // which belongs to the old pair. Nobody may have either pair open. False, with the old pair as it was and the

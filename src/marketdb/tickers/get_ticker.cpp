@@ -20,28 +20,35 @@ namespace {
 // (which an import that adds file after file would otherwise do for every ticker).
 class MissedNames {
 public:
-    platform::Path Resolve(const platform::Path& directory, const std::string& name) {
+    // The name as it lies on disk, and whether a file of it is there.
+    struct Resolved {
+        platform::Path path;
+        bool exists = false;
+    };
+
+    Resolved Resolve(const platform::Path& directory, const std::string& name) {
         const platform::Path exact = directory / name;
         // A file that is there as it is spelt, as most are, is found in one look.
-        if (platform::QOR_Access(exact)) return exact;
+        if (platform::QOR_Access(exact)) return {.path = exact, .exists = true};
         std::error_code error;
         const auto modified = std::filesystem::last_write_time(directory, error);
         {
             const std::lock_guard guard(mutex_);
             const auto miss = missed_.find(directory.native());
             if (!error && miss != missed_.end() && miss->second.path == exact && miss->second.modified == modified)
-                return exact;
+                return {.path = exact, .exists = false};
         }
         platform::Path resolved = platform::ResolveName(directory, name);
         // Asked before the lock, which threads that open other files wait for.
-        const bool missed = !error && resolved == exact && !platform::QOR_Access(exact);
+        const bool exists = platform::QOR_Access(resolved);
+        const bool missed = !error && resolved == exact && !exists;
         const std::lock_guard guard(mutex_);
         if (missed_.size() >= kMostDirectories) missed_.clear();
         if (missed)
             missed_.insert_or_assign(directory.native(), Miss{exact, modified});
         else
             missed_.erase(directory.native());
-        return resolved;
+        return {.path = std::move(resolved), .exists = exists};
     }
 
 private:
@@ -55,7 +62,7 @@ private:
     std::unordered_map<std::string, Miss> missed_;
 };
 
-platform::Path ResolveTickerFile(const platform::Path& directory, const std::string& name) {
+MissedNames::Resolved ResolveTickerFile(const platform::Path& directory, const std::string& name) {
     static MissedNames missed;
     return missed.Resolve(directory, name);
 }
@@ -145,10 +152,10 @@ std::optional<SymDesc> Describe(std::string_view symbol, const platform::Path& d
 std::optional<SymDesc> SearchDirectories(std::string_view symbol, const platform::PathList& directories,
                                          std::string_view extension, FileReader reader, bool& stop) {
     for (const platform::Path& directory : directories) {
-        const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
-        if (!platform::QOR_Access(path)) continue;
+        const auto file = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
+        if (!file.exists) continue;
         stop = true;
-        return Describe(symbol, directory, path, reader);
+        return Describe(symbol, directory, file.path, reader);
     }
     return std::nullopt;
 }
@@ -208,7 +215,7 @@ bool IsNetworkDrive(const platform::Path& directory) {
 
 platform::Path TickerFileName(ClassType type, std::string_view symbol, const std::optional<platform::Path>& directory) {
     const platform::Path folder = directory.value_or(platform::FirstLocalPath(DirectoriesOf(type)));
-    return ResolveTickerFile(folder, std::string(symbol) + std::string(ExtensionOf(type)));
+    return ResolveTickerFile(folder, std::string(symbol) + std::string(ExtensionOf(type))).path;
 }
 
 std::string DefaultMarketCode(std::string_view symbol, std::string_view market) {
@@ -245,8 +252,8 @@ std::optional<SymDesc> DescribeTickerFile(std::string_view symbol, const platfor
         }
         return {".dta", FromEquityFile};
     }();
-    const platform::Path path = ResolveTickerFile(directory, std::string(symbol) + std::string(extension));
-    return Describe(symbol, directory, path, reader);
+    return Describe(symbol, directory, ResolveTickerFile(directory, std::string(symbol) + std::string(extension)).path,
+                    reader);
 }
 
 std::unique_ptr<Ticker> GetTicker(std::string_view symbol, OpenMode mode, ClassType defaultClass) {

@@ -170,7 +170,8 @@ Market::Market(std::string_view symbol, OpenMode mode, ClassType, const std::opt
 }
 
 Market::~Market() {
-    Market::Close();
+    // A failed write is in the log already; a destructor has no one to tell.
+    (void)Market::Close();
 }
 
 bool Market::ReadDataHeader() {

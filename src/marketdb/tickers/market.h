@@ -20,17 +20,17 @@ public:
            const std::optional<platform::Path>& directory = std::nullopt, bool networkDrive = false);
     ~Market() override;
 
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
 
     [[nodiscard]] ClassType GetClass() const override { return ClassType::Market; }
-    bool SetClass(ClassType) override { return false; }
-    bool SetWeekly(bool weekly) override;
+    [[nodiscard]] bool SetClass(ClassType) override { return false; }
+    [[nodiscard]] bool SetWeekly(bool weekly) override;
     [[nodiscard]] BusinessDay GetFirstDate() const override;
-    bool SetFirstDate(BusinessDay day) override;
+    [[nodiscard]] bool SetFirstDate(BusinessDay day) override;
     [[nodiscard]] BusinessDay GetLastDate() const override;
-    bool SetLastDate(BusinessDay day) override;
+    [[nodiscard]] bool SetLastDate(BusinessDay day) override;
     [[nodiscard]] BusinessDay GetLastInterdayDate() const override;
-    bool SetLastInterdayDate(BusinessDay day) override;
+    [[nodiscard]] bool SetLastInterdayDate(BusinessDay day) override;
     [[nodiscard]] std::string GetMarket() const override { return marketCode_; }
     void SetMarket(std::string_view market) override;
     [[nodiscard]] std::string GetDescription() const override { return marketDescription_; }

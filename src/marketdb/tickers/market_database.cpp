@@ -2,6 +2,7 @@
 
 #include "marketdb/tickers/market.h"
 #include "marketdb/tickers/master_list.h"
+#include "platform/errors.h"
 #include "platform/lock_file.h"
 #include "platform/log.h"
 
@@ -56,8 +57,14 @@ bool PrepareMarketDatabase() {
         platform::LogMessage(platform::Show::No, "The master table %s has lost its data file.", index.string());
         return false;
     }
-    if (!platform::MakeDirectory(directory) ||
-        !platform::MakeDirectory(platform::FirstLocalPath(platform::GetMarketPaths())) || !MakeMasterTable(directory)) {
+    bool made = false;
+    {
+        // Told below, once.
+        const platform::QuietLibErrors quiet;
+        made = platform::MakeDirectory(directory) &&
+               platform::MakeDirectory(platform::FirstLocalPath(platform::GetMarketPaths()));
+    }
+    if (!made || !MakeMasterTable(directory)) {
         platform::LogMessage(platform::Show::No, "The master table could not be made in %s.", directory.string());
         return false;
     }

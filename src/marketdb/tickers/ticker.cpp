@@ -1,5 +1,7 @@
 #include "marketdb/tickers/ticker.h"
 
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "marketdb/tickers/get_ticker.h"
@@ -24,7 +26,42 @@ constexpr int kSplitUnits = 10000;
 
 constexpr std::string_view kDefaultRsIndex = "SPX";
 
+// The master table that closing tickers write through while a MasterWriterHold lives.
+struct HeldMasterWriter {
+    std::mutex mutex;
+    int holds = 0;                       // guarded by mutex
+    std::unique_ptr<MasterList> writer;  // guarded by mutex
+    int generation = -1;                 // guarded by mutex
+
+    static HeldMasterWriter& Instance() {
+        static HeldMasterWriter held;
+        return held;
+    }
+
+    // The table, opened anew when it went bad, the settings changed or another program replaced its files.
+    MasterList& Table() {
+        if (!writer || writer->isBad() || generation != platform::ProfileGeneration() || !writer->IsStillLinked()) {
+            generation = platform::ProfileGeneration();
+            writer.reset();
+            writer = std::make_unique<MasterList>(OpenMode::ReadWrite);
+        }
+        return *writer;
+    }
+};
+
 }  // namespace
+
+MasterWriterHold::MasterWriterHold() {
+    HeldMasterWriter& held = HeldMasterWriter::Instance();
+    const std::scoped_lock lock(held.mutex);
+    ++held.holds;
+}
+
+MasterWriterHold::~MasterWriterHold() {
+    HeldMasterWriter& held = HeldMasterWriter::Instance();
+    const std::scoped_lock lock(held.mutex);
+    if (--held.holds == 0) held.writer.reset();
+}
 
 Ticker::Ticker() {
     SetDefaults();
@@ -370,7 +407,14 @@ SymDesc Ticker::ToSymDesc() const {
 }
 
 bool Ticker::UpdateMasterRecord() {
-    MasterList master(OpenMode::ReadWrite);
+    HeldMasterWriter& held = HeldMasterWriter::Instance();
+    std::unique_lock heldLock(held.mutex);
+    std::optional<MasterList> own;
+    if (held.holds == 0) {
+        heldLock.unlock();
+        own.emplace(OpenMode::ReadWrite);
+    }
+    MasterList& master = own ? *own : held.Table();
     if (master.isBad()) {
         platform::LogMessage(platform::Show::No, "The master record of %s could not be written.", symbol_);
         return false;

@@ -196,4 +196,16 @@ protected:
     std::optional<platform::FileLock> updateLock_;  // of file_, so destroyed before it
 };
 
+// While one lives, the master records that tickers write as they close in this program go through one master table
+// opened for all of them, instead of one opened for each: for a run that closes ticker after ticker. Others may read
+// and write the table meanwhile, as ever: each of its operations sees the table as it lies on disk, and a table
+// replaced meanwhile is opened anew. Holds may nest and may live on any thread.
+class MasterWriterHold {
+public:
+    MasterWriterHold();
+    MasterWriterHold(const MasterWriterHold&) = delete;
+    MasterWriterHold& operator=(const MasterWriterHold&) = delete;
+    ~MasterWriterHold();
+};
+
 }  // namespace tickvane::marketdb

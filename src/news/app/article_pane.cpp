@@ -70,7 +70,7 @@ void CArticleView::ShowHeadline(const std::optional<HeadlineRecord>& record) {
         if (loaded.outcome == LoadedArticle::Outcome::Loaded) {
             article_ = loaded.text;
             loaded_ = true;
-            setPlainText(QString::fromUtf8(article_.data(), static_cast<qsizetype>(article_.size())));
+            setPlainText(ToQString(article_));
         } else {
             const QString shownPath = path ? ToQString(path->string()) : ToQString(record->articleFile);
             QMessageBox::warning(this, QStringLiteral("QOR News"),
@@ -91,7 +91,7 @@ bool CArticleView::FindText(const QString& text, bool matchCase) {
     const auto found = FindInArticle(utf8, shared::ToStdString(text), toByte(cursor.selectionStart()),
                                      toByte(cursor.selectionEnd()), matchCase);
     if (!found) return false;
-    const int start = static_cast<int>(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(*found)).size());
+    const int start = static_cast<int>(ToQString(std::string_view(utf8).substr(0, *found)).size());
     QTextCursor selection(document());
     selection.setPosition(start);
     selection.setPosition(start + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
@@ -154,7 +154,9 @@ bool ArticlePages::PaintPage(QPainter& painter, const QRectF& page, int index) {
     const QRectF margins = page.adjusted(kSideMarginChars * metrics.averageCharWidth(), 3 * h,
                                          -kSideMarginChars * metrics.averageCharWidth(), -3 * h);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(margins.left(), margins.top() + metrics.ascent()), ToQString(HeadlineHeader(headline_)));
+    // The header keeps to its one line above the rule: a headline too long for the margins ends in an ellipsis.
+    const QString header = metrics.elidedText(ToQString(HeadlineHeader(headline_)), Qt::ElideRight, margins.width());
+    painter.drawText(QPointF(margins.left(), margins.top() + metrics.ascent()), header);
     const qreal rule = margins.top() + h + h / 4;
     painter.drawLine(QPointF(margins.left(), rule), QPointF(margins.right(), rule));
     qreal y = rule + h;

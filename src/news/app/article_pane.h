@@ -51,8 +51,8 @@ private:
     bool loaded_ = false;
 };
 
-// The printed article: each page has the headline, a rule, the article's lines cut at the right margin, and
-// "Page: n" beneath.
+// The printed article: each page has the headline (cut at the right margin), a rule, the article's lines cut at the
+// right margin, and "Page: n" beneath.
 class ArticlePages : public shared::PageSource {
 public:
     ArticlePages(const HeadlineRecord& headline, std::string text);

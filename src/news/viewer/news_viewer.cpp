@@ -121,8 +121,7 @@ void CNewsViewerDlg::Show(int row) {
                                      ? LoadArticle(platform::ResolveName(directory_, record.articleFile))
                                      : LoadedArticle{};
     article_->setPlainText(
-        loaded.outcome == LoadedArticle::Outcome::Loaded
-            ? QString::fromUtf8(loaded.text.data(), static_cast<qsizetype>(loaded.text.size()))
+        loaded.outcome == LoadedArticle::Outcome::Loaded ? ToQString(loaded.text)
         : loaded.outcome == LoadedArticle::Outcome::TooLarge
             ? ToQString(kArticleTooLarge)
             : QStringLiteral("The article file %1 cannot be read.").arg(ToQString(record.articleFile)));

@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/log.h"
 #include "reports/db/catalogue.h"
@@ -174,7 +175,11 @@ bool BuildDatabase(ReportFile file, const platform::Path& path) {
 bool CreateMissingDatabases(const platform::Path& directory) {
     constexpr std::array kFiles{ReportFile::Catalog,   ReportFile::Daily,      ReportFile::Weekly,
                                 ReportFile::MarketLog, ReportFile::DailyClean, ReportFile::WeeklyClean};
-    if (!platform::MakeDirectory(directory)) return false;
+    {
+        // The caller tells the failure, once.
+        const platform::QuietLibErrors quiet;
+        if (!platform::MakeDirectory(directory)) return false;
+    }
     bool made = true;
     for (const ReportFile file : kFiles) {
         const platform::Path path = platform::ResolveName(directory, FileName(file));

@@ -48,7 +48,7 @@ QWidget* MakeBoxes(QWidget* parent, std::array<QCheckBox*, 7>& boxes, const QStr
     auto* dailyLayout = new QVBoxLayout(dailyGroup);
     auto* weeklyLayout = new QVBoxLayout(weeklyGroup);
     for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-        boxes[i] = new QCheckBox(QString::fromUtf8(kBoxes[i].text), holder);
+        boxes[i] = new QCheckBox(shared::ToQString(kBoxes[i].text), holder);
         (kBoxes[i].weekly ? weeklyLayout : dailyLayout)->addWidget(boxes[i]);
     }
     weeklyLayout->addStretch();

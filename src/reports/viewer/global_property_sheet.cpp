@@ -160,7 +160,7 @@ CGlobalConstantsPage::CGlobalConstantsPage(db::Period period, db::GlobalCriteria
     const std::array<const char*, 3> names{"Stock", "Group", "Sector"};
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i] = NumberEdit(this, {});
-        values->addRow(QString::fromUtf8(names[i]), values_[i]);
+        values->addRow(ToQString(names[i]), values_[i]);
         connect(values_[i], &QLineEdit::editingFinished, this, &CGlobalConstantsPage::TakeValues);
     }
     auto* reset = new QPushButton(QStringLiteral("Reset Defaults"), this);

@@ -53,7 +53,7 @@ void CListNameDlg::accept() {
             break;
     }
     if (marketdb::ListExists(name) &&
-        QMessageBox::question(this, title, QString::fromUtf8(kListExists).arg(shared::ToQString(name)),
+        QMessageBox::question(this, title, shared::ToQString(kListExists).arg(shared::ToQString(name)),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         name_->setFocus();
         return;

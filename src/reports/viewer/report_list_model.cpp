@@ -1,5 +1,7 @@
 #include "reports/viewer/report_list_model.h"
 
+#include <algorithm>
+
 #include "shared/printing/qt_text.h"
 
 namespace tickvane::reports::viewer {
@@ -7,8 +9,29 @@ namespace {
 
 const std::string kEmpty;
 
-Qt::Alignment AlignmentOf(int format) {
-    return Qt::AlignVCenter | (format > 0 ? Qt::AlignRight : Qt::AlignLeft);
+Qt::Alignment AlignmentOf(bool right) {
+    return Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+// A price as the generator writes it into a text column: "12.50", "(3.25)", "12 5/8". A date has two slashes.
+bool IsNumberText(std::string_view text) {
+    constexpr std::string_view kNumberLetters = "0123456789.,-+()/ ";
+    const auto digits = std::ranges::count_if(text, [](char c) { return c >= '0' && c <= '9'; });
+    return digits > 0 && text.find_first_not_of(kNumberLetters) == std::string_view::npos &&
+           std::ranges::count(text, '/') <= 1;
+}
+
+// Numbers stand right; a text column stands right too when every cell in it is a number.
+bool AlignsRight(const db::ListColumn& column, std::size_t index, const std::vector<std::vector<std::string>>& rows) {
+    if (column.format > 0) return true;
+    if (column.format < 0) return false;
+    bool any = false;
+    for (const auto& cells : rows) {
+        if (index >= cells.size() || cells[index].empty()) continue;
+        if (!IsNumberText(cells[index])) return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -17,6 +40,8 @@ void ReportListModel::SetReport(std::vector<db::ListColumn> columns, std::vector
     beginResetModel();
     columns_ = std::move(columns);
     rows_ = std::move(rows);
+    alignsRight_.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i) alignsRight_.push_back(AlignsRight(columns_[i], i, rows_));
     endResetModel();
 }
 
@@ -43,7 +68,7 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return shared::ToQString(Cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(AlignmentOf(columns_[static_cast<std::size_t>(index.column())].format));
+        return QVariant::fromValue(AlignmentOf(alignsRight_[static_cast<std::size_t>(index.column())]));
     }
     return {};
 }
@@ -54,7 +79,8 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     }
     const db::ListColumn& column = columns_[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole) return shared::ToQString(column.heading);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.format));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(AlignmentOf(alignsRight_[static_cast<std::size_t>(section)]));
     return {};
 }
 

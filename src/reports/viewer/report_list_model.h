@@ -6,7 +6,8 @@
 
 namespace tickvane::reports::viewer {
 
-// One loaded report as a table: its columns with their headings and alignment, and its rows.
+// One loaded report as a table: its columns with their headings and alignment, and its rows. Numbers stand
+// right, also prices kept as text.
 class ReportListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 private:
     std::vector<db::ListColumn> columns_;
     std::vector<std::vector<std::string>> rows_;
+    std::vector<bool> alignsRight_;  // for each column
 };
 
 }  // namespace tickvane::reports::viewer

@@ -103,7 +103,7 @@ void CRptParmsPage::TakeValue() {
     const auto index = static_cast<std::size_t>(row);
     if (editor_.Set(index, ReadWholeNumber(value_->text()))) return;
     QApplication::beep();
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), QString::fromUtf8(kValueRefused));
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), shared::ToQString(kValueRefused));
     value_->setText(Number(editor_.At(index).defaultValue));
 }
 

@@ -55,6 +55,10 @@ protected:
 private:
     struct Actions;
 
+    void BuildCodePane();
+    void BuildTestViews();
+    void ReadSettings();
+    void ConnectViews();
     void BuildActions();
     void BuildFileActions();
     void BuildCodeActions();

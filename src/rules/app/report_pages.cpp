@@ -97,7 +97,7 @@ double ReportPages::Heading(QPainter& painter, const QRectF& page, const std::st
                              .arg(shared::ToQString(title_), shared::ToQString(name), shared::ToQString(dateText_));
     if (name == kCodeTabTitle) {
         painter.drawText(QRectF(page.left(), y, page.width(), lineHeight_), Qt::AlignLeft,
-                         QString::fromUtf8("Rulewright \u00AE"));
+                         QStringLiteral("Rulewright \u00AE"));
         y += lineHeight_;
     }
     painter.drawText(QRectF(page.left(), y, page.width(), lineHeight_), Qt::AlignLeft, file);

@@ -162,7 +162,7 @@ std::optional<TickerUniverse> EditUniverse(QWidget* parent, const TickerUniverse
         std::int32_t bit;
     };
     const Kind kinds[] = {{"&Stock", 0x2},
-                          {"&Warrant", 0x4},
+                          {"Warra&nt", 0x4},
                           {"&Group", 0x8},
                           {"Se&ctor", 0x10},
                           {"&Index", 0x20},

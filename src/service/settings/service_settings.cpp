@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/log.h"
 #include "platform/replacement_file.h"
@@ -176,6 +177,8 @@ bool PrepareServiceFiles() {
             prepared = false;
         }
     }
+    // The home's preparation tells a failure, once.
+    const platform::QuietLibErrors quiet;
     if (!platform::MakeDirectory(platform::InHome(kFeedFolder))) prepared = false;
     return prepared;
 }

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "shared/printing/qt_text.h"
+
 namespace tickvane::shared {
 namespace {
 
@@ -24,7 +26,7 @@ std::string EncodeNote(const QString& text, NoteEncoding& encoding) {
         if (fits) return text.toLatin1().toStdString();
         encoding = NoteEncoding::Utf8;
     }
-    return text.toStdString();
+    return ToStdString(text);
 }
 
 }  // namespace tickvane::shared

@@ -62,6 +62,8 @@ std::unique_ptr<marketdb::Ticker> CreateImportedTicker(const ResponseRecord& rec
 }
 
 ApplySummary StoreApplier::Apply() {
+    // Every ticker closed here writes its master record, so the table stays open for the run.
+    const marketdb::MasterWriterHold masterWriter;
     std::int64_t done = 0;
     const std::int64_t total = store_.Count();
     ResponseRecord record;

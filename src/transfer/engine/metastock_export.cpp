@@ -224,6 +224,8 @@ bool MetaStockExport::OpenNewDirectory() {
         return false;
     }
     const platform::Path parent(spec_.parentDirectory);
+    // What cannot be made is logged here, in the run's own words.
+    const platform::QuietLibErrors quiet;
     if (!platform::MakeDirectory(parent)) {
         platform::LogStringMessage("%s: the MetaStock parent directory cannot be made.", spec_.parentDirectory);
         return false;

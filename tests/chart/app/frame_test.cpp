@@ -52,6 +52,7 @@
 #include "support/child_process.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
+#include "support/widgets/message_boxes.h"
 
 namespace tickvane::chart {
 namespace {
@@ -1077,25 +1078,6 @@ TEST(ChartColours, AShortListSetsTheItemsItNamesAndLeavesTheOthers) {
 }
 
 // A quote server on loopback that the program's quote service is set up for.
-// Answers each message box that comes up with OK and keeps its text.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text());
-                box->accept();
-            }
-        });
-        timer_.start(50);
-    }
-
-    std::vector<QString> texts;
-
-private:
-    QTimer timer_;
-};
-
 class RealtimeFrameTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -1172,11 +1154,11 @@ TEST_F(RealtimeFrameTest, ChartTickerOpensARealtimeChartThatFollowsTheFeed) {
 }
 
 TEST_F(RealtimeFrameTest, AnUnknownSymbolSaysSoOnceAndLeavesNoChart) {
-    MessageBoxes boxes;
+    tickvane::test::MessageBoxes boxes;
     frame->RequestCharts("ZZZ", true, ChartType::Realtime);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.empty(); }, 10000));
     QTest::qWait(300);
-    EXPECT_EQ(boxes.texts, std::vector<QString>{"ZZZ - No data or invalid ticker name"});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"ZZZ - No data or invalid ticker name"});
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(frame->GetChartCount(), 0);
 }
@@ -1456,10 +1438,10 @@ TEST_F(RealtimeFrameTest, RefreshDataConnectsAServiceThatWentDownAndClosesTheCha
     // Down for good: the user is told, and the chart closes.
     server.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !program.Quotes().IsConnected(); }, 10000));
-    MessageBoxes boxes;
+    tickvane::test::MessageBoxes boxes;
     refresh->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetChartCount() == 0; }, 10000));
-    EXPECT_EQ(boxes.texts, std::vector<QString>{kUnableToConnect});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{kUnableToConnect});
 }
 
 TEST_F(RealtimeFrameTest, AChangeOfTheDatabaseLeavesRealtimeChartsAlone) {

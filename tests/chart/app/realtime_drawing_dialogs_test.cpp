@@ -6,8 +6,8 @@
 
 #include "chart/app/drawing/rt_property_dialogs.h"
 #include "chart/core/model/live_moments.h"
-#include "chart/realtime/live_series_fixture.h"
 #include "marketdb/calendar/days.h"
+#include "support/chart/live_series_fixture.h"
 
 namespace tickvane::chart {
 namespace {

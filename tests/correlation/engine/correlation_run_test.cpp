@@ -1,6 +1,7 @@
 #include "correlation/engine/correlation_run.h"
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@ using Lines = std::vector<std::string>;
 Lines ReportOf(std::string_view symbol, ReportOrder order = ReportOrder::Descending) {
     auto reader = ReportReader::Open();
     if (!reader) return {"no report"};
-    Descriptions descriptions;
+    const auto descriptions = Descriptions::Open();
+    if (!descriptions) return {"no master table"};
     Lines lines;
     for (const Correlation& correlation : reader->Correlations(symbol, order)) {
-        lines.push_back(ReportLine(correlation, descriptions.Of(correlation.symbol)));
+        lines.push_back(ReportLine(correlation, descriptions->Of(correlation.symbol)));
     }
     return lines;
 }
@@ -173,15 +175,19 @@ TEST_F(CorrelationRun, FaultsOfSeriesBuiltAheadAreLoggedInTheOrderOfTheSource) {
     ASSERT_EQ(Run(Setup("AAA")).result, RunResult::Succeeded);
     Lines faults;
     std::istringstream log(home_.Log());
+    // The correlator's lines, like the library's, begin with the date and time.
+    const std::regex stamp(R"(^\d\d/\d\d/\d\d \d\d:\d\d:\d\d )");
     for (std::string line; std::getline(log, line);) {
-        // Lines of the library begin with the date and time; those of the correlator do not.
         constexpr std::size_t kStamp = std::string_view("03/13/98 20:00:00 ").size();
-        const std::string text = line.starts_with("Pairloom") ? line : line.substr(std::min(kStamp, line.size()));
+        const std::string text = line.substr(std::min(kStamp, line.size()));
         if (text.starts_with("The ticker E")) {
             faults.push_back(text.substr(0, text.find(':')));
         } else if (text.starts_with("Pairloom - ") || text.ends_with(" - Unable to open")) {
             faults.push_back(text);
+        } else {
+            continue;
         }
+        EXPECT_TRUE(std::regex_search(line, stamp)) << line;
     }
     EXPECT_EQ(faults,
               (Lines{"Pairloom - For a correlation, Ticker E1 needs data for 03/06/98.",

@@ -15,8 +15,9 @@ TEST_F(Printing, PrintsTheSettingsThenTheCorrelationsInRange) {
     ASSERT_TRUE(reader);
     const auto stored = ReadParamFile();
     ASSERT_TRUE(stored);
-    Descriptions descriptions;
-    const Describe describe = [&](std::string_view symbol) { return descriptions.Of(symbol); };
+    const auto descriptions = Descriptions::Open();
+    ASSERT_TRUE(descriptions);
+    const Describe describe = [&](std::string_view symbol) { return descriptions->Of(symbol); };
     PrintRequest request;
     request.tickers = {"AAA"};
     request.range = {.low = 500, .high = 1000, .tails = false};

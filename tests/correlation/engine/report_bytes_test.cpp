@@ -85,12 +85,23 @@ TEST_F(ReportBytes, TheRunWritesTheSameFilesByteForByte) {
     EXPECT_EQ(seen, expected);
 }
 
+// Tables that cannot be made give nothing rather than a table that fails later: here a file stands where the
+// report directory should be.
+TEST(PairTables, ThatCannotBeMadeGiveNothing) {
+    const tickvane::test::TestHome home;
+    const platform::Path directory = ReportDirectory();
+    std::filesystem::remove_all(directory);
+    std::ofstream(directory) << "not a directory";
+    EXPECT_EQ(PairTable::Create(ReportFiles::Report), nullptr);
+    EXPECT_EQ(PairTable::Create(ReportFiles::Scratch), nullptr);
+}
+
 // The pairs held in memory come back as the pair index orders them: letters as if lower case (so "_" before "a"), a
 // marker first; a key that the index holds as the same one is refused.
 TEST(HeldPairs, ComeBackInTheIndexOrderAndRefuseKeysThatDifferInCaseOnly) {
     const tickvane::test::TestHome home;
     auto table = PairTable::Create(ReportFiles::Report);
-    ASSERT_FALSE(table->isBad());
+    ASSERT_NE(table, nullptr);
     ReportPairs pairs;
     pairs.Add(PairKey("Ab", "b_1"), 3);
     pairs.Add(PairKey("AB", "Ba"), 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,6 +47,28 @@ TEST(MissingTickers, HelpOfTheUnableToProceedBoxShowsTheHelpPage) {
     EXPECT_EQ(boxTitle, QStringLiteral("Tickers not found in Scan File"));
     EXPECT_TRUE(helpClicked) << "the box has a Help button";
     EXPECT_TRUE(helpShown);
+}
+
+// The count line names the tickers that are missing ("1 out of 5 ... were found in your Scan File"): the note under
+// it says that those are not in the master list, never that the others are.
+TEST(MissingTickers, TheNoteSpeaksOfTheTickersCounted) {
+    test::TestHome home;
+    for (const MissingTickersCase kind : {MissingTickersCase::SomeMissing, MissingTickersCase::SomeMissingNoExchange,
+                                          MissingTickersCase::SomeMissingCanAdd}) {
+        QString text;
+        QTimer::singleShot(0, [&text] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (const auto* label : dialog->findChildren<QLabel*>()) text += label->text() + QLatin1Char('\n');
+            dialog->reject();
+        });
+        ScanFileDialogs dialogs(nullptr);
+        EXPECT_EQ(dialogs.AskMissingTickers({kind, 1, 5}), MissingTickersAnswer::Cancel);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("1 out of 5 ticker(s) were found in your Scan File\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("They are not in your Master Ticker List"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("others are not"))) << text.toStdString();
+    }
 }
 
 }  // namespace

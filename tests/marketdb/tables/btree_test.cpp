@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bytes.h"
+#include "support/hex_text.h"
 #include "support/market/index_file_checker.h"
 #include "support/test_home.h"
 
@@ -13,17 +14,8 @@ namespace tickvane::marketdb {
 namespace {
 
 using platform::OpenMode;
+using tickvane::test::Hex;
 using tickvane::test::ReadFile;
-
-std::string Hex(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) text += fmt::format("{:02X} ", static_cast<std::uint8_t>(c));
-    return text;
-}
-
-std::string Hex(const Key& key) {
-    return Hex(platform::AsText(key));
-}
 
 TEST(Keys, SegmentsAreLaidOutByType) {
     struct Case {

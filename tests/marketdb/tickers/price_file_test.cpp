@@ -9,23 +9,15 @@
 #include "marketdb/tickers/ticker.h"
 #include "platform/bytes.h"
 #include "platform/profile.h"
+#include "support/hex_text.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
 
 namespace tickvane::marketdb {
 namespace {
 
+using tickvane::test::Hex;
 using tickvane::test::ReadFile;
-
-std::string Hex(platform::ByteView bytes) {
-    std::string text;
-    for (const std::byte b : bytes) text += fmt::format("{:02X} ", std::to_integer<int>(b));
-    return text;
-}
-
-std::string Hex(std::string_view bytes) {
-    return Hex(platform::AsBytes(bytes));
-}
 
 // Where two files first differ, as "size a/b, first difference at n", or "same".
 std::string Difference(std::string_view a, std::string_view b) {

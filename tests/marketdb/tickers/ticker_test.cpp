@@ -191,6 +191,23 @@ TEST_F(Tickers, FileWithoutMasterRecordIsRecorded) {
     EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("PFOLIO")->type, ClassType::PortFGroup);
 }
 
+// A lookup that missed a file must still find it once it appears, under its own name or another case.
+TEST_F(Tickers, FindTickerFileFindsFilesThatAppearAfterAMiss) {
+    market_.Stock("LATE", kMonday, {10, 11});
+    const platform::Path directory = platform::FirstLocalPath(platform::GetEquityPaths());
+    const std::string file = ReadFile(directory / "LATE.dta");
+    ASSERT_TRUE(platform::QOR_Delete(directory / "LATE.dta"));
+    for (const char* name : {"LATE.dta", "late.DTA"}) {
+        EXPECT_FALSE(FindTickerFile("LATE")) << name;
+        EXPECT_FALSE(FindTickerFile("LATE")) << name << ", asked again";
+        WriteFile(directory / name, file);
+        const auto found = FindTickerFile("LATE");
+        ASSERT_TRUE(found) << name;
+        EXPECT_EQ(found->type, ClassType::Stock);
+        ASSERT_TRUE(platform::QOR_Delete(directory / name));
+    }
+}
+
 // A table or index found damaged is an error, never a reason to record the price file that a lookup missed: no
 // reader writes then, and the damaged table is named.
 TEST_F(Tickers, ADamagedMasterIndexAddsNoRecord) {
@@ -322,6 +339,37 @@ TEST_F(Tickers, HeaderChangesReachTheMasterRecord) {
     EXPECT_EQ(record->lastData, kMonday + 2);
     auto ticker = GetTicker("CHG", OpenMode::Read);
     EXPECT_FLOAT_EQ(ticker->Prices()[kMonday + 2].close, 12);
+}
+
+// A run that keeps one master writer open must leave the table as closing each ticker with a writer of its own
+// would: what others change meanwhile stays changed, and a table replaced meanwhile gets the later records.
+TEST_F(Tickers, HeldMasterWriterSeesTheTableAsItIsOnDisk) {
+    const auto closeNew = [](std::string_view symbol) {
+        Ticker ticker(symbol, OpenMode::Create, ClassType::Stock);
+        ASSERT_FALSE(ticker.isBad());
+        ticker.SetDescription(std::string(symbol) + " new");
+        ASSERT_TRUE(ticker.Close());
+    };
+    market_.Stock("OLD", kMonday, {10, 11});
+    const MasterWriterHold hold;
+    closeNew("ONE");
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("ONE")->description, "ONE new") << "written at once";
+    {
+        MasterList other(OpenMode::ReadWrite);
+        ASSERT_TRUE(other.DeleteTicker("ONE"));
+    }
+    {
+        auto ticker = GetTicker("OLD", OpenMode::ReadWrite);
+        ASSERT_TRUE(ticker);
+        ticker->SetDescription("OLD changed");
+    }
+    EXPECT_FALSE(MasterList(OpenMode::Read).FindTicker("ONE")) << "another writer's deletion stands";
+    EXPECT_EQ(MasterList(OpenMode::Read).FindTicker("OLD")->description, "OLD changed");
+    { MasterList fresh(OpenMode::Create); }
+    closeNew("TWO");
+    const auto records = MasterList(OpenMode::Read).AllTickers();
+    ASSERT_EQ(records.size(), 1U) << "the replaced table holds only what was closed after";
+    EXPECT_EQ(records[0].description, "TWO new");
 }
 
 // The lock held for a run of updates must hold the file that moving the first date puts in the old one's place.

@@ -31,6 +31,7 @@
 #include "support/market/market_builder.h"
 #include "support/options/option_fixtures.h"
 #include "support/test_home.h"
+#include "support/widgets/message_boxes.h"
 
 namespace tickvane::options {
 namespace {
@@ -54,25 +55,6 @@ void OnNextDialog(std::function<void(QWidget&)> handle) {
     });
     poll->start();
 }
-
-// Answers every message box that shows meanwhile, and keeps their texts.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer timer_;
-};
 
 // The titles of the progress dialogs that show meanwhile.
 class ShownProgress : public QObject {
@@ -174,7 +156,7 @@ TEST_F(Strikeboard, ImportingSymbolFilesListsTheirTickers) {
     EXPECT_THAT(marketdb::GetBasesByUnderlying("T"), ElementsAre("T", "TP"));
     EXPECT_EQ(frame->BusyWith(), CMainFrame::Busy::No);
 
-    MessageBoxes boxes;
+    tickvane::test::MessageBoxes boxes;
     const ShownProgress shown;
     std::filesystem::remove_all(home / "OPT");
     std::filesystem::create_directories(home / "OPT");
@@ -246,7 +228,7 @@ TEST_F(Strikeboard, ADeleteTakesAHundredOptionsAndSaysWhereItStopped) {
     ASSERT_EQ(frame->Options().OptionCount(), 101);
     SelectAllOptions();
     const std::string hundredth = frame->Options().SelectedNames(true).at(99);
-    MessageBoxes boxes;
+    tickvane::test::MessageBoxes boxes;
     QString offered;
     OnNextDialog([&](QWidget& dialog) {
         if (qobject_cast<QMessageBox*>(&dialog) != nullptr) return;

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
 #include "report_home.h"
 #include "reports/db/catalogue.h"
 #include "reports/db/criteria_table.h"
@@ -31,6 +32,24 @@ TEST(DatabaseBuilder, MakesWhatIsMissingAndKeepsWhatExists) {
     EXPECT_EQ(Count(home, ReportFile::Catalog, "SELECT Pages FROM AllReports WHERE ID = 29"), 7);
     EXPECT_EQ(Count(home, ReportFile::Weekly, "SELECT count(*) FROM sqlite_master WHERE name = '44u'"), 1);
     EXPECT_EQ(home.Log(), "");
+}
+
+TEST(DatabaseBuilder, ADirectoryThatCannotBeMadeFailsWithoutABoxOfItsOwn) {
+    const ReportHome home;
+    // A file holds the name, so the directory cannot be made; the caller tells that, once.
+    const platform::Path blocked = ReportDirectory() / "BLOCKED";
+    test::WriteFile(blocked, "");
+    int libraryBoxes = 0;
+    platform::SetMessageBoxHook([&](platform::BoxStyle, std::string_view, std::string_view) {
+        ++libraryBoxes;
+        return platform::Answer::Ok;
+    });
+    const bool earlier = platform::QOR_SetAutoLibErrors(true);
+    const bool made = CreateMissingDatabases(blocked);
+    (void)platform::QOR_SetAutoLibErrors(earlier);
+    platform::SetMessageBoxHook({});
+    EXPECT_FALSE(made);
+    EXPECT_EQ(libraryBoxes, 0);
 }
 
 TEST(DatabaseBuilder, CatalogueHoldsEveryReportInItsFolder) {

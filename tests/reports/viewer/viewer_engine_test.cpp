@@ -7,12 +7,36 @@
 #include "reports/viewer/engine/constants_editor.h"
 #include "reports/viewer/engine/generate_request.h"
 #include "reports/viewer/engine/report_tickers.h"
+#include "reports/viewer/report_list_model.h"
 
 namespace tickvane::reports::viewer {
 namespace {
 
 marketdb::BusinessDay Day(int day, int month, int year) {
     return marketdb::ctbday(marketdb::dmy_to_j(day, month, year));
+}
+
+TEST(ReportListModel, PricesKeptAsTextStandRightAndWordsAndDatesLeft) {
+    // Ticker and date are text; the price is stored as text too, in every shape the generator writes it.
+    ReportListModel model;
+    model.SetReport({{"Ticker", 8, 0}, {"Price", 8, 0}, {"Date", 8, 0}, {"Change", 6, 2}, {"Empty", 4, 0}},
+                    {{"IBM", "12 5/8", "12/29/26", "1.5", ""},
+                     {"ORCL", "(3.25)", "01/02/27", "-2.0", ""},
+                     {"BRK.A", "1,250.00", "", "0.0"}});
+    const auto alignment = [&](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignLeft);
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignLeft);
+    EXPECT_EQ(alignment(3), Qt::AlignRight);
+    EXPECT_EQ(alignment(4), Qt::AlignLeft);
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+
+    model.SetReport({{"Price", 8, 0}}, {{"12.50"}, {"n/a"}});
+    EXPECT_EQ(alignment(0), Qt::AlignLeft) << "one word among the prices keeps the column as text";
 }
 
 TEST(GenerateRequest, NamesTheChosenRunsInTheGeneratorsOrder) {

@@ -191,6 +191,28 @@ TEST(BackTestWizard, EachPageHasLettersOfItsOwn) {
     EXPECT_EQ(pages, 4);
 }
 
+// The document's properties, the list to chart and the password each give Alt one control per letter.
+TEST(RuleDialogs, EachDialogHasLettersOfItsOwn) {
+    test::TestHome home;
+    int checked = 0;
+    const auto checkAndClose = [&checked](const char* name) {
+        QTimer::singleShot(0, [&checked, name] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << name;
+            EXPECT_EQ(test::SharedMnemonics(*dialog), std::vector<std::string>{}) << name;
+            ++checked;
+            dialog->reject();
+        });
+    };
+    checkAndClose("Document Properties");
+    EXPECT_FALSE(EditUniverse(nullptr, TickerUniverse{.listName = {}, .tickerTypes = 0x2, .weekly = false}));
+    checkAndClose("Chart List");
+    EXPECT_FALSE(AskChartList(nullptr, true));
+    checkAndClose("Password");
+    EXPECT_FALSE(AskPassword(nullptr, true));
+    EXPECT_EQ(checked, 3);
+}
+
 TEST(BuilderText, PlaceholdersKeepTheTextFromTheEditorUntilReplaced) {
     MarketTickers tickers;
     const RuleEngine rules(tickers);

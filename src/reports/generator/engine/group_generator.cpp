@@ -241,6 +241,29 @@ constexpr std::array<Column<Dated<GroupRow>>, 36> kGroupColumns{{
     {"Q4chg", [](const Dated<GroupRow>& r) -> Value { return r.row.changes[3]; }},
 }};
 
+// The market log's sector rotation: a sector's scores, its phases and its members' shares.
+constexpr std::array<Column<Dated<GroupRow>>, 19> kRotationColumns{{
+    {"Date", [](const Dated<GroupRow>& r) -> Value { return r.date; }},
+    {"GroupID", [](const Dated<GroupRow>& r) -> Value { return r.row.groupId; }},
+    {"TS", [](const Dated<GroupRow>& r) -> Value { return r.row.ts; }},
+    {"DTS", [](const Dated<GroupRow>& r) -> Value { return r.row.dts; }},
+    {"RecType", [](const Dated<GroupRow>& r) -> Value { return r.row.recType; }},
+    {"ML_pbull", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[0].bull); }},
+    {"ML_pbear", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[0].bear); }},
+    {"ML_dbull", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[1].bull); }},
+    {"ML_dbear", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[1].bear); }},
+    {"ML_tbull", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[2].bull); }},
+    {"ML_tbear", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[2].bear); }},
+    {"ML_ubull", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[3].bull); }},
+    {"ML_ubear", [](const Dated<GroupRow>& r) -> Value { return ValueOrNull(r.row.phases[3].bear); }},
+    {"MACDI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[0]; }},
+    {"DMI_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[1]; }},
+    {"MFO_s", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[2]; }},
+    {"UpER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[3]; }},
+    {"DownER", [](const Dated<GroupRow>& r) -> Value { return r.row.shares[4]; }},
+    {"Count_s", [](const Dated<GroupRow>& r) -> Value { return r.row.count; }},
+}};
+
 class GroupRun {
 public:
     GroupRun(GenerationContext& context, ReportDay day)
@@ -503,21 +526,10 @@ private:
             db::InTransaction(database, [&] {
                 db::Execute(database, "DELETE FROM SectorRotation WHERE Date = ? OR Date < ?",
                             std::vector<Value>{date, marketdb::cfbday(day_ - kRotationDays)});
+                static const std::string insert =
+                    InsertStatement("SectorRotation", kRotationColumns, InsertConflict::Replace);
                 for (const auto& row : rows_) {
-                    if (!row.sector) continue;
-                    std::vector<Value> values = {date, row.groupId, row.ts, row.dts, row.recType};
-                    for (const auto& pair : row.phases) {
-                        values.push_back(ValueOrNull(pair.bull));
-                        values.push_back(ValueOrNull(pair.bear));
-                    }
-                    for (const auto share : row.shares) values.push_back(share);
-                    values.push_back(row.count);
-                    db::Execute(database,
-                                "INSERT OR REPLACE INTO SectorRotation (Date, GroupID, TS, DTS, RecType, ML_pbull, "
-                                "ML_pbear, ML_dbull, ML_dbear, ML_tbull, ML_tbear, ML_ubull, ML_ubear, MACDI_s, DMI_s, "
-                                "MFO_s, UpER, DownER, Count_s) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                "?, ?, ?, ?)",
-                                values);
+                    if (row.sector) db::Execute(database, insert, ValuesOf(kRotationColumns, {date, row}));
                 }
             });
         });

@@ -19,7 +19,7 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-std::string InsertStatement(std::string_view table, std::span<const std::string_view> names) {
+std::string InsertStatement(std::string_view table, std::span<const std::string_view> names, InsertConflict conflict) {
     std::string columns;
     std::string marks;
     for (const std::string_view name : names) {
@@ -30,7 +30,8 @@ std::string InsertStatement(std::string_view table, std::span<const std::string_
         columns += IsPlainName(name) ? std::string(name) : "\"" + std::string(name) + "\"";
         marks += '?';
     }
-    return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + marks + ")";
+    const char* verb = conflict == InsertConflict::Replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ";
+    return verb + std::string(table) + " (" + columns + ") VALUES (" + marks + ")";
 }
 
 db::Value TextOrNull(const std::string& text) {

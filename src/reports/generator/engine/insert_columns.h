@@ -29,14 +29,20 @@ struct Column {
     db::Value (*value)(const Row& row);
 };
 
-// "INSERT INTO table (a, b) VALUES (?, ?)"; names that are not plain words are quoted.
-[[nodiscard]] std::string InsertStatement(std::string_view table, std::span<const std::string_view> names);
+// What an insert does with a row whose key the table holds already: fail, or replace the row.
+enum class InsertConflict { Fail, Replace };
+
+// "INSERT INTO table (a, b) VALUES (?, ?)", or "INSERT OR REPLACE INTO ..."; names that are not plain words are
+// quoted.
+[[nodiscard]] std::string InsertStatement(std::string_view table, std::span<const std::string_view> names,
+                                          InsertConflict conflict = InsertConflict::Fail);
 
 template <typename Row, std::size_t N>
-[[nodiscard]] std::string InsertStatement(std::string_view table, const std::array<Column<Row>, N>& columns) {
+[[nodiscard]] std::string InsertStatement(std::string_view table, const std::array<Column<Row>, N>& columns,
+                                          InsertConflict conflict = InsertConflict::Fail) {
     std::array<std::string_view, N> names;
     for (std::size_t i = 0; i < N; ++i) names[i] = columns[i].name;
-    return InsertStatement(table, names);
+    return InsertStatement(table, names, conflict);
 }
 
 template <typename Row, std::size_t N>

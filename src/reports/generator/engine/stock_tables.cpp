@@ -67,40 +67,50 @@ void InsertStocks(db::Database& database, marketdb::CalendarDay date, std::span<
         InsertOrLogDuplicate(database, insert, ValuesOf(kStockColumns, {date, row}), row.stockId);
 }
 
+constexpr std::array<Column<Dated<ActionRow>>, 7> kActionColumns{{
+    {"Date", [](const Dated<ActionRow>& r) -> Value { return r.date; }},
+    {"ALType", [](const Dated<ActionRow>& r) -> Value { return r.row.type; }},
+    {"StockID", [](const Dated<ActionRow>& r) -> Value { return r.row.stockId; }},
+    {"ER", [](const Dated<ActionRow>& r) -> Value { return r.row.rating; }},
+    {"ERDir", [](const Dated<ActionRow>& r) -> Value { return std::string(r.row.direction == 1 ? "U" : "D"); }},
+    {"VolInd", [](const Dated<ActionRow>& r) -> Value { return ValueOrNull(r.row.volumeIndicator); }},
+    {"Weight", [](const Dated<ActionRow>& r) -> Value { return ValueOrNull(r.row.weight); }},
+}};
+
 void InsertActions(db::Database& database, marketdb::CalendarDay date, std::span<const ActionRow> rows) {
-    for (const auto& row : rows) {
-        const std::vector<Value> values = {date,
-                                           row.type,
-                                           row.stockId,
-                                           row.rating,
-                                           std::string(row.direction == 1 ? "U" : "D"),
-                                           row.volumeIndicator ? Value{*row.volumeIndicator} : Value{db::Null{}},
-                                           row.weight ? Value{*row.weight} : Value{db::Null{}}};
-        db::Execute(database,
-                    "INSERT INTO ActionLists (Date, ALType, StockID, ER, ERDir, VolInd, Weight) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    values);
-    }
+    static const std::string insert = InsertStatement("ActionLists", kActionColumns);
+    for (const auto& row : rows) db::Execute(database, insert, ValuesOf(kActionColumns, {date, row}));
 }
 
+constexpr std::array<Column<Dated<SignalRow>>, 10> kSignalColumns{{
+    {"Date", [](const Dated<SignalRow>& r) -> Value { return r.date; }},
+    {"StockID", [](const Dated<SignalRow>& r) -> Value { return r.row.stockId; }},
+    {"SignalDate", [](const Dated<SignalRow>& r) -> Value { return Day(r.row.signalDay); }},
+    {"ER", [](const Dated<SignalRow>& r) -> Value { return r.row.rating; }},
+    {"SignalPrice", [](const Dated<SignalRow>& r) -> Value { return TextOrNull(r.row.signalPrice); }},
+    {"ConfirmedDate",
+     [](const Dated<SignalRow>& r) -> Value {
+         return r.row.confirmedDay ? Day(*r.row.confirmedDay) : Value{db::Null{}};
+     }},
+    {"ConfirmedPrice", [](const Dated<SignalRow>& r) -> Value { return TextOrNull(r.row.confirmedPrice); }},
+    {"ConfirmedGain", [](const Dated<SignalRow>& r) -> Value { return ValueOrNull(r.row.confirmedGain); }},
+    {"Gain", [](const Dated<SignalRow>& r) -> Value { return r.row.gain; }},
+    {"Signal", [](const Dated<SignalRow>& r) -> Value { return r.row.signal; }},
+}};
+
 void InsertSignals(db::Database& database, marketdb::CalendarDay date, std::span<const SignalRow> rows) {
-    for (const auto& row : rows) {
-        const std::vector<Value> values = {date,
-                                           row.stockId,
-                                           Day(row.signalDay),
-                                           row.rating,
-                                           TextOrNull(row.signalPrice),
-                                           row.confirmedDay ? Day(*row.confirmedDay) : Value{db::Null{}},
-                                           TextOrNull(row.confirmedPrice),
-                                           row.confirmedGain ? Value{*row.confirmedGain} : Value{db::Null{}},
-                                           row.gain,
-                                           row.signal};
-        db::Execute(database,
-                    "INSERT INTO SignalReview (Date, StockID, SignalDate, ER, SignalPrice, ConfirmedDate, "
-                    "ConfirmedPrice, ConfirmedGain, Gain, Signal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    values);
-    }
+    static const std::string insert = InsertStatement("SignalReview", kSignalColumns);
+    for (const auto& row : rows) db::Execute(database, insert, ValuesOf(kSignalColumns, {date, row}));
 }
+
+constexpr std::array<Column<Dated<BreakoutRow>>, 6> kBreakoutColumns{{
+    {"Date", [](const Dated<BreakoutRow>& r) -> Value { return r.date; }},
+    {"TickerID", [](const Dated<BreakoutRow>& r) -> Value { return r.row.tickerId; }},
+    {"TicType", [](const Dated<BreakoutRow>& r) -> Value { return r.row.type; }},
+    {"Price", [](const Dated<BreakoutRow>& r) -> Value { return TextOrNull(r.row.price); }},
+    {"Description", [](const Dated<BreakoutRow>& r) -> Value { return TextOrNull(r.row.description); }},
+    {"UNote", [](const Dated<BreakoutRow>& r) -> Value { return TextOrNull(r.row.note); }},
+}};
 
 }  // namespace
 
@@ -109,16 +119,10 @@ void ReplaceBreakouts(db::Database& database, std::span<const std::string_view> 
     for (const auto type : types) {
         db::Execute(database, "DELETE FROM TrendlineBreakout WHERE TicType = ?", std::vector<Value>{std::string(type)});
     }
+    static const std::string insert = InsertStatement("TrendlineBreakout", kBreakoutColumns);
     for (const auto& row : rows) {
-        const std::vector<Value> values = {
-            date, row.tickerId, row.type, TextOrNull(row.price), TextOrNull(row.description), TextOrNull(row.note)};
         // A ticker listed under two parents breaks out once.
-        const auto error = db::Try([&] {
-            db::Execute(database,
-                        "INSERT INTO TrendlineBreakout (Date, TickerID, TicType, Price, Description, UNote) "
-                        "VALUES (?, ?, ?, ?, ?, ?)",
-                        values);
-        });
+        const auto error = db::Try([&] { db::Execute(database, insert, ValuesOf(kBreakoutColumns, {date, row})); });
         if (error && !db::IsDuplicate(*error)) throw db::DatabaseFailure{*error};
     }
 }

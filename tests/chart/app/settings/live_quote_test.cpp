@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/app/panel/quote_text.h"
-#include "chart/realtime/live_series_fixture.h"
 #include "marketdb/calendar/days.h"
+#include "support/chart/live_series_fixture.h"
 
 namespace tickvane::chart {
 namespace {

@@ -21,6 +21,8 @@ TEST(InsertColumns, TheStatementAndTheValuesComeFromOneList) {
     // A name that begins with a digit is quoted; a word with an underscore is not.
     EXPECT_EQ(InsertStatement("Funds", kSampleColumns),
               "INSERT INTO Funds (Ticker, \"1WpChg\", Rank_s) VALUES (?, ?, ?)");
+    EXPECT_EQ(InsertStatement("Funds", kSampleColumns, InsertConflict::Replace),
+              "INSERT OR REPLACE INTO Funds (Ticker, \"1WpChg\", Rank_s) VALUES (?, ?, ?)");
     const std::vector<db::Value> values = ValuesOf(kSampleColumns, Sample{"IBM", 1.5F, std::int16_t{3}});
     ASSERT_EQ(values.size(), 3U);
     EXPECT_EQ(values[0], db::Value{std::string("IBM")});

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "live_series_fixture.h"
+#include "support/chart/live_series_fixture.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart::realtime {
@@ -13,8 +13,8 @@ namespace {
 
 using marketdb::dmy_to_j;
 using marketdb::hms_to_t;
-using test::FixedIndicator;
 using test::FixedSeries;
+using test::TimedIndicator;
 
 const marketdb::CalendarDay kTuesday = dmy_to_j(29, 12, 2026);
 
@@ -113,14 +113,14 @@ TEST(RealtimeRangers, FoldTheBarsInViewAndWidenAFlatRange) {
 
     const CDateTime t1{kTuesday, hms_to_t(10, 5, 0)}, t2{kTuesday, hms_to_t(10, 10, 0)},
         t3{kTuesday, hms_to_t(10, 15, 0)};
-    const FixedIndicator flat(PlotClass::OneLine, {{t1, {50, 0, 0}}, {t2, {50, 0, 0}}, {t3, {50, 0, 0}}});
+    const TimedIndicator flat(PlotClass::OneLine, {{t1, {50, 0, 0}}, {t2, {50, 0, 0}}, {t3, {50, 0, 0}}});
     EXPECT_EQ(PlotterRange(PlotterKind::OneLine, three, &flat, 0, 3), (ValueRange{51, 49}));
 
-    const FixedIndicator trin(PlotClass::PercentOnData, {{t1, {40, 0, 0}}, {t2, {60, 0, 0}}, {t3, {50, 70, 30}}});
+    const TimedIndicator trin(PlotClass::PercentOnData, {{t1, {40, 0, 0}}, {t2, {60, 0, 0}}, {t3, {50, 70, 30}}});
     EXPECT_EQ(PlotterRange(PlotterKind::TrinRsiLine, three, &trin, 0, 3), (ValueRange{70, 30}));
     EXPECT_EQ(PlotterRange(PlotterKind::RsiLine, three, &trin, 0, 3), (ValueRange{100, 0}));
 
-    const FixedIndicator positive(PlotClass::Histogram, {{t1, {3, 4, 0}}, {t2, {5, 1, 0}}, {t3, {4, 2, 0}}});
+    const TimedIndicator positive(PlotClass::Histogram, {{t1, {3, 4, 0}}, {t2, {5, 1, 0}}, {t3, {4, 2, 0}}});
     EXPECT_EQ(PlotterRange(PlotterKind::Histogram, three, &positive, 0, 3), (ValueRange{5, 0}));
     EXPECT_EQ(PlotterRange(PlotterKind::VolumeHistogram, three, &positive, 0, 3), (ValueRange{5, 0}));
     EXPECT_EQ(PlotterRange(PlotterKind::SecondAndThird, three, &positive, 0, 3), (ValueRange{4, 0}));
@@ -128,10 +128,10 @@ TEST(RealtimeRangers, FoldTheBarsInViewAndWidenAFlatRange) {
 
     // Bars without a value stay out of the range, also the first; none at all gives the default range.
     const float gap = std::nanf("");
-    const FixedIndicator gaps(PlotClass::TwoLines, {{t1, {gap, 45, 0}}, {t2, {40, gap, 0}}, {t3, {60, 50, 0}}});
+    const TimedIndicator gaps(PlotClass::TwoLines, {{t1, {gap, 45, 0}}, {t2, {40, gap, 0}}, {t3, {60, 50, 0}}});
     EXPECT_EQ(PlotterRange(PlotterKind::OneLine, three, &gaps, 0, 3), (ValueRange{60, 40}));
     EXPECT_EQ(PlotterRange(PlotterKind::TwoLines, three, &gaps, 0, 3), (ValueRange{60, 40}));
-    const FixedIndicator none(PlotClass::OneLine, {{t1, {gap, 0, 0}}, {t2, {gap, 0, 0}}, {t3, {gap, 0, 0}}});
+    const TimedIndicator none(PlotClass::OneLine, {{t1, {gap, 0, 0}}, {t2, {gap, 0, 0}}, {t3, {gap, 0, 0}}});
     EXPECT_EQ(PlotterRange(PlotterKind::OneLine, three, &none, 0, 3), ValueRange{});
 }
 
@@ -151,7 +151,7 @@ TEST(RealtimeRangers, PlottersFollowThePriceStyleAndThePlotClass) {
         {PlotClass::PlusMinus, PlotterKind::None},
     };
     for (const auto& [plotClass, kind] : cases) {
-        const FixedIndicator indicator(plotClass, {});
+        const TimedIndicator indicator(plotClass, {});
         EXPECT_EQ(IndicatorPlotter(&indicator), kind) << static_cast<int>(plotClass);
     }
     EXPECT_EQ(IndicatorPlotter(nullptr), PlotterKind::None);

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "live_series_fixture.h"
+#include "support/chart/live_series_fixture.h"
 #include "support/test_home.h"
 
 namespace tickvane::chart::realtime {

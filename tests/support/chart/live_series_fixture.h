@@ -53,9 +53,9 @@ private:
 };
 
 // An indicator whose values are given per bar time; level lines at day 0.
-class FixedIndicator : public ChartIndicator {
+class TimedIndicator : public ChartIndicator {
 public:
-    FixedIndicator(PlotClass plotClass, std::map<CDateTime, std::array<float, 3>> values,
+    TimedIndicator(PlotClass plotClass, std::map<CDateTime, std::array<float, 3>> values,
                    std::array<float, 3> levels = {})
         : class_(plotClass), values_(std::move(values)), levels_(levels) {}
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "live_series_fixture.h"
 #include "marketdb/calendar/date_text.h"
+#include "support/chart/live_series_fixture.h"
 #include "support/chart/plain_style.h"
 #include "support/test_home.h"
 
@@ -78,7 +78,7 @@ TEST_F(RealtimePainterTest, HighLowBarsStandAtTheirPricesFromTheRightEdge) {
 
 TEST_F(RealtimePainterTest, AnOverlayLineTakesIndicatorColourOneAndWidensTheRange) {
     const test::FixedSeries series({Bar(5, 12, 11, 11), Bar(10, 12, 11, 12)});
-    const test::FixedIndicator average(PlotClass::OneLine,
+    const test::TimedIndicator average(PlotClass::OneLine,
                                        {{series.GetBar(0)->time, {20, 0, 0}}, {series.GetBar(1)->time, {20, 0, 0}}});
     const QImage image = Paint({.series = series, .overlays = {&average}, .regions = regions_});
     // The overlay's flat 20 is widened to 19 .. 21 by its own ranger.
@@ -95,7 +95,7 @@ TEST_F(RealtimePainterTest, TitlesNameTheDaysInViewAndTheInterval) {
     const test::FixedSeries empty({});
     EXPECT_EQ(PaneTitle({.series = empty, .regions = regions_}, 0),
               "TEST - Test Corp. - No data or invalid ticker name");
-    const test::FixedIndicator named(PlotClass::OneLine, {});
+    const test::TimedIndicator named(PlotClass::OneLine, {});
     EXPECT_EQ(PaneTitle({.series = series, .indicator = &named, .regions = regions_}, 2), "Fixed");
 }
 
