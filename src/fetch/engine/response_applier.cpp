@@ -97,6 +97,8 @@ ResponseApplier::ResponseApplier(service::RecordStore& requests, ResponseStore& 
 ResponseApplier::~ResponseApplier() = default;
 
 std::int64_t ResponseApplier::Apply() {
+    // Every ticker closed here writes its master record, so the table stays open for the run.
+    const marketdb::MasterWriterHold masterWriter;
     const std::int64_t total = responses_.Count();
     progress_.SetTitle(fmt::format("Processing {} Symbols", total));
     std::int64_t read = 0;
