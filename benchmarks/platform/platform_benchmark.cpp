@@ -1,6 +1,9 @@
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/file.h"
+#include "platform/home.h"
 #include "platform/ini_file.h"
 #include "platform/profile.h"
 #include "support/test_home.h"
@@ -65,6 +68,23 @@ void BM_DataPaths(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GetEquityPaths());
 }
 BENCHMARK(BM_DataPaths);
+
+// A chart looks for its ticker's drawings in a data directory of thousands of price files, where most tickers have
+// none: each look for a name that is not there lists the directory once, as at a program's start. The directory is
+// moved away and back before each look, so that no listing is kept from the last one.
+void BM_ResolveMissingNameInLargeDirectory(benchmark::State& state) {
+    const test::TestHome home;
+    const Path directory = home.Outside() / "TDATA";
+    const Path away = home.Outside() / "TDATA.away";
+    for (int i = 0; i < state.range(0); ++i) test::WriteFile(directory / ("T" + std::to_string(i) + ".dta"), "");
+    for (auto _ : state) {
+        std::rename(directory.c_str(), away.c_str());
+        std::rename(away.c_str(), directory.c_str());
+        benchmark::DoNotOptimize(ResolveName(directory, "NONE.att"));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ResolveMissingNameInLargeDirectory)->Arg(5000);
 
 }  // namespace
 }  // namespace tickvane::platform

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -97,9 +98,15 @@ private:
             if (watch >= 0) ReleaseWatch(watch);
             return listings_.end();
         }
-        for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-            std::string name = it->path().filename().string();
-            if (!listing.names.try_emplace(ToLower(name), std::move(name)).second) listing.twins = true;
+        // Read straight from the directory: a data directory holds thousands of names, and a path object for each
+        // would cost more than the names themselves.
+        if (DIR* entries = opendir(directory.c_str())) {
+            while (const dirent* entry = readdir(entries)) {
+                const std::string_view name = entry->d_name;
+                if (name == "." || name == "..") continue;
+                if (!listing.names.try_emplace(ToLower(name), name).second) listing.twins = true;
+            }
+            closedir(entries);
         }
         if (watch >= 0) watched_[watch].push_back(directory.native());
         return listings_.insert_or_assign(directory.native(), std::move(listing)).first;

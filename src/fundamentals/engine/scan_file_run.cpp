@@ -9,6 +9,7 @@
 #include "fundamentals/data/compute_rank.h"
 #include "fundamentals/data/fund_tables.h"
 #include "fundamentals/engine/scan_file.h"
+#include "marketdb/calendar/days.h"
 #include "marketdb/lists/list_name.h"
 #include "marketdb/lists/list_writer.h"
 #include "marketdb/lists/user_list.h"
@@ -321,7 +322,8 @@ bool Run::Rank() {
     ComputeRank rank(RankMode::Interactive, progress_);
     if (!rank.Ready()) return Fail("The scan file's tickers could not be ranked.");
     if (!rank.RankScanFileSet(outcome_.accepted)) return Fail("The scan file's tickers were not ranked.");
-    if (!rank.ProceedWithRank(outcome_.date)) {
+    // Without an import the run read no date from the file: the ranking is of today, as a rerank is.
+    if (!rank.ProceedWithRank(job_.import ? outcome_.date : marketdb::GetDosDate())) {
         if (rank.Canceled()) outcome_.canceled = true;
         outcome_.ok = false;
         return false;

@@ -108,6 +108,26 @@ TEST_F(ScanFileRun, TheScanDateIsMonthFirstWhateverTheUsersOrder) {
     EXPECT_EQ(FundData(platform::OpenMode::Read).FindFundamentals("AAA", 'P', kPE)->date, kScanDay);
 }
 
+// Ranking without importing ranks the data stored before; the report and the ratings are of the day of the ranking,
+// as a rerank's are, since the run read no date from the file.
+TEST_F(ScanFileRun, RankingWithoutImportingIsDatedTheDayOfTheRanking) {
+    test::WriteFile(job_.file, ScanText({{"AAA", "10", "20"}, {"BBB", "15", "30"}, {"CCC", "20", "10"}}));
+    job_.rank = false;
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok);
+    const test::ScopedEnvironment now("TICKVANE_NOW", "1998-03-20T20:00");
+    const BusinessDay rankDay = marketdb::ctbday(marketdb::dmy_to_j(20, 3, 1998));
+    job_.import = false;
+    job_.rank = true;
+    ASSERT_TRUE(RunScanFile(job_, progress_, progress_).ok)
+        << (progress_.messages.empty() ? "" : progress_.messages.back());
+    // PE 100, 67, 33 and ROE 67, 100, 33, weighted 60 and 40.
+    EXPECT_EQ(Ratings(), (std::map<std::string, int>{{"AAA", 86}, {"BBB", 80}, {"CCC", 33}}));
+    EXPECT_EQ(FundData(platform::OpenMode::Read).FindFundamentals("AAA", 'P', kRatingField)->date, rankDay);
+    const auto report = ReadReport("VALUE");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->date, rankDay);
+}
+
 TEST_F(ScanFileRun, FieldsRankedByTheScanFileRankOnlyItsTickers) {
     {
         CritData criteria(platform::OpenMode::ReadWrite);
