@@ -1,5 +1,5 @@
-// What a new user does by hand in the windows of balsheet, rulewright, pairloom and heraldo, done through their
-// engines for the demo home (scripts/demo), in the home that TICKVANE_HOME names:
+// What a new user does by hand in the windows of balsheet, rulewright, pairloom, heraldo and strikeboard, done through
+// their engines for the demo home (scripts/demo), in the home that TICKVANE_HOME names:
 //
 //   demo-home feed ADDRESS    fetchline's Setup done once at the screen: the data service of CSV files at ADDRESS (a
 //                             folder or a web address), and the options of the nightly update: every kind of
@@ -13,6 +13,8 @@
 //   demo-home news            today's headlines of the stocks of heraldo's list (of every stock without one), then
 //                             the articles of all of them, with the news markers on the charts as heraldo's
 //                             settings say
+//   demo-home options         strikeboard's first start: the option data path it asks for once, answered with the
+//                             home, where the option store lies
 //
 // Each exits 0 only when it did all it says.
 #include <QCoreApplication>
@@ -27,9 +29,12 @@
 #include "fundamentals/data/balsheet_settings.h"
 #include "fundamentals/data/fund_tables.h"
 #include "fundamentals/engine/strategy_file.h"
+#include "marketdb/options/option_data_path.h"
 #include "marketdb/tasks/tic_task.h"
 #include "news/engine/news_download.h"
+#include "options/engine/program_settings.h"
 #include "platform/file.h"
+#include "platform/home.h"
 #include "platform/ini_file.h"
 #include "platform/progress.h"
 #include "rules/lang/market_tickers.h"
@@ -41,7 +46,8 @@ using namespace tickvane;
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: demo-home feed ADDRESS | strategy | rules FILE.rws | correlation | news\n";
+constexpr std::string_view kUsage =
+    "usage: demo-home feed ADDRESS | strategy | rules FILE.rws | correlation | news | options\n";
 constexpr std::string_view kStrategy = "VALUE";
 constexpr std::string_view kStrategyDescription = "Low price/earnings, high return on equity";
 constexpr std::string_view kFieldSet = "PROSEARCH";
@@ -159,6 +165,13 @@ int DownloadNews() {
     return 0;
 }
 
+int SetOptionDataPath() {
+    if (!marketdb::SetOptionDataPath(platform::GetProjectPath()))
+        return Fail("cannot write the option data path to the suite profile");
+    if (!options::MarkOptionPathAsked()) return Fail("cannot write strikeboard's settings");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +182,7 @@ int main(int argc, char** argv) {
     if (command == "rules" && argc == 3) return WriteRules(argv[2]);
     if (command == "correlation" && argc == 2) return RunCorrelation();
     if (command == "news" && argc == 2) return DownloadNews();
+    if (command == "options" && argc == 2) return SetOptionDataPath();
     std::fputs(kUsage.data(), stderr);
     return 2;
 }
