@@ -12,6 +12,7 @@
 #include "chart/app/main_frame.h"
 #include "correlation/engine/correlation_run.h"
 #include "correlation/engine/report_reader.h"
+#include "end_to_end/report_tree.h"
 #include "end_to_end/sample_road.h"
 #include "fetch/engine/update_options.h"
 #include "fundamentals/data/fund_tables.h"
@@ -126,17 +127,6 @@ int RunWhileServing(const std::vector<std::string>& command) {
     test::ChildProcess child(command);
     while (child.IsRunning()) QTest::qWait(20);
     return child.Wait();
-}
-
-QTreeWidgetItem* ReportList(QTreeWidget& tree, int code, int list) {
-    QTreeWidgetItem* root = tree.topLevelItem(0);
-    for (int f = 0; f < root->childCount(); ++f) {
-        for (int r = 0; r < root->child(f)->childCount(); ++r) {
-            QTreeWidgetItem* report = root->child(f)->child(r);
-            if (reports::viewer::CRptTreeView::ItemData(report) == code) return report->child(list - 1);
-        }
-    }
-    return nullptr;
 }
 
 // The rank correlation of two series' percentage changes, in thousandths, worked out here the textbook way.
@@ -358,7 +348,7 @@ TEST(FeedRoad, ANightsDownloadReachesEveryProgram) {
     {
         shared::MessageReceiver quiet;
         reports::viewer::CMainFrame viewer;
-        QTreeWidgetItem* gains = ReportList(viewer.Tree(), kShortPriceChange, kLargestGains);
+        QTreeWidgetItem* gains = test::ReportList(viewer.Tree(), kShortPriceChange, kLargestGains);
         ASSERT_NE(gains, nullptr);
         viewer.Tree().setCurrentItem(gains);
         EXPECT_EQ(viewer.Document().Titles()[1].substr(0, 8), "11/14/14") << home.Log();

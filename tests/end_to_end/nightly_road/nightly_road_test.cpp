@@ -8,6 +8,7 @@
 
 #include "chart/app/chart_program.h"
 #include "chart/app/main_frame.h"
+#include "end_to_end/report_tree.h"
 #include "end_to_end/sample_road.h"
 #include "marketdb/calendar/days.h"
 #include "marketdb/tickers/get_ticker.h"
@@ -73,17 +74,6 @@ int ColumnOf(const QAbstractItemModel& model, const QString& heading) {
     return -1;
 }
 
-QTreeWidgetItem* ReportList(QTreeWidget& tree, int code, int list) {
-    QTreeWidgetItem* root = tree.topLevelItem(0);
-    for (int f = 0; f < root->childCount(); ++f) {
-        for (int r = 0; r < root->child(f)->childCount(); ++r) {
-            QTreeWidgetItem* report = root->child(f)->child(r);
-            if (reports::viewer::CRptTreeView::ItemData(report) == code) return report->child(list - 1);
-        }
-    }
-    return nullptr;
-}
-
 TEST(NightlyRoad, ADaysRowsReachTheReportsAndTheChartEndsOnTheNewBar) {
     test::TestHome home;
     const std::filesystem::path files = home.Outside() / "files";
@@ -130,7 +120,7 @@ TEST(NightlyRoad, ADaysRowsReachTheReportsAndTheChartEndsOnTheNewBar) {
     });
 
     reports::viewer::CMainFrame viewer;
-    viewer.Tree().setCurrentItem(ReportList(viewer.Tree(), kShortPriceChange, kLargestGains));
+    viewer.Tree().setCurrentItem(test::ReportList(viewer.Tree(), kShortPriceChange, kLargestGains));
     EXPECT_EQ(viewer.Document().Titles()[1].substr(0, 8), "12/31/14") << home.Log();
     reports::viewer::CRptListView& list = viewer.List();
     int row = -1;

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "shared/controls/fmt_date_edit.h"
 #include "support/test_home.h"
+#include "support/widgets/message_boxes.h"
 
 namespace tickvane::news {
 namespace {
@@ -22,16 +23,10 @@ TEST(PurgeDialogTest, AnEmptyDateIsRefusedAndTheDialogStays) {
     auto* date = dialog.findChild<shared::CFmtDateEdit*>();
     ASSERT_NE(date, nullptr);
     date->SetDate(marketdb::kNoDate);
-    std::string told;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text().toStdString();
-            box->close();
-        }
-    });
+    const test::MessageBoxes boxes;
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(told, "Please enter the date before which headlines are purged.");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Please enter the date before which headlines are purged."});
 
     date->SetDate(marketdb::BusinessDay{11000});
     dialog.accept();

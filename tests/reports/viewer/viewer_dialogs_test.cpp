@@ -24,6 +24,7 @@
 #include "reports/viewer/rpt_property_sheet.h"
 #include "support/market/market_builder.h"
 #include "support/test_home.h"
+#include "support/widgets/message_boxes.h"
 
 namespace tickvane::reports::viewer {
 namespace {
@@ -238,16 +239,10 @@ TEST_F(PropertySheet, APriceFloorAboveTheCeilingIsRefusedAndNothingIsStored) {
     const auto edits = ControlsOf<QLineEdit>(*Page(sheet, "Daily Selection Criteria"));
     edits[0]->setText("10");   // Price <=
     edits[1]->setText("500");  // Price >=
-    std::string told;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text().toStdString();
-            box->close();
-        }
-    });
+    const test::MessageBoxes boxes;
     sheet.accept();
     EXPECT_NE(sheet.result(), QDialog::Accepted);
-    EXPECT_EQ(told, "Price >= must not be above Price <=.");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Price >= must not be above Price <=."});
     db::GlobalCriteria after;
     ASSERT_EQ(set.LoadRow(platform::Show::No, db::Period::Daily, after), db::Status::Ok);
     EXPECT_FLOAT_EQ(after.priceCeiling, before.priceCeiling);
@@ -307,18 +302,11 @@ TEST(GenerateDialog, ProposesTheNewestDataDayAndShowsTodayAsTheCurrentDate) {
 
     // A later day is refused with the reason, and the dialog stays for another.
     edits[currentFirst ? 1 : 0]->setText("12/19/14");
-    std::string told;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text().toStdString();
-            box->close();
-        }
-    });
+    const test::MessageBoxes boxes;
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(told,
-              "No ticker has data for 12/19/14: the data ends on 12/12/14. Nothing was reset; the reports stay "
-              "as they were.");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"No ticker has data for 12/19/14: the data ends on 12/12/14. "
+                                                    "Nothing was reset; the reports stay as they were."});
 }
 
 }  // namespace
