@@ -16,6 +16,7 @@
 #include "chart/core/model/scale_fit.h"
 #include "chart/core/render/chart_renderer.h"
 #include "shared/shell/message_receiver.h"
+#include "support/benchmark_main.h"
 #include "support/sample/sample_home.h"
 
 namespace tickvane::chart {
@@ -139,10 +140,5 @@ BENCHMARK(StartToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace tickvane::chart
 
 int main(int argc, char** argv) {
-    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "platform/ini_file.h"
 #include "platform/progress.h"
 #include "service/settings/service_settings.h"
+#include "support/benchmark_main.h"
 #include "support/child_process.h"
 #include "support/feed/loopback_feed_server.h"
 #include "support/test_home.h"
@@ -179,9 +180,5 @@ BENCHMARK(BM_NightlyUpdateFromTheLoopbackServer)->Unit(benchmark::kSecond)->Iter
 }  // namespace tickvane
 
 int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QCoreApplication>(argc, argv);
 }

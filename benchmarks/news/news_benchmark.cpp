@@ -8,6 +8,7 @@
 #include "news/app/headline_list.h"
 #include "news/engine/headline_store.h"
 #include "platform/profile.h"
+#include "support/benchmark_main.h"
 #include "support/test_home.h"
 
 namespace tickvane::news {
@@ -111,10 +112,5 @@ BENCHMARK(FindThroughTenThousandArticles)->Unit(benchmark::kMillisecond);
 }  // namespace tickvane::news
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 
 #include "marketdb/options/option_bases.h"
 #include "options/app/option_list_box.h"
+#include "support/benchmark_main.h"
 #include "support/market/market_builder.h"
 #include "support/options/option_fixtures.h"
 #include "support/test_home.h"
@@ -60,10 +61,5 @@ BENCHMARK(SortByStrike)->Unit(benchmark::kMillisecond);
 }  // namespace tickvane::options
 
 int main(int argc, char** argv) {
-    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "service/connection.h"
 #include "service/records.h"
 #include "service/settings/service_settings.h"
+#include "support/benchmark_main.h"
 #include "support/feed/loopback_feed_server.h"
 #include "support/feed/recording_program.h"
 #include "support/test_home.h"
@@ -95,9 +96,5 @@ BENCHMARK(BM_ConversationFromTheLoopbackServer)->Unit(benchmark::kMillisecond);
 }  // namespace tickvane
 
 int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "shared/controls/modeless_dlg_util.h"
+#include "support/benchmark_main.h"
 
 namespace tickvane::shared {
 namespace {
@@ -25,10 +26,5 @@ BENCHMARK(PollProgressBox)->Unit(benchmark::kMillisecond);
 }  // namespace tickvane::shared
 
 int main(int argc, char** argv) {
-    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QApplication>(argc, argv);
 }

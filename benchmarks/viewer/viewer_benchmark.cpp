@@ -9,6 +9,7 @@
 #include "reports/db/date_recordsets.h"
 #include "reports/viewer/lectern_doc.h"
 #include "reports/viewer/rpt_list_view.h"
+#include "support/benchmark_main.h"
 #include "support/test_home.h"
 
 namespace tickvane::reports::viewer {
@@ -53,10 +54,5 @@ BENCHMARK(BM_ShowReport)->Arg(5000)->Unit(benchmark::kMillisecond);
 }  // namespace tickvane::reports::viewer
 
 int main(int argc, char** argv) {
-    if (std::getenv("TICKVANE_TEST_DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tickvane::test::RunBenchmarks<QApplication>(argc, argv);
 }
