@@ -25,23 +25,20 @@ CGraphonMDIWnd::~CGraphonMDIWnd() = default;
 
 void CGraphonMDIWnd::BuildSliderBar() {
     bar_ = NewSliderBar(*this);
-    const auto add = [&](const QString& icon, const QString& tip, std::function<void()> handler) {
+    const auto add = [&](std::string_view icon, const QString& tip, std::function<void()> handler) {
         return AddSliderButton(*bar_, icon, tip, std::move(handler));
     };
-    scanLeft_ = add(QStringLiteral("slider-scan-left"), QStringLiteral("Expert-rating scan to the left"),
-                    [this] { ScanRatings(-1); });
-    stepLeft_ =
-        add(QStringLiteral("slider-left"), QStringLiteral("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
+    scanLeft_ = add("slider-scan-left", QStringLiteral("Expert-rating scan to the left"), [this] { ScanRatings(-1); });
+    stepLeft_ = add("slider-left", QStringLiteral("Cursor one bar left"), [this] { plot_->StepCursor(-1); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    stepRight_ =
-        add(QStringLiteral("slider-right"), QStringLiteral("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
-    scanRight_ = add(QStringLiteral("slider-scan-right"), QStringLiteral("Expert-rating scan to the right"),
-                     [this] { ScanRatings(+1); });
+    stepRight_ = add("slider-right", QStringLiteral("Cursor one bar right"), [this] { plot_->StepCursor(+1); });
+    scanRight_ =
+        add("slider-scan-right", QStringLiteral("Expert-rating scan to the right"), [this] { ScanRatings(+1); });
     UpdateSliderButtons();
     bar_->addSeparator();
     // The frame's menus hear of it as of any change they show.
-    logScale_ = add(QStringLiteral("slider-log"), QStringLiteral("Logarithmic price scale"), [this] {
+    logScale_ = add("slider-log", QStringLiteral("Logarithmic price scale"), [this] {
         ToggleLogScale();
         emit cursorChanged();
     });

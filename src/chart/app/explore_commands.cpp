@@ -11,6 +11,7 @@
 #include "chart/app/lists/tag_list_dialogs.h"
 #include "chart/core/model/tag_list.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/program_icons.h"
 
 namespace tickvane::chart {
 ExploreCommands::ExploreCommands(QWidget& parent, ChartProgram& program, Frame frame)
@@ -40,7 +41,7 @@ void ExploreCommands::BuildActions() {
                                             std::tuple{left_, "left", QStringLiteral("Explore Left")},
                                             std::tuple{up_, "up", QStringLiteral("Explore Up")},
                                             std::tuple{down_, "down", QStringLiteral("Explore Down")}}) {
-        action->setIcon(QIcon(QStringLiteral(":/icons/chart-explore-%1.svg").arg(QLatin1String(icon))));
+        action->setIcon(shared::ProgramIcon(fmt::format("chart-explore-{}", icon)));
         action->setToolTip(tip);
     }
     tag_ = Add(QStringLiteral("&Tag"), {}, QStringLiteral("Add the ticker to the tag list"), [this] { Tag(); });
@@ -142,8 +143,7 @@ void ExploreCommands::UpdateCommands() {
     const TagState tags = chart != nullptr ? chart->Tags() : TagState{};
     tag_->setEnabled(data && tags.allowed && !tags.tagged);
     untag_->setEnabled(data && tags.allowed && tags.tagged);
-    tagButton_->setIcon(
-        QIcon(tags.tagged ? QStringLiteral(":/icons/chart-untag.svg") : QStringLiteral(":/icons/chart-tag.svg")));
+    tagButton_->setIcon(shared::ProgramIcon(tags.tagged ? "chart-untag" : "chart-tag"));
     tagButton_->setText(tags.tagged ? QStringLiteral("Untag") : QStringLiteral("Tag"));
     tagButton_->setToolTip(tags.tagged ? QStringLiteral("Untag") : QStringLiteral("Tag"));
     tagButton_->setStatusTip(tags.tagged ? untag_->statusTip() : tag_->statusTip());

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "shared/shell/program_icons.h"
+
 namespace tickvane::chart {
 
 namespace {
@@ -20,8 +22,8 @@ QToolBar* NewSliderBar(QWidget& window) {
     return bar;
 }
 
-QAction* AddSliderButton(QToolBar& bar, const QString& icon, const QString& tip, std::function<void()> run) {
-    QAction* action = bar.addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), tip);
+QAction* AddSliderButton(QToolBar& bar, std::string_view icon, const QString& tip, std::function<void()> run) {
+    QAction* action = bar.addAction(shared::ProgramIcon(icon), tip);
     QObject::connect(action, &QAction::triggered, &bar, [run = std::move(run)] { run(); });
     action->setToolTip(tip);
     action->setStatusTip(tip);

@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <functional>
+#include <string_view>
 
 // The slider along a chart's bottom edge, over the chart's dates in business days. A click beside the thumb pages,
 // a drag tracks and drops the thumb.
@@ -16,7 +17,7 @@ namespace tickvane::chart {
 // The bar along a chart window's bottom edge that holds its slider and buttons.
 [[nodiscard]] QToolBar* NewSliderBar(QWidget& window);
 // A button of that bar with an icon of the suite's set; its tip is its status text too.
-QAction* AddSliderButton(QToolBar& bar, const QString& icon, const QString& tip, std::function<void()> run);
+QAction* AddSliderButton(QToolBar& bar, std::string_view icon, const QString& tip, std::function<void()> run);
 
 class CHSlider : public QWidget {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "shared/controls/ctool_bar_ex.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/program_icons.h"
 
 namespace tickvane::chart {
 
@@ -116,7 +117,7 @@ void CMainFrame::BuildToolBar() {
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolbar->setIconSize({kToolIconPixels, kToolIconPixels});
     const auto add = [toolbar](QAction* action, const char* icon) {
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        action->setIcon(shared::ProgramIcon(icon));
         toolbar->addAction(action);
     };
     add(actions_.ticker, "chart-ticker");

@@ -35,12 +35,12 @@ RealtimeChartWindow::~RealtimeChartWindow() = default;
 
 void RealtimeChartWindow::BuildSliderBar() {
     bar_ = NewSliderBar(*this);
-    stepLeft_ = AddSliderButton(*bar_, QStringLiteral("slider-left"), QStringLiteral("Cursor one bar left"),
-                                [this] { plot_->StepLeft(); });
+    stepLeft_ =
+        AddSliderButton(*bar_, "slider-left", QStringLiteral("Cursor one bar left"), [this] { plot_->StepLeft(); });
     slider_ = new CHSlider(bar_);
     bar_->addWidget(slider_);
-    stepRight_ = AddSliderButton(*bar_, QStringLiteral("slider-right"), QStringLiteral("Cursor one bar right"),
-                                 [this] { plot_->StepRight(); });
+    stepRight_ =
+        AddSliderButton(*bar_, "slider-right", QStringLiteral("Cursor one bar right"), [this] { plot_->StepRight(); });
     connect(slider_, &CHSlider::pageLeft, this, [this] { plot_->PageBy(-1); });
     connect(slider_, &CHSlider::pageRight, this, [this] { plot_->PageBy(+1); });
     connect(slider_, &CHSlider::thumbDropped, this, [this](int position) {

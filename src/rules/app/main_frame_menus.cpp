@@ -47,6 +47,7 @@
 #include "shared/printing/print_job.h"
 #include "shared/printing/qt_text.h"
 #include "shared/shell/print_dialogs.h"
+#include "shared/shell/program_icons.h"
 #include "shared/shell/program_requests.h"
 
 // rulewright's main window: the commands, the menus and the toolbars.
@@ -244,13 +245,13 @@ void CMainFrame::SetActionIcons() {
     icon(a.chartList, QStyle::SP_DirIcon);
     icon(a.reportView, QStyle::SP_FileDialogListView);
     icon(a.testView, QStyle::SP_FileDialogInfoView);
-    a.undo->setIcon(QIcon(QStringLiteral(":/icons/undo.svg")));
-    a.cut->setIcon(QIcon(QStringLiteral(":/icons/cut.svg")));
-    a.copy->setIcon(QIcon(QStringLiteral(":/icons/copy.svg")));
-    a.paste->setIcon(QIcon(QStringLiteral(":/icons/paste.svg")));
-    a.print->setIcon(QIcon(QStringLiteral(":/icons/print.svg")));
-    a.chartTicker->setIcon(QIcon(QStringLiteral(":/icons/chart-ticker.svg")));
-    a.quickLaunch->setIcon(QIcon(QStringLiteral(":/icons/chart-quick-launch.svg")));
+    a.undo->setIcon(shared::ProgramIcon("undo"));
+    a.cut->setIcon(shared::ProgramIcon("cut"));
+    a.copy->setIcon(shared::ProgramIcon("copy"));
+    a.paste->setIcon(shared::ProgramIcon("paste"));
+    a.print->setIcon(shared::ProgramIcon("print"));
+    a.chartTicker->setIcon(shared::ProgramIcon("chart-ticker"));
+    a.quickLaunch->setIcon(shared::ProgramIcon("chart-quick-launch"));
 }
 
 void CMainFrame::BuildMenus() {

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "chart/app/drawing/attr_edit_dlg.h"
+#include "shared/shell/program_icons.h"
 
 namespace tickvane::chart {
 
@@ -24,8 +25,7 @@ DrawingCommandSet::DrawingCommandSet(QWidget& window, ChartSettings& settings, D
     editAction_ = new QAction(QStringLiteral("&Edit..."), this);
     editAction_->setStatusTip(QStringLiteral("List the chart's drawings to delete or edit them"));
     connect(editAction_, &QAction::triggered, this, &DrawingCommandSet::EditAttributes);
-    toolboxAction_ =
-        new QAction(QIcon(QStringLiteral(":/icons/draw-trendline.svg")), QStringLiteral("&Show Toolbox"), this);
+    toolboxAction_ = new QAction(shared::ProgramIcon("draw-trendline"), QStringLiteral("&Show Toolbox"), this);
     toolboxAction_->setCheckable(true);
     toolboxAction_->setToolTip(QStringLiteral("Drawing tools"));
     toolboxAction_->setStatusTip(QStringLiteral("Show or hide the drawing tools"));

@@ -10,6 +10,7 @@
 #include "chart/app/drawing/drawing_property_dialogs.h"
 #include "shared/controls/caption_width.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/program_icons.h"
 
 namespace tickvane::chart {
 namespace {
@@ -72,8 +73,7 @@ void CToolbox::paintEvent(QPaintEvent*) {
         }
         const QRect picture = square.adjusted(kIconInset, kIconInset, -kIconInset, -kIconInset);
         const QRect shown = cell == cell_ ? picture.translated(1, 1) : picture;
-        QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kCellIcons[static_cast<std::size_t>(cell)])))
-            .paint(&painter, shown);
+        shared::ProgramIcon(kCellIcons[static_cast<std::size_t>(cell)]).paint(&painter, shown);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "chart/core/model/custom_wizard.h"
 #include "shared/printing/qt_text.h"
+#include "shared/shell/program_icons.h"
 
 namespace tickvane::chart {
 namespace {
@@ -67,7 +68,7 @@ public:
         group_ = new QButtonGroup(this);
         for (std::size_t i = 0; i < kPlotChoices.size(); ++i) {
             auto* radio = new QRadioButton(shared::ToQString(kPlotChoices[i].label), this);
-            radio->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kPlotChoices[i].icon))));
+            radio->setIcon(shared::ProgramIcon(kPlotChoices[i].icon));
             radio->setIconSize(QSize(kIconSize, kIconSize));
             group_->addButton(radio, static_cast<int>(i));
             layout->addWidget(radio);
