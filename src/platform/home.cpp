@@ -65,16 +65,26 @@ public:
     // The name in `directory` that equals `wanted` but for case, if there is one.
     std::optional<std::string> Find(const Path& directory, std::string_view wanted) {
         const std::lock_guard guard(mutex_);
-        TakeEvents();
-        auto found = listings_.find(directory.native());
-        if (found == listings_.end() || !Holds(directory, found->second)) found = Relist(directory);
+        const auto found = Current(directory);
         if (found == listings_.end()) return std::nullopt;
         const auto name = found->second.names.find(ToLower(wanted));
         if (name == found->second.names.end()) return std::nullopt;
         return name->second;
     }
 
+    void Prefetch(const Path& directory) {
+        const std::lock_guard guard(mutex_);
+        (void)Current(directory);
+    }
+
 private:
+    // The listing of `directory`, listed again unless it holds; none for a directory that cannot be read.
+    std::unordered_map<std::string, Listing>::iterator Current(const Path& directory) {
+        TakeEvents();
+        const auto found = listings_.find(directory.native());
+        return found == listings_.end() || !Holds(directory, found->second) ? Relist(directory) : found;
+    }
+
     static bool Holds(const Path& directory, const Listing& listing) {
         if (listing.watch >= 0) return listing.current;
         std::error_code error;
@@ -231,6 +241,10 @@ Path ResolveName(const Path& directory, std::string_view name) {
         result /= FindComponent(result, components[i], i + 1 == components.size());
     }
     return result;
+}
+
+void PrefetchNames(const Path& directory) {
+    Listings().Prefetch(directory);
 }
 
 Path InHome(std::string_view name) {

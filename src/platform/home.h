@@ -17,6 +17,10 @@ using Path = std::filesystem::path;
 // else the exact name. `name` may hold several components, separated by '/' or '\'.
 [[nodiscard]] Path ResolveName(const Path& directory, std::string_view name);
 
+// Reads the names of `directory`, as ResolveName is given it, for its later look-ups there. A directory of thousands
+// of files can so be read on a thread of its own before the look-ups that would wait for it.
+void PrefetchNames(const Path& directory);
+
 // ResolveName in the home.
 [[nodiscard]] Path InHome(std::string_view name);
 

@@ -1,5 +1,7 @@
 #include "platform/home.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "platform/colors.h"
@@ -80,6 +82,18 @@ TEST_F(Home, NamesFoundWithoutRegardToCaseFollowEveryChangeAtOnce) {
     WriteFile(directory / "Orcl.dta", "");
     EXPECT_EQ(ResolveName(directory, "ORCL.DTA"), directory / "Orcl.dta");
     EXPECT_EQ(ResolveName(directory, "ibm.dta"), directory / "ibm.dta");
+}
+
+// Names read ahead on another thread serve the look-ups there, and follow the directory as any listing does.
+TEST_F(Home, NamesReadAheadServeLaterLookUps) {
+    const Path directory = home_ / "TDATA";
+    WriteFile(directory / "Ibm.dta", "");
+    std::thread([&] { PrefetchNames(directory); }).join();
+    EXPECT_EQ(ResolveName(directory, "IBM.DTA"), directory / "Ibm.dta");
+    WriteFile(directory / "Msft.dta", "");
+    EXPECT_EQ(ResolveName(directory, "MSFT.DTA"), directory / "Msft.dta");
+    PrefetchNames(home_ / "nowhere");
+    EXPECT_EQ(ResolveName(home_ / "nowhere", "IBM.DTA"), home_ / "nowhere/IBM.DTA");
 }
 
 TEST_F(Home, DirectoriesInTheHomeAreStoredRelativeToIt) {

@@ -1,5 +1,6 @@
 #include "chart/app/main_frame.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -450,6 +451,10 @@ void CMainFrame::Placed() {
     if (placed_) return;
     placed_ = true;
     ProcessRequests();
+    // The lists lay out their items, and the window its parts, before the first picture, not just after it: the
+    // window would otherwise be painted twice as it opens.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->doItemsLayout();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
