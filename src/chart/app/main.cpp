@@ -45,15 +45,17 @@ int main(int argc, char** argv) {
              if (!chart::RecordProgramPath())
                  platform::LogStringMessage("The program's path could not be written to %s.",
                                             std::string(platform::GetProfileName()));
-             // Opening a chart looks in the data directory, without regard to case, for
-             // files that a ticker may not have: its names are read while the window builds.
-             const std::jthread names([directory = platform::FirstLocalPath(platform::GetEquityPaths())] {
-                 platform::PrefetchNames(directory);
-             });
+             // Opening a chart looks in the data directory, without regard to case, for files that a ticker may
+             // not have: with charts to open, its names are read while the window builds.
+             const std::string tickers = TickersOf(context.arguments);
+             std::jthread names;
+             if (!tickers.empty())
+                 names = std::jthread([directory = platform::FirstLocalPath(platform::GetEquityPaths())] {
+                     platform::PrefetchNames(directory);
+                 });
              auto frame = std::make_unique<chart::CMainFrame>(*program, context.messages);
              frame->SetFundamentalsViewer(fundamentals::ShowFundamentals);
              frame->SetNewsViewer(news::ShowNewsForTicker);
-             const std::string tickers = TickersOf(context.arguments);
              if (!tickers.empty()) frame->RequestCharts(tickers, true);
              auto* termination = new chart::TerminationWatcher(frame.get());
              QObject::connect(termination, &chart::TerminationWatcher::terminationRequested, frame.get(),
