@@ -8,10 +8,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "chart/app/chart_program.h"
-#include "chart/app/main_frame.h"
 #include "correlation/engine/correlation_run.h"
 #include "correlation/engine/report_reader.h"
+#include "end_to_end/chart_window.h"
 #include "end_to_end/report_tree.h"
 #include "end_to_end/sample_road.h"
 #include "fetch/engine/update_options.h"
@@ -367,15 +366,10 @@ TEST(FeedRoad, ANightsDownloadReachesEveryProgram) {
 
     // plotwise: the chart ends on the new bar, with the news marker on it.
     {
-        shared::MessageReceiver quiet;
-        chart::ChartProgram program;
-        program.Load();
-        chart::CMainFrame frame(program, quiet);
-        frame.resize(1000, 700);
-        frame.show();
-        frame.RequestCharts(symbol, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.ActiveChart() != nullptr; }));
-        const auto& chart = frame.ActiveChart()->Historical()->Document().Chart();
+        test::ChartWindow window(symbol);
+        const chart::HistoricalChart* charted = window.Chart();
+        ASSERT_NE(charted, nullptr);
+        const chart::HistoricalChart& chart = *charted;
         EXPECT_EQ(chart.CurrentBar(), kNewDay);
         const auto& marks = chart.Drawings(true);
         EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const drawings::Attribute& drawing) {

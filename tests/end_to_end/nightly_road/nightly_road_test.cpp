@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/app/chart_program.h"
-#include "chart/app/main_frame.h"
+#include "end_to_end/chart_window.h"
 #include "end_to_end/report_tree.h"
 #include "end_to_end/sample_road.h"
 #include "marketdb/calendar/days.h"
@@ -139,15 +138,10 @@ TEST(NightlyRoad, ADaysRowsReachTheReportsAndTheChartEndsOnTheNewBar) {
     EXPECT_EQ(charted.value_or(""), symbol);
 
     // The chart program's window on the same request, here where its chart can be looked into.
-    shared::MessageReceiver quiet;
-    chart::ChartProgram program;
-    program.Load();
-    chart::CMainFrame frame(program, quiet);
-    frame.resize(1000, 700);
-    frame.show();
-    frame.RequestCharts(symbol, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.ActiveChart() != nullptr; }));
-    EXPECT_EQ(frame.ActiveChart()->Historical()->Document().Chart().CurrentBar(), newDay);
+    test::ChartWindow window(symbol);
+    const chart::HistoricalChart* chart = window.Chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->CurrentBar(), newDay);
 }
 
 }  // namespace
